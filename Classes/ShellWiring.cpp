@@ -8,7 +8,6 @@
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellLowerResBlit.h"
 #include "Classes/ShellRegistration.h"
-#include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/WWWConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
 #include "Classes/Zorva/DisplayShellServices.h"
@@ -27,6 +26,7 @@
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxShell.h"
 #include "Runtime/Input/OnScreenKeyboard.h"
@@ -213,8 +213,9 @@ void InstallShellWiring()
     static ControllerGfxShell s_GfxShell;
     SetGfxShell(&s_GfxShell);
     MarkSeamFilledByProduction("SetGfxShell");
-    // OpenGL ES 2.0 contexts get the real device; level 3 keeps the stand-in device until its own device
-    // lands, so the factory seam stays open in the report.
-    InstallClearFrameGfxDeviceFactories();
+    // The shell's context level picks the device: OpenGL ES 3.0 contexts get the 3.0 device, 2.0 contexts the
+    // 2.0 device.
     SetGfxDeviceFactory(kGfxLevelGLES20, &CreateGLES20Device);
+    SetGfxDeviceFactory(kGfxLevelGLES30, &CreateGLES30Device);
+    MarkSeamFilledByProduction("SetGfxDeviceFactory");
 }

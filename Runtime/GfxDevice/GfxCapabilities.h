@@ -102,6 +102,15 @@ struct GfxCapabilities
     bool hasUniformBuffers = false;
     bool useHighpInFragment = false;
 
+    // Set on the OpenGL ES 3.0 path only (InitGLES30Capabilities).
+    bool mapStreamsWithMapRange = false;           // stream vertex data through mapped ranges (not on Adreno)
+    bool hasTransformFeedbackSkinning = false;     // GPU skinning by transform feedback
+    bool skinningUniformBuffersOK = false;         // bone matrices in uniform buffers (not on Adreno)
+    bool avoidMappedDynamicBuffers = false;        // Adreno: dynamic buffers are written, never mapped
+    bool regenerateNameAfterTextureDelete = false; // a driver that hands a deleted name out again at once
+    int32_t maxUniformBlockSize = 0;               // GL_MAX_UNIFORM_BLOCK_SIZE, bytes
+    int32_t maxVertexUniformComponents = 0;        // GL_MAX_VERTEX_UNIFORM_COMPONENTS
+
     // Read by the shell, the shader system and the render loops; both OpenGL ES devices set them (their
     // readers give the values), the 2.0 path in InitGLES20Capabilities.
     int32_t shaderPlatform = 0;                           // 8 on the OpenGL ES 2.0 device, 11 on the 3.0 device

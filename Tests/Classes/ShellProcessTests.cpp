@@ -123,11 +123,9 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           "Bundles SetPlatformDownloadFactory: filled",
           // Every stand-in is in the report, the internal calls that the internal-call stand-in serves
           // included.
-          "GfxDevice GfxJobSchedulerStandIn: open", "Shell ClearFrameGfxDevice: open",
-          "InternalCall ZorvaEngine.SkinnedMeshRenderer::BakeMesh: open",
-          // Level 2 has its real device; level 3 keeps the clear-frame stand-in device until the OpenGL ES 3.0
-          // device lands.
-          "GfxDevice SetGfxDeviceFactory: open"})
+          "GfxDevice GfxJobSchedulerStandIn: open", "InternalCall ZorvaEngine.SkinnedMeshRenderer::BakeMesh: open",
+          // Both GL levels have their real device.
+          "GfxDevice SetGfxDeviceFactory: filled"})
         EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << report;
 }
 

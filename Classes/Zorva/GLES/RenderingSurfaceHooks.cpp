@@ -4,6 +4,7 @@
 #include "Platform/GLES/GLDispatch.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
 
 #include <set>
@@ -34,12 +35,19 @@ std::set<const void*>& StandInRecords()
 }
 
 // API levels 1 and 2 reach the OpenGL ES 2.0 device's own entry points once that device is the current
-// one; before it exists (and for the other levels, whose device is still a stand-in) the stand-in records
-// serve.
+// one, level 3 the OpenGL ES 3.0 device's; before a device exists the stand-in records serve.
 GfxDeviceGLES20* DeviceForLevel(int apiLevel)
 {
     return apiLevel <= 2 ? GetGLES20DeviceIfCurrent() : nullptr;
 }
+
+GfxDeviceGLES30* DeviceGLES30ForLevel(int apiLevel)
+{
+    return apiLevel == 3 ? GetGLES30DeviceIfCurrent() : nullptr;
+}
+
+// A stand-in record passed as the previous surface of a device's entry point is released first.
+RenderSurfaceHandle ReleaseStandInPrevious(RenderSurfaceHandle previous);
 
 // The stand-in's handles point at its own records; nothing else ever looks behind them.
 RenderSurfaceHandle ToHandle(RenderSurfaceStandIn* surface)
@@ -103,6 +111,10 @@ RenderSurfaceHandle CreateEngineColorSurface(int apiLevel, RenderSurfaceHandle p
                                              uint32_t renderbufferName, uint32_t width, uint32_t height,
                                              bool use32bitColor, int samples, int surfaceFlags)
 {
+    if (GfxDeviceGLES30* device = DeviceGLES30ForLevel(apiLevel))
+        return device->CreateExternalColorSurface(ReleaseStandInPrevious(previous), textureName, renderbufferName,
+                                                  static_cast<int>(width), static_cast<int>(height), use32bitColor,
+                                                  samples, surfaceFlags != 0);
     if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel))
     {
         if (GetRenderSurfaceStandIn(previous) != nullptr)
@@ -123,6 +135,10 @@ RenderSurfaceHandle CreateEngineDepthSurface(int apiLevel, RenderSurfaceHandle p
                                              uint32_t renderbufferName, uint32_t width, uint32_t height,
                                              bool use24bitDepth, int samples, int surfaceFlags)
 {
+    if (GfxDeviceGLES30* device = DeviceGLES30ForLevel(apiLevel))
+        return device->CreateExternalDepthSurface(ReleaseStandInPrevious(previous), textureName, renderbufferName,
+                                                  static_cast<int>(width), static_cast<int>(height), use24bitDepth,
+                                                  samples, surfaceFlags != 0);
     if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel))
     {
         if (GetRenderSurfaceStandIn(previous) != nullptr)
@@ -148,10 +164,18 @@ void DestroyEngineSurfaceRecord(int apiLevel, RenderSurfaceHandle handle)
     }
     if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel))
         device->GetSurfaces().DestroyExternalSurface(handle);
+    else if (GfxDeviceGLES30* device3 = DeviceGLES30ForLevel(apiLevel))
+        device3->DestroyExternalSurface(handle);
 }
 
 void SetEngineSurfaceResolve(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth, uint32_t framebuffer)
 {
+    if (GfxDeviceGLES30* device = DeviceGLES30ForLevel(apiLevel);
+        device != nullptr && GetRenderSurfaceStandIn(color) == nullptr)
+    {
+        device->SetExternalFramebuffer(color, depth, framebuffer);
+        return;
+    }
     if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel);
         device != nullptr && GetRenderSurfaceStandIn(color) == nullptr)
     {
@@ -167,6 +191,12 @@ void SetEngineSurfaceResolve(int apiLevel, RenderSurfaceHandle color, RenderSurf
 // As the device does when a pair becomes the back buffer: its framebuffer is bound and the viewport covers it.
 void SetEngineBackBufferPair(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
+    if (GfxDeviceGLES30* device = DeviceGLES30ForLevel(apiLevel);
+        device != nullptr && GetRenderSurfaceStandIn(color) == nullptr)
+    {
+        device->SetBackBufferFromExternal(color, depth);
+        return;
+    }
     if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel);
         device != nullptr && GetRenderSurfaceStandIn(color) == nullptr)
     {
@@ -181,6 +211,14 @@ void SetEngineBackBufferPair(int apiLevel, RenderSurfaceHandle color, RenderSurf
     const GLDispatchTable& gl = GetGL();
     gl.glBindFramebuffer(GL_FRAMEBUFFER, surface->resolveFramebuffer);
     gl.glViewport(0, 0, static_cast<GLsizei>(surface->width), static_cast<GLsizei>(surface->height));
+}
+
+RenderSurfaceHandle ReleaseStandInPrevious(RenderSurfaceHandle previous)
+{
+    if (GetRenderSurfaceStandIn(previous) == nullptr)
+        return previous;
+    DestroyStandInRecord(previous);
+    return nullptr;
 }
 
 // Before the shell's entry surface installs ShellBlitToSystemFramebuffer: clear and draw.
@@ -210,6 +248,12 @@ void BlitTextureIntoBackBufferFramebuffer(uint32_t texture, uint32_t width, uint
         GLint bound = 0;
         gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
         drawFramebuffer = static_cast<GLuint>(bound);
+    }
+    else if (GfxDeviceGLES30* device3 = GetGLES30DeviceIfCurrent())
+    {
+        // The OpenGL ES 3.0 device binds the pair the shell made the back buffer at once.
+        if (const FramebufferGLES30* back = device3->GetBackBufferFramebuffer())
+            drawFramebuffer = back->glName;
     }
     else if (const RenderSurfaceStandIn* back = GetRenderSurfaceStandIn(s_BackBufferColor))
         drawFramebuffer = back->resolveFramebuffer;

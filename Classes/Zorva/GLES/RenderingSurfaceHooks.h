@@ -5,11 +5,10 @@
 // The render delegate's default does nothing (the application controller holds the delegate).
 //
 // The shell's entry surface installs its functions here at start-up; until then (and in tests) the
-// defaults below serve. The default engine-surface hooks reach the OpenGL ES 2.0 device's own entry points
-// for API levels 1 and 2 once that device is the current one; otherwise (before the device exists, and for
-// level 3, whose device is still a stand-in) they make stand-in records of the GL names and sizes, with a
-// back buffer that binds the framebuffer recorded for it, so a frame can be drawn, resolved, blitted and
-// read back without a device.
+// defaults below serve. The default engine-surface hooks reach the device's own entry points once it is the
+// current one: the OpenGL ES 2.0 device's for API levels 1 and 2, the OpenGL ES 3.0 device's for level 3.
+// Before a device exists they make stand-in records of the GL names and sizes, with a back buffer that binds
+// the framebuffer recorded for it, so a frame can be drawn, resolved, blitted and read back without a device.
 //
 // Every engine-surface hook takes the context's API level first (1 and 2 select the OpenGL ES 2.0 device's
 // implementation, every other level the 3.0 one's).
@@ -70,7 +69,7 @@ RenderingSurfaceHooks& GetRenderingSurfaceHooks();
 RenderingSurfaceHooks MakeDefaultRenderingSurfaceHooks();
 
 // The textured draw of the lower-resolution present: a scaling framebuffer blit of the GL texture (width x
-// height) into the device's back buffer (the OpenGL ES 2.0 device's when it is current, else the stand-in's)
+// height) into the device's back buffer (the current OpenGL ES device's, else the stand-in's)
 // at the system size, after a colour clear when asked. It stands for the draw with the engine's default blit
 // material, which needs the blit material of the image-effect code.
 void BlitTextureIntoBackBufferFramebuffer(uint32_t texture, uint32_t width, uint32_t height, uint32_t systemWidth,

@@ -63,6 +63,11 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_TextureIds(GetTextureIdMap()), m_Caps(Get
     backBufferDepth = m_Surfaces.GetBackBufferDepth();
 }
 
+GfxDeviceGLES20::GfxDeviceGLES20(SharedCodeOnly)
+    : m_TextureIds(GetTextureIdMap()), m_Caps(GetGraphicsCaps()), m_Surfaces(*this)
+{
+}
+
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
     // The generated fixed-function programs belong to this device's context, and their parameter tables and
@@ -161,12 +166,17 @@ void GfxDeviceGLES20::Clear(uint32_t clearFlags, const ColorRGBAf& color, float 
     const GLDispatchTable& gl = GetGL();
     if (gl.glClear == nullptr)
         return; // no current context: nothing to clear
-    DeviceStateGLES20& s = m_State;
     m_Surfaces.CaptureDefaultFramebuffer();
     m_Surfaces.ApplyRequested();
     if (!m_Surfaces.ActiveTargetHasColor())
         clearFlags &= ~kGfxClearColor;
+    ClearTargetBuffers(clearFlags, color, depth, stencil);
+}
 
+void GfxDeviceGLES20::ClearTargetBuffers(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
+{
+    const GLDispatchTable& gl = GetGL();
+    DeviceStateGLES20& s = m_State;
     GLbitfield mask = 0;
     if ((clearFlags & kGfxClearColor) != 0)
     {

@@ -45,6 +45,7 @@ struct TextureUnitStateGLES20
 constexpr int kGLES20TextureUnits = 16;
 
 class DynamicGLES2VBO;
+class GlesConstantBuffers;
 struct GfxCapabilities;
 
 // One immediate-mode vertex as it is collected and drawn (220 bytes, the GL vertex stride).
@@ -137,6 +138,8 @@ class GfxDeviceGLES20 : public GfxDeviceNull
   public:
     GfxDeviceGLES20();
     ~GfxDeviceGLES20() override;
+    GfxDeviceGLES20(const GfxDeviceGLES20&) = delete;
+    GfxDeviceGLES20& operator=(const GfxDeviceGLES20&) = delete;
 
     // ---- State, render states and clearing -----------------------------------------------------------------
     void InvalidateState() override;
@@ -202,8 +205,8 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     void SetTextureCombiners(TextureCombiners* combiners, const PropertySheet* props) override;
     void ApplyTextureCombiners(TextureCombiners* combiners, const TexEnvBinding* bindings,
                                const ColorRGBAf* stageColors) override;
-    // The shader type, sampler unit and mip bias are not used on this device.
-    void SetTexture(int, int unit, int, TextureID texture, int dimension, float) final
+    // The shader type and sampler unit are not used; the mip bias only by the OpenGL ES 3.0 device.
+    void SetTexture(int, int unit, int, TextureID texture, int dimension, float mipBias) final
     {
         // Redundant when the unit is the active one and in use, and holds the identifier bound last there with
         // the map unchanged since.
@@ -214,7 +217,7 @@ class GfxDeviceGLES20 : public GfxDeviceNull
                 (unit == m_State.activeTextureUnitGL) & (unit < m_State.activeUnitCount))
                 return;
         }
-        ChangeTexture(unit, texture, dimension);
+        ChangeTexture(unit, texture, dimension, mipBias);
     }
     void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMap,
                           int colorSpace) override;
@@ -317,12 +320,28 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     uint32_t GetOrCreateGLTexture(TextureID texture);
     const DeviceStateGLES20& GetState() const { return m_State; }
 
-  private:
-    // The work of the sets above that are not redundant, out of line so that the checks stay small.
+  protected:
+    // The OpenGL ES 3.0 device (GfxDeviceGLES30) shares this device's code for everything its own rules leave
+    // as on OpenGL ES 2.0. It is built through this constructor, which sets up the members only: no console
+    // line, no quad index table, no GL call; the derived constructor does its own steps.
+    struct SharedCodeOnly
+    {
+    };
+    explicit GfxDeviceGLES20(SharedCodeOnly);
+
+    // The work of the sets above that are not redundant, out of line so that the checks stay small. The
+    // texture change is virtual for the OpenGL ES 3.0 device's binding rules (the redundant-set check holds for
+    // both devices); the blend change serves both, as the capability flags of its work-arounds are never set
+    // on the 3.0 path and the colour rule asks ActiveTargetHasColor.
     [[gnu::noinline]] void ChangeBlendState(const DeviceBlendState* state, float alphaRef);
     [[gnu::noinline]] void ChangeRasterState(const DeviceRasterState* state);
     [[gnu::noinline]] void ChangeDepthState(const DeviceDepthState* state);
-    [[gnu::noinline]] void ChangeTexture(int unit, TextureID texture, int dimension);
+    [[gnu::noinline]] virtual void ChangeTexture(int unit, TextureID texture, int dimension, float mipBias);
+    // The GL part of Clear once the target's colour rule has been applied to the flags.
+    void ClearTargetBuffers(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil);
+    // Whether the bound target has a colour buffer (a depth-only render texture has none): the surface layer's
+    // answer on this device, the bound framebuffer record's on the OpenGL ES 3.0 device.
+    bool ActiveTargetHasColor() const { return !m_TargetWithoutColor && m_Surfaces.ActiveTargetHasColor(); }
     void ApplyFrontFace();
     void SendPerDrawMatrices(const GpuProgramParameters& slots, UniformCache& cache);
     // The renderer's per-draw properties, onto the user program's parameters of the same name and kind.
@@ -338,6 +357,11 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     const GfxCapabilities& m_Caps; // the process-wide capabilities, read by the render-state changes
     Matrix4x4f m_ViewMatrix;
     RenderSurfacesGLES20 m_Surfaces;
+    // What differs on the OpenGL ES 3.0 device: its bound framebuffer may have no colour buffer, its generated
+    // fixed-function programs are GLSL 300, and built-in matrices may live in its uniform blocks.
+    bool m_TargetWithoutColor = false;
+    int m_FixedFunctionGlslVersion = 200;
+    GlesConstantBuffers* m_ConstantBuffers = nullptr; // null: no uniform blocks
 };
 
 // Indices of the built-in vectors draw preparation writes (-1 when the table lacks one), found once.

@@ -16,8 +16,6 @@
 
 namespace
 {
-constexpr int kGLES20GlslVersion = 200;
-
 int FindGLES20DrawVector(const char* name)
 {
     for (int i = 0;; ++i)
@@ -148,7 +146,8 @@ void GfxDeviceGLES20::PrepareDraw(int /*fromImmediateMode*/)
             SetGLES20BuiltinVector(params, names.textureEnvColors[i], Vector4f(env[0], env[1], env[2], env[3]));
         }
         const FixedFunctionKey key = BuildFixedFunctionKey(s, fogParams.mode);
-        FixedFunctionProgramGLES& ff = GetFixedFunctionProgram(GetGlslProgramBinding(), key, kGLES20GlslVersion);
+        FixedFunctionProgramGLES& ff =
+            GetFixedFunctionProgram(GetGlslProgramBinding(), key, m_FixedFunctionGlslVersion);
         UseProgramCached(GetGlslProgramBinding(), ff.program);
         SetProgramValues(ff.uniformCache, ff.parameters, &params, nullptr);
         s.currentBuiltins = &ff.parameters;
@@ -162,9 +161,15 @@ void GfxDeviceGLES20::PrepareDraw(int /*fromImmediateMode*/)
         s.currentBuiltins = s.userProgramParams;
         cache = &program->GetUniformCache(mode);
     }
+    // With uniform blocks each draw binds the blocks its program uses again.
+    if (m_ConstantBuffers != nullptr)
+        m_ConstantBuffers->ResetBindings();
     SendPerDrawMatrices(*s.currentBuiltins, *cache);
     if (s.userProgram != nullptr)
         ApplyPerDrawProperties(*s.userProgramParams, *cache);
+    // Built-in values written into blocks above go to GL once, after the per-draw properties.
+    if (m_ConstantBuffers != nullptr)
+        m_ConstantBuffers->Upload();
     ClearPerDrawProperties();
 }
 
@@ -206,11 +211,29 @@ void GfxDeviceGLES20::SendPerDrawMatrices(const GpuProgramParameters& slots, Uni
     DeviceStateGLES20& s = m_State;
     const Matrix4x4f& worldView = s.worldViewMatrix;
     const float uniformScale = s.normalizationMode == 1 ? inverseScale[3] : 1.0f;
+    // A built-in in a uniform block (its location is the byte offset in the block) is written into the block's
+    // CPU copy; a block the program does not list gets nothing.
+    auto sendToBlock = [&](const GpuProgramParameters::BuiltinSlot& builtin, const float* values, int bytes)
+    {
+        if (builtin.cbName == -1 || m_ConstantBuffers == nullptr)
+            return false;
+        for (const GpuProgramParameters::ConstantBuffer& block : slots.GetConstantBuffers())
+        {
+            if (block.name != builtin.cbName)
+                continue;
+            const int index = m_ConstantBuffers->FindIndex(block.name, block.size, block.bindIndex);
+            if (index >= 0)
+                m_ConstantBuffers->SetValue(index, builtin.gpuIndex, values, bytes);
+            break;
+        }
+        return true;
+    };
     auto send = [&](int slot, const Matrix4x4f& m)
     {
-        const int location = slots.GetBuiltinSlot(slot).gpuIndex;
-        if (location >= 0)
-            gl.glUniformMatrix4fv(location, 1, GL_FALSE, m.GetPtr());
+        const GpuProgramParameters::BuiltinSlot& builtin = slots.GetBuiltinSlot(slot);
+        if (builtin.gpuIndex < 0 || sendToBlock(builtin, m.GetPtr(), 64))
+            return;
+        gl.glUniformMatrix4fv(builtin.gpuIndex, 1, GL_FALSE, m.GetPtr());
     };
     auto wanted = [&](int slot) { return slots.GetBuiltinSlot(slot).gpuIndex >= 0; };
 
@@ -246,7 +269,9 @@ void GfxDeviceGLES20::SendPerDrawMatrices(const GpuProgramParameters& slots, Uni
             worldView[0] * uniformScale, worldView[1] * uniformScale, worldView[2] * uniformScale,
             worldView[4] * uniformScale, worldView[5] * uniformScale, worldView[6] * uniformScale,
             worldView[8] * uniformScale, worldView[9] * uniformScale, worldView[10] * uniformScale};
-        gl.glUniformMatrix3fv(slots.GetBuiltinSlot(kShaderInstanceMatNormalMatrix).gpuIndex, 1, GL_FALSE, normal);
+        const GpuProgramParameters::BuiltinSlot& builtin = slots.GetBuiltinSlot(kShaderInstanceMatNormalMatrix);
+        if (!sendToBlock(builtin, normal, static_cast<int>(sizeof(normal))))
+            gl.glUniformMatrix3fv(builtin.gpuIndex, 1, GL_FALSE, normal);
     }
     const GpuProgramParameters::BuiltinSlot& scale = slots.GetBuiltinSlot(kShaderInstanceVecScale);
     if (scale.gpuIndex >= 0 && scale.colCount >= 1 && scale.colCount <= 4)

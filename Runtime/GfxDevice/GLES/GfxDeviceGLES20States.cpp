@@ -39,7 +39,7 @@ void GfxDeviceGLES20::ChangeBlendState(const DeviceBlendState* state, float alph
 
     const bool blendOff = state->blendOff;
 
-    int mask = m_Surfaces.ActiveTargetHasColor() ? desc.renderTargetWriteMask : 0;
+    int mask = ActiveTargetHasColor() ? desc.renderTargetWriteMask : 0;
     if (caps.needsFullColorMaskWhenBlending && mask != 0 && mask != 15 && !blendOff &&
         m_Surfaces.ActiveTargetIsMultisampled())
         mask = 15;

@@ -66,7 +66,7 @@ uint32_t GfxDeviceGLES20::GetOrCreateGLTexture(TextureID texture)
     return GetOrCreateGLTextureName(texture);
 }
 
-void GfxDeviceGLES20::ChangeTexture(int unit, TextureID texture, int dimension)
+void GfxDeviceGLES20::ChangeTexture(int unit, TextureID texture, int dimension, float)
 {
     if (unit < 0 || unit >= kGLES20TextureUnits)
         return;

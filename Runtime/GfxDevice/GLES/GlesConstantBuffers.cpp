@@ -129,7 +129,9 @@ void GlesConstantBuffers::Clear()
         if (buffer.glBuffer != 0)
         {
             UnregisterExternalAllocation(TrackedKey(buffer.glBuffer));
-            GetGL().glDeleteBuffers(1, &buffer.glBuffer);
+            // At shut-down the GL may already be gone: the name is only forgotten then.
+            if (GetGL().glDeleteBuffers != nullptr)
+                GetGL().glDeleteBuffers(1, &buffer.glBuffer);
         }
     }
     m_Buffers.clear();

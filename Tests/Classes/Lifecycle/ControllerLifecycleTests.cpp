@@ -6,7 +6,6 @@
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
-#include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayShellServices.h"
 #include "Classes/Zorva/GLES/GLESContext.h"
@@ -312,6 +311,7 @@ struct PresentCheck
     int stillRedSystem = -1;
     int stillRedWindow = -1;
     int recreations = 0;
+    int renderer = 0; // of the device that drew the frame
 };
 
 // Runs the checks one turn after the start: by then the display link exists and one frame was presented.
@@ -339,6 +339,7 @@ class PresentCheckingController : public ZorvaAppController
         check.systemH = surface.systemH;
         check.targetFB = surface.targetFB;
         check.recreations = g_SurfaceRecreations;
+        check.renderer = GetGfxDevice().GetRenderer();
         const GLDispatchTable& gl = GetGL();
         gl.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
         check.stillRedSystem = StillRedPixels(static_cast<int>(surface.systemW), static_cast<int>(surface.systemH));
@@ -474,5 +475,70 @@ TEST(MainDisplayPresentTest, APendingScreenshotIsCapturedFromThePresentedFrame)
     };
     EXPECT_EQ(bigEndian(16), 320u);
     EXPECT_EQ(bigEndian(20), 240u);
+}
+} // namespace
+
+namespace
+{
+// Player settings that allow OpenGL ES 3.0 (as a game whose settings target it has them), set once the
+// settings are loaded and before graphics start; one turn after the start the frame is checked as above.
+class LevelThreeController : public PresentCheckingController
+{
+  public:
+    void DidBecomeActive(shell::Application& application) override
+    {
+        if (PlayerSettings* settings = GetPlayerSettings(); settings != nullptr && !IsGfxDeviceCreated())
+            settings->targetGlesGraphics = -1;
+        PresentCheckingController::DidBecomeActive(application);
+    }
+};
+
+std::string g_LevelThreeConsole;
+
+int RecordConsoleAndGLErrors(int level, const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    char line[1024];
+    std::vsnprintf(line, sizeof(line), format, copy);
+    va_end(copy);
+    g_LevelThreeConsole += line;
+    return RecordGLErrors(level, format, args);
+}
+
+TEST(MainDisplayPresentTest, ALevelThreeContextRunsTheOpenGLES30DeviceThroughThePlayerLoopAndShowsTheClearedFrame)
+{
+    const ShellTestBundle& bundle = ShellTestBundle::Get();
+    ASSERT_FALSE(bundle.bundle.empty());
+    StartShellProcess(bundle);
+    g_GLErrorLines.clear();
+    SetConsoleHook(&RecordConsoleAndGLErrors);
+    LevelThreeController controller;
+    const shell::ShellSettings settings =
+        shell::ParseShellSettings("headless", "320x240", "100", nullptr, "1", nullptr, nullptr);
+    {
+        shell::Application application(shell::CreateHeadlessBackend(), settings);
+        EXPECT_EQ(application.Run(controller), 0);
+    }
+    SetConsoleHook(nullptr);
+    ASSERT_TRUE(controller.checked);
+
+    EXPECT_NE(g_LevelThreeConsole.find("Creating OpenGL ES 3.0 graphics device\n"), std::string::npos)
+        << g_LevelThreeConsole;
+    EXPECT_NE(g_LevelThreeConsole.find("Renderer: "), std::string::npos);
+    EXPECT_EQ(g_LevelThreeConsole.find("Creating OpenGLES2.0"), std::string::npos);
+    EXPECT_EQ(controller.atSystemSize.renderer, kGfxRendererOpenGLES30);
+    // Frames ran through the player loop and the presented one covers the red paint, at system size and at a
+    // lower rendering resolution blitted up.
+    const PresentCheck& first = controller.atSystemSize;
+    EXPECT_EQ(first.presentsAfter, first.presentsBefore + 1);
+    EXPECT_EQ(first.systemW, 320u);
+    EXPECT_EQ(first.stillRedSystem, 0);
+    EXPECT_EQ(first.stillRedWindow, 0);
+    const PresentCheck& lower = controller.lowerResolution;
+    EXPECT_NE(lower.targetFB, 0u);
+    EXPECT_EQ(lower.stillRedSystem, 0);
+    EXPECT_EQ(lower.stillRedWindow, 0);
+    EXPECT_EQ(g_GLErrorLines, std::vector<std::string>{});
 }
 } // namespace

@@ -4,10 +4,12 @@
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
-#include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/Shell/ShellBackend.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Tests/Classes/ShellTestBundle.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@
 #include <memory>
 #include <string>
 
-// The shell's flags, the bundle and home folders, the command line, the modules and the stand-in device, as a
+// The shell's flags, the bundle and home folders, the command line, the modules and the devices, as a
 // fresh process has them before the application starts.
 inline void StartShellProcess(const ShellTestBundle& bundle)
 {
@@ -29,7 +31,8 @@ inline void StartShellProcess(const ShellTestBundle& bundle)
     static char* argv[] = {name, nullptr};
     ShellParseCommandLine(1, argv);
     ShellRegisterModules();
-    InstallClearFrameGfxDeviceFactories();
+    SetGfxDeviceFactory(kGfxLevelGLES20, &CreateGLES20Device);
+    SetGfxDeviceFactory(kGfxLevelGLES30, &CreateGLES30Device);
 }
 
 // Runs the headless shell unpaced at the window size ("320x480") for the frames with the script. The probe

@@ -5,7 +5,6 @@
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/KeyboardDelegate.h"
 #include "Classes/ShellRegistration.h"
-#include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Shell/ShellBackend.h"
 #include "Platform/Shell/TextInput.h"

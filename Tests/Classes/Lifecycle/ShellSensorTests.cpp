@@ -6,7 +6,6 @@
 #include "Classes/LocationService.h"
 #include "Classes/MotionSensors.h"
 #include "Classes/ShellRegistration.h"
-#include "Classes/StandIns/ClearFrameGfxDevice.h"
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Shell/GameController.h"
 #include "Platform/Shell/LocationManager.h"
