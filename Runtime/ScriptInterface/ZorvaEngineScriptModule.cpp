@@ -11,6 +11,7 @@
 #include "Runtime/ScriptInterface/DisplayAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/EventAPI.h"
+#include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/GameCenterPlatformAPI.h"
 #include "Runtime/ScriptInterface/GradientAPI.h"
@@ -120,6 +121,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     DeclareTextClasses(m);
     DeclareGUIUtilityClass(m);
     DeclareEventClass(m);
+    DeclareGUIStyleClasses(m);
     DeclareGradientClasses(m);
     DeclareDisplayClasses(m);
     DeclareSendMouseEventsClasses(m);
