@@ -29,9 +29,10 @@ enum BuiltinShaderVectorParam : int
 // Matrix indices used by device code (the full table is 0..14).
 enum BuiltinShaderMatrixParam : int
 {
-    kShaderMatView = 0,     // zorva_MatrixV
-    kShaderMatProj = 1,     // glstate_matrix_projection
-    kShaderMatViewProj = 2, // zorva_MatrixVP
+    kShaderMatView = 0,            // zorva_MatrixV
+    kShaderMatProj = 1,            // glstate_matrix_projection
+    kShaderMatViewProj = 2,        // zorva_MatrixVP
+    kShaderMatGUIClipTexture = 13, // _GUIClipTextureMatrix
 };
 
 class BuiltinShaderParamValues

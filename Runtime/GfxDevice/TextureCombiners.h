@@ -14,6 +14,8 @@ struct TextureCombinerStage
     int32_t colorCombiner = 0;
     int32_t alphaCombiner = 0;
     GfxColorValue constantColor;
+    // The stage's own texture matrix property ("Matrix [name]"), -1 for the texture's.
+    int32_t matrixProperty = -1;
 };
 
 struct TextureCombinersDesc

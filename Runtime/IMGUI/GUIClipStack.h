@@ -49,6 +49,8 @@ class GUIClipStack
     // The visible part of the top clip in its own coordinates.
     const Rectf& GetVisibleRect() const { return m_VisibleRect; }
     bool IsPointerInside() const { return m_PointerInside != 0; }
+    // The pointer of the event as Begin took it: screen GUI coordinates, before clips and matrix.
+    Vector2f GetAbsolutePointer() const { return m_AbsolutePointer; }
 
   private:
     void Apply(NativeEvent& event, const GUIClipEntry& entry);

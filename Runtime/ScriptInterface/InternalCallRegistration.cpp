@@ -11,7 +11,9 @@
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/ScriptInterface/EventBindings.h"
 #include "Runtime/ScriptInterface/GUIStateBindings.h"
+#include "Runtime/ScriptInterface/GUIStyleBindings.h"
 #include "Runtime/ScriptInterface/GUIUtilityBindings.h"
+#include "Runtime/ScriptInterface/GUIWindowBindings.h"
 #include "Runtime/ScriptInterface/GameObjectBindings.h"
 #include "Runtime/ScriptInterface/GradientBindings.h"
 #include "Runtime/ScriptInterface/GraphicsBindings.h"
@@ -75,6 +77,8 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterGUILayerInternalCalls();
     ZorvaEngine::RegisterGUITextInternalCalls();
     ZorvaEngine::RegisterGUIStateInternalCalls();
+    ZorvaEngine::RegisterGUIStyleInternalCalls();
+    ZorvaEngine::RegisterGUIWindowInternalCalls();
     ZorvaEngine::RegisterGUIUtilityInternalCalls();
     // Input, TouchScreenKeyboard, iPhone and NotificationServices share a unit.
     ZorvaEngine::RegisterInputInternalCalls();

@@ -11,6 +11,7 @@
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/DisplayAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/GameCenterPlatformAPI.h"
 #include "Runtime/ScriptInterface/GradientAPI.h"
@@ -131,6 +132,7 @@ void DeclareZorvaEngineModule(scripthost::ModuleBuilder& m)
     DeclareWWWClasses(m);
     DeclareTextClasses(m);
     DeclareGUIUtilityClass(m);
+    DeclareGUIStyleClasses(m);
     DeclareGradientClasses(m);
     DeclareDisplayClasses(m);
     DeclareSendMouseEventsClasses(m);

@@ -189,15 +189,20 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
     // A float asked of a stand-in through the host's wrapper reads 0.0f, after the one report.
     g_Reports.clear();
     SetLogCallback(&RecordReport, false);
-    static const scripthost::InternalCallSite<float(scripthost::ManagedObject*)> fixedWidth(
-        "ZorvaEngine.GUIStyle::get_fixedWidth");
+    // Any call still served by a stand-in will do (the stand-in answers the same whatever it stands for).
+    const char* openCall = nullptr;
+    for (size_t i = 0; i < count && openCall == nullptr; ++i)
+        if (IsInternalCallStandIn(table[i]) && std::strcmp(table[i], "ZorvaEngine.SkinnedMeshRenderer::BakeMesh") != 0)
+            openCall = table[i];
+    ASSERT_NE(openCall, nullptr);
+    const scripthost::InternalCallSite<float(scripthost::ManagedObject*)> asFloat(openCall);
     // The stand-in never reads its receiver; any non-null one passes the wrapper's test.
     alignas(scripthost::ManagedObject) unsigned char storage[sizeof(void*)] = {};
     auto* receiver = reinterpret_cast<scripthost::ManagedObject*>(storage);
-    EXPECT_EQ(scripthost::InvokeFloatInternalCall(fixedWidth, receiver), 0.0f);
-    EXPECT_EQ(scripthost::InvokeFloatInternalCall(fixedWidth, receiver), 0.0f);
+    EXPECT_EQ(scripthost::InvokeFloatInternalCall(asFloat, receiver), 0.0f);
+    EXPECT_EQ(scripthost::InvokeFloatInternalCall(asFloat, receiver), 0.0f);
     SetLogCallback(nullptr, false);
-    EXPECT_EQ(g_Reports, (std::vector<std::string>{"ZorvaEngine.GUIStyle::get_fixedWidth is not built yet"}));
+    EXPECT_EQ(g_Reports, (std::vector<std::string>{std::string(openCall) + " is not built yet"}));
 
     // No call of the engine-services classes is left to a stand-in.
     const char* const servedClasses[] = {"ZorvaEngine.Time::",

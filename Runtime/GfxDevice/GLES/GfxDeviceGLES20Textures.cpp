@@ -202,7 +202,7 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombiners* combiners, const Pro
     {
         const TextureCombinerStage& stage = combiners->stages[i];
         bindings[i] = TexEnvBinding();
-        lookup::GetTexEnvBinding(props, FastPropertyName(stage.textureProperty), 5, bindings[i]);
+        lookup::GetTexEnvBinding(props, FastPropertyName(stage.textureProperty), 5, bindings[i], stage.matrixProperty);
     }
     for (int i = 0; i < n; ++i)
     {

@@ -323,6 +323,7 @@ Pass* CreateRuntimePass(const ParserPass& parsed, ShaderDiagnostics& diagnostics
         stage.textureProperty = source.textureProperty;
         NotePropertyUsage(subShaderProperties, usage, source.textureProperty, 80.0f);
         matrices[i] = source.matrixProperty;
+        stage.matrixProperty = source.matrixProperty;
         NotePropertyUsage(subShaderProperties, usage, source.matrixProperty, 64.0f);
         stage.colorCombiner = static_cast<int32_t>(source.colorCombiner);
         stage.alphaCombiner = static_cast<int32_t>(source.alphaCombiner);

@@ -237,7 +237,7 @@ PropertySource ShaderPropertyLookup::GetValues(const PropertySheet* sheet, FastP
 }
 
 bool ShaderPropertyLookup::GetTexEnvBinding(const PropertySheet* sheet, FastPropertyName name, int dimension,
-                                            TexEnvBinding& out)
+                                            TexEnvBinding& out, int32_t matrixOverride)
 {
     const TexEnvLookup r = GetTexEnv(sheet, name, dimension);
     if (r.texEnv == nullptr)
@@ -246,7 +246,7 @@ bool ShaderPropertyLookup::GetTexEnvBinding(const PropertySheet* sheet, FastProp
         out.SetFlags(dimension, 0, true);
         return false;
     }
-    r.texEnv->PrepareForDevice(0, -1, sheet, out);
+    r.texEnv->PrepareForDevice(0, matrixOverride, sheet, out);
     return out.textureID != 0;
 }
 

@@ -71,7 +71,9 @@ TextureKind GetTextureKind(const PropertySheet* sheet, FastPropertyName name);
 // For the device's parameter buffers: count floats of a matrix or value array (zeros past what the property
 // holds), and the binding of a texture property (texture 0, false, when nothing qualifies).
 PropertySource GetValues(const PropertySheet* sheet, FastPropertyName name, int count, float* out);
-bool GetTexEnvBinding(const PropertySheet* sheet, FastPropertyName name, int dimension, TexEnvBinding& out);
+// A matrix override (a stage's own "Matrix [name]" property) replaces the environment's matrix.
+bool GetTexEnvBinding(const PropertySheet* sheet, FastPropertyName name, int dimension, TexEnvBinding& out,
+                      int32_t matrixOverride = -1);
 } // namespace ShaderPropertyLookup
 
 // The global sheet, the six default environments and the maximum LOD, made and destroyed by the shader

@@ -26,7 +26,9 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormatServicesInstall.h"
 #include "Runtime/IMGUI/Base/GUIEventQueue.h"
+#include "Runtime/IMGUI/Base/GUIStyle.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ShellEvents.h"
 #include "Runtime/Input/TouchInput.h"
@@ -176,6 +178,12 @@ Component* UserAuthorizationDialog()
 void ClearGUIEventQueue()
 {
     GetGUIEventQueue().Clear();
+}
+
+// When the graphics start: the given font, or the built-in one for none (or anything but a font).
+void SetDefaultGUIFont(Object* font)
+{
+    GUIStyle::SetDefaultFont(dynamic_cast<Font*>(font));
 }
 
 // The loading thread joins the script runtime's domain for its life, so the script fields it reads can run
@@ -494,6 +502,7 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(GetGUIManagerHooks().authorizationDialog, &UserAuthorizationDialog,
                     "GUIManagerHooks.authorizationDialog");
     InstallBehaviourGUIHooks();
+    InstallGUIWindowHooks();
     FillSeamIfEmpty(services.invalidateDeviceState, &InvalidateDeviceState, "PlayerServices.invalidateDeviceState");
     FillSeamIfEmpty(services.drainNativePluginMessages, &DispatchPluginMessages,
                     "PlayerServices.drainNativePluginMessages");
@@ -560,6 +569,7 @@ void InstallPlayerWiring()
                     "PlayerShellServices.resetCursorAndFullScreen");
     FillSeamIfEmpty(shell.resetTouches, &ShutdownTouches, "PlayerShellServices.resetTouches");
     FillSeamIfEmpty(shell.cleanupScriptRuntime, &CleanupScriptHost, "PlayerShellServices.cleanupScriptRuntime");
+    FillSeamIfEmpty(shell.setDefaultGUIFont, &SetDefaultGUIFont, "PlayerShellServices.setDefaultGUIFont");
 
     // The `Set...` hooks keep no readable slot of their own, so they are filled unconditionally; tests
     // install their doubles after the start.

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/IMGUI/Base/GUIEventQueue.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/BehaviourGUIHooks.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Mono/Behaviour/BehaviourTestSupport.h"
@@ -172,5 +173,52 @@ TEST_F(GUIManagerTest, WhileADialogIsPendingOnlyItRunsAndWithoutAnyBehaviourNoth
     EXPECT_EQ(Manager().GetViewState().keyboardControl, 5);
     EXPECT_FALSE(Manager().GetMouseUsedLastPass());
 }
+// The behaviour of depth 1 declares a window over (0, 0, 100, 100); the one of depth 0 sees clicks before it and
+// draws after it.
+void (*g_ProductionEndOnGUI)() = nullptr;
+void RecordWindowEvent(int, void*)
+{
+    Log().push_back("window:" + std::to_string(GetGUIState().currentEvent->type));
+}
+void DeclareWindowThenEnd()
+{
+    GUIState& state = GetGUIState();
+    if (state.behaviourState != nullptr && state.depth == 1)
+    {
+        GUIWindowDeclaration window;
+        window.id = 5;
+        window.rect = Rectf(0.0f, 0.0f, 100.0f, 100.0f);
+        window.nativeFunction = &RecordWindowEvent;
+        GUI::DoWindow(state, window, NativeGUIContent(), false);
+    }
+    g_ProductionEndOnGUI();
+}
+
+TEST_F(GUIManagerTest, ADepthZeroBehaviourGetsClicksBeforeTheWindowsAndDrawsInFrontOfThem)
+{
+    InstallGUIWindowHooks();
+    BehaviourGUIHooks& hooks = GetBehaviourGUIHooks();
+    g_ProductionEndOnGUI = hooks.endOnGUI;
+    hooks.endOnGUI = &DeclareWindowThenEnd;
+    AddPass("back", 1);
+    GuiPass* front = AddPass("front", 0);
+    Manager().DispatchEvent(Pointer(kGUIEventRepaint), false);
+    Log().clear();
+
+    Manager().DispatchEvent(Pointer(kGUIEventMouseDown), true);
+    EXPECT_THAT(Log(),
+                ElementsAre("back:OnGUI 8", "front:OnGUI 8", "window:8", "front:OnGUI 0", "window:0", "back:OnGUI 0"));
+    Log().clear();
+    Manager().DispatchEvent(Pointer(kGUIEventRepaint), false);
+    EXPECT_THAT(Log(),
+                ElementsAre("back:OnGUI 8", "front:OnGUI 8", "window:8", "back:OnGUI 7", "window:7", "front:OnGUI 7"));
+    // A click the depth-0 behaviour takes never reaches the window.
+    front->useType = kGUIEventMouseDown;
+    Log().clear();
+    Manager().DispatchEvent(Pointer(kGUIEventMouseDown), true);
+    EXPECT_THAT(Log(), ElementsAre("back:OnGUI 8", "front:OnGUI 8", "window:8", "front:OnGUI 0"));
+    hooks.endOnGUI = g_ProductionEndOnGUI;
+}
+
 } // namespace
 } // namespace behtest

@@ -8,8 +8,8 @@
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
+#include "Runtime/IMGUI/Base/GUIStyle.h"
 #include "Runtime/Mono/ScriptingTypes.h"
-#include "Runtime/Mono/Serialization/GUIStyleStandIn.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "Runtime/Mono/Serialization/ScriptFieldEngineValues.h"
 

@@ -113,7 +113,7 @@ void DefaultStyle(Bytes& b, const std::string& name = "", int32_t normalBackgrou
         b.I32(0).I32(0).I32(0).I32(0);
     b.PPtr(font).I32(0).I32(0).I32(0);
     b.U8(0).U8(1).Align();  // word wrap, rich text
-    b.I32(1).I32(0);        // clipping, image position
+    b.I32(0).I32(0);        // clipping (overflow), image position
     b.Floats({0, 0, 0, 0}); // content offset, fixed width and height
     b.U8(1).U8(0).Align();  // stretch width and height
 }

@@ -147,7 +147,6 @@ TEST_F(BindingTest, TheCoreClassTableReportsExactlyTheMissingRequiredEntries)
     g_Errors.clear();
     m_Manager->FillCommonScriptingClassesAndProjectFolder();
     const std::vector<std::string> expected = {
-        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.RectOffset",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Resolution",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Particle",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField",
@@ -156,7 +155,6 @@ TEST_F(BindingTest, TheCoreClassTableReportsExactlyTheMissingRequiredEntries)
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
         "Unable to find method OnBeforeSerialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
         "Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
-        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.GUIStyle",
         "Unable to find method BeginGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility",
         "Unable to find method EndGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility",
         "Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI",

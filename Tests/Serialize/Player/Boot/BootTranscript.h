@@ -25,10 +25,6 @@ Couldn't call method RegisterUECatcher because the class UnhandledExceptionHandl
 
 Loading <bundle>/Data/Managed/Assembly-CSharp.dll into Zorva Child Domain
 Platform assembly: <bundle>/Data/Managed/Assembly-CSharp.dll (this message is harmless)
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.RectOffset
- 
-(Filename:  Line: 0)
-
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.Resolution
  
 (Filename:  Line: 0)
@@ -58,10 +54,6 @@ Unable to find method OnBeforeSerialize in [ZorvaEngine.dll]ZorvaEngine.ISeriali
 (Filename:  Line: 0)
 
 Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.GUIStyle
  
 (Filename:  Line: 0)
 
@@ -162,14 +154,6 @@ GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxShell
 GfxDevice SetGlslGpuProgramFactory
 Graphics TextureStandIns
-IMGUI GUIWindowHooks.beginWindows
-IMGUI GUIWindowHooks.destroyWindowList
-IMGUI GUIWindowHooks.drawModalWindow
-IMGUI GUIWindowHooks.endWindows
-IMGUI GUIWindowHooks.focusWindow
-IMGUI GUIWindowHooks.focusedWindowState
-IMGUI GUIWindowHooks.hasModalWindow
-IMGUI GUIWindowHooks.releaseHandles
 Input KeyboardShellFunctions.getText
 Input KeyboardShellFunctions.hide
 Input KeyboardShellFunctions.isActive
@@ -179,7 +163,6 @@ Input KeyboardShellFunctions.show
 Input KeyboardShellFunctions.wasCanceled
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
-Mono GUIStyleStandIn
 Player HaloManager
 Player ModuleHookTable.animatorAfterFixedPhysics
 Player ModuleHookTable.animatorFixedUpdate
@@ -205,7 +188,6 @@ Player PlayerShellServices.isGPUSupported
 Player PlayerShellServices.openURL
 Player PlayerShellServices.prepareFirstPresent
 Player PlayerShellServices.releaseHardwareStatistics
-Player PlayerShellServices.setDefaultGUIFont
 Player PlayerShellServices.startHardwareStatistics
 Player PlayerShellServices.targetFrameRateChanged
 ScriptInterface SetAbnormalTerminationFunction

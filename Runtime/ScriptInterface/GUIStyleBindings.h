@@ -1,0 +1,23 @@
+#pragma once
+// The internal calls of the GUI's styles, controls, materials and clip texture: ZorvaEngine.GUIStyle,
+// GUIStyleState and RectOffset, and the rows of ZorvaEngine.GUI and GUIUtility that draw or measure.
+//
+// Native pointers that scripts hand back (a style, an offset) are accepted only when the engine issued them:
+// styles made by GUIStyle.Init, offsets made by RectOffset.Init or taken from an issued style. Anything else
+// raises an argument error and nothing is read or written.
+
+#include "Runtime/Mono/ScriptingTypes.h"
+
+class GUIStyle;
+struct NativeGUIContent;
+
+namespace ZorvaEngine
+{
+void RegisterGUIStyleInternalCalls();
+
+// The shared content converted from a script GUIContent (its fields in order: text, image, tooltip); a null
+// one is reported and gives the empty content.
+NativeGUIContent& GetSharedGUIContent(ScriptingObjectPtr content);
+// A style record Init made (and not yet freed).
+bool IsIssuedGUIStyle(const ::GUIStyle* style);
+} // namespace ZorvaEngine
