@@ -47,8 +47,8 @@ void SetBuiltinMatrix(const char* name, const Matrix4x4f& value)
 
 Lumaquill::FastPropertyName ShadowMapTextureName()
 {
-    static const Lumaquill::FastPropertyName s_Name = Lumaquill::FastPropertyName::Make("_ShadowMapTexture");
-    return s_Name;
+    // Looked up per use: the name registry starts again with every player.
+    return Lumaquill::FastPropertyName::Make("_ShadowMapTexture");
 }
 
 // The blur materials live for the process; a missing shader is looked up again on the next call.

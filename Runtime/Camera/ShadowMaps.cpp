@@ -72,8 +72,8 @@ void SetKeyword(int slot, bool on)
 
 Lumaquill::FastPropertyName ShadowProjectionParamsName()
 {
-    static const Lumaquill::FastPropertyName s_Name = Lumaquill::FastPropertyName::Make("_ShadowProjectionParams");
-    return s_Name;
+    // Looked up per use: the name registry starts again with every player.
+    return Lumaquill::FastPropertyName::Make("_ShadowProjectionParams");
 }
 
 int BuiltinVectorIndex(const char* name)

@@ -968,11 +968,13 @@ void main() {
     }
 
     // Depth from the light for spot and directional maps (pushed away by the light's bias), the distance to the
-    // light over its range, packed into the four colour bytes, for a point light's cube.
+    // light over its range, packed into the four colour bytes, for a point light's cube. The slope offset keeps
+    // surfaces that face the light at a grazing angle from shadowing themselves.
     Pass {
         Name "SHADOWCASTER"
         Tags { "LightMode" = "ShadowCaster" }
         Fog { Mode Off }
+        Offset 1, 1
         Program "vp" {
             SubProgram "gles " {
 "!!GLES#ifdef VERTEX
