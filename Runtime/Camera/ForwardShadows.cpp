@@ -126,10 +126,16 @@ bool DrawShadowMapForSlot(CameraStageRunner& runner, const ShadowReceiverSet& re
 uint32_t QuantiseCollectorDepth(const Matrix4x4f& worldToClip, const Vector3f& point)
 {
     const Vector4f clip = worldToClip.MultiplyPoint4(point);
-    float depth = clip.z / clip.w;
+    // Behind the camera w is negative and z / w would land beyond the far plane: such a receiver sorts first.
+    float depth = clip.w > 0.0f ? clip.z / clip.w : 0.0f;
     if (!(depth >= 0.0f))
         depth = 0.0f;
     return depth > 1.0f ? 16383u : static_cast<uint32_t>(depth * 16383.0f);
+}
+
+bool CollectorDrawBreaksBatch(const CollectorDrawItem& previous, const CollectorDrawItem& next)
+{
+    return (previous.sortKey & ~0x3FFFu) != (next.sortKey & ~0x3FFFu) || previous.materialHash != next.materialHash;
 }
 
 int GatherCollectorDraws(const ShadowReceiverSet& receivers, std::vector<CollectorDrawItem>& out)
@@ -208,7 +214,7 @@ RenderTexture* CollectScreenShadowsForward(CameraStageRunner& runner, const Shad
     GatherCollectorDraws(receivers, draws);
     BatchRenderer batcher(device);
     const VertexChannelMap* channels = nullptr;
-    uint32_t previousKey = 0, previousHash = 0, previousBlock = 0;
+    uint32_t previousBlock = 0;
     for (size_t k = 0; k < draws.size(); ++k)
     {
         const CollectorDrawItem& draw = draws[k];
@@ -228,7 +234,7 @@ RenderTexture* CollectScreenShadowsForward(CameraStageRunner& runner, const Shad
         }
         else
         {
-            if (k == 0 || (draw.sortKey & ~0x3FFFu) != (previousKey & ~0x3FFFu) || draw.materialHash != previousHash)
+            if (k == 0 || CollectorDrawBreaksBatch(draws[k - 1], draw))
             {
                 batcher.Flush();
                 channels = item.material->SetShadowCollectorPass(item.shader, subshader);
@@ -237,8 +243,6 @@ RenderTexture* CollectScreenShadowsForward(CameraStageRunner& runner, const Shad
                 batcher.Add(renderer, item.subsetIndex, *channels, info.worldMatrix,
                             static_cast<int>(info.transformType));
         }
-        previousKey = draw.sortKey;
-        previousHash = draw.materialHash;
         previousBlock = block;
     }
     batcher.Flush();

@@ -55,6 +55,9 @@ void SetReceiverShadowParams(Camera& camera, const Light& light, RenderTexture* 
                              const Matrix4x4f& shadowMatrix, bool dualLightmaps);
 // The collector draws of the receivers whose shader has a SHADOWCOLLECTOR pass, sorted; returns their count.
 int GatherCollectorDraws(const ShadowReceiverSet& receivers, std::vector<CollectorDrawItem>& out);
+// Whether the next collector draw needs its pass set again: another material, mesh or transform kind (the depth
+// bits alone keep the batch).
+bool CollectorDrawBreaksBatch(const CollectorDrawItem& previous, const CollectorDrawItem& next);
 // The quantised clip depth of a point: 0 behind the camera (or not a number), 16383 beyond the far plane.
 uint32_t QuantiseCollectorDepth(const Matrix4x4f& worldToClip, const Vector3f& point);
 RenderTexture* CollectScreenShadowsForward(CameraStageRunner& runner, const ShadowReceiverSet& receivers,

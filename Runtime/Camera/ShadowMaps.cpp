@@ -696,7 +696,7 @@ void BuildCasterDrawKeys(int cascadeIndex, const dynamic_array<CasterEntry>& cas
         BaseRenderer& renderer = *caster.renderer;
         renderer.GetWorldAABB(); // refreshes the transform snapshot when dirty
         const Vector4f clip = scope.cullWorldToClip.MultiplyPoint4(caster.worldBounds->m_Center);
-        float depth = clip.w != 0.0f ? clip.z / clip.w : 0.0f;
+        float depth = clip.w > 0.0f ? clip.z / clip.w : 0.0f; // behind the camera: first
         if (!(depth > 0.0f))
             depth = 0.0f;
         const uint32_t quantised = depth > 1.0f ? 16383u : static_cast<uint32_t>(depth * 16383.0f);
