@@ -227,12 +227,6 @@ void ChooseShadowVariantKeywords(int lightType, int shadowType, bool screenSpace
     }
 }
 
-void InitShadowKeywordsAndNames()
-{
-    ShadowKeywords();
-    ShadowProjectionParamsName();
-}
-
 // --- The camera's record ------------------------------------------------------------------------------------
 
 bool ComputeStableShadowSphere(int projection, float fieldOfView, float farClip, float shadowDistance,

@@ -207,5 +207,3 @@ bool SoftShadowsPermitted();
 bool DeviceHasNativeShadowMaps();
 void ClearShadowVariantKeywords();
 void ChooseShadowVariantKeywords(int lightType, int shadowType, bool screenSpace, bool softAllowed);
-// Resolves the shadow keywords and registers the shadow property names (start-up, idempotent).
-void InitShadowKeywordsAndNames();

@@ -7,7 +7,6 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ShadowCasterCulling.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScriptMapper.h"
@@ -82,22 +81,6 @@ const char kPlainShader[] = "Shader \"Test/NoCaster\" { SubShader { Pass { Color
 const char kCasterShader[] = "Shader \"Test/Caster\" { SubShader { Pass { Color (1,1,1,1) } Pass { Tags { "
                              "\"LightMode\" = \"ShadowCaster\" } Color (1,1,1,1) } } }";
 
-// The recording device with the texture combiners the fixed-function passes need.
-class CombinerRecordingDevice : public RecordingGfxDevice
-{
-  public:
-    TextureCombiners* CreateTextureCombiners(const TextureCombinersDesc& desc) override
-    {
-        return new TextureCombiners(desc);
-    }
-    void DeleteTextureCombiners(TextureCombiners*& combiners) override
-    {
-        delete combiners;
-        combiners = nullptr;
-    }
-    void SetTextureCombiners(TextureCombiners*, const ::PropertySheet*) override {}
-};
-
 class CasterCullingTest : public RendererTest
 {
   protected:
@@ -157,7 +140,7 @@ class CasterCullingTest : public RendererTest
     }
 
     GfxCapabilities m_SavedCaps;
-    CombinerRecordingDevice m_Device;
+    CombinerRecordingGfxDevice m_Device;
     CameraShadowScope m_Scope;
 };
 
