@@ -1,7 +1,9 @@
 // Shadow caster culling: the caster volume's silhouette edges and the planes a local light moves onto, the
 // caster filters (cast-shadows flag, lightmapping, layer cull distances), the entries made only of materials with
-// a shadow caster pass, and the cascade masks.
+// a shadow caster pass, the cascade masks, the occlusion kit's caster answer (a test double) and caster batches
+// on both sides of the stack buffer's 125 parts.
 
+#include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/Light.h"
@@ -236,3 +238,84 @@ TEST_F(CasterCullingTest, StableFitDropsCastersOutsideACascadesSphereFromItsMask
     EXPECT_EQ(casters[1].cascadeMask, 0u);
 }
 } // namespace
+
+TEST_F(CasterCullingTest, CasterBatchesBelowAndAbove125PartsDrawEveryPartOnce)
+{
+    Material* material = MaterialOf(kCasterShader);
+    CameraShadowScope scope;
+    for (int count : {124, 125, 300})
+    {
+        std::vector<TestBoxRenderer*> renderers;
+        std::vector<AABB> bounds(static_cast<size_t>(count), AABB(Vector3f(0, 0, 5), Vector3f(1, 1, 1)));
+        dynamic_array<CasterEntry> casters{kMemTempAlloc};
+        dynamic_array<CasterSlot> parts{kMemTempAlloc};
+        for (int i = 0; i < count; ++i)
+        {
+            TestBoxRenderer* renderer = MakeRenderer("Caster");
+            CasterEntry entry;
+            entry.renderer = renderer;
+            entry.worldBounds = &bounds[static_cast<size_t>(i)];
+            entry.firstPart = static_cast<uint32_t>(parts.size());
+            parts.push_back(CasterSlot{0, 0, material->GetShader(), material});
+            entry.endPart = static_cast<uint32_t>(parts.size());
+            casters.push_back(entry);
+        }
+        const int before = m_Device.GetFrameStats().counters.shadowCasters;
+        DrawCasterBatch(0, casters, parts, scope);
+        EXPECT_EQ(m_Device.GetFrameStats().counters.shadowCasters - before, count);
+        dynamic_array<CasterDrawKey> keys{kMemTempAlloc};
+        BuildCasterDrawKeys(0, casters, parts, scope, keys);
+        EXPECT_EQ(static_cast<int>(keys.size()), count);
+    }
+}
+
+// The occlusion kit's caster query, answered by the test: static objects and boxes by index.
+class CasterAnsweringKit : public ScriptedOcclusionKit
+{
+  public:
+    bool QueryShadowCasters(OcclusionQuery&, const float* towardsLight, const float*, const float*, int boxCount,
+                            std::vector<int>& outStatic, std::vector<int>& outBoxes) override
+    {
+        seenBoxes = boxCount;
+        direction = Vector3f(towardsLight[0], towardsLight[1], towardsLight[2]);
+        outStatic = statics;
+        outBoxes = boxes;
+        return answers;
+    }
+    std::vector<int> statics, boxes;
+    bool answers = true;
+    int seenBoxes = 0;
+    Vector3f direction;
+};
+
+TEST_F(CasterCullingTest, TheOcclusionKitsCasterAnswerFillsTheListsByTheirRanges)
+{
+    TestBoxRenderer* renderer = MakeRenderer("Box");
+    const RendererSlot nodes[3] = {SlotOf(*renderer), SlotOf(*renderer), SlotOf(*renderer)};
+    const AABB bounds[3] = {AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), AABB(Vector3f(3, 0, 0), Vector3f(1, 1, 1)),
+                            AABB(Vector3f(6, 0, 0), Vector3f(1, 1, 1))};
+    SceneQuery query;
+    query.cullingMask = 1u;
+    query.lists[kStaticRendererList] = RendererListView{bounds, nodes, 3};
+    query.lists[kDynamicRendererList] = RendererListView{bounds, nodes, 2};
+    query.lists[kTreeRendererList] = RendererListView{bounds, nodes, 3};
+    int dummy = 0;
+    query.occlusionQuery = reinterpret_cast<OcclusionQuery*>(&dummy);
+    query.occlusionData = reinterpret_cast<const OcclusionData*>(&dummy);
+
+    CasterAnsweringKit kit;
+    kit.statics = {2, 0};
+    kit.boxes = {1, 3, 4}; // dynamic 1, then tree 1 and 2 (the tree list starts after the dynamic list's two)
+    SetOcclusionKit(&kit);
+    CasterCandidateLists lists;
+    ASSERT_TRUE(GatherCasterCandidatesOccluded(query, Vector3f(0, 1, 0), lists));
+    EXPECT_EQ(kit.seenBoxes, 5);
+    EXPECT_EQ(kit.direction.y, 1.0f);
+    EXPECT_EQ(lists.lists[kStaticRendererList], std::vector<int>({2, 0}));
+    EXPECT_EQ(lists.lists[kDynamicRendererList], std::vector<int>({1}));
+    EXPECT_EQ(lists.lists[kTreeRendererList], std::vector<int>({1, 2}));
+    // Without an answer the caller culls against its planes.
+    kit.answers = false;
+    EXPECT_FALSE(GatherCasterCandidatesOccluded(query, Vector3f(0, 1, 0), lists));
+    SetOcclusionKit(nullptr);
+}
