@@ -55,6 +55,18 @@ class OcclusionKit
         outVisible.clear();
         return false;
     }
+    // Shadow casters of a directional light: of the data's static objects and of the boxes (count min-max
+    // pairs, three floats each), those that may cast a shadow into the areas the query saw, looking along
+    // towardsLight (the direction to the light). Static results are object indices, box results box indices.
+    // False when the kit has no answer (the default: the caller culls against its caster planes).
+    virtual bool QueryShadowCasters(OcclusionQuery& /*query*/, const float* /*towardsLight*/, const float* /*boxMins*/,
+                                    const float* /*boxMaxs*/, int /*boxCount*/, std::vector<int>& outStatic,
+                                    std::vector<int>& outBoxes)
+    {
+        outStatic.clear();
+        outBoxes.clear();
+        return false;
+    }
     // Whether the box (min, max corners) is visible against the depth of the last query.
     virtual bool IsBoxVisible(const OcclusionQuery& /*query*/, const float* /*boxMin*/, const float* /*boxMax*/) const
     {

@@ -66,6 +66,12 @@ class BaseRenderer : public BatchableRenderer
     bool HasAnyLightmapIndex() const { return m_LightmapIndex != kNoLightmap; }
     const Vector4f& GetLightmapTilingOffset() const { return m_LightmapTilingOffset; }
     bool ReceivesShadows() const { return m_ReceiveShadows != 0; }
+    bool CastsShadows() const { return m_CastShadows != 0; }
+    void SetShadowFlags(bool cast, bool receive)
+    {
+        m_CastShadows = cast ? 1 : 0;
+        m_ReceiveShadows = receive ? 1 : 0;
+    }
 
     // The custom-properties hash: MurmurHash2 of the block's floats with seed 0x9747b28c; 0 without a block.
     void SetCustomPropertyValues(const float* values, int count);

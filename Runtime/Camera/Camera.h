@@ -81,6 +81,9 @@ struct CameraRenderingSettings
     int pixelLightCount = 4;  // per-pixel lights the forward path may use
     float shadowDistance = 150.0f;
     bool softVegetation = true; // the quality level's soft-vegetation switch
+    int shadows = 2;            // the quality level's shadows: 0 none, 1 hard only, 2 hard and soft
+    int shadowProjection = 1;   // 0 close fit, 1 stable fit
+    int shadowCascades = 1;     // 1, 2 or 4
 };
 using CameraRenderingSettingsQuery = CameraRenderingSettings (*)();
 void SetCameraRenderingSettingsQuery(CameraRenderingSettingsQuery query);
@@ -272,6 +275,7 @@ class Camera : public Behaviour
     void SetLayerCullDistances(const float distances[32]);
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
     void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
     void SetTransparencySortMode(int mode) { m_TransparencySortMode = mode; }
     int GetTransparencySortMode() const { return m_TransparencySortMode; }
     bool IsCulling() const { return m_IsCulling; }

@@ -79,7 +79,7 @@ void VisibilityReport::Reset()
     lodFades.clear();
     treeNodes.clear();
     treeBounds.clear();
-    shadowScope = ShadowScopeStandIn();
+    shadowScope = CameraShadowScope();
     activeLights.Clear();
     replacementShader = nullptr;
     replacementTag = -1;
@@ -347,10 +347,15 @@ void Camera::GatherVisible(const VisibilityRequest& request, VisibilityReport& r
         results.replacementTag = results.hasReplacementTag ? Lumaquill::TagId::Intern(m_ReplacementTag) : -1;
     }
 
-    // With lights to cull, the shadow scope of this camera (the stand-in's: shadow distance and far-plane
-    // reach, no fade sphere).
+    // With lights to cull, the shadow record of this camera: the casters of its shadowed lights are culled
+    // against the scene query it holds.
     if ((request.cullFlags & kCullLightsAndShadows) != 0)
-        results.shadowScope = MakeShadowScope(*this);
+    {
+        FillCameraShadowScope(*this, GetPosition(), results.replacementShader, results.replacementTag,
+                              results.hasReplacementTag, &results.sceneQuery, results.shadowScope);
+        if (results.sceneQuery.useOcclusionCulling)
+            results.shadowScope.cameraCullResults = &results;
+    }
 
     SceneVisibilityPass(results.sceneQuery, results);
     results.isCulled = true;

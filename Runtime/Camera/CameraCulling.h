@@ -145,7 +145,7 @@ struct VisibilityReport
     std::vector<float> lodFades;
     std::vector<RendererSlot> treeNodes;
     std::vector<AABB> treeBounds;
-    ShadowScopeStandIn shadowScope; // the shadow code's record for this cull
+    CameraShadowScope shadowScope; // the shadow code's record for this cull
     Shader* replacementShader = nullptr;
     int32_t replacementTag = -1;
     bool hasReplacementTag = false;

@@ -102,7 +102,7 @@ class CameraStageRunner
 
     Camera& m_Camera;
     VisibilityReport* m_Report = nullptr;
-    const ShadowScopeStandIn* m_ShadowScope = nullptr;
+    const CameraShadowScope* m_ShadowScope = nullptr;
     Matrix4x4f m_WorldToCamera = Matrix4x4f::identity;
     Rectf m_Viewport;
     Vector3f m_CameraPosition{0.0f, 0.0f, 0.0f};

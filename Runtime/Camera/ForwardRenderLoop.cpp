@@ -1,13 +1,14 @@
 #include "Runtime/Camera/ForwardRenderLoop.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ForwardShadows.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightSetup.h"
 #include "Runtime/Camera/RenderLoopRecords.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
-#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Shader.h"
+#include "Runtime/Graphics/TempRenderTexturePool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,18 +27,12 @@
 
 namespace
 {
-// The stand-in in the wiring report, open until its subsystem replaces it.
-const SeamDeclaration kForwardShadowStandInDeclaration("ForwardShadowStandIn", "Camera");
-} // namespace
-
-namespace
-{
 constexpr int kPathVertexLit = 0;
 constexpr int kPathVertexLitLightmapped = 1;
 constexpr int kPathForward = 2;
 
 // The forward loop's draw state: the shared fields, the light mode, the object's light set and whether it receives
-// shadows (0 while no shadow maps are drawn).
+// shadows (the renderer receives them and lies where they reach; 0 when shadows are off).
 struct ForwardDrawState : RenderLoopDrawState
 {
     int lightMode = -1;
@@ -195,8 +191,6 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
                      bool disableBatching, RenderTexture* screenSpaceShadow, const VisibleLightList& lights,
                      bool linearColor, bool clearCamera, ForwardStageStats* stats)
 {
-    (void)screenSpaceShadow;
-    (void)opaqueStage;
     GfxDevice& device = GetGfxDevice();
     Camera& camera = runner.GetCamera();
     const CameraRenderingSettings quality = GetCameraRenderingSettings();
@@ -207,6 +201,17 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
     const bool dualLightmaps = lightmaps != nullptr && lightmaps->m_LightmapsMode == 1;
     const RenderSettings* renderSettings = GetRenderSettingsPtr();
     const VisibilityReport* report = runner.GetVisibilityReport();
+    const ShadowQuality shadowQuality = GetShadowQuality();
+    const bool shadowsOn = opaqueStage && report != nullptr && report->shadowScope.camera != nullptr &&
+                           DeviceCanShadow() && shadowQuality.shadows != 0 && shadowQuality.distance > 0.0f;
+    ShadowReceiverSet receivers;
+    receivers.items = &items;
+    receivers.worldToClip = camera.GetWorldToClipMatrix();
+    std::vector<uint8_t> inShadowReach(items.size(), 0);
+    LightShadowSlot mainSlot;
+    std::vector<LightShadowSlot> localSlots;
+    const float planeDistance =
+        -Dot(camera.GetPosition(), shadowsOn ? report->shadowScope.viewDirection : Vector3f(0.0f, 0.0f, 0.0f));
 
     std::vector<RenderLoopItemExtra> extras(items.size());
     std::vector<uint8_t> lightSets;
@@ -251,6 +256,51 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
         const ForwardLightSet* set = reinterpret_cast<const ForwardLightSet*>(lightSets.data() + offset);
         const bool hasAdditive = set->additiveCount > 0;
 
+        if (shadowsOn && BoundsInShadowReach(report->shadowScope, node.transformInfo.worldAABB))
+        {
+            receivers.receivers.push_back(static_cast<int>(i));
+            inShadowReach[i] = 1;
+            if (node.renderer->ReceivesShadows())
+            {
+                const AABB& box = node.transformInfo.worldAABB;
+                const VisibleLight* main = set->mainLight;
+                if (main != nullptr && main->light->GetShadows().m_Type != 0)
+                {
+                    if (mainSlot.light == nullptr)
+                        mainSlot.light = main;
+                    if (main == mainSlot.light)
+                    {
+                        mainSlot.receiverBounds.Encapsulate(box.GetMin());
+                        mainSlot.receiverBounds.Encapsulate(box.GetMax());
+                    }
+                }
+                if (!fallback && sub.ForwardAddHasShadows())
+                {
+                    for (int k = 0; k < set->additiveCount; ++k)
+                    {
+                        const VisibleLight* light = set->GetAdditive(k);
+                        if (light->light->GetShadows().m_Type == 0)
+                            continue;
+                        auto found = std::find_if(localSlots.begin(), localSlots.end(),
+                                                  [&](const LightShadowSlot& s) { return s.light == light; });
+                        if (found == localSlots.end())
+                        {
+                            if (light->type != static_cast<int>(LightKind::Directional) &&
+                                Dot(light->light->GetWorldPosition(), report->shadowScope.viewDirection) +
+                                        planeDistance - light->light->GetRange() >
+                                    report->shadowScope.shadowDistance)
+                                continue;
+                            localSlots.emplace_back();
+                            found = localSlots.end() - 1;
+                            found->light = light;
+                        }
+                        found->receiverBounds.Encapsulate(box.GetMin());
+                        found->receiverBounds.Encapsulate(box.GetMax());
+                    }
+                }
+            }
+        }
+
         int wanted = 0;
         const int passCount = sub.GetPassCount();
         for (int j = 0; j < passCount && wanted < 2; ++j)
@@ -290,12 +340,60 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
 
     // Execution.
     QueueHookWalk hooks;
-    ForwardShadowStandIn::ClearShadowVariantKeywords();
+    ClearShadowVariantKeywords();
     const bool scissorWasOn = device.IsScissorEnabled();
     int savedScissor[4] = {0, 0, 0, 0};
     device.GetScissorRect(savedScissor);
     int viewport[4] = {0, 0, 0, 0};
     device.GetViewport(viewport);
+
+    const bool softShadows = SoftShadowsPermitted();
+    const bool dualInForward = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
+    const bool collected = caps.hasScreenSpaceShadows;
+    bool mainShadowInEffect = false;
+    bool mainFromDeferred = false;
+    int mapsDrawn = 0;
+    auto grow = [](MinMaxAABB& box)
+    {
+        box.m_Min -= Vector3f(0.01f, 0.01f, 0.01f);
+        box.m_Max += Vector3f(0.01f, 0.01f, 0.01f);
+    };
+    if (collected && screenSpaceShadow != nullptr)
+    {
+        mainSlot.map = screenSpaceShadow;
+        mainShadowInEffect = mainSlot.light != nullptr;
+        mainFromDeferred = true;
+    }
+    else if (mainSlot.light != nullptr)
+    {
+        grow(mainSlot.receiverBounds);
+        mainShadowInEffect = DrawShadowMapForSlot(runner, receivers, mainSlot, report->shadowScope, softShadows,
+                                                  dualInForward, clearCamera);
+        mapsDrawn += mainShadowInEffect ? 1 : 0;
+    }
+    for (LightShadowSlot& slot : localSlots)
+    {
+        grow(slot.receiverBounds);
+        mapsDrawn +=
+            DrawShadowMapForSlot(runner, receivers, slot, report->shadowScope, softShadows, false, clearCamera) ? 1 : 0;
+    }
+    if (mapsDrawn > 0)
+    {
+        camera.PrepareDeviceForView(kRenderFlagBindTargets);
+        ClearShadowVariantKeywords();
+    }
+    if (stats != nullptr)
+        stats->shadowMaps = mapsDrawn;
+    // A directional light's map is sampled in screen space only where it was collected into a screen texture.
+    auto receiverKeywords = [&](const LightShadowSlot& slot)
+    {
+        const Light& light = *slot.light->light;
+        const bool directional = light.GetType() == LightKind::Directional;
+        if (directional && !collected)
+            PublishCascadeShaderValues(slot.matrices, slot.splitDistances, slot.splitSpheres);
+        ChooseShadowVariantKeywords(light.GetTypeValue(), light.GetShadows().m_Type, directional && collected,
+                                    softShadows);
+    };
 
     device.SetViewMatrix(runner.GetWorldToCamera());
     RenderTexture* target = RenderTexture::GetActive();
@@ -337,13 +435,14 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
         state.Fill(item, extra, passIndex);
         state.lightMode = lightMode;
         state.lightSet = set;
-        state.receivesShadows = 0; // no shadow maps yet
+        state.receivesShadows = inShadowReach[ticket.itemIndex] != 0 && renderer.ReceivesShadows() ? 1 : 0;
 
         bool changed = true;
         if (lightMode != Lumaquill::kLightModeForwardAdd && state.Matches(previous))
         {
             changed = false;
-            if (!staticBatched && (disableBatching || (ticket.passWord & kForwardMultiPassBit) != 0))
+            if (!staticBatched && (disableBatching || (ticket.passWord & kForwardMultiPassBit) != 0 ||
+                                   (mainShadowInEffect && renderer.CastsShadows())))
                 flush();
         }
         else
@@ -369,6 +468,18 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
                 const bool local = light.type != static_cast<int>(LightKind::Directional);
                 if (local)
                     SetLightScissorRect(device, light.screenRect, viewport, false);
+                const bool shadowed = state.receivesShadows != 0 && light.light->GetShadows().m_Type != 0;
+                if (shadowed)
+                {
+                    auto slot =
+                        std::find_if(localSlots.begin(), localSlots.end(),
+                                     [&](const LightShadowSlot& s) { return s.light == &light && s.map != nullptr; });
+                    if (slot != localSlots.end())
+                    {
+                        SetReceiverShadowParams(camera, *light.light, slot->map, slot->matrices[0], false);
+                        receiverKeywords(*slot);
+                    }
+                }
 
                 const VertexChannelMap* addChannels =
                     item.material->SetPassWithShader(passIndex, item.shader, extra.subshaderIndex);
@@ -379,6 +490,8 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
                     if (stats != nullptr)
                         stats->executed.push_back(ticket);
                 }
+                if (shadowed)
+                    ClearShadowVariantKeywords();
                 if (local)
                     RestoreScissorState(device, scissorWasOn, savedScissor);
             }
@@ -401,6 +514,12 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
                 device.SetWorldMatrixWithFlags(Matrix4x4f::identity, 0);
                 SetupForwardBaseLights(device, *set);
                 ApplyRendererLightmap(lightmaps, item.lightmapIndex, tilingOffset, 0);
+                if (state.receivesShadows != 0 && mainShadowInEffect && set->mainLight == mainSlot.light)
+                {
+                    SetReceiverShadowParams(camera, *mainSlot.light->light, mainSlot.map, mainSlot.matrices[0],
+                                            dualInForward);
+                    receiverKeywords(mainSlot);
+                }
                 break;
             default:
                 device.DisableLights(0);
@@ -417,11 +536,16 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
                 stats->executed.push_back(ticket);
         }
         if (lightMode == Lumaquill::kLightModeForwardBase)
-            ForwardShadowStandIn::ClearShadowVariantKeywords();
+            ClearShadowVariantKeywords();
     }
     flush();
-    ForwardShadowStandIn::ClearShadowVariantKeywords();
+    ClearShadowVariantKeywords();
     RestoreScissorState(device, scissorWasOn, savedScissor);
+    if (mainSlot.map != nullptr && !mainFromDeferred)
+        ReleaseTemporary(mainSlot.map);
+    for (LightShadowSlot& slot : localSlots)
+        if (slot.map != nullptr)
+            ReleaseTemporary(slot.map);
 
     if (callHooks)
     {

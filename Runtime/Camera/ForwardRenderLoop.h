@@ -2,8 +2,8 @@
 // The forward render loop: one stage of a camera (opaque or transparent draw items) drawn with the forward
 // rendering path. Each item gets a subshader, its ForwardLightSet and one pass record per pass that runs; the
 // records are sorted with the stage's order and executed with consecutive equal states merged by the
-// BatchRenderer. Shadow maps are ForwardShadowStandIn until the shadow code lands: no map is produced, so
-// every light draws unshadowed.
+// BatchRenderer. In the opaque stage the shadowed lights that touch a receiving object get their shadow maps
+// first (ForwardShadows.h); a light without a map draws unshadowed.
 
 #include "Runtime/Camera/CameraStageRunner.h"
 
@@ -33,19 +33,13 @@ int ForwardPassWanted(uint32_t requirementMask, uint32_t passRequirementBits, in
 bool OpaqueTicketOrder(const dynamic_array<DrawItem>& items, const PassTicket& a, const PassTicket& b);
 bool TransparentTicketOrder(const dynamic_array<DrawItem>& items, const PassTicket& a, const PassTicket& b);
 
-// The shadow maps of the forward loop until the shadow code exists: no map, lights unshadowed.
-struct ForwardShadowStandIn
-{
-    static RenderTexture* DrawShadowMapForSlot(const VisibleLight&, bool /*dualLightmaps*/) { return nullptr; }
-    static void ClearShadowVariantKeywords() {}
-};
-
 // What one forward stage did (the tests and benchmarks read it).
 struct ForwardStageStats
 {
     std::vector<PassTicket> executed; // in execution order
     int stateChanges = 0;
     int flushes = 0;
+    int shadowMaps = 0; // shadow maps drawn before the passes
 };
 
 void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& items, bool opaqueStage,

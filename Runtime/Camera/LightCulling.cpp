@@ -4,17 +4,10 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Modules/SeamRegistry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace
-{
-// The stand-in in the wiring report, open until its subsystem replaces it.
-const SeamDeclaration kShadowScopeStandInDeclaration("ShadowScopeStandIn", "Camera");
-} // namespace
 
 namespace
 {
@@ -119,7 +112,7 @@ bool PointLightTouchesRenderer(const VisibleLight& record, const AABB& localBoun
 }
 
 void InitLocalVisibleLight(VisibleLight& record, const LightSphere& sphere, const float rect[4], bool onScreen,
-                           const ShadowScopeStandIn& scope, bool shadowsPossible)
+                           const CameraShadowScope& scope, bool shadowsPossible)
 {
     Light& light = *sphere.light;
     record.light = &light;
@@ -184,30 +177,7 @@ void InitLocalVisibleLight(VisibleLight& record, const LightSphere& sphere, cons
 }
 } // namespace
 
-bool ShadowScopeStandIn::BoundsInShadowReach(const Vector3f& centre, const Vector3f& extents) const
-{
-    const float depth = Dot(centre - cameraPosition, viewDirection);
-    const float reach = std::fabs(viewDirection.x) * extents.x + std::fabs(viewDirection.y) * extents.y +
-                        std::fabs(viewDirection.z) * extents.z;
-    return depth - reach <= shadowDistance;
-}
-
-ShadowScopeStandIn MakeShadowScope(Camera& camera)
-{
-    ShadowScopeStandIn scope;
-    scope.camera = &camera;
-    scope.worldToClip = camera.GetWorldToClipMatrix();
-    scope.cameraPosition = camera.GetPosition();
-    const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
-    scope.viewDirection = Normalize(Vector3f(-cameraToWorld[8], -cameraToWorld[9], -cameraToWorld[10]));
-    scope.nearClip = camera.GetNear();
-    scope.farClip = camera.GetFar();
-    scope.cullNear = camera.GetNear();
-    scope.shadowDistance = std::min(GetCameraRenderingSettings().shadowDistance, camera.GetFar());
-    return scope;
-}
-
-bool ComputeLightScreenRect(const Light& light, const ShadowScopeStandIn& scope, float outRect[4])
+bool ComputeLightScreenRect(const Light& light, const CameraShadowScope& scope, float outRect[4])
 {
     std::vector<std::vector<Vector3f>> faces;
     if (light.GetType() == LightKind::Point)
@@ -239,7 +209,7 @@ bool ComputeLightScreenRect(const Light& light, const ShadowScopeStandIn& scope,
         ClipPolygon(face, n, d, clipped);
         for (const Vector3f& v : clipped)
         {
-            const Vector4f c = scope.worldToClip.MultiplyPoint4(v);
+            const Vector4f c = scope.cameraWorldToClip.MultiplyPoint4(v);
             if (c.w <= 0.0f)
                 continue;
             const float x = c.x / c.w;
@@ -257,7 +227,7 @@ bool ComputeLightScreenRect(const Light& light, const ShadowScopeStandIn& scope,
     return maxX > minX || maxY > minY;
 }
 
-void CullLights(const SceneQuery& query, const ShadowScopeStandIn& scope, VisibleLightList& out)
+void CullLights(const SceneQuery& query, const CameraShadowScope& scope, VisibleLightList& out)
 {
     out.Clear();
     LightManager* manager = GetLightManagerPtr();

@@ -4,10 +4,11 @@
 // inside the view and in the fade band outside it, each with its screen rectangle and bounds), and which of
 // those can light one seen renderer (CollectRendererLights).
 //
-// The shadow code's per-camera scope is ShadowScopeStandIn until shadows exist: the shadow distance and the
-// far-plane reach, no fade sphere.
+// The camera's shadow record (CameraShadowScope, ShadowMaps.h) gives the shadow distance, the fade sphere and
+// the view the screen rectangles are measured in.
 
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -17,27 +18,8 @@
 class Camera;
 struct SceneQuery;
 
-struct ShadowScopeStandIn
-{
-    Camera* camera = nullptr;
-    Matrix4x4f worldToClip = Matrix4x4f::identity;
-    Vector3f cameraPosition{0.0f, 0.0f, 0.0f};
-    Vector3f viewDirection{0.0f, 0.0f, 1.0f};
-    float shadowDistance = 0.0f;
-    float cullNear = 0.0f;
-    float nearClip = 0.3f;
-    float farClip = 1000.0f;
-    bool useFadeSphere = false;
-
-    // Whether the bounds lie within the shadow distance along the view (the far-plane reach of shadows).
-    bool BoundsInShadowReach(const Vector3f& centre, const Vector3f& extents) const;
-};
-
-// The scope of a camera for this cull.
-ShadowScopeStandIn MakeShadowScope(Camera& camera);
-
 // Fills the list from the light manager's lights for the query's planes.
-void CullLights(const SceneQuery& query, const ShadowScopeStandIn& scope, VisibleLightList& out);
+void CullLights(const SceneQuery& query, const CameraShadowScope& scope, VisibleLightList& out);
 
 // The indices of the records that can light the renderer, in record order, appended to out.
 void CollectRendererLights(const VisibleLightList& list, const AABB& worldBounds, const AABB& localBounds,
@@ -45,4 +27,4 @@ void CollectRendererLights(const VisibleLightList& list, const AABB& worldBounds
                            bool baked, bool dual, std::vector<int>& out);
 
 // The light's rectangle on screen as fractions of the viewport (not clamped); false when nothing projects.
-bool ComputeLightScreenRect(const Light& light, const ShadowScopeStandIn& scope, float outRect[4]);
+bool ComputeLightScreenRect(const Light& light, const CameraShadowScope& scope, float outRect[4]);

@@ -5,6 +5,7 @@
 // recording vertex buffers.
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/VBO.h"
 
 #include <functional>
@@ -112,4 +113,20 @@ class RecordingGfxDevice : public GfxDeviceNull
 
   private:
     size_t m_ValidStateIndex = 0;
+};
+
+// The recording device with the texture combiners that fixed-function passes need.
+class CombinerRecordingGfxDevice : public RecordingGfxDevice
+{
+  public:
+    TextureCombiners* CreateTextureCombiners(const TextureCombinersDesc& desc) override
+    {
+        return new TextureCombiners(desc);
+    }
+    void DeleteTextureCombiners(TextureCombiners*& combiners) override
+    {
+        delete combiners;
+        combiners = nullptr;
+    }
+    void SetTextureCombiners(TextureCombiners*, const ::PropertySheet*) override {}
 };

@@ -43,6 +43,8 @@ const BuiltinShaderPlacement kBuiltinShaderPlacements[] = {
     {"Internal-BlitCopy.shader", 66, false},
     {"Skybox.shader", 0, false},
     {"Skybox-Cubed.shader", 0, false},
+    {"Shadow-ScreenBlur.shader", 60, false},
+    {"Shadow-ScreenBlurRotated.shader", 67, false},
 };
 
 const char* FindSource(const char* file)

@@ -440,6 +440,9 @@ CameraRenderingSettings ReadCameraRenderingSettings()
         settings.pixelLightCount = quality->GetCurrent().pixelLightCount;
         settings.shadowDistance = quality->GetCurrent().shadowDistance;
         settings.softVegetation = quality->GetCurrent().softVegetation;
+        settings.shadows = quality->GetCurrent().shadows;
+        settings.shadowProjection = quality->GetCurrent().shadowProjection;
+        settings.shadowCascades = quality->GetCurrent().shadowCascades;
     }
     return settings;
 }

@@ -278,10 +278,12 @@ TEST_F(LightTest, WithOcclusionAnInsideLightWhoseBoxIsHiddenIsDroppedButFadingOn
     report.sceneQuery.useOcclusionCulling = true;
     report.sceneQuery.occlusionQuery = occlusion;
     VisibleLightList list;
-    CullLights(report.sceneQuery, MakeShadowScope(*camera), list);
+    CameraShadowScope scope;
+    FillCameraShadowScope(*camera, camera->GetPosition(), nullptr, -1, false, &report.sceneQuery, scope);
+    CullLights(report.sceneQuery, scope, list);
     EXPECT_NE(RecordOf(list, inside), nullptr);
     kit.hideBoxes = true;
-    CullLights(report.sceneQuery, MakeShadowScope(*camera), list);
+    CullLights(report.sceneQuery, scope, list);
     EXPECT_EQ(RecordOf(list, inside), nullptr);
     EXPECT_NE(RecordOf(list, fading), nullptr);
     kit.DestroyQuery(occlusion);

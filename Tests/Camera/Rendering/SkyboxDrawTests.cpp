@@ -41,22 +41,6 @@ std::string SixPassSky()
     return text + "} }";
 }
 
-// The recording device with the texture combiners the fixed-function passes need.
-class SkyRecordingDevice : public RecordingGfxDevice
-{
-  public:
-    TextureCombiners* CreateTextureCombiners(const TextureCombinersDesc& desc) override
-    {
-        return new TextureCombiners(desc);
-    }
-    void DeleteTextureCombiners(TextureCombiners*& combiners) override
-    {
-        delete combiners;
-        combiners = nullptr;
-    }
-    void SetTextureCombiners(TextureCombiners*, const ::PropertySheet*) override {}
-};
-
 struct SkyVertexRecord
 {
     float x, y, z, u, v;
@@ -101,7 +85,7 @@ class SkyboxDrawTest : public ::testing::Test
     }
 
     GfxCapabilities m_SavedCaps;
-    SkyRecordingDevice m_Device;
+    CombinerRecordingGfxDevice m_Device;
     ShaderAssetScene m_Assets;
     Camera* m_Camera = nullptr;
     std::vector<std::vector<SkyVertexRecord>> m_Faces;

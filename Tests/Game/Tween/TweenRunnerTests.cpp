@@ -980,8 +980,9 @@ TEST_F(TweenPropertyTest, MaterialColoursNeedAMaterial)
     Frame(0.05);
     Frame(0.1);
 
-    // A material target is taken as it is. (The test data's shaders declare no properties, so the colour
-    // itself cannot be read back here.)
+    // A material target is taken as it is, and the tween starts from the material's own colour: on this
+    // device Diffuse keeps its subshader for the shadow passes in it, so the material has the white _Color
+    // of the shader's properties.
     ZorvaEngine::Shader* shader = ZorvaEngine::Shader::Find(scripthost::NewStringFromUtf8("Diffuse"));
     ASSERT_NE(nullptr, shader);
     ZorvaEngine::Material* material = ZorvaEngine::Material::Create(shader);
@@ -992,7 +993,11 @@ TEST_F(TweenPropertyTest, MaterialColoursNeedAMaterial)
     auto* colour = dynamic_cast<GoMaterialColorProperty*>(fade->AllTweenProperties().at(0));
     EXPECT_EQ(material, colour->material);
     Frame(0.1);
-    EXPECT_NEAR(1.0f, colour->diffValue.r, 1e-6f);
+    EXPECT_NEAR(1.0f, colour->startValue.r, 1e-6f);
+    EXPECT_NEAR(1.0f, colour->startValue.g, 1e-6f);
+    EXPECT_NEAR(0.0f, colour->diffValue.r, 1e-6f);
+    EXPECT_NEAR(-1.0f, colour->diffValue.g, 1e-6f);
+    EXPECT_NEAR(-1.0f, colour->diffValue.b, 1e-6f);
     for (int i = 0; i < 3; ++i)
         Frame(0.1);
     EXPECT_EQ(GoTweenStatus::Destroyed, fade->GetState());

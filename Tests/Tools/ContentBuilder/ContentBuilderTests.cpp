@@ -1135,10 +1135,10 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
     // 4 single textures, 26 skin textures, 4 script assets, the font with its texture, material and fallback,
     // 4 meshes,
-    // 12 shaders (the five the table does not name last: the default diffuse, the camera's two depth shaders
-    // and the two skyboxes), then the widget toolkit's 12 shaders and the slope world's two (opaque, then
-    // blended); nothing else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 68u);
+    // 14 shaders (the two shadow blurs at the table's 60 and 67; the five the table does not name last: the
+    // default diffuse, the camera's two depth shaders and the two skyboxes), then the widget toolkit's 12
+    // shaders and the slope world's two (opaque, then blended); nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 70u);
     EXPECT_EQ(pathIDs.front(), 17);
     EXPECT_EQ(pathIDs.back(), 12020);
     Shader* world = Read<Shader>(file, 12019);
@@ -1246,6 +1246,8 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
         {66, "Hidden/BlitCopy", false},
         {12005, "RenderFX/Skybox", false},
         {12006, "RenderFX/Skybox Cubed", false},
+        {60, "Hidden/Shadow-ScreenBlur", false},
+        {67, "Hidden/Shadow-ScreenBlurRotated", false},
     };
     const std::vector<int> classes = ClassesOf("mainData");
     auto pathIDOf = [&](int classID)
@@ -1255,7 +1257,7 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     ASSERT_NE(mapper, nullptr);
     ASSERT_NE(graphics, nullptr);
     // The built-in shaders, the widget toolkit's 12 and the slope world's two.
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 26u);
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 28u);
     std::vector<int> included;
     for (const auto& shader : shaders)
     {

@@ -55,8 +55,6 @@ namespace
 constexpr float kPi = 3.14159265358979f;
 constexpr uint16_t kMainCameraTag = 5;
 constexpr uint8_t kHighMeshCompression = 3;
-// The built-in "Soft.psd" texture in the default resources.
-constexpr int32_t kSoftCookiePathID = 10001;
 // The insets' render textures, in pixels, with a 24-bit depth buffer.
 constexpr int kInsetWidth = 400;
 constexpr int kInsetHeight = 225;
@@ -332,25 +330,16 @@ class RenderingScene
 
     bool Settings()
     {
-        RenderSettings* settings = nullptr;
-        for (const ContentFile::Entry& entry : m_Scene.Context().level.GetObjects())
-            if (auto* found = dynamic_cast<RenderSettings*>(entry.object))
-                settings = found;
+        RenderSettings* settings = UseSampleRenderSettings(m_Scene, ColorRGBAf(0.32f, 0.33f, 0.36f, 1.0f));
         if (settings == nullptr)
             return false;
-        settings->m_AmbientLight = ColorRGBAf(0.32f, 0.33f, 0.36f, 1.0f);
         settings->m_Fog = true;
         settings->m_FogMode = 1;
         settings->m_FogColor = kFogColour;
         settings->m_LinearFogStart = kFogStart;
         settings->m_LinearFogEnd = kFogEnd;
         settings->m_FogDensity = kFogDensity;
-        // Spot lights without a cookie of their own light through the scene's default one: the built-in soft
-        // disc, as a new scene has it.
-        for (const ContentFile::Entry& entry : m_Scene.Context().defaultResources.GetObjects())
-            if (entry.pathID == kSoftCookiePathID)
-                settings->m_SpotCookie = PPtr<Object>(entry.object);
-        return settings->m_SpotCookie.GetInstanceID() != 0;
+        return true;
     }
 
     Camera* AddCamera(GameObject& object, const Rectf& viewport, float depth, const ColorRGBAf& background)

@@ -70,6 +70,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
     static const std::vector<SampleDescription> samples = {
         {"Rendering", "Assets/Samples/Rendering.scene", &BuildRenderingSample},
         {"Audio", "Assets/Samples/Audio.scene", &BuildAudioSample},
+        {"Shadows", "Assets/Samples/Shadows.scene", &BuildShadowsSample},
     };
     return samples;
 }

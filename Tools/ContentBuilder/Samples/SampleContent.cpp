@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Graphics/Material.h"
@@ -77,6 +78,23 @@ SampleMeshData MakeBoxMeshData(const Vector3f& size)
         data.Quad(corners, n);
     }
     return data;
+}
+
+RenderSettings* UseSampleRenderSettings(SampleScene& scene, const ColorRGBAf& ambient)
+{
+    // The built-in "Soft.psd" texture in the default resources.
+    constexpr int32_t kSoftCookiePathID = 10001;
+    RenderSettings* settings = nullptr;
+    for (const ContentFile::Entry& entry : scene.Context().level.GetObjects())
+        if (auto* found = dynamic_cast<RenderSettings*>(entry.object))
+            settings = found;
+    if (settings == nullptr)
+        return nullptr;
+    settings->m_AmbientLight = ambient;
+    for (const ContentFile::Entry& entry : scene.Context().defaultResources.GetObjects())
+        if (entry.pathID == kSoftCookiePathID)
+            settings->m_SpotCookie = PPtr<Object>(entry.object);
+    return settings->m_SpotCookie.GetInstanceID() != 0 ? settings : nullptr;
 }
 
 SampleScene::SampleScene(SampleContext& context) : m_Context(context), m_Assembly(context.session, m_Scripts) {}

@@ -41,6 +41,12 @@ struct SampleMeshData
 // A box of the size centred on the origin.
 SampleMeshData MakeBoxMeshData(const Vector3f& size);
 
+class SampleScene;
+// The level's render settings with the ambient colour, spot lights without a cookie of their own lighting
+// through the scene's default one (the built-in soft disc, as a new scene has it); null when the level has none.
+class RenderSettings;
+RenderSettings* UseSampleRenderSettings(SampleScene& scene, const ColorRGBAf& ambient);
+
 class SampleScene
 {
   public:

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/CameraStageRunner.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
@@ -91,6 +92,7 @@ void AddClasses()
     AddClassRegistration(MeshFilter::kClassID, &MeshFilter::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(VisibilityRecorder::kClassID, &VisibilityRecorder::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Light::kClassID, &Light::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 class CameraRenderMesa : public ::testing::Test
@@ -694,4 +696,93 @@ TEST_F(CameraRenderRecorder, AQueueCallbackRunsBeforeTheFirstObjectAboveItsQueue
     EXPECT_EQ(at1000.calls, (Calls{{1000, 0}, {1000, 0}}));
     EXPECT_EQ(at1500.calls, (Calls{{1500, 1}, {1500, 1}}));
     EXPECT_EQ(at2400.calls, (Calls{{2400, 2}, {2400, 2}}));
+}
+
+// A shadowed spot light over two quads: its map is drawn into a framebuffer of its own (cleared, the casters
+// drawn) before the camera's framebuffer is bound again for the opaque passes. Without shadows every draw goes to
+// the camera's framebuffer.
+TEST_F(CameraRenderRecorder, AShadowMapIsDrawnBeforeTheOpaquePassesAndALightWithoutOneDrawsUnshadowed)
+{
+    std::ifstream in(std::string(ZORVA_SOURCE_ROOT) + "/Runtime/Graphics/BuiltinShaders/Normal-Diffuse.shader");
+    std::stringstream text;
+    text << in.rdbuf();
+    Shader* diffuse = m_Assets.MakeShader(text.str());
+    ASSERT_STREQ(diffuse->GetName(), "Diffuse");
+    // What the recorder's context lacks of a device that can draw shadows.
+    GfxCapabilities& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = caps.hasDepthTexture = caps.hasRenderToCubemap = true;
+    caps.npotRenderTextureSupport = 2;
+    caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+    caps.supportsRenderTextureFormat[3] = false;
+    caps.videoMemoryMB = 256.0f;
+    caps.maxRenderTextureSize = 2048;
+    MakeLightManager();
+
+    Camera* camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    camera->SetOrthographic(false);
+    MeshRenderer* caster = MakeQuad("Caster", -2, -2, 2, 2, ColorRGBAf(1, 1, 1, 1));
+    MeshRenderer* receiver = MakeQuad("Receiver", -12, -12, 12, 12, ColorRGBAf(1, 1, 1, 1));
+    caster->GetGameObject().GetTransformPtr()->SetPosition(Vector3f(0.0f, 0.0f, 8.0f));
+    for (MeshRenderer* renderer : {caster, receiver})
+        renderer->SetMaterialAt(0, PPtr<Material>(Material::CreateWithShader(diffuse, 0)));
+    GameObject* lamp = MakeGameObjectFromCode("Lamp");
+    auto* light = static_cast<Light*>(Object::Produce(Light::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    light->Reset();
+    lamp->AddComponentInternal(light);
+    lamp->Activate();
+    light->SetType(LightKind::Spot);
+    light->SetRange(40.0f);
+    light->SetSpotAngle(90.0f);
+    light->SetIntensity(1.0f);
+    light->SetRenderMode(LightPriority::Important);
+    light->GetShadows().m_Type = 1;
+
+    GLRecorder& gl = **m_Recorder;
+    auto frameCalls = [&]()
+    {
+        GetRenderManager().BeforeDrawingStep();
+        ProcessPendingSceneUpdates();
+        gl.ClearCalls();
+        GetRenderManager().DrawScreenCameras();
+        GetRendererScene().ReportNoLongerSeen();
+        return gl.GetCallsStartingWith({"glBindFramebuffer(", "glClear(", "glDrawElements("});
+    };
+    auto draws = [](const std::vector<std::string>& calls, size_t from, size_t to)
+    {
+        int count = 0;
+        for (size_t i = from; i < to && i < calls.size(); ++i)
+            count += calls[i].rfind("glDrawElements(", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    const std::vector<std::string> shadowed = frameCalls();
+    // The camera's framebuffer is the last one bound; the shadow map's is bound, cleared and cast into before it.
+    std::string screenBind;
+    for (const std::string& call : shadowed)
+        if (call.rfind("glBindFramebuffer(", 0) == 0)
+            screenBind = call;
+    const size_t mapBind = 0;
+    size_t backToScreen = 0;
+    while (backToScreen < shadowed.size() && shadowed[backToScreen] != screenBind)
+        ++backToScreen;
+    ASSERT_FALSE(shadowed.empty());
+    ASSERT_EQ(shadowed[mapBind].rfind("glBindFramebuffer(", 0), 0u) << ::testing::PrintToString(shadowed);
+    ASSERT_NE(shadowed[mapBind], screenBind) << ::testing::PrintToString(shadowed);
+    ASSERT_LT(backToScreen, shadowed.size()) << ::testing::PrintToString(shadowed);
+    size_t mapClear = mapBind;
+    while (mapClear < backToScreen && shadowed[mapClear].rfind("glClear(", 0) != 0)
+        ++mapClear;
+    EXPECT_EQ(draws(shadowed, mapBind, mapClear), 0) << ::testing::PrintToString(shadowed);
+    EXPECT_LT(mapClear, backToScreen) << "the map is cleared";
+    EXPECT_EQ(draws(shadowed, mapClear, backToScreen), 2) << "both quads cast: " << ::testing::PrintToString(shadowed);
+    // The opaque passes (base and spot light pass of each quad) all come after.
+    EXPECT_EQ(draws(shadowed, backToScreen, shadowed.size()), 4) << ::testing::PrintToString(shadowed);
+
+    light->GetShadows().m_Type = 0;
+    const std::vector<std::string> plain = frameCalls();
+    for (const std::string& call : plain)
+        if (call.rfind("glBindFramebuffer(", 0) == 0)
+            EXPECT_EQ(call, screenBind) << "no shadow map for a light without shadows";
+    EXPECT_EQ(draws(plain, 0, plain.size()), 4);
+    EXPECT_EQ(GetTempRenderTexturePoolPtr()->GetTakenCount(), 0) << "the map went back to the pool";
+    DisposeLightManager();
 }

@@ -134,12 +134,10 @@ Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
 Camera ForceSourceRegistryStandIn
 Camera ForceSourceStandIn
-Camera ForwardShadowStandIn
 Camera GenericBindingCacheStandIn
 Camera HaloFlareStandIn
 Camera RenderLoopStandIn
 Camera SetDisplayCountQuery
-Camera ShadowScopeStandIn
 Core SetIAnimation
 Core SetITerrainManager
 Game/Plugins BrandrelStandIn

@@ -10,6 +10,7 @@
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Audio/SoftwareAudioKit.h"
 #include "Platform/Clock/ManualClock.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -360,5 +361,30 @@ TEST_F(EngineSampleTest, TheAudioSampleMixesItsSourcesThroughTheFiltersAReverbZo
     EXPECT_GT(band(1319.0, 0.2, 0.2) / band(1319.0, 0.0, 0.12), 0.03) << "the reverb zone's tail";
     EXPECT_EQ("", CompareWithReferenceRecording(held, "audio"));
     EXPECT_EQ("", CompareWithReferenceImage(Shot("audio"), ZORVA_SAMPLE_REFERENCE_FOLDER, "audio"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+}
+
+TEST_F(EngineSampleTest, TheShadowsSampleThrowsTheCubesShadowFromEachOfItsThreeLights)
+{
+    Start("Shadows");
+    constexpr long long kShotTick = 30;
+    int lights = 0, shadowed = 0;
+    const std::string console =
+        RunSample("Shadows", kShotTick + 4,
+                  [&](long long tick)
+                  {
+                      if (tick != kShotTick)
+                          return;
+                      RequestScreenshot("shadows.png", 0);
+                      for (const char* name : {"Spot Light", "Point Light", "Directional Light"})
+                          if (Light* light = ComponentOf<Light>(name))
+                          {
+                              ++lights;
+                              shadowed += light->GetShadows().m_Type != 0 ? 1 : 0;
+                          }
+                  });
+    EXPECT_EQ(3, lights);
+    EXPECT_EQ(3, shadowed);
+    EXPECT_EQ("", CompareWithReferenceImage(Shot("shadows"), ZORVA_SAMPLE_REFERENCE_FOLDER, "shadows"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
 }
