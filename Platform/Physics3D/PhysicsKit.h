@@ -269,6 +269,167 @@ bool IsValid(const SimpleTriangleMesh& mesh);
 bool IsValid(const BodyDesc& desc);
 bool IsValid(const DynamicActorDesc& desc);
 
+// --- Joints ---------------------------------------------------------------------------------------------------
+// A joint links actor 0 to actor 1 (0 is the fixed world; at least one side is a body). Each side's anchor,
+// axis and normal are in its actor's frame (the world for side 0 or 1 when that actor is 0). The kit breaks a
+// joint whose force or torque exceeds maxForce or maxTorque, reports it (JointNotify) and, when the report
+// answers true, releases it; a broken joint that was not released stays in the broken state.
+using JointHandle = uint32_t;
+
+enum JointKind : int
+{
+    kJointRevolute = 0,
+    kJointD6 = 1,
+    kJointDistance = 2,
+};
+
+enum JointFlags : uint32_t
+{
+    kJointCollisionEnabled = 1,
+    kJointVisualization = 2,
+};
+
+enum JointState : int
+{
+    kJointUnbound = 0,
+    kJointSimulating = 1,
+    kJointBroken = 2,
+};
+
+// The common members; the kinds below add theirs.
+struct JointDesc
+{
+    explicit JointDesc(JointKind jointKind) : kind(jointKind) {}
+    virtual ~JointDesc() = default;
+
+    JointKind kind;
+    ActorHandle actor[2] = {0, 0};
+    Vec3 localNormal[2] = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+    Vec3 localAxis[2] = {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}};
+    Vec3 localAnchor[2];
+    float maxForce = 3.4028235e38f;
+    float maxTorque = 3.4028235e38f;
+    uint32_t jointFlags = kJointVisualization;
+    void* userData = nullptr;
+};
+
+struct JointLimitDesc
+{
+    float value = 0.0f; // radians
+    float restitution = 0.0f;
+    float hardness = 1.0f;
+};
+struct JointLimitPairDesc
+{
+    JointLimitDesc low, high;
+};
+struct MotorDesc
+{
+    float velTarget = 3.4028235e38f; // radians per second
+    float maxForce = 0.0f;
+    bool freeSpin = false;
+};
+struct SpringDesc
+{
+    float spring = 0.0f;
+    float damper = 0.0f;
+    float targetValue = 0.0f; // radians for a revolute joint
+};
+
+enum RevoluteJointFlags : uint32_t
+{
+    kRevoluteLimitEnabled = 1,
+    kRevoluteMotorEnabled = 2,
+    kRevoluteSpringEnabled = 4,
+};
+struct RevoluteJointDesc : JointDesc
+{
+    RevoluteJointDesc() : JointDesc(kJointRevolute) {}
+    JointLimitPairDesc limit;
+    MotorDesc motor;
+    SpringDesc spring;
+    float projectionDistance = 1.0f;
+    float projectionAngle = 0.0872f;
+    int projectionMode = 0;
+    uint32_t flags = 0;
+};
+
+// Six degrees of freedom about the joint frame of each side: x along the local axis, y along the normal.
+// Twist turns about x, swing 1 about y, swing 2 about z.
+enum D6Motion : int
+{
+    kMotionLocked = 0,
+    kMotionLimited = 1,
+    kMotionFree = 2,
+};
+enum D6DriveType : uint32_t
+{
+    kDrivePosition = 1,
+    kDriveVelocity = 2,
+};
+enum D6JointFlags : uint32_t
+{
+    kD6SlerpDrive = 1,
+    kD6GearEnabled = 2,
+};
+struct SoftLimitDesc
+{
+    float value = 0.0f; // metres for the linear limit, radians for the angular ones
+    float restitution = 0.0f;
+    float spring = 0.0f;
+    float damping = 0.0f;
+};
+struct SoftLimitPairDesc
+{
+    SoftLimitDesc low, high;
+};
+struct DriveDesc
+{
+    uint32_t driveType = 0;
+    float spring = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = 3.4028235e38f;
+};
+struct D6JointDesc : JointDesc
+{
+    D6JointDesc() : JointDesc(kJointD6) {}
+    int xMotion = kMotionFree, yMotion = kMotionFree, zMotion = kMotionFree;
+    int swing1Motion = kMotionFree, swing2Motion = kMotionFree, twistMotion = kMotionFree;
+    SoftLimitDesc linearLimit;
+    SoftLimitDesc swing1Limit;
+    SoftLimitDesc swing2Limit;
+    SoftLimitPairDesc twistLimit;
+    DriveDesc xDrive, yDrive, zDrive;
+    DriveDesc swingDrive, twistDrive, slerpDrive;
+    Vec3 drivePosition;
+    Quat driveOrientation;
+    Vec3 driveLinearVelocity;
+    Vec3 driveAngularVelocity;
+    int projectionMode = 0;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 0.0872f;
+    float gearRatio = 1.0f;
+    uint32_t flags = 0;
+};
+
+enum DistanceJointFlags : uint32_t
+{
+    kDistanceMaxEnabled = 1,
+    kDistanceMinEnabled = 2,
+    kDistanceSpringEnabled = 4,
+};
+struct DistanceJointDesc : JointDesc
+{
+    DistanceJointDesc() : JointDesc(kJointDistance) {}
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    SpringDesc spring;
+    uint32_t flags = 0;
+};
+
+// Finite members, thresholds above 0, at least one actor, two different actors.
+bool IsValid(const JointDesc& desc);
+
 // --- Cooked meshes -------------------------------------------------------------------------------------------
 // The kit's stream interface: cooking stores into it, mesh creation reads from it. Typed reads and stores go
 // through ReadBuffer and StoreBuffer in this machine's byte order; a read past the stream's end copies nothing
@@ -559,6 +720,15 @@ class PhysicsKit
     virtual float GetCapsuleHeight(ShapeHandle shape) const = 0;
     virtual void SetShapeCCDSkeleton(ShapeHandle shape, SkeletonHandle skeleton) = 0;
     virtual SkeletonHandle GetShapeCCDSkeleton(ShapeHandle shape) const = 0;
+
+    // Joints of a scene. 0 when refused (an invalid descriptor, an actor not in the scene). Save copies a
+    // joint into a descriptor of its kind and load sets a live joint from one (false for another kind).
+    virtual JointHandle CreateJoint(SceneHandle scene, const JointDesc& desc) = 0;
+    virtual void ReleaseJoint(JointHandle joint) = 0;
+    virtual bool SaveJointDesc(JointHandle joint, JointDesc& out) const = 0;
+    virtual bool LoadJointDesc(JointHandle joint, const JointDesc& desc) = 0;
+    virtual JointState GetJointState(JointHandle joint) const = 0;
+    virtual void* GetJointUserData(JointHandle joint) const = 0;
 
     // Cooking (after InitCooking): the description into the stream; false when refused (no cooking, a
     // description with too few points or triangles, an index out of range, a point not finite). A convex mesh

@@ -130,6 +130,13 @@ class PhysicsKitStore : public PhysicsKit
     void ReleaseHeightField(HeightFieldHandle field) override;
     int GetHeightFieldCount() const override;
 
+    JointHandle CreateJoint(SceneHandle scene, const JointDesc& desc) override;
+    void ReleaseJoint(JointHandle joint) override;
+    bool SaveJointDesc(JointHandle joint, JointDesc& out) const override;
+    bool LoadJointDesc(JointHandle joint, const JointDesc& desc) override;
+    JointState GetJointState(JointHandle joint) const override;
+    void* GetJointUserData(JointHandle joint) const override;
+
     SkeletonHandle CreateCCDSkeleton(const SimpleTriangleMesh& mesh) override;
     void ReleaseCCDSkeleton(SkeletonHandle skeleton) override;
     uint32_t GetCCDSkeletonPointCount(SkeletonHandle skeleton) const override;
@@ -188,6 +195,20 @@ class PhysicsKitStore : public PhysicsKit
         std::vector<MaterialDesc> materials;
         std::vector<ActorHandle> actors;
         void* backEnd = nullptr;
+    };
+    // A joint keeps a descriptor of each kind; the one of its kind is live.
+    struct JointRecord
+    {
+        SceneHandle scene = 0;
+        JointKind kind = kJointRevolute;
+        JointState state = kJointSimulating;
+        RevoluteJointDesc revolute;
+        D6JointDesc d6;
+        DistanceJointDesc distance;
+        void* backEnd = nullptr;
+
+        const JointDesc& Desc() const;
+        bool Assign(const JointDesc& desc);
     };
     struct HeightFieldRecord
     {
@@ -269,6 +290,23 @@ class PhysicsKitStore : public PhysicsKit
     virtual void OnBodyAdded(ActorHandle handle, ActorRecord& actor, SceneRecord& scene) {}
     virtual void OnBodyRemoved(ActorHandle handle, ActorRecord& actor, SceneRecord& scene) {}
     virtual void OnBodyChanged(ActorHandle handle, ActorRecord& actor) {}
+    // A joint was added, its descriptor was loaded, or it is about to go.
+    virtual void OnJointAdded(JointHandle handle, JointRecord& joint, SceneRecord& scene) {}
+    virtual void OnJointChanged(JointHandle handle, JointRecord& joint) {}
+    virtual void OnJointRemoved(JointHandle handle, JointRecord& joint) {}
+    // The kit's break of a joint: the state becomes broken, the scene's joint report hears of it and, when it
+    // answers true, the joint is released.
+    void BreakJoint(JointHandle handle, float impulse);
+    JointRecord* FindJoint(JointHandle handle) { return m_Joints.Find(handle); }
+    // The scene's live joints, in creation order.
+    template <class Visit> void ForEachJoint(const SceneRecord& scene, Visit visit)
+    {
+        for (size_t i = 0; i < m_Joints.slots.size(); ++i)
+            if (m_Joints.slots[i].live && m_Joints.slots[i].value.scene != 0 &&
+                m_Scenes.Find(m_Joints.slots[i].value.scene) == &scene)
+                visit((m_Joints.slots[i].generation << Table<JointRecord>::kSlotBits) | static_cast<uint32_t>(i + 1),
+                      m_Joints.slots[i].value);
+    }
     // One step of the scene's bodies. The store's own: free motion under gravity, forces and damping with
     // the frozen axes held and kinematic bodies taken to their targets, no contacts (the recording kit).
     virtual void StepBodies(SceneHandle handle, SceneRecord& scene, float elapsedTime);
@@ -308,6 +346,8 @@ class PhysicsKitStore : public PhysicsKit
     void ApplyForce(ActorHandle handle, const Vec3& worldValue, ForceMode mode, bool wakeUp, bool torque,
                     const char* call);
     void RemoveActor(ActorHandle handle, ActorRecord& actor, SceneRecord& scene);
+    // Releases the joints of the scene (actor 0) or of one actor.
+    void RemoveJoints(SceneHandle scene, ActorHandle actor);
     ShapeRecord* MutableShape(ShapeHandle handle) { return m_Shapes.Find(handle); }
     MeshHandle CreateMesh(Stream& stream, bool convex, const char* call);
     void ReleaseMesh(MeshHandle mesh, bool convex, const char* call);
@@ -329,6 +369,7 @@ class PhysicsKitStore : public PhysicsKit
     Table<SkeletonRecord> m_Skeletons;
     Table<std::shared_ptr<const MeshGeometry>> m_Meshes;
     Table<HeightFieldRecord> m_HeightFields;
+    Table<JointRecord> m_Joints;
 };
 
 // The world bounds of a shape of the descriptor at the pose (boxes and capsules by their rotated extents).
