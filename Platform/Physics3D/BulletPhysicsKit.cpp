@@ -366,6 +366,8 @@ void BulletPhysicsKit::OnSceneReleased(SceneHandle, SceneRecord& scene)
 
 void BulletPhysicsKit::OnShapeAdded(ShapeHandle handle, ShapeRecord& shape, SceneRecord& scene)
 {
+    if (shape.desc.kind == kShapeWheel)
+        return; // no collision geometry: the suspension casts a ray of its own before each step
     BulletScene* bulletScene = static_cast<BulletScene*>(scene.backEnd);
     auto* bullet = new BulletShape();
     if (IsMeshKind(shape.desc.kind))
@@ -583,6 +585,7 @@ void BulletPhysicsKit::StepBodies(SceneHandle, SceneRecord& scene, float elapsed
             rigid.applyTorque(ToBullet(actor->torque));
     }
     ApplyJointForces(scene, elapsedTime);
+    ApplyWheelForces(scene, *bulletScene, elapsedTime);
     bulletScene->world.stepSimulation(elapsedTime, 0, elapsedTime);
     bulletScene->lastStep = elapsedTime;
     for (ActorHandle handle : scene.actors)
@@ -604,6 +607,96 @@ void BulletPhysicsKit::StepBodies(SceneHandle, SceneRecord& scene, float elapsed
     }
     ReportTouches(scene, *bulletScene);
     BreakOverloadedJoints(scene, elapsedTime);
+}
+
+// --- Wheels ---------------------------------------------------------------------------------------------------
+namespace
+{
+// The closest hit of a ray that is not the wheel's own body.
+struct WheelRayCallback : btCollisionWorld::ClosestRayResultCallback
+{
+    WheelRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* own)
+        : ClosestRayResultCallback(from, to), ownObject(own)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == ownObject || object->hasContactResponse() == false)
+            return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* ownObject;
+};
+
+// The tire function at a slip (its sign kept).
+float TireForce(const TireFunctionDesc& f, float slip)
+{
+    const float s = std::fabs(slip);
+    float value;
+    if (s <= f.extremumSlip)
+        value = f.extremumValue * s / f.extremumSlip;
+    else if (s <= f.asymptoteSlip)
+        value = f.extremumValue +
+                (f.asymptoteValue - f.extremumValue) * (s - f.extremumSlip) / (f.asymptoteSlip - f.extremumSlip);
+    else
+        value = f.asymptoteValue;
+    return std::copysign(value * f.stiffnessFactor, slip);
+}
+} // namespace
+
+void BulletPhysicsKit::ApplyWheelForces(SceneRecord& scene, BulletScene& bulletScene, float elapsedTime)
+{
+    for (ActorHandle actorHandle : scene.actors)
+    {
+        ActorRecord* actor = FindActor(actorHandle);
+        if (actor == nullptr || actor->backEnd == nullptr || (actor->body.flags & kBodyKinematic) != 0)
+            continue;
+        btRigidBody& rigid = *static_cast<BulletBody*>(actor->backEnd)->rigid;
+        for (ShapeHandle shapeHandle : actor->shapes)
+        {
+            const ShapeRecord* shape = FindShape(shapeHandle);
+            if (shape == nullptr || shape->desc.kind != kShapeWheel)
+                continue;
+            const ShapeDesc& wheel = shape->desc;
+            const Pose pose = actor->pose * wheel.localPose;
+            const Vec3 down = Rotate(pose.rotation, {0.0f, -1.0f, 0.0f});
+            const float reach = wheel.suspensionTravel + wheel.radius;
+            const btVector3 from = ToBullet(pose.position);
+            const btVector3 to = ToBullet(pose.position + down * reach);
+            WheelRayCallback ray(from, to, &rigid);
+            bulletScene.world.rayTest(from, to, ray);
+            if (!ray.hasHit())
+                continue;
+            const btVector3 point = ray.m_hitPointWorld;
+            const btVector3 normal = ray.m_hitNormalWorld;
+            // Compression from the fully extended suspension; the spring rests at the target point along the
+            // travel (0 extended, 1 compressed). The forces act at the wheel's centre, so the suspension does not
+            // roll the body over its contacts.
+            const float compression =
+                std::clamp(reach * (1.0f - ray.m_closestHitFraction), 0.0f, wheel.suspensionTravel);
+            const float rest = std::clamp(wheel.suspension.targetValue, 0.0f, 1.0f) * wheel.suspensionTravel;
+            const btVector3 arm = from - rigid.getCenterOfMassPosition();
+            btVector3 velocity = rigid.getVelocityInLocalPoint(arm);
+            if (const btRigidBody* other = btRigidBody::upcast(ray.m_collisionObject))
+                velocity -= other->getVelocityInLocalPoint(point - other->getCenterOfMassPosition());
+            const float approach = velocity.dot(ToBullet(down));
+            float load = wheel.suspension.spring * (compression - rest) + wheel.suspension.damper * approach;
+            load = std::max(load, 0.0f);
+            btVector3 force = -ToBullet(down) * load;
+            // The lateral tire force against the sideways slip; the wheel rolls freely along its heading (no
+            // motor or brake torque), so the longitudinal slip stays 0.
+            const btVector3 side = ToBullet(Rotate(pose.rotation, {1.0f, 0.0f, 0.0f}));
+            const btVector3 sideOnGround = (side - normal * side.dot(normal)).normalized();
+            const float slip = velocity.dot(sideOnGround);
+            const float friction = TireForce(wheel.lateralTireForceFunction, slip);
+            // Never more than takes the slip out within the step.
+            const float limit = std::fabs(slip) * rigid.getMass() / std::max(elapsedTime, 1e-4f) * 0.25f;
+            force -= sideOnGround * std::clamp(friction, -limit, limit);
+            rigid.applyForce(force, arm);
+            rigid.activate(true);
+        }
+    }
 }
 
 // --- Joints ---------------------------------------------------------------------------------------------------

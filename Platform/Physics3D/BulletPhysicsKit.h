@@ -6,6 +6,7 @@
 // centre of mass, and stepped by Bullet's sequential-impulse solver. The ray queries are Bullet's own: the world's ray
 // test for the closest and the all-shapes cast, the single-object ray test for one shape.
 //
+// A wheel shape is a suspension of ours, with no Bullet geometry (see ApplyWheelForces).
 // Joints: a revolute joint is a Bullet hinge, a six-degree-of-freedom joint a Bullet 6-DOF spring constraint
 // (locked, limited or free per axis, drives as its springs and motors), a distance joint a spring force of ours
 // between the two anchors. Bullet breaks a constraint on the impulse of one solver row, so a joint's threshold
@@ -60,6 +61,9 @@ class BulletPhysicsKit : public PhysicsKitStore
     // revolute joint and the distance joint are forces of ours applied before the step.
     void BuildJointConstraint(JointRecord& joint);
     void ApplyJointForces(SceneRecord& scene, float elapsedTime);
+    // The wheels' suspension and lateral tire forces: a ray along each wheel's local -Y over its travel and
+    // radius; the spring pushes the body up at the contact, the tire pushes against the sideways slip.
+    void ApplyWheelForces(SceneRecord& scene, BulletScene& bulletScene, float elapsedTime);
     // After the step: the joints whose constraint Bullet disabled for exceeding its impulse threshold break.
     void BreakOverloadedJoints(SceneRecord& scene, float elapsedTime);
     // After a step: the trigger and contact reports from the touching points of Bullet's manifolds, against

@@ -54,6 +54,11 @@ Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& pose, const Ph
     case kShapeCapsule:
         extents = Abs(axes[1]) * (desc.height * 0.5f) + Vec3{desc.radius, desc.radius, desc.radius};
         break;
+    case kShapeWheel:
+        // The wheel anywhere along its travel.
+        centre = centre - axes[1] * (desc.suspensionTravel * 0.5f);
+        extents = Abs(axes[1]) * (desc.suspensionTravel * 0.5f) + Vec3{desc.radius, desc.radius, desc.radius};
+        break;
     case kShapeConvex:
     case kShapeTriangleMesh:
         if (geometry != nullptr && !geometry->points.empty())
@@ -112,6 +117,8 @@ void PhysicsKitStore::ReleaseSDK()
     m_Meshes.Clear();
     m_HeightFields.Clear();
     m_Joints.Clear();
+    m_Controllers.Clear();
+    m_ControllerManagers.Clear();
     m_SDKCreated = false;
     m_Output = nullptr;
 }
@@ -557,7 +564,7 @@ namespace
 bool AddsMass(const ShapeDesc& desc)
 {
     return (desc.flags & kTriggerEnable) == 0 && !(desc.kind == kShapeCapsule && (desc.capsuleFlags & 1u) != 0) &&
-           desc.kind != kShapeTriangleMesh;
+           desc.kind != kShapeTriangleMesh && desc.kind != kShapeWheel;
 }
 
 // A convex mesh counts as the box of its bounds.
@@ -1285,6 +1292,62 @@ float PhysicsKitStore::GetCapsuleHeight(ShapeHandle handle) const
 {
     const ShapeRecord* shape = m_Shapes.Find(handle);
     return shape != nullptr ? shape->desc.height : 0.0f;
+}
+
+template <class Change> void PhysicsKitStore::ChangeWheel(ShapeHandle handle, const char* operation, Change change)
+{
+    if (IsRecording())
+        Record(Format("%s %08x", operation, handle));
+    ShapeRecord* shape = m_Shapes.Find(handle);
+    if (shape == nullptr || shape->desc.kind != kShapeWheel)
+        return;
+    ShapeDesc changed = shape->desc;
+    change(changed);
+    if (!IsValid(changed))
+        return;
+    shape->desc = changed;
+    UpdateShapeWorld(handle, *shape);
+}
+
+void PhysicsKitStore::SetWheelRadius(ShapeHandle handle, float radius)
+{
+    ChangeWheel(handle, "SetWheelRadius", [&](ShapeDesc& desc) { desc.radius = radius; });
+}
+
+void PhysicsKitStore::SetSuspensionTravel(ShapeHandle handle, float travel)
+{
+    ChangeWheel(handle, "SetSuspensionTravel", [&](ShapeDesc& desc) { desc.suspensionTravel = travel; });
+}
+
+void PhysicsKitStore::SetSuspension(ShapeHandle handle, const SpringDesc& spring)
+{
+    ChangeWheel(handle, "SetSuspension", [&](ShapeDesc& desc) { desc.suspension = spring; });
+}
+
+void PhysicsKitStore::SetLongitudalTireForceFunction(ShapeHandle handle, const TireFunctionDesc& function)
+{
+    ChangeWheel(handle, "SetLongitudalTireForceFunction",
+                [&](ShapeDesc& desc) { desc.longitudalTireForceFunction = function; });
+}
+
+void PhysicsKitStore::SetLateralTireForceFunction(ShapeHandle handle, const TireFunctionDesc& function)
+{
+    ChangeWheel(handle, "SetLateralTireForceFunction",
+                [&](ShapeDesc& desc) { desc.lateralTireForceFunction = function; });
+}
+
+void PhysicsKitStore::SetInverseWheelMass(ShapeHandle handle, float inverseMass)
+{
+    ChangeWheel(handle, "SetInverseWheelMass", [&](ShapeDesc& desc) { desc.inverseWheelMass = inverseMass; });
+}
+
+bool PhysicsKitStore::SaveShapeDesc(ShapeHandle handle, ShapeDesc& out) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    if (shape == nullptr)
+        return false;
+    out = shape->desc;
+    return true;
 }
 
 void PhysicsKitStore::SetShapeCCDSkeleton(ShapeHandle handle, SkeletonHandle skeleton)

@@ -112,6 +112,13 @@ class PhysicsKitStore : public PhysicsKit
     void SetCapsuleHeight(ShapeHandle shape, float height) override;
     float GetRadius(ShapeHandle shape) const override;
     float GetCapsuleHeight(ShapeHandle shape) const override;
+    void SetWheelRadius(ShapeHandle shape, float radius) override;
+    void SetSuspensionTravel(ShapeHandle shape, float travel) override;
+    void SetSuspension(ShapeHandle shape, const SpringDesc& spring) override;
+    void SetLongitudalTireForceFunction(ShapeHandle shape, const TireFunctionDesc& function) override;
+    void SetLateralTireForceFunction(ShapeHandle shape, const TireFunctionDesc& function) override;
+    void SetInverseWheelMass(ShapeHandle shape, float inverseMass) override;
+    bool SaveShapeDesc(ShapeHandle shape, ShapeDesc& out) const override;
     void SetShapeCCDSkeleton(ShapeHandle shape, SkeletonHandle skeleton) override;
     SkeletonHandle GetShapeCCDSkeleton(ShapeHandle shape) const override;
 
@@ -136,6 +143,26 @@ class PhysicsKitStore : public PhysicsKit
     bool LoadJointDesc(JointHandle joint, const JointDesc& desc) override;
     JointState GetJointState(JointHandle joint) const override;
     void* GetJointUserData(JointHandle joint) const override;
+
+    ControllerManagerHandle CreateControllerManager(Allocator* allocator) override;
+    void ReleaseControllerManager(ControllerManagerHandle manager) override;
+    ControllerHandle CreateController(ControllerManagerHandle manager, SceneHandle scene,
+                                      const CapsuleControllerDesc& desc) override;
+    void ReleaseController(ControllerManagerHandle manager, ControllerHandle controller) override;
+    uint32_t MoveController(ControllerHandle controller, const Vec3& displacement, uint32_t activeGroups,
+                            float minDistance, float sharpness) override;
+    void ReportSceneChanged(ControllerHandle controller) override;
+    bool GetControllerPosition(ControllerHandle controller, double out[3]) const override;
+    void SetControllerPosition(ControllerHandle controller, const double position[3]) override;
+    ActorHandle GetControllerActor(ControllerHandle controller) const override;
+    void* GetControllerUserData(ControllerHandle controller) const override;
+    void SetControllerRadius(ControllerHandle controller, float radius) override;
+    void SetControllerHeight(ControllerHandle controller, float height) override;
+    float GetControllerRadius(ControllerHandle controller) const override;
+    float GetControllerHeight(ControllerHandle controller) const override;
+    void SetControllerCollision(ControllerHandle controller, bool collide) override;
+    bool GetControllerCollision(ControllerHandle controller) const override;
+    bool SaveControllerDesc(ControllerHandle controller, CapsuleControllerDesc& out) const override;
 
     SkeletonHandle CreateCCDSkeleton(const SimpleTriangleMesh& mesh) override;
     void ReleaseCCDSkeleton(SkeletonHandle skeleton) override;
@@ -336,6 +363,8 @@ class PhysicsKitStore : public PhysicsKit
     }
 
   private:
+    // A wheel's changed descriptor, when it stays valid.
+    template <class Change> void ChangeWheel(ShapeHandle handle, const char* operation, Change change);
     void UpdateShapeWorld(ShapeHandle handle, ShapeRecord& shape);
     void SetBodyVelocity(ActorHandle handle, const char* operation, const Vec3& velocity, Vec3 BodyDesc::*member);
     void SetShapeDimension(ShapeHandle handle, const char* operation, ShapeKind kind, float value,
@@ -370,6 +399,32 @@ class PhysicsKitStore : public PhysicsKit
     Table<std::shared_ptr<const MeshGeometry>> m_Meshes;
     Table<HeightFieldRecord> m_HeightFields;
     Table<JointRecord> m_Joints;
+    struct ControllerManagerRecord
+    {
+        Allocator* allocator = nullptr;
+        std::vector<ControllerHandle> controllers;
+    };
+    struct ControllerRecord
+    {
+        ControllerManagerHandle manager = 0;
+        SceneHandle scene = 0;
+        CapsuleControllerDesc desc;
+        ActorHandle actor = 0;
+        bool collide = true;
+    };
+    Table<ControllerManagerRecord> m_ControllerManagers;
+    Table<ControllerRecord> m_Controllers;
+    // The capsule shape of the controller's actor follows its size and position.
+    void UpdateControllerActor(ControllerRecord& controller);
+    // One sweep of the capsule (centre) by the motion: slides along the shapes it meets; their hits and the
+    // normals' flags are gathered.
+    struct SweepHit
+    {
+        ShapeHandle shape = 0;
+        Vec3 point, normal;
+    };
+    Vec3 SlideCapsule(const ControllerRecord& controller, Vec3 centre, const Vec3& motion, uint32_t groups,
+                      std::vector<SweepHit>& hits) const;
 };
 
 // The world bounds of a shape of the descriptor at the pose (boxes and capsules by their rotated extents).

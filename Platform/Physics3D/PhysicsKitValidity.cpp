@@ -34,8 +34,23 @@ bool IsValid(const ShapeDesc& desc)
     case kShapeConvex:
     case kShapeTriangleMesh:
         return desc.mesh != 0;
+    case kShapeWheel:
+        return IsFinite(desc.radius) && desc.radius > 0.0f && IsFinite(desc.inverseWheelMass) &&
+               desc.inverseWheelMass > 0.0f && IsNonNegative(desc.suspensionTravel) &&
+               IsNonNegative(desc.suspension.spring) && IsNonNegative(desc.suspension.damper) &&
+               IsFinite(desc.suspension.targetValue) && IsNonNegative(desc.brakeTorque) && IsFinite(desc.motorTorque) &&
+               IsFinite(desc.steerAngle) && IsValid(desc.longitudalTireForceFunction) &&
+               IsValid(desc.lateralTireForceFunction);
     }
     return false;
+}
+
+bool IsValid(const TireFunctionDesc& f)
+{
+    return IsFinite(f.extremumSlip) && IsFinite(f.extremumValue) && IsFinite(f.asymptoteSlip) &&
+           IsFinite(f.asymptoteValue) && IsFinite(f.stiffnessFactor) && f.extremumSlip > 0.0f &&
+           f.asymptoteSlip > f.extremumSlip && f.extremumValue > 0.0f && f.asymptoteValue > 0.0f &&
+           f.stiffnessFactor >= 0.0f;
 }
 
 bool IsValid(const StaticActorDesc& desc)

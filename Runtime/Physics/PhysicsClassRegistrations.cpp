@@ -1,6 +1,7 @@
 #include "Runtime/Physics/PhysicsClassRegistrations.h"
 
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Joints.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/RaycastCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/WheelCollider.h"
 
 void ProvidePhysicsClassRegistrations()
 {
@@ -33,6 +35,9 @@ void ProvidePhysicsClassRegistrations()
                              nullptr);
     ProvideClassRegistration(Zorva::SpringJoint::kClassID, &Zorva::SpringJoint::RegisterClass, nullptr, nullptr,
                              nullptr);
+    ProvideClassRegistration(CharacterController::kClassID, &CharacterController::RegisterClass,
+                             &CharacterController::InitializeClass, nullptr, nullptr);
+    ProvideClassRegistration(WheelCollider::kClassID, &WheelCollider::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(
         Zorva::ConfigurableJoint::kClassID, &Zorva::ConfigurableJoint::RegisterClass, [] {}, nullptr, [] {});
     ProvideClassRegistration(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);
