@@ -283,17 +283,24 @@ bool Joint::FillJointDesc(physkit::JointDesc& desc, int ownIndex)
     return true;
 }
 
-void Joint::SaveLiveJoint(physkit::JointDesc& desc) const
+void Joint::SaveLiveJoint(physkit::JointDesc& desc)
 {
+    // The kit drops a joint with either of its actors (a body leaving the main scene), so a handle that no
+    // longer answers counts as no joint.
+    if (m_Joint != 0 && Kit().GetJointState(m_Joint) == physkit::kJointUnbound)
+        m_Joint = 0;
     if (m_Joint != 0 && Kit().GetJointState(m_Joint) == physkit::kJointSimulating)
         Kit().SaveJointDesc(m_Joint, desc);
 }
 
 void Joint::LoadOrCreate(const physkit::JointDesc& desc)
 {
-    if (m_Joint != 0)
-        Kit().LoadJointDesc(m_Joint, desc);
-    else
+    if (m_Joint != 0 && !Kit().LoadJointDesc(m_Joint, desc))
+    {
+        Kit().ReleaseJoint(m_Joint);
+        m_Joint = 0;
+    }
+    if (m_Joint == 0)
         m_Joint = GetPhysicsScene() != 0 ? Kit().CreateJoint(GetPhysicsScene(), desc) : 0;
 }
 
@@ -626,8 +633,7 @@ void ConfigurableJoint::Create()
         SwapSides(desc);
     if (m_Joint != 0)
     {
-        Kit().LoadJointDesc(m_Joint, desc);
-        if (Kit().GetJointState(m_Joint) == physkit::kJointBroken)
+        if (!Kit().LoadJointDesc(m_Joint, desc) || Kit().GetJointState(m_Joint) == physkit::kJointBroken)
         {
             Kit().ReleaseJoint(m_Joint);
             m_Joint = 0;

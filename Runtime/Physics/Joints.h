@@ -178,8 +178,8 @@ class Joint : public Component
     // Save the live joint, fill the anchors and axes of the flags, load it back.
     void ReapplyAnchorsAndAxes(physkit::JointDesc& desc, int flags);
     void ReapplyCollision(physkit::JointDesc& desc, bool enable);
-    // Copies the live joint into desc when it is simulating.
-    void SaveLiveJoint(physkit::JointDesc& desc) const;
+    // Copies the live joint into desc when it is simulating (forgetting a joint the kit no longer has).
+    void SaveLiveJoint(physkit::JointDesc& desc);
     Rigidbody* GetOwnBody() const;
 
     physkit::JointHandle m_Joint = 0;

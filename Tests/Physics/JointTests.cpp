@@ -326,6 +326,25 @@ TEST_F(JointTest, DeactivationReleasesAndAKitBreakRemovesTheComponentAfterTheSte
     EXPECT_EQ(ResolveInstanceID(id), nullptr);
 }
 
+TEST_F(JointTest, AJointTheKitDroppedWithItsConnectedBodyIsMadeAgainToTheWorld)
+{
+    GameObject* a = MakeBodyObject("a");
+    GameObject* b = MakeBodyObject("b", Vector3f(0.0f, 2.0f, 0.0f));
+    auto* hinge = AddJoint<HingeJoint>(
+        *a,
+        [&](HingeJoint& j)
+        {
+            j.SetConnectedBody(static_cast<Rigidbody*>(b->FindComponentDerivedFrom(Rigidbody::kClassID)));
+            j.m_Anchor = Vector3f(0.0f, 1.0f, 0.0f);
+        });
+    b->SetActive(false); // its actor leaves the main scene, and the kit drops the joint with it
+    EXPECT_EQ(kit.GetJointCount(GetPhysicsScene()), 0);
+    hinge->AwakeAfterLoad(0);
+    const auto desc = Captured<physkit::RevoluteJointDesc>(*hinge);
+    EXPECT_EQ(desc.actor[1], 0u) << "an inactive connected body counts as the world";
+    ExpectVec(desc.localAnchor[0], 0.0f, 1.0f, 0.0f, "the anchors are filled anew");
+}
+
 TEST_F(JointBulletTest, AHingeSwingsWithinItsLimitsAndAnOverloadedJointBreaksOnce)
 {
     // A bar hinged at its left end about z, free to fall from horizontal, limited to 30 degrees down.
