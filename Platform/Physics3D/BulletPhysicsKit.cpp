@@ -803,7 +803,7 @@ void BulletPhysicsKit::BuildJointConstraint(JointRecord& joint)
         if ((d.flags & kRevoluteLimitEnabled) != 0)
             hinge->setLimit(d.limit.low.value, d.limit.high.value, 0.9f, 0.3f, 1.0f);
         if ((d.flags & kRevoluteMotorEnabled) != 0 && std::isfinite(d.motor.velTarget))
-            hinge->enableAngularMotor(true, d.motor.velTarget, d.motor.maxForce / 60.0f);
+            hinge->enableAngularMotor(true, d.motor.velTarget, 0.0f); // its impulse is set for each step
         bullet->constraint = std::move(hinge);
     }
     else
@@ -882,6 +882,14 @@ void BulletPhysicsKit::ApplyJointForces(SceneRecord& scene, float elapsedTime)
                 BuildJointConstraint(joint);
             if (bullet->constraint != nullptr)
                 bullet->constraint->setBreakingImpulseThreshold(std::min(desc.maxForce, desc.maxTorque) * elapsedTime);
+            if (joint.kind == kJointRevolute && (joint.revolute.flags & kRevoluteMotorEnabled) != 0 &&
+                bullet->constraint != nullptr && std::isfinite(joint.revolute.motor.velTarget))
+            {
+                // The kit's motor force over this step as Bullet's impulse limit.
+                static_cast<btHingeConstraint*>(bullet->constraint.get())
+                    ->enableAngularMotor(true, joint.revolute.motor.velTarget,
+                                         joint.revolute.motor.maxForce * elapsedTime);
+            }
             if (joint.kind == kJointRevolute && (joint.revolute.flags & kRevoluteSpringEnabled) != 0 &&
                 (joint.revolute.flags & kRevoluteMotorEnabled) == 0 && bullet->constraint != nullptr)
             {

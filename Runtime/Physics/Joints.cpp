@@ -533,13 +533,16 @@ void CharacterJoint::ApplyAnchorsAndAxes(int flags)
 
 void CharacterJoint::SetEnableCollision(bool enable)
 {
-    physkit::D6JointDesc desc;
     if (m_Joint != 0)
     {
+        physkit::D6JointDesc desc;
         Kit().SaveJointDesc(m_Joint, desc);
+        desc.jointFlags = enable ? (desc.jointFlags | physkit::kJointCollisionEnabled)
+                                 : (desc.jointFlags & ~physkit::kJointCollisionEnabled);
         desc.swing1Motion = desc.swing2Motion = desc.twistMotion = physkit::kMotionLimited;
+        Kit().LoadJointDesc(m_Joint, desc);
     }
-    ReapplyCollision(desc, enable);
+    m_EnableCollision = enable;
 }
 
 void CharacterJoint::SetSwingAxis(const Vector3f& axis)

@@ -219,6 +219,17 @@ TEST_F(JointTest, CharacterJointClampsItsLimitsAndOrdersTheTwist)
     EXPECT_EQ(desc.flags, physkit::kD6SlerpDrive);
     EXPECT_EQ(desc.slerpDrive.driveType, 0u) << "rotation drive mode 0: drives off";
 
+    // The re-apply paths keep the three angular motions limited over what the live joint had.
+    physkit::D6JointDesc loose = desc;
+    loose.twistMotion = loose.swing1Motion = physkit::kMotionFree;
+    ASSERT_TRUE(kit.LoadJointDesc(joint->GetKitJoint(), loose));
+    joint->SetEnableCollision(true);
+    const auto collided = Captured<physkit::D6JointDesc>(*joint);
+    EXPECT_NE(collided.jointFlags & physkit::kJointCollisionEnabled, 0u);
+    EXPECT_EQ(collided.twistMotion, physkit::kMotionLimited);
+    EXPECT_EQ(collided.swing1Motion, physkit::kMotionLimited);
+    EXPECT_TRUE(joint->m_EnableCollision);
+
     joint->m_LowTwistLimit.limit = -200.0f;
     joint->m_Swing2Limit.limit = -5.0f;
     joint->m_Swing1Limit.limit = 190.0f;
@@ -383,5 +394,27 @@ TEST_F(JointBulletTest, AHingeSwingsWithinItsLimitsAndAnOverloadedJointBreaksOnc
     EXPECT_GT(BreakLog()[0].second, 0.0f);
     EXPECT_EQ(ResolveInstanceID(id), nullptr);
     EXPECT_LT(weight->GetTransformPtr()->GetPosition().y, 4.9f) << "free after the break";
+}
+} // namespace
+
+namespace
+{
+TEST_F(JointBulletTest, AHingeMotorTurnsTheBodyAtItsTargetSpeed)
+{
+    GameObject* wheel = MakeBodyObject("wheel", Vector3f(0.0f, 3.0f, 0.0f));
+    AddCollider<BoxCollider>(*wheel)->SetSize(Vector3f(1.0f, 0.2f, 1.0f));
+    AddJoint<HingeJoint>(*wheel,
+                         [](HingeJoint& j)
+                         {
+                             j.m_Axis = Vector3f(0.0f, 1.0f, 0.0f);
+                             j.m_UseMotor = true;
+                             j.m_Motor.targetVelocity = 90.0f;
+                             j.m_Motor.force = 100.0f;
+                         });
+    for (int i = 0; i < 50; ++i)
+        PhysicsFixedStep();
+    const Rigidbody* body = static_cast<Rigidbody*>(wheel->FindComponentDerivedFrom(Rigidbody::kClassID));
+    EXPECT_NEAR(body->GetAngularVelocity().y, kPi / 2.0f, 0.05f);
+    EXPECT_NEAR(wheel->GetTransformPtr()->GetPosition().y, 3.0f, 0.02f) << "held at its anchor";
 }
 } // namespace
