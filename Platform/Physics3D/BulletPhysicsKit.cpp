@@ -2,6 +2,7 @@
 
 #include "Platform/Physics3D/KitMath.h"
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -365,6 +366,8 @@ void BulletPhysicsKit::OnSceneReleased(SceneHandle, SceneRecord& scene)
 
 void BulletPhysicsKit::OnShapeAdded(ShapeHandle handle, ShapeRecord& shape, SceneRecord& scene)
 {
+    if (shape.desc.kind == kShapeWheel)
+        return; // no collision geometry: the suspension casts a ray of its own before each step
     BulletScene* bulletScene = static_cast<BulletScene*>(scene.backEnd);
     auto* bullet = new BulletShape();
     if (IsMeshKind(shape.desc.kind))
@@ -581,6 +584,8 @@ void BulletPhysicsKit::StepBodies(SceneHandle, SceneRecord& scene, float elapsed
         if (actor->torque.x != 0 || actor->torque.y != 0 || actor->torque.z != 0)
             rigid.applyTorque(ToBullet(actor->torque));
     }
+    ApplyJointForces(scene, elapsedTime);
+    ApplyWheelForces(scene, *bulletScene, elapsedTime);
     bulletScene->world.stepSimulation(elapsedTime, 0, elapsedTime);
     bulletScene->lastStep = elapsedTime;
     for (ActorHandle handle : scene.actors)
@@ -601,6 +606,378 @@ void BulletPhysicsKit::StepBodies(SceneHandle, SceneRecord& scene, float elapsed
                             asleep);
     }
     ReportTouches(scene, *bulletScene);
+    BreakOverloadedJoints(scene, elapsedTime);
+}
+
+// --- Wheels ---------------------------------------------------------------------------------------------------
+namespace
+{
+// The closest hit of a ray that is not the wheel's own body.
+struct WheelRayCallback : btCollisionWorld::ClosestRayResultCallback
+{
+    WheelRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* own)
+        : ClosestRayResultCallback(from, to), ownObject(own)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == ownObject || object->hasContactResponse() == false)
+            return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* ownObject;
+};
+
+// The tire function at a slip (its sign kept).
+float TireForce(const TireFunctionDesc& f, float slip)
+{
+    const float s = std::fabs(slip);
+    float value;
+    if (s <= f.extremumSlip)
+        value = f.extremumValue * s / f.extremumSlip;
+    else if (s <= f.asymptoteSlip)
+        value = f.extremumValue +
+                (f.asymptoteValue - f.extremumValue) * (s - f.extremumSlip) / (f.asymptoteSlip - f.extremumSlip);
+    else
+        value = f.asymptoteValue;
+    return std::copysign(value * f.stiffnessFactor, slip);
+}
+} // namespace
+
+void BulletPhysicsKit::ApplyWheelForces(SceneRecord& scene, BulletScene& bulletScene, float elapsedTime)
+{
+    for (ActorHandle actorHandle : scene.actors)
+    {
+        ActorRecord* actor = FindActor(actorHandle);
+        if (actor == nullptr || actor->backEnd == nullptr || (actor->body.flags & kBodyKinematic) != 0)
+            continue;
+        btRigidBody& rigid = *static_cast<BulletBody*>(actor->backEnd)->rigid;
+        for (ShapeHandle shapeHandle : actor->shapes)
+        {
+            const ShapeRecord* shape = FindShape(shapeHandle);
+            if (shape == nullptr || shape->desc.kind != kShapeWheel)
+                continue;
+            const ShapeDesc& wheel = shape->desc;
+            const Pose pose = actor->pose * wheel.localPose;
+            const Vec3 down = Rotate(pose.rotation, {0.0f, -1.0f, 0.0f});
+            const float reach = wheel.suspensionTravel + wheel.radius;
+            const btVector3 from = ToBullet(pose.position);
+            const btVector3 to = ToBullet(pose.position + down * reach);
+            WheelRayCallback ray(from, to, &rigid);
+            bulletScene.world.rayTest(from, to, ray);
+            if (!ray.hasHit())
+                continue;
+            const btVector3 point = ray.m_hitPointWorld;
+            const btVector3 normal = ray.m_hitNormalWorld;
+            // Compression from the fully extended suspension; the spring rests at the target point along the
+            // travel (0 extended, 1 compressed). The forces act at the wheel's centre, so the suspension does not
+            // roll the body over its contacts.
+            const float compression =
+                std::clamp(reach * (1.0f - ray.m_closestHitFraction), 0.0f, wheel.suspensionTravel);
+            const float rest = std::clamp(wheel.suspension.targetValue, 0.0f, 1.0f) * wheel.suspensionTravel;
+            const btVector3 arm = from - rigid.getCenterOfMassPosition();
+            btVector3 velocity = rigid.getVelocityInLocalPoint(arm);
+            if (const btRigidBody* other = btRigidBody::upcast(ray.m_collisionObject))
+                velocity -= other->getVelocityInLocalPoint(point - other->getCenterOfMassPosition());
+            const float approach = velocity.dot(ToBullet(down));
+            float load = wheel.suspension.spring * (compression - rest) + wheel.suspension.damper * approach;
+            load = std::max(load, 0.0f);
+            btVector3 force = -ToBullet(down) * load;
+            // The lateral tire force against the sideways slip; the wheel rolls freely along its heading (no
+            // motor or brake torque), so the longitudinal slip stays 0.
+            const btVector3 side = ToBullet(Rotate(pose.rotation, {1.0f, 0.0f, 0.0f}));
+            const btVector3 sideOnGround = (side - normal * side.dot(normal)).normalized();
+            const float slip = velocity.dot(sideOnGround);
+            const float friction = TireForce(wheel.lateralTireForceFunction, slip);
+            // Never more than takes the slip out within the step.
+            const float limit = std::fabs(slip) * rigid.getMass() / std::max(elapsedTime, 1e-4f) * 0.25f;
+            force -= sideOnGround * std::clamp(friction, -limit, limit);
+            rigid.applyForce(force, arm);
+            rigid.activate(true);
+        }
+    }
+}
+
+// --- Joints ---------------------------------------------------------------------------------------------------
+namespace
+{
+struct BulletJoint
+{
+    std::unique_ptr<btTypedConstraint> constraint;
+    btDiscreteDynamicsWorld* world = nullptr;
+    Vec3 centres[2]; // the bodies' centres of mass the frames were built for
+};
+
+// The joint frame of one side in its rigid body's frame (origin at the centre of mass): x along the axis,
+// y along the normal (made orthogonal to the axis), z their cross product. A revolute joint turns about z.
+btTransform JointFrame(const Vec3& anchor, const Vec3& axis, const Vec3& normal, const Vec3& centre, bool zAxis)
+{
+    btVector3 x = ToBullet(axis);
+    if (x.length2() < 1e-10f)
+        x = btVector3(1, 0, 0);
+    x.normalize();
+    btVector3 y = ToBullet(normal);
+    y -= x * x.dot(y);
+    if (y.length2() < 1e-10f)
+    {
+        btVector3 unused;
+        btPlaneSpace1(x, y, unused);
+    }
+    y.normalize();
+    const btVector3 z = x.cross(y);
+    btMatrix3x3 basis;
+    if (zAxis)
+        basis.setValue(y.x(), z.x(), x.x(), y.y(), z.y(), x.y(), y.z(), z.z(), x.z()); // columns y, z, x
+    else
+        basis.setValue(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z()); // columns x, y, z
+    return btTransform(basis, ToBullet(anchor - centre));
+}
+
+void SetMotion(btGeneric6DofSpring2Constraint& d6, int index, int motion, float low, float high)
+{
+    if (motion == kMotionLocked)
+        d6.setLimit(index, 0, 0);
+    else if (motion == kMotionLimited)
+        d6.setLimit(index, std::min(low, high), std::max(low, high));
+    else
+        d6.setLimit(index, 1, -1); // lower above upper: free
+}
+
+void SetDrive(btGeneric6DofSpring2Constraint& d6, int index, const DriveDesc& drive, float target, float velocity)
+{
+    const bool position = (drive.driveType & kDrivePosition) != 0 && drive.spring > 0.0f;
+    d6.enableSpring(index, position);
+    if (position)
+    {
+        d6.setStiffness(index, drive.spring);
+        d6.setDamping(index, drive.damping);
+        d6.setEquilibriumPoint(index, target);
+    }
+    const bool motor = (drive.driveType & kDriveVelocity) != 0;
+    d6.enableMotor(index, motor);
+    if (motor)
+    {
+        d6.setTargetVelocity(index, velocity);
+        d6.setMaxMotorForce(index, std::min(drive.forceLimit, 1e30f));
+    }
+}
+
+float Axis(const Vec3& v, int index)
+{
+    return index == 0 ? v.x : index == 1 ? v.y : v.z;
+}
+} // namespace
+
+void BulletPhysicsKit::BuildJointConstraint(JointRecord& joint)
+{
+    BulletJoint* bullet = static_cast<BulletJoint*>(joint.backEnd);
+    if (bullet == nullptr)
+        return;
+    if (bullet->constraint != nullptr)
+        bullet->world->removeConstraint(bullet->constraint.get());
+    bullet->constraint.reset();
+    if (joint.state == kJointBroken || joint.kind == kJointDistance)
+        return;
+    const JointDesc& desc = joint.Desc();
+    btRigidBody* rigid[2] = {&btTypedConstraint::getFixedBody(), &btTypedConstraint::getFixedBody()};
+    for (int side = 0; side < 2; ++side)
+    {
+        bullet->centres[side] = {};
+        if (const ActorRecord* actor = FindActor(desc.actor[side]))
+            if (actor->backEnd != nullptr)
+            {
+                rigid[side] = static_cast<BulletBody*>(actor->backEnd)->rigid.get();
+                bullet->centres[side] = actor->body.massLocalPosition;
+            }
+    }
+    const bool revolute = joint.kind == kJointRevolute;
+    btTransform frames[2];
+    for (int side = 0; side < 2; ++side)
+        frames[side] = JointFrame(desc.localAnchor[side], desc.localAxis[side], desc.localNormal[side],
+                                  bullet->centres[side], revolute);
+    if (revolute)
+    {
+        const auto& d = joint.revolute;
+        auto hinge = std::make_unique<btHingeConstraint>(*rigid[0], *rigid[1], frames[0], frames[1]);
+        if ((d.flags & kRevoluteLimitEnabled) != 0)
+            hinge->setLimit(d.limit.low.value, d.limit.high.value, 0.9f, 0.3f, 1.0f);
+        if ((d.flags & kRevoluteMotorEnabled) != 0 && std::isfinite(d.motor.velTarget))
+            hinge->enableAngularMotor(true, d.motor.velTarget, 0.0f); // its impulse is set for each step
+        bullet->constraint = std::move(hinge);
+    }
+    else
+    {
+        const auto& d = joint.d6;
+        auto d6 = std::make_unique<btGeneric6DofSpring2Constraint>(*rigid[0], *rigid[1], frames[0], frames[1]);
+        const float linear = d.linearLimit.value;
+        SetMotion(*d6, 0, d.xMotion, -linear, linear);
+        SetMotion(*d6, 1, d.yMotion, -linear, linear);
+        SetMotion(*d6, 2, d.zMotion, -linear, linear);
+        SetMotion(*d6, 3, d.twistMotion, d.twistLimit.low.value, d.twistLimit.high.value);
+        SetMotion(*d6, 4, d.swing1Motion, -d.swing1Limit.value, d.swing1Limit.value);
+        SetMotion(*d6, 5, d.swing2Motion, -d.swing2Limit.value, d.swing2Limit.value);
+        const DriveDesc* linearDrives[3] = {&d.xDrive, &d.yDrive, &d.zDrive};
+        for (int i = 0; i < 3; ++i)
+            SetDrive(*d6, i, *linearDrives[i], Axis(d.drivePosition, i), Axis(d.driveLinearVelocity, i));
+        // The drive orientation as small-angle rotations about the three axes (twice the vector part).
+        const Vec3 angles = {2.0f * d.driveOrientation.x, 2.0f * d.driveOrientation.y, 2.0f * d.driveOrientation.z};
+        const bool slerp = (d.flags & kD6SlerpDrive) != 0;
+        for (int i = 0; i < 3; ++i)
+            SetDrive(*d6, 3 + i, slerp ? d.slerpDrive : (i == 0 ? d.twistDrive : d.swingDrive), Axis(angles, i),
+                     Axis(d.driveAngularVelocity, i));
+        bullet->constraint = std::move(d6);
+    }
+    bullet->world->addConstraint(bullet->constraint.get(), (desc.jointFlags & kJointCollisionEnabled) == 0);
+}
+
+void BulletPhysicsKit::OnJointAdded(JointHandle, JointRecord& joint, SceneRecord& scene)
+{
+    auto* bullet = new BulletJoint();
+    bullet->world = &static_cast<BulletScene*>(scene.backEnd)->world;
+    joint.backEnd = bullet;
+    BuildJointConstraint(joint);
+}
+
+void BulletPhysicsKit::OnJointChanged(JointHandle, JointRecord& joint)
+{
+    BuildJointConstraint(joint);
+}
+
+void BulletPhysicsKit::OnJointRemoved(JointHandle, JointRecord& joint)
+{
+    BulletJoint* bullet = static_cast<BulletJoint*>(joint.backEnd);
+    if (bullet == nullptr)
+        return;
+    if (bullet->constraint != nullptr)
+        bullet->world->removeConstraint(bullet->constraint.get());
+    delete bullet;
+    joint.backEnd = nullptr;
+}
+
+void BulletPhysicsKit::ApplyJointForces(SceneRecord& scene, float elapsedTime)
+{
+    ForEachJoint(
+        scene,
+        [&](JointHandle, JointRecord& joint)
+        {
+            BulletJoint* bullet = static_cast<BulletJoint*>(joint.backEnd);
+            if (bullet == nullptr || joint.state == kJointBroken)
+                return;
+            const JointDesc& desc = joint.Desc();
+            btRigidBody* rigid[2] = {nullptr, nullptr};
+            Pose poses[2];
+            bool rebuild = false;
+            for (int side = 0; side < 2; ++side)
+                if (ActorRecord* actor = FindActor(desc.actor[side]))
+                    if (actor->backEnd != nullptr)
+                    {
+                        rigid[side] = static_cast<BulletBody*>(actor->backEnd)->rigid.get();
+                        poses[side] = actor->pose;
+                        const Vec3& centre = actor->body.massLocalPosition;
+                        rebuild = rebuild || centre.x != bullet->centres[side].x ||
+                                  centre.y != bullet->centres[side].y || centre.z != bullet->centres[side].z;
+                    }
+            if (rebuild)
+                BuildJointConstraint(joint);
+            if (bullet->constraint != nullptr)
+                bullet->constraint->setBreakingImpulseThreshold(std::min(desc.maxForce, desc.maxTorque) * elapsedTime);
+            if (joint.kind == kJointRevolute && (joint.revolute.flags & kRevoluteMotorEnabled) != 0 &&
+                bullet->constraint != nullptr && std::isfinite(joint.revolute.motor.velTarget))
+            {
+                // The kit's motor force over this step as Bullet's impulse limit.
+                static_cast<btHingeConstraint*>(bullet->constraint.get())
+                    ->enableAngularMotor(true, joint.revolute.motor.velTarget,
+                                         joint.revolute.motor.maxForce * elapsedTime);
+            }
+            if (joint.kind == kJointRevolute && (joint.revolute.flags & kRevoluteSpringEnabled) != 0 &&
+                (joint.revolute.flags & kRevoluteMotorEnabled) == 0 && bullet->constraint != nullptr)
+            {
+                auto* hinge = static_cast<btHingeConstraint*>(bullet->constraint.get());
+                const btVector3 axis = rigid[0] != nullptr ? rigid[0]->getWorldTransform().getBasis() *
+                                                                 hinge->getAFrame().getBasis().getColumn(2)
+                                                           : hinge->getBFrame().getBasis().getColumn(2);
+                const btVector3 w0 = rigid[0] != nullptr ? rigid[0]->getAngularVelocity() : btVector3(0, 0, 0);
+                const btVector3 w1 = rigid[1] != nullptr ? rigid[1]->getAngularVelocity() : btVector3(0, 0, 0);
+                const float angle = hinge->getHingeAngle();
+                const float speed = (w1 - w0).dot(axis);
+                const SpringDesc& spring = joint.revolute.spring;
+                // Bullet's hinge angle turns body B against body A about the axis.
+                const btVector3 torque =
+                    axis * (-(spring.spring * (angle - spring.targetValue)) - spring.damper * speed);
+                if (rigid[1] != nullptr)
+                    rigid[1]->applyTorque(torque), rigid[1]->activate(true);
+                if (rigid[0] != nullptr)
+                    rigid[0]->applyTorque(-torque), rigid[0]->activate(true);
+            }
+            if (joint.kind == kJointDistance)
+            {
+                const DistanceJointDesc& d = joint.distance;
+                const Vec3 a = desc.actor[0] != 0 ? Transform(poses[0], desc.localAnchor[0]) : desc.localAnchor[0];
+                const Vec3 b = desc.actor[1] != 0 ? Transform(poses[1], desc.localAnchor[1]) : desc.localAnchor[1];
+                const Vec3 delta = b - a;
+                const float distance = Length(delta);
+                float excess = 0.0f;
+                if ((d.flags & kDistanceMaxEnabled) != 0 && distance > d.maxDistance)
+                    excess = distance - d.maxDistance;
+                else if ((d.flags & kDistanceMinEnabled) != 0 && distance < d.minDistance)
+                    excess = distance - d.minDistance;
+                if (excess == 0.0f || distance < 1e-6f)
+                    return;
+                const btVector3 n = ToBullet(delta * (1.0f / distance));
+                const btVector3 pa = ToBullet(a), pb = ToBullet(b);
+                const btVector3 va = rigid[0] != nullptr
+                                         ? rigid[0]->getVelocityInLocalPoint(pa - rigid[0]->getCenterOfMassPosition())
+                                         : btVector3(0, 0, 0);
+                const btVector3 vb = rigid[1] != nullptr
+                                         ? rigid[1]->getVelocityInLocalPoint(pb - rigid[1]->getCenterOfMassPosition())
+                                         : btVector3(0, 0, 0);
+                const float speed = (vb - va).dot(n);
+                float force;
+                if ((d.flags & kDistanceSpringEnabled) != 0)
+                    force = d.spring.spring * excess + d.spring.damper * speed;
+                else
+                {
+                    // A hard limit: the force that takes out the excess within this step.
+                    float inverseMass = 0.0f;
+                    for (btRigidBody* body : rigid)
+                        if (body != nullptr)
+                            inverseMass += body->getInvMass();
+                    force = inverseMass > 0.0f ? (excess / elapsedTime + speed) / (elapsedTime * inverseMass) : 0.0f;
+                }
+                if (std::fabs(force) > desc.maxForce)
+                {
+                    bullet->centres[0].x =
+                        std::numeric_limits<float>::quiet_NaN(); // marks the break for after the step
+                    return;
+                }
+                if (rigid[0] != nullptr)
+                    rigid[0]->applyForce(n * force, pa - rigid[0]->getCenterOfMassPosition()), rigid[0]->activate(true);
+                if (rigid[1] != nullptr)
+                    rigid[1]->applyForce(-n * force, pb - rigid[1]->getCenterOfMassPosition()),
+                        rigid[1]->activate(true);
+            }
+        });
+}
+
+void BulletPhysicsKit::BreakOverloadedJoints(SceneRecord& scene, float elapsedTime)
+{
+    std::vector<std::pair<JointHandle, float>> broken;
+    ForEachJoint(scene,
+                 [&](JointHandle handle, JointRecord& joint)
+                 {
+                     BulletJoint* bullet = static_cast<BulletJoint*>(joint.backEnd);
+                     if (bullet == nullptr || joint.state == kJointBroken)
+                         return;
+                     if (bullet->constraint != nullptr && !bullet->constraint->isEnabled())
+                         // Bullet keeps no impulse of the row that broke it; that row reached at least the threshold.
+                         broken.emplace_back(handle, std::max(std::fabs(bullet->constraint->getAppliedImpulse()),
+                                                              bullet->constraint->getBreakingImpulseThreshold()));
+                     else if (joint.kind == kJointDistance && std::isnan(bullet->centres[0].x))
+                         broken.emplace_back(handle, joint.distance.maxForce * elapsedTime);
+                 });
+    for (const auto& [handle, impulse] : broken)
+        BreakJoint(handle, impulse);
 }
 
 namespace

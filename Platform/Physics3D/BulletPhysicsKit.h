@@ -6,6 +6,12 @@
 // centre of mass, and stepped by Bullet's sequential-impulse solver. The ray queries are Bullet's own: the world's ray
 // test for the closest and the all-shapes cast, the single-object ray test for one shape.
 //
+// A wheel shape is a suspension of ours, with no Bullet geometry (see ApplyWheelForces).
+// Joints: a revolute joint is a Bullet hinge, a six-degree-of-freedom joint a Bullet 6-DOF spring constraint
+// (locked, limited or free per axis, drives as its springs and motors), a distance joint a spring force of ours
+// between the two anchors. Bullet breaks a constraint on the impulse of one solver row, so a joint's threshold
+// is the smaller of its force and torque limits times the step.
+//
 // Bullet's convex shapes keep a collision margin inside their dimensions; a box's margin is at most a
 // quarter of its smallest half extent, so thin boxes keep their size.
 
@@ -46,8 +52,20 @@ class BulletPhysicsKit : public PhysicsKitStore
     void OnBodyRemoved(ActorHandle handle, ActorRecord& actor, SceneRecord& scene) override;
     void OnBodyChanged(ActorHandle handle, ActorRecord& actor) override;
     void StepBodies(SceneHandle handle, SceneRecord& scene, float elapsedTime) override;
+    void OnJointAdded(JointHandle handle, JointRecord& joint, SceneRecord& scene) override;
+    void OnJointChanged(JointHandle handle, JointRecord& joint) override;
+    void OnJointRemoved(JointHandle handle, JointRecord& joint) override;
 
   private:
+    // The joints' Bullet constraints follow their descriptors and the bodies' centres of mass; the spring of a
+    // revolute joint and the distance joint are forces of ours applied before the step.
+    void BuildJointConstraint(JointRecord& joint);
+    void ApplyJointForces(SceneRecord& scene, float elapsedTime);
+    // The wheels' suspension and lateral tire forces: a ray along each wheel's local -Y over its travel and
+    // radius; the spring pushes the body up at the contact, the tire pushes against the sideways slip.
+    void ApplyWheelForces(SceneRecord& scene, BulletScene& bulletScene, float elapsedTime);
+    // After the step: the joints whose constraint Bullet disabled for exceeding its impulse threshold break.
+    void BreakOverloadedJoints(SceneRecord& scene, float elapsedTime);
     // After a step: the trigger and contact reports from the touching points of Bullet's manifolds, against
     // the pairs of the step before (enter or start touch, stay or touch, leave or end touch); contacts are
     // filtered by the actor groups' pair flags, trigger pairs are always reported.

@@ -145,6 +145,33 @@ enum ShapeKind : int
     kShapeCapsule = 2,
     kShapeConvex = 3,       // over a convex mesh
     kShapeTriangleMesh = 4, // over a triangle mesh; adds no mass to a body
+    kShapeWheel = 5,        // a body's wheel: a ray-cast suspension along its local -Y; adds no mass
+};
+
+// A spring and damper towards a target (a suspension's target is its rest point along the travel, 0..1).
+struct SpringDesc
+{
+    float spring = 0.0f;
+    float damper = 0.0f;
+    float targetValue = 0.0f; // radians for a revolute joint
+};
+
+// A tire's force per unit of load as a function of slip: linear up to the extremum, then along a straight
+// line to the asymptote, and flat beyond it; scaled by the stiffness factor.
+struct TireFunctionDesc
+{
+    float extremumSlip = 1.0f;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2.0f;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000.0f;
+};
+
+enum WheelShapeFlags : uint32_t
+{
+    kWheelAxleSpeedOverride = 1,
+    kWheelInputLateralSlipVelocity = 2,
+    kWheelInputLongitudinalSlipVelocity = 4,
 };
 
 // Mesh shape flags.
@@ -183,6 +210,17 @@ struct ShapeDesc
     uint16_t group = 0; // the layer, 0..31
     SkeletonHandle ccdSkeleton = 0;
     void* userData = nullptr;
+    // Wheels (radius above): the travel of the suspension below the wheel's centre, the tire functions, and
+    // the inverse mass of the wheel itself.
+    float suspensionTravel = 1.0f;
+    SpringDesc suspension;
+    TireFunctionDesc longitudalTireForceFunction;
+    TireFunctionDesc lateralTireForceFunction;
+    float inverseWheelMass = 1.0f;
+    uint32_t wheelFlags = 0;
+    float motorTorque = 0.0f;
+    float brakeTorque = 0.0f;
+    float steerAngle = 0.0f;
 };
 
 // A static actor of one shape (the colliders without a rigidbody).
@@ -261,6 +299,8 @@ struct SimpleTriangleMesh
 
 // The validity tests: every value finite, dimensions not negative, groups below 32, material index not 65535.
 bool IsValid(const ShapeDesc& desc);
+// Slips above 0 with the asymptote beyond the extremum, values above 0, a stiffness not negative.
+bool IsValid(const TireFunctionDesc& function);
 bool IsValid(const StaticActorDesc& desc);
 bool IsValid(const MaterialDesc& desc);
 bool IsValid(const SceneDesc& desc);
@@ -268,6 +308,225 @@ bool IsValid(const SimpleTriangleMesh& mesh);
 // Finite values, a positive mass, inertia and dampings not negative, at least one solver iteration.
 bool IsValid(const BodyDesc& desc);
 bool IsValid(const DynamicActorDesc& desc);
+
+// --- Joints ---------------------------------------------------------------------------------------------------
+// A joint links actor 0 to actor 1 (0 is the fixed world; at least one side is a body). Each side's anchor,
+// axis and normal are in its actor's frame (the world for side 0 or 1 when that actor is 0). The kit breaks a
+// joint whose force or torque exceeds maxForce or maxTorque, reports it (JointNotify) and, when the report
+// answers true, releases it; a broken joint that was not released stays in the broken state.
+using JointHandle = uint32_t;
+
+enum JointKind : int
+{
+    kJointRevolute = 0,
+    kJointD6 = 1,
+    kJointDistance = 2,
+};
+
+enum JointFlags : uint32_t
+{
+    kJointCollisionEnabled = 1,
+    kJointVisualization = 2,
+};
+
+enum JointState : int
+{
+    kJointUnbound = 0,
+    kJointSimulating = 1,
+    kJointBroken = 2,
+};
+
+// The common members; the kinds below add theirs.
+struct JointDesc
+{
+    explicit JointDesc(JointKind jointKind) : kind(jointKind) {}
+    virtual ~JointDesc() = default;
+
+    JointKind kind;
+    ActorHandle actor[2] = {0, 0};
+    Vec3 localNormal[2] = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+    Vec3 localAxis[2] = {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}};
+    Vec3 localAnchor[2];
+    float maxForce = 3.4028235e38f;
+    float maxTorque = 3.4028235e38f;
+    uint32_t jointFlags = kJointVisualization;
+    void* userData = nullptr;
+};
+
+struct JointLimitDesc
+{
+    float value = 0.0f; // radians
+    float restitution = 0.0f;
+    float hardness = 1.0f;
+};
+struct JointLimitPairDesc
+{
+    JointLimitDesc low, high;
+};
+struct MotorDesc
+{
+    float velTarget = 3.4028235e38f; // radians per second
+    float maxForce = 0.0f;
+    bool freeSpin = false;
+};
+
+enum RevoluteJointFlags : uint32_t
+{
+    kRevoluteLimitEnabled = 1,
+    kRevoluteMotorEnabled = 2,
+    kRevoluteSpringEnabled = 4,
+};
+struct RevoluteJointDesc : JointDesc
+{
+    RevoluteJointDesc() : JointDesc(kJointRevolute) {}
+    JointLimitPairDesc limit;
+    MotorDesc motor;
+    SpringDesc spring;
+    float projectionDistance = 1.0f;
+    float projectionAngle = 0.0872f;
+    int projectionMode = 0;
+    uint32_t flags = 0;
+};
+
+// Six degrees of freedom about the joint frame of each side: x along the local axis, y along the normal.
+// Twist turns about x, swing 1 about y, swing 2 about z.
+enum D6Motion : int
+{
+    kMotionLocked = 0,
+    kMotionLimited = 1,
+    kMotionFree = 2,
+};
+enum D6DriveType : uint32_t
+{
+    kDrivePosition = 1,
+    kDriveVelocity = 2,
+};
+enum D6JointFlags : uint32_t
+{
+    kD6SlerpDrive = 1,
+    kD6GearEnabled = 2,
+};
+struct SoftLimitDesc
+{
+    float value = 0.0f; // metres for the linear limit, radians for the angular ones
+    float restitution = 0.0f;
+    float spring = 0.0f;
+    float damping = 0.0f;
+};
+struct SoftLimitPairDesc
+{
+    SoftLimitDesc low, high;
+};
+struct DriveDesc
+{
+    uint32_t driveType = 0;
+    float spring = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = 3.4028235e38f;
+};
+struct D6JointDesc : JointDesc
+{
+    D6JointDesc() : JointDesc(kJointD6) {}
+    int xMotion = kMotionFree, yMotion = kMotionFree, zMotion = kMotionFree;
+    int swing1Motion = kMotionFree, swing2Motion = kMotionFree, twistMotion = kMotionFree;
+    SoftLimitDesc linearLimit;
+    SoftLimitDesc swing1Limit;
+    SoftLimitDesc swing2Limit;
+    SoftLimitPairDesc twistLimit;
+    DriveDesc xDrive, yDrive, zDrive;
+    DriveDesc swingDrive, twistDrive, slerpDrive;
+    Vec3 drivePosition;
+    Quat driveOrientation;
+    Vec3 driveLinearVelocity;
+    Vec3 driveAngularVelocity;
+    int projectionMode = 0;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 0.0872f;
+    float gearRatio = 1.0f;
+    uint32_t flags = 0;
+};
+
+enum DistanceJointFlags : uint32_t
+{
+    kDistanceMaxEnabled = 1,
+    kDistanceMinEnabled = 2,
+    kDistanceSpringEnabled = 4,
+};
+struct DistanceJointDesc : JointDesc
+{
+    DistanceJointDesc() : JointDesc(kJointDistance) {}
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    SpringDesc spring;
+    uint32_t flags = 0;
+};
+
+// Finite members, thresholds above 0, at least one actor, two different actors.
+bool IsValid(const JointDesc& desc);
+
+// --- Character controllers ------------------------------------------------------------------------------------
+// A manager (made with the engine's allocator) owns capsule controllers. A controller stands upright (its up
+// direction Y) in a scene; its kinematic actor holds one capsule shape that others collide with. A move sweeps
+// the capsule by the displacement: it slides along what it touches, climbs steps up to the step offset and
+// slopes whose normal's up part is at least the slope limit (a cosine), and reports each shape it touched.
+using ControllerManagerHandle = uint32_t;
+using ControllerHandle = uint32_t;
+
+enum ControllerCollisionFlags : uint32_t
+{
+    kCollisionSides = 1,
+    kCollisionUp = 2,
+    kCollisionDown = 4,
+};
+
+enum ControllerAction : int
+{
+    kActionNone = 0,
+    kActionPush = 1,
+};
+
+struct ControllerShapeHit
+{
+    ControllerHandle controller = 0;
+    ShapeHandle shape = 0;
+    double worldPos[3] = {0.0, 0.0, 0.0};
+    Vec3 worldNormal;
+    Vec3 dir;            // the direction of the move
+    float length = 0.0f; // the length of the move
+};
+
+class ControllerHitReport
+{
+  public:
+    virtual ~ControllerHitReport() = default;
+    virtual ControllerAction OnShapeHit(const ControllerShapeHit& hit) = 0;
+    virtual ControllerAction OnControllerHit(ControllerHandle controller, ControllerHandle other) = 0;
+};
+
+enum ControllerInteraction : uint32_t
+{
+    kInteractionInclude = 0,
+    kInteractionExclude = 1,
+    kInteractionUseFilter = 2,
+};
+
+struct CapsuleControllerDesc
+{
+    double position[3] = {0.0, 0.0, 0.0}; // the capsule's centre
+    int upDirection = 1;                  // Y
+    float slopeLimit = 0.707f;
+    float skinWidth = 0.1f;
+    float stepOffset = 0.5f;
+    ControllerHitReport* callback = nullptr;
+    uint32_t interactionFlag = kInteractionInclude;
+    void* userData = nullptr;
+    float radius = 0.5f;
+    float height = 1.0f;  // between the two hemisphere centres
+    int climbingMode = 1; // 1: constrained (no step higher than the step offset)
+};
+
+// Finite, a radius and height above 0, a skin width and step offset not negative.
+bool IsValid(const CapsuleControllerDesc& desc);
 
 // --- Cooked meshes -------------------------------------------------------------------------------------------
 // The kit's stream interface: cooking stores into it, mesh creation reads from it. Typed reads and stores go
@@ -557,8 +816,52 @@ class PhysicsKit
     virtual void SetCapsuleHeight(ShapeHandle shape, float height) = 0;
     virtual float GetRadius(ShapeHandle shape) const = 0;
     virtual float GetCapsuleHeight(ShapeHandle shape) const = 0;
+    // Wheel shapes (nothing on other kinds).
+    virtual void SetWheelRadius(ShapeHandle shape, float radius) = 0;
+    virtual void SetSuspensionTravel(ShapeHandle shape, float travel) = 0;
+    virtual void SetSuspension(ShapeHandle shape, const SpringDesc& spring) = 0;
+    virtual void SetLongitudalTireForceFunction(ShapeHandle shape, const TireFunctionDesc& function) = 0;
+    virtual void SetLateralTireForceFunction(ShapeHandle shape, const TireFunctionDesc& function) = 0;
+    virtual void SetInverseWheelMass(ShapeHandle shape, float inverseMass) = 0;
+    // The shape's descriptor as it is now; false for none.
+    virtual bool SaveShapeDesc(ShapeHandle shape, ShapeDesc& out) const = 0;
     virtual void SetShapeCCDSkeleton(ShapeHandle shape, SkeletonHandle skeleton) = 0;
     virtual SkeletonHandle GetShapeCCDSkeleton(ShapeHandle shape) const = 0;
+
+    // Joints of a scene. 0 when refused (an invalid descriptor, an actor not in the scene). Save copies a
+    // joint into a descriptor of its kind and load sets a live joint from one (false for another kind).
+    virtual JointHandle CreateJoint(SceneHandle scene, const JointDesc& desc) = 0;
+    virtual void ReleaseJoint(JointHandle joint) = 0;
+    virtual bool SaveJointDesc(JointHandle joint, JointDesc& out) const = 0;
+    virtual bool LoadJointDesc(JointHandle joint, const JointDesc& desc) = 0;
+    virtual JointState GetJointState(JointHandle joint) const = 0;
+    virtual void* GetJointUserData(JointHandle joint) const = 0;
+
+    // Character controllers. 0 when refused.
+    virtual ControllerManagerHandle CreateControllerManager(Allocator* allocator) = 0;
+    // Releases its controllers too.
+    virtual void ReleaseControllerManager(ControllerManagerHandle manager) = 0;
+    virtual ControllerHandle CreateController(ControllerManagerHandle manager, SceneHandle scene,
+                                              const CapsuleControllerDesc& desc) = 0;
+    virtual void ReleaseController(ControllerManagerHandle manager, ControllerHandle controller) = 0;
+    // Sweeps the controller by the displacement against the shapes of the active groups (bit g: group g);
+    // a displacement shorter than minDistance does not move it. Answers the collision flags of the move.
+    virtual uint32_t MoveController(ControllerHandle controller, const Vec3& displacement, uint32_t activeGroups,
+                                    float minDistance, float sharpness) = 0;
+    virtual void ReportSceneChanged(ControllerHandle controller) = 0;
+    virtual bool GetControllerPosition(ControllerHandle controller, double out[3]) const = 0;
+    virtual void SetControllerPosition(ControllerHandle controller, const double position[3]) = 0;
+    virtual ActorHandle GetControllerActor(ControllerHandle controller) const = 0;
+    virtual void* GetControllerUserData(ControllerHandle controller) const = 0;
+    virtual void SetControllerRadius(ControllerHandle controller, float radius) = 0;
+    virtual void SetControllerHeight(ControllerHandle controller, float height) = 0;
+    virtual float GetControllerRadius(ControllerHandle controller) const = 0;
+    virtual float GetControllerHeight(ControllerHandle controller) const = 0;
+    // Whether other shapes collide with the controller's capsule.
+    virtual void SetControllerCollision(ControllerHandle controller, bool collide) = 0;
+    virtual bool GetControllerCollision(ControllerHandle controller) const = 0;
+    // The descriptor the controller was made with, as it is now.
+    virtual bool SaveControllerDesc(ControllerHandle controller, CapsuleControllerDesc& out) const = 0;
 
     // Cooking (after InitCooking): the description into the stream; false when refused (no cooking, a
     // description with too few points or triangles, an index out of range, a point not finite). A convex mesh

@@ -54,6 +54,11 @@ Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& pose, const Ph
     case kShapeCapsule:
         extents = Abs(axes[1]) * (desc.height * 0.5f) + Vec3{desc.radius, desc.radius, desc.radius};
         break;
+    case kShapeWheel:
+        // The wheel anywhere along its travel.
+        centre = centre - axes[1] * (desc.suspensionTravel * 0.5f);
+        extents = Abs(axes[1]) * (desc.suspensionTravel * 0.5f) + Vec3{desc.radius, desc.radius, desc.radius};
+        break;
     case kShapeConvex:
     case kShapeTriangleMesh:
         if (geometry != nullptr && !geometry->points.empty())
@@ -111,6 +116,9 @@ void PhysicsKitStore::ReleaseSDK()
     m_Skeletons.Clear();
     m_Meshes.Clear();
     m_HeightFields.Clear();
+    m_Joints.Clear();
+    m_Controllers.Clear();
+    m_ControllerManagers.Clear();
     m_SDKCreated = false;
     m_Output = nullptr;
 }
@@ -184,6 +192,7 @@ void PhysicsKitStore::ReleaseScene(SceneHandle handle)
     SceneRecord* scene = m_Scenes.Find(handle);
     if (scene == nullptr)
         return;
+    RemoveJoints(handle, 0);
     const std::vector<ActorHandle> actors = scene->actors;
     for (ActorHandle actor : actors)
         if (ActorRecord* record = m_Actors.Find(actor))
@@ -300,9 +309,13 @@ int PhysicsKitStore::GetStaticShapeCount(SceneHandle handle) const
     return count;
 }
 
-int PhysicsKitStore::GetJointCount(SceneHandle) const
+int PhysicsKitStore::GetJointCount(SceneHandle handle) const
 {
-    return 0;
+    int count = 0;
+    for (const auto& slot : m_Joints.slots)
+        if (slot.live && slot.value.scene == handle)
+            ++count;
+    return count;
 }
 
 void PhysicsKitStore::Simulate(SceneHandle handle, float elapsedTime)
@@ -432,6 +445,8 @@ ActorHandle PhysicsKitStore::CreateStaticActor(SceneHandle handle, const StaticA
 
 void PhysicsKitStore::RemoveActor(ActorHandle handle, ActorRecord& actor, SceneRecord& scene)
 {
+    // A joint cannot outlive one of its actors.
+    RemoveJoints(actor.scene, handle);
     for (ShapeHandle shapeHandle : actor.shapes)
         if (ShapeRecord* shape = m_Shapes.Find(shapeHandle))
         {
@@ -549,7 +564,7 @@ namespace
 bool AddsMass(const ShapeDesc& desc)
 {
     return (desc.flags & kTriggerEnable) == 0 && !(desc.kind == kShapeCapsule && (desc.capsuleFlags & 1u) != 0) &&
-           desc.kind != kShapeTriangleMesh;
+           desc.kind != kShapeTriangleMesh && desc.kind != kShapeWheel;
 }
 
 // A convex mesh counts as the box of its bounds.
@@ -1279,6 +1294,62 @@ float PhysicsKitStore::GetCapsuleHeight(ShapeHandle handle) const
     return shape != nullptr ? shape->desc.height : 0.0f;
 }
 
+template <class Change> void PhysicsKitStore::ChangeWheel(ShapeHandle handle, const char* operation, Change change)
+{
+    if (IsRecording())
+        Record(Format("%s %08x", operation, handle));
+    ShapeRecord* shape = m_Shapes.Find(handle);
+    if (shape == nullptr || shape->desc.kind != kShapeWheel)
+        return;
+    ShapeDesc changed = shape->desc;
+    change(changed);
+    if (!IsValid(changed))
+        return;
+    shape->desc = changed;
+    UpdateShapeWorld(handle, *shape);
+}
+
+void PhysicsKitStore::SetWheelRadius(ShapeHandle handle, float radius)
+{
+    ChangeWheel(handle, "SetWheelRadius", [&](ShapeDesc& desc) { desc.radius = radius; });
+}
+
+void PhysicsKitStore::SetSuspensionTravel(ShapeHandle handle, float travel)
+{
+    ChangeWheel(handle, "SetSuspensionTravel", [&](ShapeDesc& desc) { desc.suspensionTravel = travel; });
+}
+
+void PhysicsKitStore::SetSuspension(ShapeHandle handle, const SpringDesc& spring)
+{
+    ChangeWheel(handle, "SetSuspension", [&](ShapeDesc& desc) { desc.suspension = spring; });
+}
+
+void PhysicsKitStore::SetLongitudalTireForceFunction(ShapeHandle handle, const TireFunctionDesc& function)
+{
+    ChangeWheel(handle, "SetLongitudalTireForceFunction",
+                [&](ShapeDesc& desc) { desc.longitudalTireForceFunction = function; });
+}
+
+void PhysicsKitStore::SetLateralTireForceFunction(ShapeHandle handle, const TireFunctionDesc& function)
+{
+    ChangeWheel(handle, "SetLateralTireForceFunction",
+                [&](ShapeDesc& desc) { desc.lateralTireForceFunction = function; });
+}
+
+void PhysicsKitStore::SetInverseWheelMass(ShapeHandle handle, float inverseMass)
+{
+    ChangeWheel(handle, "SetInverseWheelMass", [&](ShapeDesc& desc) { desc.inverseWheelMass = inverseMass; });
+}
+
+bool PhysicsKitStore::SaveShapeDesc(ShapeHandle handle, ShapeDesc& out) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    if (shape == nullptr)
+        return false;
+    out = shape->desc;
+    return true;
+}
+
 void PhysicsKitStore::SetShapeCCDSkeleton(ShapeHandle handle, SkeletonHandle skeleton)
 {
     if (IsRecording())
@@ -1584,5 +1655,179 @@ int PhysicsKitStore::OverlapBoxShapes(SceneHandle handle, const Vec3& center, co
                          shapes[count++] = shapeHandle;
                  });
     return count;
+}
+} // namespace physkit
+
+// --- Joints ---------------------------------------------------------------------------------------------------
+namespace physkit
+{
+const JointDesc& PhysicsKitStore::JointRecord::Desc() const
+{
+    switch (kind)
+    {
+    case kJointD6:
+        return d6;
+    case kJointDistance:
+        return distance;
+    case kJointRevolute:
+        break;
+    }
+    return revolute;
+}
+
+bool PhysicsKitStore::JointRecord::Assign(const JointDesc& desc)
+{
+    if (desc.kind != kind)
+        return false;
+    switch (kind)
+    {
+    case kJointRevolute:
+        revolute = static_cast<const RevoluteJointDesc&>(desc);
+        break;
+    case kJointD6:
+        d6 = static_cast<const D6JointDesc&>(desc);
+        break;
+    case kJointDistance:
+        distance = static_cast<const DistanceJointDesc&>(desc);
+        break;
+    }
+    return true;
+}
+
+namespace
+{
+const char* JointKindName(JointKind kind)
+{
+    return kind == kJointRevolute ? "revolute" : kind == kJointD6 ? "d6" : "distance";
+}
+} // namespace
+
+JointHandle PhysicsKitStore::CreateJoint(SceneHandle sceneHandle, const JointDesc& desc)
+{
+    if (IsRecording())
+        Record(Format("CreateJoint %08x %s %08x %08x", sceneHandle, JointKindName(desc.kind), desc.actor[0],
+                      desc.actor[1]));
+    SceneRecord* scene = m_Scenes.Find(sceneHandle);
+    if (scene == nullptr || IsRefused("CreateJoint"))
+        return 0;
+    bool actorsInScene = true;
+    for (ActorHandle actor : desc.actor)
+        if (actor != 0)
+        {
+            const ActorRecord* record = m_Actors.Find(actor);
+            actorsInScene = actorsInScene && record != nullptr && record->scene == sceneHandle;
+        }
+    if (!IsValid(desc) || !actorsInScene)
+    {
+        ReportInvalid("Supplied joint descriptor is invalid.");
+        return 0;
+    }
+    JointRecord record;
+    record.scene = sceneHandle;
+    record.kind = desc.kind;
+    record.Assign(desc);
+    const JointHandle handle = m_Joints.Add(std::move(record));
+    OnJointAdded(handle, *m_Joints.Find(handle), *scene);
+    return handle;
+}
+
+void PhysicsKitStore::ReleaseJoint(JointHandle handle)
+{
+    if (IsRecording())
+        Record(Format("ReleaseJoint %08x", handle));
+    if (JointRecord* joint = m_Joints.Find(handle))
+    {
+        OnJointRemoved(handle, *joint);
+        m_Joints.Remove(handle);
+    }
+}
+
+void PhysicsKitStore::RemoveJoints(SceneHandle scene, ActorHandle actor)
+{
+    for (size_t i = 0; i < m_Joints.slots.size(); ++i)
+    {
+        auto& slot = m_Joints.slots[i];
+        if (!slot.live || slot.value.scene != scene)
+            continue;
+        const JointDesc& desc = slot.value.Desc();
+        if (actor != 0 && desc.actor[0] != actor && desc.actor[1] != actor)
+            continue;
+        const JointHandle handle = (slot.generation << Table<JointRecord>::kSlotBits) | static_cast<uint32_t>(i + 1);
+        OnJointRemoved(handle, slot.value);
+        m_Joints.Remove(handle);
+    }
+}
+
+bool PhysicsKitStore::SaveJointDesc(JointHandle handle, JointDesc& out) const
+{
+    const JointRecord* joint = m_Joints.Find(handle);
+    if (joint == nullptr || joint->kind != out.kind)
+        return false;
+    switch (joint->kind)
+    {
+    case kJointRevolute:
+        static_cast<RevoluteJointDesc&>(out) = joint->revolute;
+        break;
+    case kJointD6:
+        static_cast<D6JointDesc&>(out) = joint->d6;
+        break;
+    case kJointDistance:
+        static_cast<DistanceJointDesc&>(out) = joint->distance;
+        break;
+    }
+    return true;
+}
+
+bool PhysicsKitStore::LoadJointDesc(JointHandle handle, const JointDesc& desc)
+{
+    if (IsRecording())
+        Record(
+            Format("LoadJointDesc %08x %s %08x %08x", handle, JointKindName(desc.kind), desc.actor[0], desc.actor[1]));
+    JointRecord* joint = m_Joints.Find(handle);
+    if (joint == nullptr || joint->kind != desc.kind)
+        return false;
+    const SceneRecord* scene = m_Scenes.Find(joint->scene);
+    for (ActorHandle actor : desc.actor)
+        if (actor != 0)
+        {
+            const ActorRecord* record = m_Actors.Find(actor);
+            if (record == nullptr || record->scene != joint->scene || scene == nullptr)
+                return false;
+        }
+    if (!IsValid(desc))
+    {
+        ReportInvalid("Supplied joint descriptor is invalid.");
+        return false;
+    }
+    joint->Assign(desc);
+    OnJointChanged(handle, *joint);
+    return true;
+}
+
+JointState PhysicsKitStore::GetJointState(JointHandle handle) const
+{
+    const JointRecord* joint = m_Joints.Find(handle);
+    return joint != nullptr ? joint->state : kJointUnbound;
+}
+
+void* PhysicsKitStore::GetJointUserData(JointHandle handle) const
+{
+    const JointRecord* joint = m_Joints.Find(handle);
+    return joint != nullptr ? joint->Desc().userData : nullptr;
+}
+
+void PhysicsKitStore::BreakJoint(JointHandle handle, float impulse)
+{
+    JointRecord* joint = m_Joints.Find(handle);
+    if (joint == nullptr || joint->state == kJointBroken)
+        return;
+    if (IsRecording())
+        Record(Format("BreakJoint %08x %g", handle, impulse));
+    joint->state = kJointBroken;
+    OnJointChanged(handle, *joint);
+    const SceneRecord* scene = m_Scenes.Find(joint->scene);
+    JointNotify* notify = scene != nullptr ? scene->joints : nullptr;
+    if (notify != nullptr && notify->OnJointBreak(impulse, handle))
+        ReleaseJoint(handle);
 }
 } // namespace physkit

@@ -112,6 +112,13 @@ class PhysicsKitStore : public PhysicsKit
     void SetCapsuleHeight(ShapeHandle shape, float height) override;
     float GetRadius(ShapeHandle shape) const override;
     float GetCapsuleHeight(ShapeHandle shape) const override;
+    void SetWheelRadius(ShapeHandle shape, float radius) override;
+    void SetSuspensionTravel(ShapeHandle shape, float travel) override;
+    void SetSuspension(ShapeHandle shape, const SpringDesc& spring) override;
+    void SetLongitudalTireForceFunction(ShapeHandle shape, const TireFunctionDesc& function) override;
+    void SetLateralTireForceFunction(ShapeHandle shape, const TireFunctionDesc& function) override;
+    void SetInverseWheelMass(ShapeHandle shape, float inverseMass) override;
+    bool SaveShapeDesc(ShapeHandle shape, ShapeDesc& out) const override;
     void SetShapeCCDSkeleton(ShapeHandle shape, SkeletonHandle skeleton) override;
     SkeletonHandle GetShapeCCDSkeleton(ShapeHandle shape) const override;
 
@@ -129,6 +136,33 @@ class PhysicsKitStore : public PhysicsKit
     HeightFieldHandle CreateHeightField(const HeightFieldDesc& desc) override;
     void ReleaseHeightField(HeightFieldHandle field) override;
     int GetHeightFieldCount() const override;
+
+    JointHandle CreateJoint(SceneHandle scene, const JointDesc& desc) override;
+    void ReleaseJoint(JointHandle joint) override;
+    bool SaveJointDesc(JointHandle joint, JointDesc& out) const override;
+    bool LoadJointDesc(JointHandle joint, const JointDesc& desc) override;
+    JointState GetJointState(JointHandle joint) const override;
+    void* GetJointUserData(JointHandle joint) const override;
+
+    ControllerManagerHandle CreateControllerManager(Allocator* allocator) override;
+    void ReleaseControllerManager(ControllerManagerHandle manager) override;
+    ControllerHandle CreateController(ControllerManagerHandle manager, SceneHandle scene,
+                                      const CapsuleControllerDesc& desc) override;
+    void ReleaseController(ControllerManagerHandle manager, ControllerHandle controller) override;
+    uint32_t MoveController(ControllerHandle controller, const Vec3& displacement, uint32_t activeGroups,
+                            float minDistance, float sharpness) override;
+    void ReportSceneChanged(ControllerHandle controller) override;
+    bool GetControllerPosition(ControllerHandle controller, double out[3]) const override;
+    void SetControllerPosition(ControllerHandle controller, const double position[3]) override;
+    ActorHandle GetControllerActor(ControllerHandle controller) const override;
+    void* GetControllerUserData(ControllerHandle controller) const override;
+    void SetControllerRadius(ControllerHandle controller, float radius) override;
+    void SetControllerHeight(ControllerHandle controller, float height) override;
+    float GetControllerRadius(ControllerHandle controller) const override;
+    float GetControllerHeight(ControllerHandle controller) const override;
+    void SetControllerCollision(ControllerHandle controller, bool collide) override;
+    bool GetControllerCollision(ControllerHandle controller) const override;
+    bool SaveControllerDesc(ControllerHandle controller, CapsuleControllerDesc& out) const override;
 
     SkeletonHandle CreateCCDSkeleton(const SimpleTriangleMesh& mesh) override;
     void ReleaseCCDSkeleton(SkeletonHandle skeleton) override;
@@ -188,6 +222,20 @@ class PhysicsKitStore : public PhysicsKit
         std::vector<MaterialDesc> materials;
         std::vector<ActorHandle> actors;
         void* backEnd = nullptr;
+    };
+    // A joint keeps a descriptor of each kind; the one of its kind is live.
+    struct JointRecord
+    {
+        SceneHandle scene = 0;
+        JointKind kind = kJointRevolute;
+        JointState state = kJointSimulating;
+        RevoluteJointDesc revolute;
+        D6JointDesc d6;
+        DistanceJointDesc distance;
+        void* backEnd = nullptr;
+
+        const JointDesc& Desc() const;
+        bool Assign(const JointDesc& desc);
     };
     struct HeightFieldRecord
     {
@@ -269,6 +317,23 @@ class PhysicsKitStore : public PhysicsKit
     virtual void OnBodyAdded(ActorHandle handle, ActorRecord& actor, SceneRecord& scene) {}
     virtual void OnBodyRemoved(ActorHandle handle, ActorRecord& actor, SceneRecord& scene) {}
     virtual void OnBodyChanged(ActorHandle handle, ActorRecord& actor) {}
+    // A joint was added, its descriptor was loaded, or it is about to go.
+    virtual void OnJointAdded(JointHandle handle, JointRecord& joint, SceneRecord& scene) {}
+    virtual void OnJointChanged(JointHandle handle, JointRecord& joint) {}
+    virtual void OnJointRemoved(JointHandle handle, JointRecord& joint) {}
+    // The kit's break of a joint: the state becomes broken, the scene's joint report hears of it and, when it
+    // answers true, the joint is released.
+    void BreakJoint(JointHandle handle, float impulse);
+    JointRecord* FindJoint(JointHandle handle) { return m_Joints.Find(handle); }
+    // The scene's live joints, in creation order.
+    template <class Visit> void ForEachJoint(const SceneRecord& scene, Visit visit)
+    {
+        for (size_t i = 0; i < m_Joints.slots.size(); ++i)
+            if (m_Joints.slots[i].live && m_Joints.slots[i].value.scene != 0 &&
+                m_Scenes.Find(m_Joints.slots[i].value.scene) == &scene)
+                visit((m_Joints.slots[i].generation << Table<JointRecord>::kSlotBits) | static_cast<uint32_t>(i + 1),
+                      m_Joints.slots[i].value);
+    }
     // One step of the scene's bodies. The store's own: free motion under gravity, forces and damping with
     // the frozen axes held and kinematic bodies taken to their targets, no contacts (the recording kit).
     virtual void StepBodies(SceneHandle handle, SceneRecord& scene, float elapsedTime);
@@ -298,6 +363,8 @@ class PhysicsKitStore : public PhysicsKit
     }
 
   private:
+    // A wheel's changed descriptor, when it stays valid.
+    template <class Change> void ChangeWheel(ShapeHandle handle, const char* operation, Change change);
     void UpdateShapeWorld(ShapeHandle handle, ShapeRecord& shape);
     void SetBodyVelocity(ActorHandle handle, const char* operation, const Vec3& velocity, Vec3 BodyDesc::*member);
     void SetShapeDimension(ShapeHandle handle, const char* operation, ShapeKind kind, float value,
@@ -308,6 +375,8 @@ class PhysicsKitStore : public PhysicsKit
     void ApplyForce(ActorHandle handle, const Vec3& worldValue, ForceMode mode, bool wakeUp, bool torque,
                     const char* call);
     void RemoveActor(ActorHandle handle, ActorRecord& actor, SceneRecord& scene);
+    // Releases the joints of the scene (actor 0) or of one actor.
+    void RemoveJoints(SceneHandle scene, ActorHandle actor);
     ShapeRecord* MutableShape(ShapeHandle handle) { return m_Shapes.Find(handle); }
     MeshHandle CreateMesh(Stream& stream, bool convex, const char* call);
     void ReleaseMesh(MeshHandle mesh, bool convex, const char* call);
@@ -329,6 +398,33 @@ class PhysicsKitStore : public PhysicsKit
     Table<SkeletonRecord> m_Skeletons;
     Table<std::shared_ptr<const MeshGeometry>> m_Meshes;
     Table<HeightFieldRecord> m_HeightFields;
+    Table<JointRecord> m_Joints;
+    struct ControllerManagerRecord
+    {
+        Allocator* allocator = nullptr;
+        std::vector<ControllerHandle> controllers;
+    };
+    struct ControllerRecord
+    {
+        ControllerManagerHandle manager = 0;
+        SceneHandle scene = 0;
+        CapsuleControllerDesc desc;
+        ActorHandle actor = 0;
+        bool collide = true;
+    };
+    Table<ControllerManagerRecord> m_ControllerManagers;
+    Table<ControllerRecord> m_Controllers;
+    // The capsule shape of the controller's actor follows its size and position.
+    void UpdateControllerActor(ControllerRecord& controller);
+    // One sweep of the capsule (centre) by the motion: slides along the shapes it meets; their hits and the
+    // normals' flags are gathered.
+    struct SweepHit
+    {
+        ShapeHandle shape = 0;
+        Vec3 point, normal;
+    };
+    Vec3 SlideCapsule(const ControllerRecord& controller, Vec3 centre, const Vec3& motion, uint32_t groups,
+                      std::vector<SweepHit>& hits) const;
 };
 
 // The world bounds of a shape of the descriptor at the pose (boxes and capsules by their rotated extents).

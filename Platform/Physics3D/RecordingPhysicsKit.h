@@ -24,6 +24,8 @@ class RecordingPhysicsKit : public PhysicsKitStore
     // The next count calls of the name (CreateSDK, InitCooking, CreateScene, CreateMaterial, CreateStaticActor,
     // CreateCCDSkeleton) fail as the kit fails them.
     void RefuseNext(const std::string& call, int count = 1) { m_Refusals[call] += count; }
+    // Breaks a joint as the kit does when it is overloaded (the scene's joint report hears of it).
+    void ReportJointBreak(JointHandle joint, float impulse) { BreakJoint(joint, impulse); }
 
     bool RaycastClosestShape(SceneHandle scene, const Ray& ray, ShapesType type, RaycastHit& hit, uint32_t groups,
                              float maxDistance, uint32_t hints) const override;

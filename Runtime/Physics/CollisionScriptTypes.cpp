@@ -3,6 +3,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -12,6 +13,7 @@ namespace ZorvaEngine
 void DeclareCollisionScriptTypes(scripthost::ModuleBuilder& module, const scripthost::HostClass* valueTypeBase)
 {
     module.Class<Collision>();
+    module.Class<ControllerColliderHit>();
     module.ValueType<ContactPoint>("ZorvaEngine", "ContactPoint", valueTypeBase)
         .Field<&ContactPoint::m_ThisCollider>("m_ThisCollider", scripthost::kFieldPrivate)
         .Field<&ContactPoint::m_OtherCollider>("m_OtherCollider", scripthost::kFieldPrivate);

@@ -2,7 +2,8 @@
 // The script-side records of the 3D collision messages: ZorvaEngine.Collision (a class: the relative velocity,
 // the other side's rigidbody and collider and the contact points, all seen from the receiver) and the value
 // type ZorvaEngine.ContactPoint (point, normal, this collider, other collider; 40 bytes with this machine's
-// 8-byte references). The script API module registers both (DeclareCollisionScriptTypes); the physics module
+// 8-byte references). The script API module registers both, and the character controller's
+// ZorvaEngine.ControllerColliderHit (DeclareCollisionScriptTypes); the physics module
 // makes a Collision for each receiving behaviour (CreateCollisionScriptObject).
 
 #include "Platform/ScriptHost/ManagedTypes.h"

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysXRaycast.h"
@@ -420,6 +421,7 @@ void InitializePhysics()
         globals.mainScene = CreateMainScene();
         const int processors = static_cast<int>(std::thread::hardware_concurrency());
         globals.clothScenes.assign(static_cast<size_t>(ClothSceneSlotsForProcessors(processors)), 0);
+        CreateControllerManagerHolder();
     }
     GetEngineEventCallbacks().Register(EngineEventCallbacks::kObjectsUnloaded, &RecreateScene);
 }
@@ -439,6 +441,7 @@ void CleanupPhysics()
         physkit::MaterialDesc dropped;
         static_cast<PhysicMaterial*>(object)->SaveAndReleaseKitMaterial(dropped);
     }
+    DestroyControllerManagerHolder();
     ClearSceneCallbacks(globals.mainScene);
     kit.ReleaseScene(globals.mainScene);
     kit.ReleaseScene(globals.secondaryScene);

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/Rigidbody.h"
 
@@ -90,7 +91,7 @@ void InstallSceneCallbacks(physkit::SceneHandle scene)
     lists.contacts.clear();
     lists.brokenJoints.clear();
     if (scene != 0)
-        physkit::GetPhysicsKit().SetReports(scene, &lists, &lists, nullptr);
+        physkit::GetPhysicsKit().SetReports(scene, &lists, &lists, &Zorva::GetJointBreakReport());
 }
 
 void ProcessReports()

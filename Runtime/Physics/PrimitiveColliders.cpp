@@ -13,12 +13,6 @@ ZORVA_DEFINE_OBJECT_TRANSFERS(BoxCollider)
 ZORVA_DEFINE_OBJECT_TRANSFERS(SphereCollider)
 ZORVA_DEFINE_OBJECT_TRANSFERS(CapsuleCollider)
 
-namespace
-{
-constexpr float kMinimumDimension = 0.00001f;
-constexpr float kCCDSkeletonScale = 0.5f;
-
-// The bounds a primitive fits itself to: the game object's visual in its local space.
 bool GetContextBounds(const Collider& collider, AABB& out)
 {
     GameObject* gameObject = collider.GetGameObjectPtr();
@@ -29,6 +23,22 @@ Vector3f WorldScaleOf(const Transform* transform)
 {
     return transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f(1.0f, 1.0f, 1.0f);
 }
+
+bool RelativePoseWithOffset(const ShapePose& world, const Transform& body, ShapePose& out)
+{
+    Vector3f bodyPosition;
+    Quaternionf bodyRotation;
+    body.GetPositionAndRotation(bodyPosition, bodyRotation);
+    const Quaternionf inverse = Conjugate(bodyRotation);
+    out.rotation = inverse * world.rotation;
+    out.position = RotateByQuaternion(inverse, world.position - bodyPosition);
+    return CheckPoseIsFinite(out);
+}
+
+namespace
+{
+constexpr float kMinimumDimension = 0.00001f;
+constexpr float kCCDSkeletonScale = 0.5f;
 
 physkit::SkeletonHandle MakeSkeleton(const physkit::Vec3* points, uint32_t pointCount, const uint32_t* triangles,
                                      uint32_t triangleCount)
@@ -41,18 +51,6 @@ physkit::SkeletonHandle MakeSkeleton(const physkit::Vec3* points, uint32_t point
     return physkit::GetPhysicsKit().CreateCCDSkeleton(mesh);
 }
 
-// The pose against the body for the box and the sphere: the world pose of the scaled centre, also when the
-// transforms are the same.
-bool RelativePoseWithOffset(const ShapePose& world, const Transform& body, ShapePose& out)
-{
-    Vector3f bodyPosition;
-    Quaternionf bodyRotation;
-    body.GetPositionAndRotation(bodyPosition, bodyRotation);
-    const Quaternionf inverse = Conjugate(bodyRotation);
-    out.rotation = inverse * world.rotation;
-    out.position = RotateByQuaternion(inverse, world.position - bodyPosition);
-    return CheckPoseIsFinite(out);
-}
 } // namespace
 
 // --- BoxCollider ----------------------------------------------------------------------------------------------

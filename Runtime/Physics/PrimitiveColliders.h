@@ -144,3 +144,10 @@ class CapsuleCollider : public Collider
     // The pose matrix P: the world position of the centre, the world rotation times the direction turn.
     ShapePose GetStaticPose() const override;
 };
+
+// Shared by the colliders that size and place themselves from their transform: the bounds a collider fits
+// itself to (the game object's visual in its local space), the transform's lossy world scale ((1, 1, 1) without
+// one), and the pose against the body of a shape at a world pose (also when the transforms are the same).
+bool GetContextBounds(const Collider& collider, AABB& out);
+Vector3f WorldScaleOf(const Transform* transform);
+bool RelativePoseWithOffset(const ShapePose& world, const Transform& body, ShapePose& out);

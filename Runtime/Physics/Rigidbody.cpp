@@ -325,6 +325,13 @@ void Rigidbody::Deactivate(int operation)
     m_InDepthList = false;
 }
 
+physkit::ActorHandle Rigidbody::PrepareActorForJoint()
+{
+    CreateActor(true);
+    SyncActorFromTransform();
+    return m_InMainScene ? m_Actor : 0;
+}
+
 void Rigidbody::SyncActorFromTransform()
 {
     const Transform* transform = GetTransform();

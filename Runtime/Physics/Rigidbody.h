@@ -94,6 +94,8 @@ class Rigidbody : public Component
 
     // --- For the manager and the colliders -----------------------------------------------------------------
     physkit::ActorHandle GetActor() const { return m_Actor; }
+    // For a joint: the actor in the main scene (created or moved there first), at the Transform's pose.
+    physkit::ActorHandle PrepareActorForJoint();
     bool IsInMainScene() const { return m_InMainScene; }
     bool GetTransformDrivesActor() const { return m_TransformDrivesActor; }
     // The Transform's change notice (mask bits 1 position, 2 rotation, 8 scale, 0x10 animated in the step).

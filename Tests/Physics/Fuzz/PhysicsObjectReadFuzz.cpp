@@ -1,16 +1,19 @@
-// Reads arbitrary bytes as a stored physics manager, physic material or primitive collider (the first byte
-// chooses), as "mainData" and the level files are read, and checks that the record writes and reads back to
-// the same bytes and that the kit values made from it are safe to compute.
+// Reads arbitrary bytes as a stored physics manager, physic material, primitive, wheel or character collider,
+// or 3D joint (the first byte chooses), as "mainData" and the level files are read, and checks that the record writes
+// and reads back to the same bytes and that the kit values made from it are safe to compute.
 
 #include "Platform/Physics3D/PhysicsKit.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Core/Scene/GameManager.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsClassRegistrations.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics/WheelCollider.h"
 #include "Tests/Support/FuzzSupport.h"
 #include "Tests/Support/TestGameObjects.h"
 
@@ -19,8 +22,11 @@
 
 namespace
 {
-const int kClassIDs[] = {PhysicsManager::kClassID, PhysicMaterial::kClassID, BoxCollider::kClassID,
-                         SphereCollider::kClassID, CapsuleCollider::kClassID};
+const int kClassIDs[] = {
+    PhysicsManager::kClassID,      PhysicMaterial::kClassID,        BoxCollider::kClassID,
+    SphereCollider::kClassID,      CapsuleCollider::kClassID,       WheelCollider::kClassID,
+    CharacterController::kClassID, Zorva::HingeJoint::kClassID,     Zorva::FixedJoint::kClassID,
+    Zorva::SpringJoint::kClassID,  Zorva::CharacterJoint::kClassID, Zorva::ConfigurableJoint::kClassID};
 
 void SetUp()
 {
@@ -58,6 +64,18 @@ void Inspect(Object& object)
         Check(!(capsule->GetKitRadius() < 0.00001f) && !(capsule->GetKitHeight() < 0.00001f));
         const Quaternionf turn = capsule->GetDirectionTurn();
         Check(std::isfinite(turn.x + turn.y + turn.z + turn.w));
+    }
+    else if (auto* wheel = dynamic_cast<WheelCollider*>(&object))
+        Check(!(wheel->GetKitRadius() < 0.00001f) && !(wheel->GetKitSuspensionTravel() < 0.00001f));
+    else if (auto* controller = dynamic_cast<CharacterController*>(&object))
+    {
+        const float slope = controller->GetKitSlopeLimit();
+        Check(!(controller->GetKitHeight() < 0.00001f) && !(slope < 0.0f) && !(slope > 1.0f));
+    }
+    else if (auto* joint = dynamic_cast<Zorva::CharacterJoint*>(&object))
+    {
+        joint->CheckConsistency();
+        Check(!(joint->m_Swing1Limit.limit < 0.0f) && !(joint->m_LowTwistLimit.limit > 180.0f));
     }
 }
 } // namespace
