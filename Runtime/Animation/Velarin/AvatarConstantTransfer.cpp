@@ -14,7 +14,7 @@ constexpr int kRequiredHumanBones[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 15, 1
 constexpr int kLeftFootBone = 5;
 constexpr int kRightFootBone = 6;
 
-core::string Describe(const char* format, long a = 0, long b = 0, long c = 0)
+core::string DescribeAvatarProblem(const char* format, long a = 0, long b = 0, long c = 0)
 {
     char text[256];
     std::snprintf(text, sizeof(text), format, a, b, c);
@@ -30,7 +30,7 @@ bool IndicesInRange(const T* indices, uint32_t count, uint32_t limit, const char
         const int64_t index = static_cast<int64_t>(indices[i]);
         if (index != -1 && (index < 0 || index >= static_cast<int64_t>(limit)))
         {
-            problem = Describe("entry %ld is %ld of %ld", i, static_cast<long>(index), limit);
+            problem = DescribeAvatarProblem("entry %ld is %ld of %ld", i, static_cast<long>(index), limit);
             problem.insert(0, what);
             return false;
         }
@@ -42,7 +42,7 @@ bool ValidatePose(const SkeletonPose* pose, const Skeleton& skeleton, const char
 {
     if (pose == nullptr || pose->m_Count != skeleton.m_Count)
     {
-        problem = Describe(" has %ld transforms for %ld nodes", pose == nullptr ? 0 : pose->m_Count, skeleton.m_Count);
+        problem = DescribeAvatarProblem(" has %ld transforms for %ld nodes", pose == nullptr ? 0 : pose->m_Count, skeleton.m_Count);
         problem.insert(0, what);
         return false;
     }
@@ -67,13 +67,13 @@ bool ValidateHuman(const Human& human, const AvatarConstant& avatar, uint32_t av
     for (const int bone : kRequiredHumanBones)
         if (human.m_HumanBoneIndex[bone] == -1)
         {
-            problem = Describe("required human bone %ld is missing", bone);
+            problem = DescribeAvatarProblem("required human bone %ld is missing", bone);
             return false;
         }
     for (const int foot : {kLeftFootBone, kRightFootBone})
         if (skeleton->m_Node[human.m_HumanBoneIndex[foot]].m_AxesId == -1)
         {
-            problem = Describe("foot bone %ld has no axes", foot);
+            problem = DescribeAvatarProblem("foot bone %ld has no axes", foot);
             return false;
         }
     const Hand* hands[2] = {human.m_HasLeftHand ? human.m_LeftHand.Get() : nullptr,
@@ -88,7 +88,7 @@ bool ValidateHuman(const Human& human, const AvatarConstant& avatar, uint32_t av
             return false;
     if (avatar.m_HumanSkeletonIndexCount != nodes || avatar.m_HumanSkeletonReverseIndexCount != avatarNodes)
     {
-        problem = Describe("the human index maps have %ld and %ld entries for %ld human nodes",
+        problem = DescribeAvatarProblem("the human index maps have %ld and %ld entries for %ld human nodes",
                            avatar.m_HumanSkeletonIndexCount, avatar.m_HumanSkeletonReverseIndexCount, nodes);
         return false;
     }
@@ -101,7 +101,7 @@ bool ValidateRootMotion(const AvatarConstant& avatar, uint32_t avatarNodes, core
 {
     if (avatar.m_RootMotionBoneIndex < 0 || static_cast<uint32_t>(avatar.m_RootMotionBoneIndex) >= avatarNodes)
     {
-        problem = Describe("the root-motion node %ld is not one of %ld", avatar.m_RootMotionBoneIndex, avatarNodes);
+        problem = DescribeAvatarProblem("the root-motion node %ld is not one of %ld", avatar.m_RootMotionBoneIndex, avatarNodes);
         return false;
     }
     const Skeleton* chain = avatar.m_RootMotionSkeleton.Get();
@@ -115,7 +115,7 @@ bool ValidateRootMotion(const AvatarConstant& avatar, uint32_t avatarNodes, core
         return false;
     if (avatar.m_RootMotionSkeletonIndexCount != chain->m_Count)
     {
-        problem = Describe("the root-motion index map has %ld entries for %ld nodes",
+        problem = DescribeAvatarProblem("the root-motion index map has %ld entries for %ld nodes",
                            avatar.m_RootMotionSkeletonIndexCount, chain->m_Count);
         return false;
     }
@@ -160,12 +160,12 @@ bool ValidateSkeleton(const Skeleton& skeleton, core::string& problem)
         const Node& node = skeleton.m_Node[i];
         if (node.m_ParentId != -1 && (node.m_ParentId < 0 || static_cast<uint32_t>(node.m_ParentId) >= i))
         {
-            problem = Describe("skeleton node %ld has parent %ld, not before it", i, node.m_ParentId);
+            problem = DescribeAvatarProblem("skeleton node %ld has parent %ld, not before it", i, node.m_ParentId);
             return false;
         }
         if (node.m_AxesId != -1 && (node.m_AxesId < 0 || static_cast<uint32_t>(node.m_AxesId) >= skeleton.m_AxesCount))
         {
-            problem = Describe("skeleton node %ld has axes %ld of %ld", i, node.m_AxesId, skeleton.m_AxesCount);
+            problem = DescribeAvatarProblem("skeleton node %ld has axes %ld of %ld", i, node.m_AxesId, skeleton.m_AxesCount);
             return false;
         }
     }

@@ -42,7 +42,7 @@ TEST(VelarinAvatarConstant, ASkeletonStoresNodesAndIdsEachWithTheNodeCount)
 {
     memory::ChainedAllocator block(4096);
     Skeleton skeleton;
-    Node* nodes = memory::NewArray<Node>(block, 3);
+    velarin::Node* nodes = memory::NewArray<velarin::Node>(block, 3);
     uint32_t* ids = memory::NewArray<uint32_t>(block, 3);
     nodes[1].m_ParentId = 0;
     nodes[2].m_ParentId = 1;
