@@ -42,7 +42,8 @@ bool ValidatePose(const SkeletonPose* pose, const Skeleton& skeleton, const char
 {
     if (pose == nullptr || pose->m_Count != skeleton.m_Count)
     {
-        problem = DescribeAvatarProblem(" has %ld transforms for %ld nodes", pose == nullptr ? 0 : pose->m_Count, skeleton.m_Count);
+        problem = DescribeAvatarProblem(" has %ld transforms for %ld nodes", pose == nullptr ? 0 : pose->m_Count,
+                                        skeleton.m_Count);
         problem.insert(0, what);
         return false;
     }
@@ -88,8 +89,9 @@ bool ValidateHuman(const Human& human, const AvatarConstant& avatar, uint32_t av
             return false;
     if (avatar.m_HumanSkeletonIndexCount != nodes || avatar.m_HumanSkeletonReverseIndexCount != avatarNodes)
     {
-        problem = DescribeAvatarProblem("the human index maps have %ld and %ld entries for %ld human nodes",
-                           avatar.m_HumanSkeletonIndexCount, avatar.m_HumanSkeletonReverseIndexCount, nodes);
+        problem =
+            DescribeAvatarProblem("the human index maps have %ld and %ld entries for %ld human nodes",
+                                  avatar.m_HumanSkeletonIndexCount, avatar.m_HumanSkeletonReverseIndexCount, nodes);
         return false;
     }
     return IndicesInRange(avatar.m_HumanSkeletonIndexArray.Get(), nodes, avatarNodes, "human index map ", problem) &&
@@ -101,7 +103,8 @@ bool ValidateRootMotion(const AvatarConstant& avatar, uint32_t avatarNodes, core
 {
     if (avatar.m_RootMotionBoneIndex < 0 || static_cast<uint32_t>(avatar.m_RootMotionBoneIndex) >= avatarNodes)
     {
-        problem = DescribeAvatarProblem("the root-motion node %ld is not one of %ld", avatar.m_RootMotionBoneIndex, avatarNodes);
+        problem = DescribeAvatarProblem("the root-motion node %ld is not one of %ld", avatar.m_RootMotionBoneIndex,
+                                        avatarNodes);
         return false;
     }
     const Skeleton* chain = avatar.m_RootMotionSkeleton.Get();
@@ -116,7 +119,7 @@ bool ValidateRootMotion(const AvatarConstant& avatar, uint32_t avatarNodes, core
     if (avatar.m_RootMotionSkeletonIndexCount != chain->m_Count)
     {
         problem = DescribeAvatarProblem("the root-motion index map has %ld entries for %ld nodes",
-                           avatar.m_RootMotionSkeletonIndexCount, chain->m_Count);
+                                        avatar.m_RootMotionSkeletonIndexCount, chain->m_Count);
         return false;
     }
     return IndicesInRange(avatar.m_RootMotionSkeletonIndexArray.Get(), chain->m_Count, avatarNodes,
@@ -165,7 +168,8 @@ bool ValidateSkeleton(const Skeleton& skeleton, core::string& problem)
         }
         if (node.m_AxesId != -1 && (node.m_AxesId < 0 || static_cast<uint32_t>(node.m_AxesId) >= skeleton.m_AxesCount))
         {
-            problem = DescribeAvatarProblem("skeleton node %ld has axes %ld of %ld", i, node.m_AxesId, skeleton.m_AxesCount);
+            problem =
+                DescribeAvatarProblem("skeleton node %ld has axes %ld of %ld", i, node.m_AxesId, skeleton.m_AxesCount);
             return false;
         }
     }
