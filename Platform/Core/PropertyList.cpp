@@ -1,5 +1,7 @@
 #include "Platform/Core/PropertyList.h"
 
+#include "Platform/Core/Utf8Append.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -119,30 +121,6 @@ class PropertyListReader
         return DecodeEntities(raw, out);
     }
 
-    static void AppendUTF8(uint32_t code, std::string& out)
-    {
-        if (code < 0x80)
-            out += static_cast<char>(code);
-        else if (code < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-        else if (code < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-        else
-        {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     static bool DecodeEntities(const std::string& raw, std::string& out)
     {
         out.clear();
@@ -179,7 +157,7 @@ class PropertyListReader
                 const unsigned long code = std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
                 if (*stop != '\0' || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
                     return false;
-                AppendUTF8(static_cast<uint32_t>(code), out);
+                AppendUtf8CodePoint(out, static_cast<uint32_t>(code));
             }
             else
                 return false;

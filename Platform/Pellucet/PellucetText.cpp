@@ -1,5 +1,7 @@
 #include "Platform/Pellucet/PellucetText.h"
 
+#include "Platform/Core/Utf8Append.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -33,30 +35,6 @@ bool ReadHex4(std::string_view text, size_t& at, uint32_t& value)
     }
     at += 4;
     return true;
-}
-
-void AppendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80)
-        out += static_cast<char>(code);
-    else if (code < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else if (code < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 bool ReadString(std::string_view text, size_t& at, std::string& out)
@@ -123,7 +101,7 @@ bool ReadString(std::string_view text, size_t& at, std::string& out)
             // A lone surrogate has no UTF-8 form: the replacement character stands for it.
             if (code >= 0xD800 && code < 0xE000)
                 code = 0xFFFD;
-            AppendUtf8(out, code);
+            AppendUtf8CodePoint(out, code);
             break;
         }
         default:
