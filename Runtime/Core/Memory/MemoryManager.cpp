@@ -12,7 +12,9 @@
 #include "Runtime/Core/Utilities/Word.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 int32_t g_MemLabelNumbers[kMemLabelCount];
@@ -42,12 +44,23 @@ static_assert(kArenaContents <= kStaticArenaSize, "the memory manager's static a
 alignas(kArenaAlignment) constinit unsigned char g_StaticArena[kStaticArenaSize] = {};
 constinit size_t g_ArenaUsed = 0;
 
+// Only the manager's construction and the main allocators' one initialisation (under g_InitializeMutex) take
+// from the arena. Running past its end would write over the variables beside it, so that stops the program.
 void* ArenaAllocate(size_t size)
 {
+    if (g_ArenaUsed + ArenaSlot(size) > kStaticArenaSize)
+    {
+        std::fputs("The memory manager's static arena is full\n", stderr);
+        std::abort();
+    }
     void* ptr = g_StaticArena + g_ArenaUsed;
     g_ArenaUsed += ArenaSlot(size);
     return ptr;
 }
+
+// Until the runtime records its main thread every thread counts as the main one, so two threads starting
+// then may both find the main allocators missing: only the first makes them.
+std::mutex g_InitializeMutex;
 
 template <class T, class... Args> T* MakeInArena(Args&&... args)
 {
@@ -272,10 +285,14 @@ void MemoryManager::DeallocateWithOwner(void* ptr, MemLabelIdentifier label)
 void MemoryManager::ThreadInitialize(size_t stackSize)
 {
     size_t size = kWorkerThreadTempSize;
-    if (CurrentThreadIsMainThread() && !m_IsInitialized)
+    if (CurrentThreadIsMainThread())
     {
-        InitializeMainAllocators();
-        size = kMainThreadTempSize;
+        std::lock_guard<std::mutex> lock(g_InitializeMutex);
+        if (!m_IsInitialized)
+        {
+            InitializeMainAllocators();
+            size = kMainThreadTempSize;
+        }
     }
     if (stackSize != 0)
         size = stackSize;
