@@ -45,9 +45,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "Benchmarks/GfxDevice/MesaBenchDevice.h"
 #include "Benchmarks/Serialize/Player/EngineBenchPlayer.h"
 
 namespace
@@ -208,6 +210,14 @@ Buttons* StartButtons()
     {
         if (StartScene() == nullptr)
             return nullptr;
+        // The player here has no window, so its device draws nothing; the buttons draw on Mesa.
+        static EGLContextGLES context;
+        std::string failure;
+        if (CreateMesaBenchDevice(context, failure) == nullptr)
+        {
+            std::fprintf(stderr, "no Mesa context: %s\n", failure.c_str());
+            return nullptr;
+        }
         auto* buttons = new Buttons();
         Texture2D* texture =
             static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
