@@ -78,7 +78,7 @@ class DataBufferGLES30
 
     DataBufferPool* m_Pool;
     uint32_t m_GLName = 0;
-    int32_t m_Size; // the requested size until storage exists, then that of the last full specification
+    int32_t m_Size; // the requested size until storage exists, then that of the last whole-buffer upload (glBufferData)
     int32_t m_Kind;
     uint32_t m_Target;
     uint32_t m_Usage;
