@@ -63,10 +63,15 @@ struct RuntimeState
     std::vector<HostAssembly*> assemblies;
     AssemblyLoadHook loadHook = nullptr;
     void* loadHookUserData = nullptr;
-    std::map<std::string, InternalCallFunction> internalCalls;
-    std::set<std::string, std::less<>> standInInternalCalls;
-    // The natives' function types, where their registration gave one, and the names bound through another.
-    std::map<std::string, InternalCallSignature, std::less<>> internalCallSignatures;
+    // Each registered native with its signature (where its registration gave one) and whether it is a stand-in;
+    // and the names call sites have bound through another signature shape.
+    struct RegisteredInternalCall
+    {
+        InternalCallFunction function = nullptr;
+        InternalCallSignature signature;
+        bool standIn = false;
+    };
+    std::map<std::string, RegisteredInternalCall, std::less<>> internalCalls;
     std::set<std::string, std::less<>> mismatchedInternalCalls;
     std::map<const HostClass*, RuntimeType*> typeObjects;
     std::vector<HostThread*> threads;
@@ -485,33 +490,27 @@ DirectCallEntry GetPrecompiledCode(const HostMethod* method)
 void AddInternalCall(const char* fullName, InternalCallFunction function, InternalCallSignature signature)
 {
     std::lock_guard<std::recursive_mutex> lock(State().mutex);
-    State().internalCalls[fullName] = function;
-    State().standInInternalCalls.erase(fullName);
-    if (signature.type != nullptr)
-        State().internalCallSignatures[fullName] = signature;
-    else
-        State().internalCallSignatures.erase(fullName);
+    State().internalCalls[fullName] = {function, signature, false};
 }
 
 void AddStandInInternalCall(const char* fullName, InternalCallFunction standIn)
 {
     std::lock_guard<std::recursive_mutex> lock(State().mutex);
-    State().internalCalls[fullName] = standIn;
-    State().standInInternalCalls.insert(fullName);
-    State().internalCallSignatures.erase(fullName);
+    State().internalCalls[fullName] = {standIn, {}, true};
 }
 
 InternalCallFunction LookupInternalCall(const char* fullName)
 {
     std::lock_guard<std::recursive_mutex> lock(State().mutex);
     auto found = State().internalCalls.find(fullName);
-    return found != State().internalCalls.end() ? found->second : nullptr;
+    return found != State().internalCalls.end() ? found->second.function : nullptr;
 }
 
 bool IsStandInInternalCall(const char* fullName)
 {
     std::lock_guard<std::recursive_mutex> lock(State().mutex);
-    return State().standInInternalCalls.count(fullName) != 0;
+    auto found = State().internalCalls.find(fullName);
+    return found != State().internalCalls.end() && found->second.standIn;
 }
 
 size_t GetInternalCallCount()
@@ -547,12 +546,12 @@ InternalCallFunction ResolveInternalCallOrRaiseImpl(const char* name, bool* stan
         std::lock_guard<std::recursive_mutex> lock(State().mutex);
         auto found = State().internalCalls.find(name);
         if (found != State().internalCalls.end())
-            function = found->second;
+        {
+            function = found->second.function;
+            registered = found->second.signature;
+        }
         if (standIn != nullptr)
-            *standIn = State().standInInternalCalls.count(name) != 0;
-        auto known = State().internalCallSignatures.find(name);
-        if (known != State().internalCallSignatures.end())
-            registered = known->second;
+            *standIn = found != State().internalCalls.end() && found->second.standIn;
         if (function != nullptr && registered.type != nullptr && signature.type != nullptr &&
             registered.shape != signature.shape)
             firstMismatch = State().mismatchedInternalCalls.insert(name).second;
