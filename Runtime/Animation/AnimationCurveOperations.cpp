@@ -288,7 +288,8 @@ bool CopyCurveRange(const AnimationCurveTpl<T>& source, AnimationCurveTpl<T>& de
 {
     if (source.GetKeyCount() < 2)
         return false;
-    const auto [first, last] = source.GetRange();
+    const std::pair<float, float> range = source.GetRange();
+    const float first = range.first, last = range.second;
     const auto clampToKeys = [&](float t) { return t < first ? first : std::min(t, last); };
     const float s = clampToKeys(start);
     const float e = clampToKeys(end);

@@ -6,16 +6,11 @@
 //
 // Alignments are the engine's text-anchor numbers (1 upper centre, 4 middle centre).
 
+#include "Game/Tween/PluginKit/StandIns/ImmediateGuiStandIn.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
 
 #include <string>
 #include <vector>
-
-namespace ImmediateGuiStandIn
-{
-class GUISkin;
-struct GUILayoutHint;
-} // namespace ImmediateGuiStandIn
 
 class DemoLayout
 {

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 

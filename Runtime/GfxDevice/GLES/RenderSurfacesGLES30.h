@@ -9,6 +9,7 @@
 
 #include "Runtime/GfxDevice/RenderSurface.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <tuple>
