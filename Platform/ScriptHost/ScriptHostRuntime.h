@@ -98,10 +98,11 @@ DirectCallEntry GetPrecompiledCode(const HostMethod* method);
 using InternalCallFunction = void (*)();
 
 // What a function type means to the calling convention: per result and parameter, bool, integer or floating
-// point of its size, pointer, or class by value of its size. Call sites and natives may name different types
-// of one layout (the script API's Color and the engine's ColorRGBAf, a class pointer and an object pointer);
-// a different shape (a bool passed where the native reads a 16-bit value, a parameter too many) reads
-// registers the caller never wrote.
+// point of its size, pointer, or class by value of its size. A different shape (a bool passed where the native
+// reads a 16-bit value, a parameter too many) reads registers the caller never wrote. Types of one layout (the
+// script API's Color and the engine's ColorRGBAf) have one shape, so this check lets them pass; a call through
+// a pointer of another function type is still undefined, so natives take the types their call sites pass, and
+// the fuzz build's function-type check reports any that do not.
 struct InternalCallSignature
 {
     const std::type_info* type = nullptr;

@@ -15,6 +15,7 @@
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/Math/BoneWeight.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
+#include "Runtime/ScriptInterface/Math/EngineMathConversions.h"
 #include "Runtime/ScriptInterface/Math/Matrix4x4.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
@@ -242,18 +243,18 @@ void Mesh_Set_Custom_PropColors32(ScriptingObjectPtr self, ScriptingArrayPtr val
     mesh.SetColors32(data, count);
 }
 
-void Mesh_CUSTOM_INTERNAL_get_bounds(ScriptingObjectPtr self, AABB* value)
+void Mesh_CUSTOM_INTERNAL_get_bounds(ScriptingObjectPtr self, Bounds* value)
 {
     const AABB& bounds = MeshOf(self).GetBounds();
     if (value != nullptr)
-        *value = bounds;
+        *value = FromEngine(bounds);
 }
 
-void Mesh_CUSTOM_INTERNAL_set_bounds(ScriptingObjectPtr self, const AABB* value)
+void Mesh_CUSTOM_INTERNAL_set_bounds(ScriptingObjectPtr self, const Bounds* value)
 {
     ::Mesh& mesh = MeshOf(self);
     if (value != nullptr)
-        mesh.SetBounds(*value);
+        mesh.SetBounds(ToEngine(*value));
 }
 
 void Mesh_CUSTOM_RecalculateBounds(ScriptingObjectPtr self)

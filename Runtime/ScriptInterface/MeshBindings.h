@@ -7,10 +7,9 @@
 
 #include <cstdint>
 
-struct AABB;
-
 namespace ZorvaEngine
 {
+struct Bounds;
 // ZorvaEngine.CombineInstance: one element of a CombineMeshes array, passed by value.
 struct CombineInstance
 {
@@ -38,8 +37,8 @@ ScriptingArrayPtr Mesh_Get_Custom_PropColors(ScriptingObjectPtr self);
 void Mesh_Set_Custom_PropColors(ScriptingObjectPtr self, ScriptingArrayPtr value);
 ScriptingArrayPtr Mesh_Get_Custom_PropColors32(ScriptingObjectPtr self);
 void Mesh_Set_Custom_PropColors32(ScriptingObjectPtr self, ScriptingArrayPtr value);
-void Mesh_CUSTOM_INTERNAL_get_bounds(ScriptingObjectPtr self, AABB* value);
-void Mesh_CUSTOM_INTERNAL_set_bounds(ScriptingObjectPtr self, const AABB* value);
+void Mesh_CUSTOM_INTERNAL_get_bounds(ScriptingObjectPtr self, Bounds* value);
+void Mesh_CUSTOM_INTERNAL_set_bounds(ScriptingObjectPtr self, const Bounds* value);
 void Mesh_CUSTOM_RecalculateBounds(ScriptingObjectPtr self);
 void Mesh_CUSTOM_RecalculateNormals(ScriptingObjectPtr self);
 void Mesh_CUSTOM_Optimize(ScriptingObjectPtr self);

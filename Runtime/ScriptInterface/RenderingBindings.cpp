@@ -4,8 +4,6 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Math/Color.h"
-#include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/ScriptMapper.h"
@@ -18,6 +16,7 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/Math/EngineMathConversions.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Runtime/Text/TextMesh.h"
 
@@ -158,14 +157,14 @@ void Renderer_Set_Custom_PropSharedMaterials(ScriptingObjectPtr self, ScriptingA
 
 // --- Light -----------------------------------------------------------------------------------------------------
 
-void Light_CUSTOM_INTERNAL_get_color(ScriptingObjectPtr self, ColorRGBAf* output)
+void Light_CUSTOM_INTERNAL_get_color(ScriptingObjectPtr self, Color* output)
 {
-    *output = ScriptingObjectToObjectOrRaise<::Light>(self)->GetColor();
+    *output = FromEngine(ScriptingObjectToObjectOrRaise<::Light>(self)->GetColor());
 }
 
-void Light_CUSTOM_INTERNAL_set_color(ScriptingObjectPtr self, const ColorRGBAf* value)
+void Light_CUSTOM_INTERNAL_set_color(ScriptingObjectPtr self, const Color* value)
 {
-    ScriptingObjectToObjectOrRaise<::Light>(self)->SetColor(*value);
+    ScriptingObjectToObjectOrRaise<::Light>(self)->SetColor(ToEngine(*value));
 }
 
 // --- TextMesh --------------------------------------------------------------------------------------------------
@@ -214,14 +213,14 @@ void Material_Set_Custom_PropShader(ScriptingObjectPtr self, ScriptingObjectPtr 
     material.SetShader(ScriptingObjectToObject<::Shader>(value));
 }
 
-void Material_CUSTOM_INTERNAL_CALL_SetColor(ScriptingObjectPtr self, int32_t nameID, const ColorRGBAf* color)
+void Material_CUSTOM_INTERNAL_CALL_SetColor(ScriptingObjectPtr self, int32_t nameID, const Color* color)
 {
-    MaterialOf(self).SetColor(PropertyName(nameID), *color);
+    MaterialOf(self).SetColor(PropertyName(nameID), ToEngine(*color));
 }
 
-ColorRGBAf Material_CUSTOM_GetColor(ScriptingObjectPtr self, int32_t nameID)
+Color Material_CUSTOM_GetColor(ScriptingObjectPtr self, int32_t nameID)
 {
-    return MaterialOf(self).GetColor(PropertyName(nameID));
+    return FromEngine(MaterialOf(self).GetColor(PropertyName(nameID)));
 }
 
 void Material_CUSTOM_SetTexture(ScriptingObjectPtr self, int32_t nameID, ScriptingObjectPtr texture)
@@ -235,24 +234,24 @@ ScriptingObjectPtr Material_CUSTOM_GetTexture(ScriptingObjectPtr self, int32_t n
     return GetOrCreateScriptingObject(MaterialOf(self).GetTexture(PropertyName(nameID)));
 }
 
-void Material_CUSTOM_Internal_GetTextureOffset(ScriptingObjectPtr self, ScriptingStringPtr name, Vector2f* output)
+void Material_CUSTOM_Internal_GetTextureOffset(ScriptingObjectPtr self, ScriptingStringPtr name, Vector2* output)
 {
     ::Material& material = MaterialOf(self);
-    *output = material.GetTextureOffset(PropertyName(PropertyNameFromScriptString(name)));
+    *output = FromEngine(material.GetTextureOffset(PropertyName(PropertyNameFromScriptString(name))));
 }
 
 void Material_CUSTOM_INTERNAL_CALL_SetTextureOffset(ScriptingObjectPtr self, ScriptingStringPtr name,
-                                                    const Vector2f* offset)
+                                                    const Vector2* offset)
 {
     ::Material& material = MaterialOf(self);
-    material.SetTextureOffset(PropertyName(PropertyNameFromScriptString(name)), *offset);
+    material.SetTextureOffset(PropertyName(PropertyNameFromScriptString(name)), ToEngine(*offset));
 }
 
 void Material_CUSTOM_INTERNAL_CALL_SetTextureScale(ScriptingObjectPtr self, ScriptingStringPtr name,
-                                                   const Vector2f* scale)
+                                                   const Vector2* scale)
 {
     ::Material& material = MaterialOf(self);
-    material.SetTextureScale(PropertyName(PropertyNameFromScriptString(name)), *scale);
+    material.SetTextureScale(PropertyName(PropertyNameFromScriptString(name)), ToEngine(*scale));
 }
 
 void Material_CUSTOM_SetFloat(ScriptingObjectPtr self, int32_t nameID, float value)

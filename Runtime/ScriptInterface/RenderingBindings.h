@@ -6,11 +6,10 @@
 
 #include <cstdint>
 
-struct ColorRGBAf;
-struct Vector2f;
-
 namespace ZorvaEngine
 {
+struct Color;
+struct Vector2;
 // A null string gives -1. A name of fewer than 256 UTF-16 units whose UTF-8 form fits the 256-byte stack
 // buffer is converted there; any other name takes the script runtime's own conversion. The text is then
 // registered with (or found in) the property-name registry and its index returned.
@@ -25,8 +24,8 @@ ScriptingObjectPtr Renderer_Get_Custom_PropSharedMaterial(ScriptingObjectPtr sel
 void Renderer_Set_Custom_PropSharedMaterials(ScriptingObjectPtr self, ScriptingArrayPtr value);
 
 // --- Light ---
-void Light_CUSTOM_INTERNAL_get_color(ScriptingObjectPtr self, ColorRGBAf* output);
-void Light_CUSTOM_INTERNAL_set_color(ScriptingObjectPtr self, const ColorRGBAf* value);
+void Light_CUSTOM_INTERNAL_get_color(ScriptingObjectPtr self, Color* output);
+void Light_CUSTOM_INTERNAL_set_color(ScriptingObjectPtr self, const Color* value);
 
 // --- TextMesh ---
 float TextMesh_Get_Custom_PropCharacterSize(ScriptingObjectPtr self);
@@ -40,15 +39,15 @@ int32_t Shader_CUSTOM_PropertyToID(ScriptingStringPtr name);
 // --- Material ---
 ScriptingObjectPtr Material_Get_Custom_PropShader(ScriptingObjectPtr self);
 void Material_Set_Custom_PropShader(ScriptingObjectPtr self, ScriptingObjectPtr value);
-void Material_CUSTOM_INTERNAL_CALL_SetColor(ScriptingObjectPtr self, int32_t nameID, const ColorRGBAf* color);
-ColorRGBAf Material_CUSTOM_GetColor(ScriptingObjectPtr self, int32_t nameID);
+void Material_CUSTOM_INTERNAL_CALL_SetColor(ScriptingObjectPtr self, int32_t nameID, const Color* color);
+Color Material_CUSTOM_GetColor(ScriptingObjectPtr self, int32_t nameID);
 void Material_CUSTOM_SetTexture(ScriptingObjectPtr self, int32_t nameID, ScriptingObjectPtr texture);
 ScriptingObjectPtr Material_CUSTOM_GetTexture(ScriptingObjectPtr self, int32_t nameID);
-void Material_CUSTOM_Internal_GetTextureOffset(ScriptingObjectPtr self, ScriptingStringPtr name, Vector2f* output);
+void Material_CUSTOM_Internal_GetTextureOffset(ScriptingObjectPtr self, ScriptingStringPtr name, Vector2* output);
 void Material_CUSTOM_INTERNAL_CALL_SetTextureOffset(ScriptingObjectPtr self, ScriptingStringPtr name,
-                                                    const Vector2f* offset);
+                                                    const Vector2* offset);
 void Material_CUSTOM_INTERNAL_CALL_SetTextureScale(ScriptingObjectPtr self, ScriptingStringPtr name,
-                                                   const Vector2f* scale);
+                                                   const Vector2* scale);
 void Material_CUSTOM_SetFloat(ScriptingObjectPtr self, int32_t nameID, float value);
 bool Material_CUSTOM_HasProperty(ScriptingObjectPtr self, int32_t nameID);
 int32_t Material_Get_Custom_PropRenderQueue(ScriptingObjectPtr self);

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/Math/EngineMathConversions.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 
@@ -87,9 +88,9 @@ void Texture2D_CUSTOM_Internal_Create(ScriptingObjectPtr self, int32_t width, in
     texture->AwakeAfterLoad(kCreatedFromCodeAwakeMode);
 }
 
-ColorRGBAf Texture2D_CUSTOM_GetPixel(ScriptingObjectPtr self, int32_t x, int32_t y)
+Color Texture2D_CUSTOM_GetPixel(ScriptingObjectPtr self, int32_t x, int32_t y)
 {
-    return ReadableTexture2DOf(self).GetPixel(0, x, y);
+    return FromEngine(ReadableTexture2DOf(self).GetPixel(0, x, y));
 }
 
 bool Texture2D_CUSTOM_LoadImage(ScriptingObjectPtr self, ScriptingArrayPtr data)

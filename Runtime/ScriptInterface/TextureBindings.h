@@ -6,10 +6,9 @@
 
 #include <cstdint>
 
-struct ColorRGBAf;
-
 namespace ZorvaEngine
 {
+struct Color;
 struct Rect;
 
 // Set at start-up; the download API clears it when a download that was not authorised for reading becomes a
@@ -25,7 +24,7 @@ int32_t Texture_CUSTOM_Internal_GetHeight(ScriptingObjectPtr self);
 void Texture2D_CUSTOM_Internal_Create(ScriptingObjectPtr self, int32_t width, int32_t height, int32_t format,
                                       bool mipmap, bool linear, intptr_t nativeTexture);
 // GetPixel, Apply, ReadPixels and EncodeToPNG raise ZorvaException on a texture that is not readable.
-ColorRGBAf Texture2D_CUSTOM_GetPixel(ScriptingObjectPtr self, int32_t x, int32_t y);
+Color Texture2D_CUSTOM_GetPixel(ScriptingObjectPtr self, int32_t x, int32_t y);
 bool Texture2D_CUSTOM_LoadImage(ScriptingObjectPtr self, ScriptingArrayPtr data);
 void Texture2D_CUSTOM_Apply(ScriptingObjectPtr self, bool updateMipmaps, bool makeNoLongerReadable);
 void Texture2D_CUSTOM_INTERNAL_CALL_ReadPixels(ScriptingObjectPtr self, const Rect* source, int32_t destX,

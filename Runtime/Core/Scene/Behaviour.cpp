@@ -20,7 +20,8 @@ void Behaviour::UpdateEnabledState(bool active)
 {
     if (active)
     {
-        if (m_IsAdded == m_Enabled)
+        // A stored switch may hold any nonzero byte for "on".
+        if ((m_IsAdded != 0) == (m_Enabled != 0))
             return;
         if (m_Enabled)
         {

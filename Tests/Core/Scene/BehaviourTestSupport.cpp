@@ -99,6 +99,7 @@ void MonoBehaviour::LateUpdate()
 
 void MonoBehaviour::AddToManagers()
 {
+    ++timesAddedToManagers;
     GetBehaviourManager().AddBehaviour(updateNode, executionOrder);
     GetFixedBehaviourManager().AddBehaviour(fixedNode, executionOrder);
     GetLateBehaviourManager().AddBehaviour(lateNode, executionOrder);

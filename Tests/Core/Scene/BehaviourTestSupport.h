@@ -95,6 +95,7 @@ class MonoBehaviour : public Behaviour
     BehaviourListNode fixedNode;
     BehaviourListNode lateNode;
     int executionOrder = 0;
+    int timesAddedToManagers = 0;
     std::string tag;
     std::function<void()> onUpdate;
     std::function<void(int)> onDeactivate;

@@ -209,6 +209,24 @@ TEST_F(BehaviourTest, EnabledSwitchTravelsThroughTheTransfer)
     EXPECT_EQ(copy->m_Value, 42);
     DestroySingleObject(copy);
 }
+
+TEST_F(BehaviourTest, AStoredSwitchOfAnyNonzeroByteJoinsTheManagersOnce)
+{
+    GameObject* go = MakeObject("A");
+    MonoBehaviour* behaviour = AddScript(go, "a");
+    ASSERT_TRUE(behaviour->IsAddedToManager());
+    SerializationBuffer data;
+    WriteObjectToVector(*behaviour, data, kCopyObjectData);
+    data[0] = 142;
+    ReadObjectFromVector(*behaviour, data, kCopyObjectData);
+    const int added = behaviour->timesAddedToManagers;
+    behaviour->AwakeAfterLoad(0);
+    behaviour->AwakeAfterLoad(0);
+    EXPECT_TRUE(behaviour->GetEnabled());
+    EXPECT_EQ(behaviour->timesAddedToManagers, added);
+    GetBehaviourManager().Update();
+    EXPECT_EQ(calls, (Calls{"a:Update"}));
+}
 } // namespace
 
 namespace

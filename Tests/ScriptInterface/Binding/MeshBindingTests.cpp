@@ -8,6 +8,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/ScriptInterface/Math/Bounds.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MeshBindings.h"
@@ -213,13 +214,14 @@ TEST_F(MeshBindingTest, ValuesComeBackThroughTheGetters)
     ASSERT_EQ(ScriptingArrayLength(bytes), 3);
     EXPECT_EQ(static_cast<uint8_t*>(ScriptingArrayElementAddress(bytes, 1, 4))[1], 51);
 
-    AABB bounds;
+    ZorvaEngine::Bounds bounds;
     ZorvaEngine::Mesh_CUSTOM_INTERNAL_get_bounds(mesh, &bounds);
-    EXPECT_EQ(bounds.GetCenter().x, 1.0f);
-    const AABB set(Vector3f(5, 5, 5), Vector3f(1, 1, 1));
+    EXPECT_EQ(bounds.get_center().x, 1.0f);
+    const ZorvaEngine::Bounds set(ZorvaEngine::Vector3(5, 5, 5), ZorvaEngine::Vector3(2, 2, 2));
     ZorvaEngine::Mesh_CUSTOM_INTERNAL_set_bounds(mesh, &set);
     ZorvaEngine::Mesh_CUSTOM_INTERNAL_get_bounds(mesh, &bounds);
-    EXPECT_EQ(bounds.GetCenter().y, 5.0f);
+    EXPECT_EQ(bounds.get_center().y, 5.0f);
+    EXPECT_EQ(bounds.get_extents().z, 1.0f);
     ZorvaEngine::Mesh_CUSTOM_Clear(mesh, true);
     EXPECT_EQ(ZorvaEngine::Mesh_Get_Custom_PropVertexCount(mesh), 0);
     DestroySingleObject(ScriptingObjectToObject<::Mesh>(mesh));
