@@ -302,20 +302,27 @@ class ReadVisitor
         for (uint32_t i = 0; i < count && !Failed(); ++i)
             Pointer(elements[i], "data");
     }
-    // A fixed-capacity array: entries beyond the capacity are read and dropped, entries the stream lacks
-    // keep the record's defaults.
+    // A fixed-capacity array: entries beyond the capacity are read and dropped so the stream stays in step,
+    // entries the stream lacks keep the record's defaults. Scalars move in one block.
     template <class T, size_t N> void StaticArray(T (&data)[N], const char*)
     {
-        static_assert(kIsScalar<T>, "fixed-capacity arrays hold scalars");
         uint32_t count = 0;
-        if (Failed() || !m_Transfer.ReadAndCheckCount(count, sizeof(T)))
+        if (Failed() || !m_Transfer.ReadAndCheckCount(count, MinimumStoredSize<T>()))
             return;
-        for (uint32_t i = 0; i < count && !Failed(); ++i)
+        const uint32_t kept = count < N ? count : static_cast<uint32_t>(N);
+        if constexpr (kIsScalar<T> && !std::is_same_v<T, bool>)
         {
-            T value{};
-            Value(value, "data");
-            if (i < N)
-                data[i] = value;
+            m_Transfer.ReadDirect(data, kept * sizeof(T));
+        }
+        else
+        {
+            for (uint32_t i = 0; i < kept && !Failed(); ++i)
+                Element(data[i]);
+        }
+        for (uint32_t i = kept; i < count && !Failed(); ++i)
+        {
+            T skipped{};
+            Element(skipped);
         }
     }
     template <class T> void Pointer(OffsetPtr<T>& pointer, const char*)
@@ -338,6 +345,14 @@ class ReadVisitor
     void SetOutOfMemory() { m_OutOfMemory = true; }
 
   private:
+    template <class T> void Element(T& element)
+    {
+        if constexpr (kIsScalar<T>)
+            Value(element, "data");
+        else
+            Visit(element, *this);
+    }
+
     // Reads the count and allocates that many default elements; a count the stream cannot hold (each
     // element of StoredAs taking at least its minimum size), a damaged stream or no memory leaves count 0
     // and null.
