@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationCurveOperations.h"
 #include "Runtime/Animation/Velarin/ClipMuscleConstant.h"
+#include "Runtime/Animation/Velarin/ConstantTransfer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
@@ -21,9 +22,6 @@ namespace
 constexpr int32_t kClipListFlags = 0x1;
 constexpr int32_t kClipModeFlags = 0x10;
 constexpr int32_t kClipVectorFlags = 0x200000;
-// An offset-pointer record takes up to this many times its stored bytes in memory (pointer-sized offsets and
-// 16-byte alignment against 4-byte words): the bound of a reservation that damaged data asks for.
-constexpr size_t kConstantMemoryPerStoredByte = 4;
 
 using CompressedCurves = core::vector<CompressedAnimationCurve>;
 } // namespace
@@ -112,10 +110,8 @@ void AnimationClip::TransferRead(BinaryReadTransfer& transfer)
     transfer.Transfer(m_WrapMode, "m_WrapMode");
     transfer.Transfer(m_Bounds, "m_Bounds");
     transfer.Transfer(m_MuscleClipSize, "m_MuscleClipSize");
-    // The stored size only sizes the first block; what the rest of the object cannot hold is not reserved.
-    const size_t reserveLimit = transfer.GetCachedReader().GetBytesLeftInRange() * kConstantMemoryPerStoredByte;
-    const uint32_t reserve = static_cast<uint32_t>(std::min<size_t>(m_MuscleClipSize, reserveLimit));
-    velarin::ClipMuscleConstant* constant = PrepareMuscleClip(reserve);
+    velarin::ClipMuscleConstant* constant =
+        PrepareMuscleClip(velarin::transfer::BoundedReservation(m_MuscleClipSize, transfer));
     if (constant == nullptr || !velarin::ReadClipMuscleConstant(transfer, *constant, m_ClipAllocator))
     {
         // A damaged constant is not handed to the runtime; the stream has reported the damage.

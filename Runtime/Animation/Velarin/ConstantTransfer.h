@@ -106,6 +106,18 @@ template <class T> size_t MinimumStoredSize()
     }
 }
 
+// A stored record takes up to this many times its stored bytes in memory (pointer-sized offsets and 16-byte
+// alignment against 4-byte words).
+constexpr size_t kMemoryPerStoredByte = 4;
+
+// The reservation for a constant whose owner stored its size as storedSize: what the rest of the object
+// could hold at most, so damaged data cannot ask for more.
+inline uint32_t BoundedReservation(uint32_t storedSize, BinaryReadTransfer& transfer)
+{
+    const size_t limit = transfer.GetCachedReader().GetBytesLeftInRange() * kMemoryPerStoredByte;
+    return static_cast<uint32_t>(storedSize < limit ? storedSize : limit);
+}
+
 class TypeTreeVisitor
 {
   public:
