@@ -26,6 +26,34 @@ constexpr int32_t kClipVectorFlags = 0x200000;
 using CompressedCurves = core::vector<CompressedAnimationCurve>;
 } // namespace
 
+template <class TransferFunction> void AnimationClip::TransferModeFields(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_AnimationType, "m_AnimationType");
+    transfer.Transfer(m_Compressed, "m_Compressed");
+    transfer.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve");
+    transfer.Align();
+}
+
+template <class TransferFunction> void AnimationClip::TransferCurveAndTimingFields(TransferFunction& transfer)
+{
+    transfer.Transfer(m_PositionCurves, "m_PositionCurves");
+    transfer.Transfer(m_ScaleCurves, "m_ScaleCurves");
+    transfer.Transfer(m_FloatCurves, "m_FloatCurves");
+    transfer.Transfer(m_PPtrCurves, "m_PPtrCurves");
+    transfer.Transfer(m_SampleRate, "m_SampleRate");
+    transfer.Transfer(m_WrapMode, "m_WrapMode");
+    transfer.Transfer(m_Bounds, "m_Bounds");
+    transfer.Transfer(m_MuscleClipSize, "m_MuscleClipSize");
+}
+
+template <class TransferFunction> void AnimationClip::TransferBindingsAndEvents(TransferFunction& transfer)
+{
+    transfer.Transfer(m_ClipBindingConstant.genericBindings, "genericBindings");
+    transfer.Transfer(m_ClipBindingConstant.pptrCurveMapping, "pptrCurveMapping");
+    transfer.Transfer(m_Events, "m_Events");
+}
+
 velarin::ClipMuscleConstant* AnimationClip::PrepareMuscleClip(uint32_t reserveBytes)
 {
     if (m_MuscleClip == nullptr)
@@ -38,11 +66,7 @@ velarin::ClipMuscleConstant* AnimationClip::PrepareMuscleClip(uint32_t reserveBy
 
 void AnimationClip::TransferWrite(BinaryWriteTransfer& transfer)
 {
-    Super::Transfer(transfer);
-    transfer.Transfer(m_AnimationType, "m_AnimationType");
-    transfer.Transfer(m_Compressed, "m_Compressed");
-    transfer.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve");
-    transfer.Align();
+    TransferModeFields(transfer);
     if (m_Compressed)
     {
         QuaternionCurves noCurves;
@@ -57,14 +81,7 @@ void AnimationClip::TransferWrite(BinaryWriteTransfer& transfer)
         CompressedCurves noCurves;
         transfer.Transfer(noCurves, "m_CompressedRotationCurves");
     }
-    transfer.Transfer(m_PositionCurves, "m_PositionCurves");
-    transfer.Transfer(m_ScaleCurves, "m_ScaleCurves");
-    transfer.Transfer(m_FloatCurves, "m_FloatCurves");
-    transfer.Transfer(m_PPtrCurves, "m_PPtrCurves");
-    transfer.Transfer(m_SampleRate, "m_SampleRate");
-    transfer.Transfer(m_WrapMode, "m_WrapMode");
-    transfer.Transfer(m_Bounds, "m_Bounds");
-    transfer.Transfer(m_MuscleClipSize, "m_MuscleClipSize");
+    TransferCurveAndTimingFields(transfer);
     if (velarin::ClipMuscleConstant* constant = PrepareMuscleClip(m_MuscleClipSize))
     {
         velarin::WriteClipMuscleConstant(transfer, *constant, m_ClipAllocator);
@@ -76,18 +93,12 @@ void AnimationClip::TransferWrite(BinaryWriteTransfer& transfer)
         velarin::ClipMuscleConstant fallback;
         velarin::WriteClipMuscleConstant(transfer, fallback, scratch);
     }
-    transfer.Transfer(m_ClipBindingConstant.genericBindings, "genericBindings");
-    transfer.Transfer(m_ClipBindingConstant.pptrCurveMapping, "pptrCurveMapping");
-    transfer.Transfer(m_Events, "m_Events");
+    TransferBindingsAndEvents(transfer);
 }
 
 void AnimationClip::TransferRead(BinaryReadTransfer& transfer)
 {
-    Super::Transfer(transfer);
-    transfer.Transfer(m_AnimationType, "m_AnimationType");
-    transfer.Transfer(m_Compressed, "m_Compressed");
-    transfer.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve");
-    transfer.Align();
+    TransferModeFields(transfer);
     if (m_Compressed)
     {
         QuaternionCurves dropped;
@@ -102,14 +113,7 @@ void AnimationClip::TransferRead(BinaryReadTransfer& transfer)
         CompressedCurves dropped;
         transfer.Transfer(dropped, "m_CompressedRotationCurves");
     }
-    transfer.Transfer(m_PositionCurves, "m_PositionCurves");
-    transfer.Transfer(m_ScaleCurves, "m_ScaleCurves");
-    transfer.Transfer(m_FloatCurves, "m_FloatCurves");
-    transfer.Transfer(m_PPtrCurves, "m_PPtrCurves");
-    transfer.Transfer(m_SampleRate, "m_SampleRate");
-    transfer.Transfer(m_WrapMode, "m_WrapMode");
-    transfer.Transfer(m_Bounds, "m_Bounds");
-    transfer.Transfer(m_MuscleClipSize, "m_MuscleClipSize");
+    TransferCurveAndTimingFields(transfer);
     velarin::ClipMuscleConstant* constant =
         PrepareMuscleClip(velarin::transfer::BoundedReservation(m_MuscleClipSize, transfer));
     if (constant == nullptr || !velarin::ReadClipMuscleConstant(transfer, *constant, m_ClipAllocator))
@@ -117,9 +121,7 @@ void AnimationClip::TransferRead(BinaryReadTransfer& transfer)
         // A damaged constant is not handed to the runtime; the stream has reported the damage.
         ClearCompiledData();
     }
-    transfer.Transfer(m_ClipBindingConstant.genericBindings, "genericBindings");
-    transfer.Transfer(m_ClipBindingConstant.pptrCurveMapping, "pptrCurveMapping");
-    transfer.Transfer(m_Events, "m_Events");
+    TransferBindingsAndEvents(transfer);
 }
 
 void AnimationClip::TransferTypeTree(TypeTreeBuilder& transfer)

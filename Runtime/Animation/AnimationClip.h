@@ -60,6 +60,16 @@ void TransferCurveString(TransferFunction& transfer, core::string& text, const c
     }
 }
 
+// The fields of a curve bound to a component's property, in stored order.
+template <class TransferFunction, class Record> void TransferBoundCurve(TransferFunction& transfer, Record& record)
+{
+    transfer.Transfer(record.curve, "curve");
+    TransferCurveString(transfer, record.attribute, "attribute");
+    TransferCurveString(transfer, record.path, "path");
+    transfer.Transfer(record.classID, "classID");
+    transfer.Transfer(record.script, "script");
+}
+
 // The curve records. Each owns its keys and strings; copying a record copies the keys. A new record has no
 // keys and clamps at both ends (infinity code 2). Stored in the order of their transfers, which is not the
 // order of the members.
@@ -98,14 +108,7 @@ struct FloatCurve
     AnimationCurve curve;
 
     static const char* GetTypeString() { return "FloatCurve"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(curve, "curve");
-        TransferCurveString(transfer, attribute, "attribute");
-        TransferCurveString(transfer, path, "path");
-        transfer.Transfer(classID, "classID");
-        transfer.Transfer(script, "script");
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { TransferBoundCurve(transfer, *this); }
 };
 
 struct PPtrKeyframe
@@ -130,14 +133,7 @@ struct PPtrCurve
     core::vector<PPtrKeyframe, kMemAnimation> curve;
 
     static const char* GetTypeString() { return "PPtrCurve"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(curve, "curve");
-        TransferCurveString(transfer, attribute, "attribute");
-        TransferCurveString(transfer, path, "path");
-        transfer.Transfer(classID, "classID");
-        transfer.Transfer(script, "script");
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { TransferBoundCurve(transfer, *this); }
 };
 
 // The fewest bytes each record takes in a stream: counts read from a stream are bounded with them before a
@@ -325,6 +321,11 @@ class AnimationClip : public Motion
     AnimationClipStateList& GetAnimationStates() { return m_AnimationStates; }
 
   private:
+    // The fields before the rotation lists, and those from the position curves to m_MuscleClipSize: the
+    // same in every binary transfer.
+    template <class TransferFunction> void TransferModeFields(TransferFunction& transfer);
+    template <class TransferFunction> void TransferCurveAndTimingFields(TransferFunction& transfer);
+    template <class TransferFunction> void TransferBindingsAndEvents(TransferFunction& transfer);
     // Write step 6 of the stored form: the compiled constant exists afterwards (unless memory ran out), its
     // block first reserved with reserveBytes.
     velarin::ClipMuscleConstant* PrepareMuscleClip(uint32_t reserveBytes);
