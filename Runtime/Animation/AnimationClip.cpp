@@ -26,6 +26,20 @@ constexpr int32_t kClipVectorFlags = 0x200000;
 using CompressedCurves = core::vector<CompressedAnimationCurve>;
 } // namespace
 
+namespace
+{
+// One of the clip's lists. A read that changes the list's length leaves it holding exactly what it read: a
+// clip read again with fewer curves keeps no spare storage.
+template <class TransferFunction, class List>
+void TransferClipList(TransferFunction& transfer, List& list, const char* name)
+{
+    const size_t before = list.size();
+    transfer.Transfer(list, name);
+    if (transfer.IsReading() && list.size() != before)
+        list.shrink_to_fit();
+}
+} // namespace
+
 template <class TransferFunction> void AnimationClip::TransferModeFields(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
@@ -37,10 +51,10 @@ template <class TransferFunction> void AnimationClip::TransferModeFields(Transfe
 
 template <class TransferFunction> void AnimationClip::TransferCurveAndTimingFields(TransferFunction& transfer)
 {
-    transfer.Transfer(m_PositionCurves, "m_PositionCurves");
-    transfer.Transfer(m_ScaleCurves, "m_ScaleCurves");
-    transfer.Transfer(m_FloatCurves, "m_FloatCurves");
-    transfer.Transfer(m_PPtrCurves, "m_PPtrCurves");
+    TransferClipList(transfer, m_PositionCurves, "m_PositionCurves");
+    TransferClipList(transfer, m_ScaleCurves, "m_ScaleCurves");
+    TransferClipList(transfer, m_FloatCurves, "m_FloatCurves");
+    TransferClipList(transfer, m_PPtrCurves, "m_PPtrCurves");
     transfer.Transfer(m_SampleRate, "m_SampleRate");
     transfer.Transfer(m_WrapMode, "m_WrapMode");
     transfer.Transfer(m_Bounds, "m_Bounds");
@@ -51,7 +65,7 @@ template <class TransferFunction> void AnimationClip::TransferBindingsAndEvents(
 {
     transfer.Transfer(m_ClipBindingConstant.genericBindings, "genericBindings");
     transfer.Transfer(m_ClipBindingConstant.pptrCurveMapping, "pptrCurveMapping");
-    transfer.Transfer(m_Events, "m_Events");
+    TransferClipList(transfer, m_Events, "m_Events");
 }
 
 velarin::ClipMuscleConstant* AnimationClip::PrepareMuscleClip(uint32_t reserveBytes)
@@ -109,7 +123,7 @@ void AnimationClip::TransferRead(BinaryReadTransfer& transfer)
     }
     else
     {
-        transfer.Transfer(m_RotationCurves, "m_RotationCurves");
+        TransferClipList(transfer, m_RotationCurves, "m_RotationCurves");
         CompressedCurves dropped;
         transfer.Transfer(dropped, "m_CompressedRotationCurves");
     }

@@ -493,6 +493,24 @@ TEST_F(AnimationClipStoredFormTest, AReadReplacesCachedSegmentsOfTheCurvesItOver
     EXPECT_EQ(target->GetPositionCurves()[0].curve.Evaluate(0.5f).x, 9.0f);
 }
 
+TEST_F(AnimationClipStoredFormTest, AReadThatChangesAListsLengthLeavesNoSpareStorage)
+{
+    AnimationClip* target = Clip();
+    for (const char* attribute : {"a", "b", "c"})
+    {
+        AnimationCurve curve;
+        curve.AddKey(Key(0, 1));
+        target->SetCurve("", kStoredScriptClass, PPtr<MonoScript>(), attribute, &curve);
+    }
+    AnimationClip* one = Clip();
+    AnimationCurve curve;
+    curve.AddKey(Key(0, 1));
+    one->SetCurve("", kStoredScriptClass, PPtr<MonoScript>(), "a", &curve);
+    ReadObjectFromVector(*target, Write(*one), 0);
+    EXPECT_EQ(target->GetFloatCurves().size(), 1u);
+    EXPECT_EQ(target->GetFloatCurves().capacity(), 1u);
+}
+
 TEST_F(AnimationClipStoredFormTest, CompressedClipsStoreOnlyCompressedRotationsAndReadBackDecompressed)
 {
     // No rotation curves: both counts 0.
