@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationRenamedFields.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/LegacyAnimationStandIn.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 
@@ -21,6 +22,8 @@ void ProvideAnimationClassRegistrations()
     ProvideClassRegistration(Motion::kClassID, &Motion::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(AnimationClip::kClassID, &AnimationClip::RegisterClass, &InitializeAnimationClipClass,
                              nullptr, nullptr);
+    ProvideClassRegistration(Avatar::kClassID, &Avatar::RegisterClass, &Avatar::InitializeClass, nullptr,
+                             &Avatar::CleanupClass);
     ProvideClassRegistration(LegacyAnimationStandIn::kClassID, &LegacyAnimationStandIn::RegisterClass, nullptr, nullptr,
                              nullptr);
 }

@@ -1,30 +1,186 @@
 #include "Runtime/Animation/AnimationClip.h"
 
 #include "Runtime/Animation/AnimationCurveOperations.h"
+#include "Runtime/Animation/Velarin/ClipMuscleConstant.h"
+#include "Runtime/Animation/Velarin/ConstantTransfer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Serialize/SerializationRenames.h"
+#include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
+#include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/TypeTreeBuilder.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+namespace
+{
+// Meta flags of the stored form: lists and their elements, the two mode flags, the bounds' vectors.
+constexpr int32_t kClipListFlags = 0x1;
+constexpr int32_t kClipModeFlags = 0x10;
+constexpr int32_t kClipVectorFlags = 0x200000;
+
+using CompressedCurves = core::vector<CompressedAnimationCurve>;
+} // namespace
+
+namespace
+{
+// One of the clip's lists. A read that changes the list's length leaves it holding exactly what it read: a
+// clip read again with fewer curves keeps no spare storage.
+template <class TransferFunction, class List>
+void TransferClipList(TransferFunction& transfer, List& list, const char* name)
+{
+    const size_t before = list.size();
+    transfer.Transfer(list, name);
+    if (transfer.IsReading() && list.size() != before)
+        list.shrink_to_fit();
+}
+} // namespace
+
+template <class TransferFunction> void AnimationClip::TransferModeFields(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_AnimationType, "m_AnimationType");
+    transfer.Transfer(m_Compressed, "m_Compressed");
+    transfer.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve");
+    transfer.Align();
+}
+
+template <class TransferFunction> void AnimationClip::TransferCurveAndTimingFields(TransferFunction& transfer)
+{
+    TransferClipList(transfer, m_PositionCurves, "m_PositionCurves");
+    TransferClipList(transfer, m_ScaleCurves, "m_ScaleCurves");
+    TransferClipList(transfer, m_FloatCurves, "m_FloatCurves");
+    TransferClipList(transfer, m_PPtrCurves, "m_PPtrCurves");
+    transfer.Transfer(m_SampleRate, "m_SampleRate");
+    transfer.Transfer(m_WrapMode, "m_WrapMode");
+    transfer.Transfer(m_Bounds, "m_Bounds");
+    transfer.Transfer(m_MuscleClipSize, "m_MuscleClipSize");
+}
+
+template <class TransferFunction> void AnimationClip::TransferBindingsAndEvents(TransferFunction& transfer)
+{
+    transfer.Transfer(m_ClipBindingConstant.genericBindings, "genericBindings");
+    transfer.Transfer(m_ClipBindingConstant.pptrCurveMapping, "pptrCurveMapping");
+    TransferClipList(transfer, m_Events, "m_Events");
+}
+
+velarin::ClipMuscleConstant* AnimationClip::PrepareMuscleClip(uint32_t reserveBytes)
+{
+    if (m_MuscleClip == nullptr)
+    {
+        m_ClipAllocator.Reserve(reserveBytes);
+        m_MuscleClip = velarin::memory::New<velarin::ClipMuscleConstant>(m_ClipAllocator);
+    }
+    return m_MuscleClip;
+}
+
 void AnimationClip::TransferWrite(BinaryWriteTransfer& transfer)
 {
-    Transfer(transfer);
+    TransferModeFields(transfer);
+    if (m_Compressed)
+    {
+        QuaternionCurves noCurves;
+        transfer.Transfer(noCurves, "m_RotationCurves");
+        CompressedCurves compressed;
+        CompressRotationCurves(compressed);
+        transfer.Transfer(compressed, "m_CompressedRotationCurves");
+    }
+    else
+    {
+        transfer.Transfer(m_RotationCurves, "m_RotationCurves");
+        CompressedCurves noCurves;
+        transfer.Transfer(noCurves, "m_CompressedRotationCurves");
+    }
+    TransferCurveAndTimingFields(transfer);
+    if (velarin::ClipMuscleConstant* constant = PrepareMuscleClip(m_MuscleClipSize))
+    {
+        velarin::WriteClipMuscleConstant(transfer, *constant, m_ClipAllocator);
+    }
+    else
+    {
+        // Without memory for the clip's own constant a default one is written in its place.
+        velarin::memory::ChainedAllocator scratch(kClipAllocatorBlockSize);
+        velarin::ClipMuscleConstant fallback;
+        velarin::WriteClipMuscleConstant(transfer, fallback, scratch);
+    }
+    TransferBindingsAndEvents(transfer);
 }
 
 void AnimationClip::TransferRead(BinaryReadTransfer& transfer)
 {
-    Transfer(transfer);
+    TransferModeFields(transfer);
+    if (m_Compressed)
+    {
+        QuaternionCurves dropped;
+        transfer.Transfer(dropped, "m_RotationCurves");
+        CompressedCurves compressed;
+        transfer.Transfer(compressed, "m_CompressedRotationCurves");
+        DecompressRotationCurves(compressed);
+    }
+    else
+    {
+        TransferClipList(transfer, m_RotationCurves, "m_RotationCurves");
+        CompressedCurves dropped;
+        transfer.Transfer(dropped, "m_CompressedRotationCurves");
+    }
+    TransferCurveAndTimingFields(transfer);
+    velarin::ClipMuscleConstant* constant =
+        PrepareMuscleClip(velarin::transfer::BoundedReservation(m_MuscleClipSize, transfer));
+    if (constant == nullptr || !velarin::ReadClipMuscleConstant(transfer, *constant, m_ClipAllocator))
+    {
+        // A damaged constant is not handed to the runtime; the stream has reported the damage.
+        ClearCompiledData();
+    }
+    TransferBindingsAndEvents(transfer);
 }
 
 void AnimationClip::TransferTypeTree(TypeTreeBuilder& transfer)
 {
     transfer.BeginField("Base", GetClassStringStatic(), this, 0);
-    Transfer(transfer);
+    transfer.SetVersion(4);
+    Super::Transfer(transfer);
+    transfer.Transfer(m_AnimationType, "m_AnimationType");
+    transfer.Transfer(m_Compressed, "m_Compressed", kClipModeFlags);
+    transfer.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve", kClipModeFlags);
+    transfer.Align();
+    // The lists are described over temporaries: the tree is the same whatever the clip holds.
+    {
+        QuaternionCurves rotations;
+        CompressedCurves compressed;
+        Vector3Curves positions;
+        Vector3Curves scales;
+        FloatCurves floats;
+        PPtrCurves references;
+        transfer.Transfer(rotations, "m_RotationCurves", kClipListFlags);
+        transfer.Transfer(compressed, "m_CompressedRotationCurves", kClipListFlags);
+        transfer.Transfer(positions, "m_PositionCurves", kClipListFlags);
+        transfer.Transfer(scales, "m_ScaleCurves", kClipListFlags);
+        transfer.Transfer(floats, "m_FloatCurves", kClipListFlags);
+        transfer.Transfer(references, "m_PPtrCurves", kClipListFlags);
+    }
+    transfer.Transfer(m_SampleRate, "m_SampleRate");
+    transfer.Transfer(m_WrapMode, "m_WrapMode");
+    transfer.BeginField("m_Bounds", "AABB", &m_Bounds, 0);
+    transfer.Transfer(m_Bounds.m_Center, "m_Center", kClipVectorFlags);
+    transfer.Transfer(m_Bounds.m_Extent, "m_Extent", kClipVectorFlags);
+    transfer.EndField();
+    transfer.Transfer(m_MuscleClipSize, "m_MuscleClipSize");
+    PrepareMuscleClip(m_MuscleClipSize);
+    velarin::TransferClipMuscleConstantTypeTree(transfer, "m_MuscleClip");
+    transfer.BeginField("m_ClipBindingConstant", "AnimationClipBindingConstant", &m_ClipBindingConstant, 0);
+    {
+        dynamic_array<GenericBinding> bindings(kMemTempAlloc);
+        dynamic_array<PPtr<Object>> mapping(kMemTempAlloc);
+        transfer.Transfer(bindings, "genericBindings");
+        transfer.Transfer(mapping, "pptrCurveMapping");
+    }
+    transfer.EndField();
+    Events events;
+    transfer.Transfer(events, "m_Events", kClipListFlags);
     transfer.EndField();
 }
 
@@ -334,8 +490,9 @@ std::pair<float, float> AnimationClip::GetRange()
 
 float AnimationClip::GetLength()
 {
-    // An animator clip's duration is its compiled clip's stop minus start time; until the compiled clip
-    // is read from files every clip answers from its curves.
+    // An animator clip's duration is its compiled clip's; a legacy clip's is where its curves stop.
+    if (m_AnimationType != kLegacyAnimationType && m_MuscleClip != nullptr)
+        return m_MuscleClip->m_StopTime - m_MuscleClip->m_StartTime;
     return GetRange().second;
 }
 

@@ -25,7 +25,10 @@
 #include "Runtime/Core/Objects/ObjectTransfer.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsCurves.h"
+#include "Runtime/Serialize/Transfer/SerializeTraitsDynamicArray.h"
 #include "Runtime/Serialize/Transfer/SerializeTraitsMath.h"
+#include "Runtime/Serialize/Transfer/TransferFlags.h"
 
 #include <cstdint>
 #include <limits>
@@ -39,18 +42,61 @@ namespace velarin
 struct ClipMuscleConstant;
 } // namespace velarin
 
+// A string of the curve records: a length, the bytes and alignment to 4; in the type tree its "Array"
+// carries meta flag 1.
+template <class TransferFunction>
+void TransferCurveString(TransferFunction& transfer, core::string& text, const char* name)
+{
+    if constexpr (requires { transfer.BeginArray(name, name, nullptr, 0); })
+    {
+        transfer.BeginField(name, "string", &text, 0);
+        transfer.TransferSTLStyleArray(text, kHideInEditorMask);
+        transfer.Align();
+        transfer.EndField();
+    }
+    else
+    {
+        transfer.Transfer(text, name);
+    }
+}
+
+// The fields of a curve bound to a component's property, in stored order.
+template <class TransferFunction, class Record> void TransferBoundCurve(TransferFunction& transfer, Record& record)
+{
+    transfer.Transfer(record.curve, "curve");
+    TransferCurveString(transfer, record.attribute, "attribute");
+    TransferCurveString(transfer, record.path, "path");
+    transfer.Transfer(record.classID, "classID");
+    transfer.Transfer(record.script, "script");
+}
+
 // The curve records. Each owns its keys and strings; copying a record copies the keys. A new record has no
-// keys and clamps at both ends (infinity code 2).
+// keys and clamps at both ends (infinity code 2). Stored in the order of their transfers, which is not the
+// order of the members.
 struct QuaternionCurve
 {
     core::string path; // transform path below the animated root; "" is the root
     AnimationCurveQuaternion curve;
+
+    static const char* GetTypeString() { return "QuaternionCurve"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(curve, "curve");
+        TransferCurveString(transfer, path, "path");
+    }
 };
 
 struct Vector3Curve
 {
     core::string path;
     AnimationCurveVec3 curve;
+
+    static const char* GetTypeString() { return "Vector3Curve"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(curve, "curve");
+        TransferCurveString(transfer, path, "path");
+    }
 };
 
 struct FloatCurve
@@ -60,12 +106,22 @@ struct FloatCurve
     int32_t classID = 0;     // class of the component holding it: 4 Transform, 114 a script behaviour
     PPtr<MonoScript> script; // the script class when classID is 114
     AnimationCurve curve;
+
+    static const char* GetTypeString() { return "FloatCurve"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { TransferBoundCurve(transfer, *this); }
 };
 
 struct PPtrKeyframe
 {
     float time = 0.0f;
     PPtr<Object> value;
+
+    static const char* GetTypeString() { return "PPtrKeyframe"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(time, "time");
+        transfer.Transfer(value, "value");
+    }
 };
 
 struct PPtrCurve
@@ -75,6 +131,43 @@ struct PPtrCurve
     int32_t classID = 0;
     PPtr<MonoScript> script;
     core::vector<PPtrKeyframe, kMemAnimation> curve;
+
+    static const char* GetTypeString() { return "PPtrCurve"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { TransferBoundCurve(transfer, *this); }
+};
+
+// The fewest bytes each record takes in a stream: counts read from a stream are bounded with them before a
+// list is resized.
+template <class T, size_t MinimumSize> struct ClipRecordSerializeTraits : SerializeTraits<T, int>
+{
+    static constexpr size_t kMinimumSerializedSize = MinimumSize;
+};
+template <> struct SerializeTraits<QuaternionCurve> : ClipRecordSerializeTraits<QuaternionCurve, 16>
+{
+    static constexpr bool kMightContainPPtr = false;
+};
+template <> struct SerializeTraits<Vector3Curve> : ClipRecordSerializeTraits<Vector3Curve, 16>
+{
+    static constexpr bool kMightContainPPtr = false;
+};
+template <> struct SerializeTraits<FloatCurve> : ClipRecordSerializeTraits<FloatCurve, 32>
+{
+};
+template <> struct SerializeTraits<PPtrKeyframe> : ClipRecordSerializeTraits<PPtrKeyframe, 12>
+{
+};
+template <> struct SerializeTraits<PPtrCurve> : ClipRecordSerializeTraits<PPtrCurve, 24>
+{
+};
+template <> struct SerializeTraits<CompressedAnimationCurve> : ClipRecordSerializeTraits<CompressedAnimationCurve, 52>
+{
+    static constexpr bool kMightContainPPtr = false;
+};
+template <> struct SerializeTraits<GenericBinding> : ClipRecordSerializeTraits<GenericBinding, 20>
+{
+};
+template <> struct SerializeTraits<AnimationEvent> : ClipRecordSerializeTraits<AnimationEvent, 32>
+{
 };
 
 // One legacy state's link in the list of states that play a clip. The state owns the node; a node going
@@ -149,7 +242,6 @@ class AnimationClip : public Motion
     static void RegisterClass() { RegisterObjectClass<AnimationClip>(); }
     // Class initialisation: the clip's renamed fields with the serialized-data layer.
     static void InitializeClass();
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     // --- Object operations -----------------------------------------------------------------------------
     // Change steps 2 to 4 (users, range, hook); the mode is not used.
@@ -229,6 +321,14 @@ class AnimationClip : public Motion
     AnimationClipStateList& GetAnimationStates() { return m_AnimationStates; }
 
   private:
+    // The fields before the rotation lists, and those from the position curves to m_MuscleClipSize: the
+    // same in every binary transfer.
+    template <class TransferFunction> void TransferModeFields(TransferFunction& transfer);
+    template <class TransferFunction> void TransferCurveAndTimingFields(TransferFunction& transfer);
+    template <class TransferFunction> void TransferBindingsAndEvents(TransferFunction& transfer);
+    // Write step 6 of the stored form: the compiled constant exists afterwards (unless memory ran out), its
+    // block first reserved with reserveBytes.
+    velarin::ClipMuscleConstant* PrepareMuscleClip(uint32_t reserveBytes);
     void ClearCompiledData();
     void NotifyStates();
 
@@ -253,18 +353,3 @@ class AnimationClip : public Motion
                                           -std::numeric_limits<float>::infinity()};
     AABB m_Bounds;
 };
-
-// The clip's stored fields until its full file form lands: the name, the type and compression flags, the
-// frame rate, wrap mode and bounds, and the events.
-template <class TransferFunction> void AnimationClip::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    transfer.Transfer(m_AnimationType, "m_AnimationType");
-    transfer.Transfer(m_Compressed, "m_Compressed");
-    transfer.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve");
-    transfer.Align();
-    transfer.Transfer(m_SampleRate, "m_SampleRate");
-    transfer.Transfer(m_WrapMode, "m_WrapMode");
-    transfer.Transfer(m_Bounds, "m_Bounds");
-    transfer.Transfer(m_Events, "m_Events", 1);
-}

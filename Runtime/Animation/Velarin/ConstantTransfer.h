@@ -106,6 +106,18 @@ template <class T> size_t MinimumStoredSize()
     }
 }
 
+// A stored record takes up to this many times its stored bytes in memory (pointer-sized offsets and 16-byte
+// alignment against 4-byte words).
+constexpr size_t kMemoryPerStoredByte = 4;
+
+// The reservation for a constant whose owner stored its size as storedSize: what the rest of the object
+// could hold at most, so damaged data cannot ask for more.
+inline uint32_t BoundedReservation(uint32_t storedSize, BinaryReadTransfer& transfer)
+{
+    const size_t limit = transfer.GetCachedReader().GetBytesLeftInRange() * kMemoryPerStoredByte;
+    return static_cast<uint32_t>(storedSize < limit ? storedSize : limit);
+}
+
 class TypeTreeVisitor
 {
   public:
@@ -302,20 +314,27 @@ class ReadVisitor
         for (uint32_t i = 0; i < count && !Failed(); ++i)
             Pointer(elements[i], "data");
     }
-    // A fixed-capacity array: entries beyond the capacity are read and dropped, entries the stream lacks
-    // keep the record's defaults.
+    // A fixed-capacity array: entries beyond the capacity are read and dropped so the stream stays in step,
+    // entries the stream lacks keep the record's defaults. Scalars move in one block.
     template <class T, size_t N> void StaticArray(T (&data)[N], const char*)
     {
-        static_assert(kIsScalar<T>, "fixed-capacity arrays hold scalars");
         uint32_t count = 0;
-        if (Failed() || !m_Transfer.ReadAndCheckCount(count, sizeof(T)))
+        if (Failed() || !m_Transfer.ReadAndCheckCount(count, MinimumStoredSize<T>()))
             return;
-        for (uint32_t i = 0; i < count && !Failed(); ++i)
+        const uint32_t kept = count < N ? count : static_cast<uint32_t>(N);
+        if constexpr (kIsScalar<T> && !std::is_same_v<T, bool>)
         {
-            T value{};
-            Value(value, "data");
-            if (i < N)
-                data[i] = value;
+            m_Transfer.ReadDirect(data, kept * sizeof(T));
+        }
+        else
+        {
+            for (uint32_t i = 0; i < kept && !Failed(); ++i)
+                Element(data[i]);
+        }
+        for (uint32_t i = kept; i < count && !Failed(); ++i)
+        {
+            T skipped{};
+            Element(skipped);
         }
     }
     template <class T> void Pointer(OffsetPtr<T>& pointer, const char*)
@@ -338,6 +357,14 @@ class ReadVisitor
     void SetOutOfMemory() { m_OutOfMemory = true; }
 
   private:
+    template <class T> void Element(T& element)
+    {
+        if constexpr (kIsScalar<T>)
+            Value(element, "data");
+        else
+            Visit(element, *this);
+    }
+
     // Reads the count and allocates that many default elements; a count the stream cannot hold (each
     // element of StoredAs taking at least its minimum size), a damaged stream or no memory leaves count 0
     // and null.

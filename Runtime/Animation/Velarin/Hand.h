@@ -19,6 +19,7 @@ enum FingerDoF
 
 struct alignas(16) HandPose
 {
+    static constexpr const char* kTypeName = "HandPose";
     math::xform m_GrabX;
     float m_DoFArray[kHandDoFCount] = {};
     float m_Override = 0.0f;

@@ -63,6 +63,7 @@ extern const int8_t kHumanGoalBones[kHumanGoalCount][4];
 
 struct alignas(16) HumanGoal
 {
+    static constexpr const char* kTypeName = "HumanGoal";
     math::xform m_X;
     float m_WeightT = 0.0f;
     float m_WeightR = 0.0f;
@@ -70,6 +71,7 @@ struct alignas(16) HumanGoal
 
 struct alignas(16) HumanPose
 {
+    static constexpr const char* kTypeName = "HumanPose";
     math::xform m_RootX;
     math::float4 m_LookAtPosition;
     math::float4 m_LookAtWeight;

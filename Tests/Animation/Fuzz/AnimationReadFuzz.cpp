@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a stored clip or legacy animation component (the first byte chooses), then asks
-// for its range, length and a sub-range copy, or for the states, and plays through them as scripts would.
-// Nothing may crash or read outside the records, whatever references and values the bytes hold.
+// for its range, length and a sub-range copy, samples its curves and writes it back, or for the states, and
+// plays through them as scripts would. Nothing may crash or read outside the records, whatever references,
+// counts, packed vectors and values the bytes hold.
 
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Animation/AnimationClassesSupport.h"
@@ -20,8 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         auto* clip = ProduceAnimationObject<AnimationClip>();
         ReadObjectFromVector(*clip, bytes, 0);
-        clip->GetRange();
+        clip->CheckConsistency();
+        const std::pair<float, float> range = clip->GetRange();
         clip->GetLength();
+        for (const QuaternionCurve& record : clip->GetRotationCurves())
+            record.curve.Evaluate(range.second * 0.5f);
+        for (const FloatCurve& record : clip->GetFloatCurves())
+            record.curve.Evaluate(range.first);
+        SerializationBuffer written;
+        WriteObjectToVector(*clip, written, 0);
         auto* animation = ProduceAnimationObject<LegacyAnimationStandIn>();
         animation->AddClip(clip, "range", 0, 30, true);
         for (int i = 0; i < animation->GetStateCount(); ++i)
