@@ -1,24 +1,18 @@
 #pragma once
-// The navigation component tests' set-up: the scene classes, the time manager and the navigation classes
-// registered as at start-up (messages numbered, class initialisers run, so the navigation manager exists), the
+// The navigation component tests' set-up: the classes registered as at start-up (NavComponentEngine.h), the
 // layers and the scene's settings in their slots, a time manager whose frames the tests step, and helpers that
 // make mesh assets from fixture tiles and agents and links on game objects.
 
-#include "Runtime/Core/Objects/ClassRegistrationLists.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/MessageHandler.h"
-#include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameManager.h"
-#include "Runtime/Core/Scene/SceneClassRegistrations.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Navigation/NavMeshManager.h"
-#include "Runtime/Navigation/NavigationClassRegistrations.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
+#include "Tests/Navigation/NavComponentEngine.h"
 #include "Tests/Navigation/NavigationTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LiveObjects.h"
@@ -63,17 +57,7 @@ class NavComponentTest : public ::testing::Test
     {
         CleanupObjectModule();
         InitializeObjectModule();
-        ClearProvidedClassRegistrations();
-        ProvideCoreObjectClassRegistrations();
-        ProvideSceneClassRegistrations();
-        ProvideClassRegistration(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
-        ProvideNavigationClassRegistrations();
-        AddProvidedClassRegistrations(nullptr);
-        RunClassRegistrations();
-        MessageHandlerTable& table = CreateMessageHandlerTable();
-        NumberMessages(table);
-        RunClassInitializers();
-        BuildMessageHandlerTableFromForwarders(table, GetRegisteredMessageForwarders());
+        StartNavigationComponentClasses();
         time = MakeManager<TimeManager>(kTimeManagerSlot);
         layers = MakeManager<NavMeshLayers>(kNavMeshLayersSlot);
         settings = MakeManager<NavMeshSettings>(kNavMeshSettingsSlot);
@@ -111,6 +95,16 @@ class NavComponentTest : public ::testing::Test
     {
         settings->m_NavMesh = mesh;
         settings->AwakeAfterLoad(0);
+    }
+    // A dynamic link across the top row of the grid, from x 0.5 to 3.5.
+    OffMeshLink& MakeTopRowLink()
+    {
+        GameObject& start = MakeObject("Start", Vector3f(0.5f, 0.0f, 6.5f));
+        GameObject& end = MakeObject("End", Vector3f(3.5f, 0.0f, 6.5f));
+        OffMeshLink& link = Add<OffMeshLink>(MakeObject("Link", Vector3f(0.0f, 0.0f, 0.0f)));
+        link.m_Start = start.GetTransformPtr();
+        link.m_End = end.GetTransformPtr();
+        return link;
     }
     NavMesh* LoadGrid(int cells = 8, float height = 0.0f)
     {

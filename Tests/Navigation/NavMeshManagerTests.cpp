@@ -244,11 +244,7 @@ TEST_F(NavMeshManagerTest, AFrameWithoutTimeMovesNoAgentButUpdatesLinks)
     LoadGrid();
     NavMeshAgent& agent = MakeAgent("Walker", Vector3f(1.5f, 0.0f, 1.5f));
     ASSERT_TRUE(agent.SetDestination(Vector3f(6.5f, 0.0f, 6.5f)));
-    GameObject& start = MakeObject("Start", Vector3f(0.5f, 0.0f, 6.5f));
-    GameObject& end = MakeObject("End", Vector3f(3.5f, 0.0f, 6.5f));
-    OffMeshLink& link = Add<OffMeshLink>(MakeObject("Link", Vector3f(0.0f, 0.0f, 0.0f)));
-    link.m_Start = start.GetTransformPtr();
-    link.m_End = end.GetTransformPtr();
+    OffMeshLink& link = MakeTopRowLink();
     link.ResetLink();
     EXPECT_EQ(link.GetRuntimeRef(), 0u);
 
@@ -268,11 +264,7 @@ TEST_F(NavMeshManagerTest, ASecondMeshKeepsTheCrowdRevalidatesAgentsAndRecreates
     LoadGrid(8);
     NavMeshAgent& agent = MakeAgent("Walker", Vector3f(1.5f, 0.0f, 1.5f));
     ASSERT_TRUE(agent.SetDestination(Vector3f(6.5f, 0.0f, 6.5f)));
-    GameObject& start = MakeObject("Start", Vector3f(0.5f, 0.0f, 6.5f));
-    GameObject& end = MakeObject("End", Vector3f(3.5f, 0.0f, 6.5f));
-    OffMeshLink& link = Add<OffMeshLink>(MakeObject("Link", Vector3f(0.0f, 0.0f, 0.0f)));
-    link.m_Start = start.GetTransformPtr();
-    link.m_End = end.GetTransformPtr();
+    OffMeshLink& link = MakeTopRowLink();
     link.RebuildRuntimeLink();
     ASSERT_NE(link.GetRuntimeRef(), 0u);
     Frames(3);
