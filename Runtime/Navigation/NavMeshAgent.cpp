@@ -43,7 +43,12 @@ dtAgentCrowd* Crowd()
 
 NavMeshAgent::NavMeshAgent(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
-NavMeshAgent::~NavMeshAgent() = default;
+NavMeshAgent::~NavMeshAgent()
+{
+    // An agent destroyed while still registered (never taken out of its managers) leaves no dangling entry.
+    if (m_RegistryIndex != -1)
+        RemoveFromManagers();
+}
 
 void NavMeshAgent::InitializeClass()
 {
@@ -124,6 +129,9 @@ void NavMeshAgent::AwakeAfterLoad(int awakeMode)
 
 void NavMeshAgent::AddToManagers()
 {
+    // A stored enabled byte other than 0 or 1 can make the behaviour ask twice; the agent joins once.
+    if (m_RegistryIndex != -1)
+        return;
     if (NavMeshManager* manager = GetNavMeshManagerPtr())
         manager->RegisterAgent(*this, m_RegistryIndex);
     AddToCrowd();
@@ -244,9 +252,8 @@ bool NavMeshAgent::SetDestination(const Vector3f& target)
 
     // An empty path placed the agent with polygon 0: that is no destination polygon either.
     const bool samePolygon = m_DestinationPolygon > 0 && static_cast<dtPolyRef>(m_DestinationPolygon) == ref;
-    const dtAgentCorridor& corridor = crowd->getAgent(m_CrowdHandle).corridor;
-    const bool stale = corridor.meshVersion() == 0 || crowd->query()->navMesh() == nullptr ||
-                       corridor.meshVersion() != crowd->query()->navMesh()->changeCounter();
+    // A path planned before the store changed is planned again, even to the same polygon.
+    const bool stale = crowd->getAgent(m_CrowdHandle).corridor.isStale();
     const bool accepted = samePolygon && !stale ? crowd->adjustMoveTarget(m_CrowdHandle, ref, nearest)
                                                 : crowd->requestMoveTarget(m_CrowdHandle, ref, nearest);
     if (!accepted)

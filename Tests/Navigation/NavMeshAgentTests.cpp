@@ -58,6 +58,40 @@ TEST_F(NavMeshAgentTest, EveryFieldSurvivesAWriteAndReadInItsStoredOrder)
                   "m_BaseOffset:float", "m_WalkableMask:unsigned int", "m_ObstacleAvoidanceType:int"}));
 }
 
+TEST_F(NavMeshAgentTest, AStoredEnabledByteOtherThanOneJoinsTheManagerOnceAndLeavesIt)
+{
+    LoadGrid();
+    // The enabled byte's place: where the writes of a disabled and an enabled agent differ.
+    auto* probe =
+        static_cast<NavMeshAgent*>(Object::Produce(NavMeshAgent::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SerializationBuffer enabled, disabled;
+    ASSERT_TRUE(WriteObjectToVector(*probe, enabled, 0));
+    probe->SetEnabled(false);
+    ASSERT_TRUE(WriteObjectToVector(*probe, disabled, 0));
+    DestroySingleObject(probe);
+    size_t at = 0;
+    while (at < enabled.size() && enabled[at] == disabled[at])
+        ++at;
+    ASSERT_LT(at, enabled.size());
+    enabled[at] = 142;
+
+    GameObject& holder = MakeObject("Holder", Vector3f(2.5f, 0.0f, 2.5f));
+    auto* agent =
+        static_cast<NavMeshAgent*>(Object::Produce(NavMeshAgent::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ReadObjectFromVector(*agent, enabled, 0);
+    holder.AddComponentInternal(agent);
+    agent->AwakeAfterLoad(0);
+    agent->AwakeAfterLoad(0);
+    EXPECT_EQ(Manager().GetAgents().size(), 1u);
+    EXPECT_NE(agent->GetCrowdHandle(), -1);
+    EXPECT_EQ(Crowd()->activeAgentCount(), 0); // counted at the next update
+    Frame(0.1f);
+    EXPECT_EQ(Crowd()->activeAgentCount(), 1);
+    DestroyObjectImmediate(&holder);
+    EXPECT_EQ(Manager().GetAgents().size(), 0u);
+    Frame(0.1f); // no entry is left to a destroyed agent
+}
+
 TEST_F(NavMeshAgentTest, CrowdParametersFollowScaleOptionsAndConsistency)
 {
     NavMeshAgent& agent = MakeAgent("Agent", Vector3f(0.0f, 0.0f, 0.0f));
