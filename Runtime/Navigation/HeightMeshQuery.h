@@ -16,6 +16,14 @@ struct HeightmapData
 {
     Vector3f position;
     PPtr<Object> terrainData;
+
+    static const char* GetTypeString() { return "HeightmapData"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        // The position is shown as a plain vector, not as a transform's position.
+        transfer.Transfer(position, "position", 0x200000);
+        transfer.Transfer(terrainData, "terrainData");
+    }
 };
 
 class HeightMeshQuery : public dtHeightQuery

@@ -68,6 +68,12 @@ class dtAgentCorridor
     uint32_t meshVersion() const { return m_meshVersion; }
     void setMeshVersion(uint32_t version) { m_meshVersion = version; }
     const dtNavMesh* navMesh() const { return m_navMesh; }
+    // Another store replaces the one the path was planned on; the path is stale until it is planned again.
+    void setNavMesh(const dtNavMesh* navMesh)
+    {
+        m_navMesh = navMesh;
+        m_meshVersion = 0;
+    }
     // The position alone, for owners that place the agent themselves.
     void setPosition(const float* point);
 

@@ -108,6 +108,10 @@ bool dtAgentCrowd::init(int agentCapacity, int pathIterationBudget)
 bool dtAgentCrowd::setNavMesh(const dtNavMesh* navMesh, float agentRadius)
 {
     m_navMesh = navMesh;
+    // Agents already in the crowd move over to the new store; their owners re-place them on it.
+    for (int h = 0; h < m_agentCapacity; ++h)
+        if (m_agents[h].active != 0)
+            m_agents[h].corridor.setNavMesh(navMesh);
     if (!m_pathQueue.init(kMaxPath, kPathQueueNodes, navMesh))
         return false;
     destroyNavMeshQuery(m_query);

@@ -404,3 +404,17 @@ std::string DescribeNavMesh(const dtNavMesh& mesh)
     }
     return out;
 }
+
+uint32_t NavFixtureTileRef(const dtNavMeshSetup& setup, int slot, uint32_t salt)
+{
+    const auto bitsFor = [](int v)
+    {
+        int bits = 0;
+        while (bits < 31 && (int64_t{1} << bits) < v)
+            ++bits;
+        return bits;
+    };
+    const int polyBits = bitsFor(setup.maxPolys);
+    const int tileBits = bitsFor(setup.maxTiles);
+    return (salt << (polyBits + tileBits)) | (static_cast<uint32_t>(slot) << polyBits);
+}

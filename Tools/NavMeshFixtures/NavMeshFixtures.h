@@ -69,6 +69,10 @@ struct NavFixtureTileSetEntry
 std::vector<unsigned char> BuildNavFixtureTileSet(const dtNavMeshSetup& setup,
                                                   const std::vector<NavFixtureTileSetEntry>& entries);
 
+// The tile reference a store set up with the setup gives the tile in the slot (a set's entry without one is
+// left out when the set is loaded).
+uint32_t NavFixtureTileRef(const dtNavMeshSetup& setup, int slot, uint32_t salt = 1);
+
 // A copy of a block in the navigation core's memory, for insertTile with kNavTileOwnsData.
 unsigned char* CopyNavFixtureBlock(const std::vector<unsigned char>& block);
 

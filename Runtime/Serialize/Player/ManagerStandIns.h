@@ -3,8 +3,8 @@
 // class with its class ID and the serialized fields its own subsystem gives it, and no behaviour, so that
 // "mainData" and the level files written now load unchanged when the real class replaces the stand-in.
 //
-// Index: NavMeshLayers 126 (global); HaloManager 127, NavMeshSettings 196 (level). RenderSettings 104 is the
-// cameras area's (Runtime/Camera/RenderSettings.h).
+// Index: HaloManager 127 (level). RenderSettings 104 is the cameras area's (Runtime/Camera/RenderSettings.h),
+// NavMeshLayers 126 and NavMeshSettings 196 the navigation area's (Runtime/Navigation).
 // SceneSettings 29 and GraphicsSettings 30 are the cameras area's own (Runtime/Camera), ScriptMapper 94 and
 // LightmapSettings 157 the graphics area's (Runtime/Graphics/ScriptMapper.h, LightmapSettings.h), AudioManager 11
 // the audio area's (Runtime/Audio/AudioManager.h), MasterServerInterface 155 the master-server client
@@ -26,52 +26,6 @@
 
 #include <cstdint>
 
-// --- Global managers -----------------------------------------------------------------------------------------
-
-struct NavMeshLayerData
-{
-    core::string name;
-    float cost = 1.0f;
-    int32_t editType = 3; // bit 0: the name may be edited, bit 1: the cost
-    static const char* GetTypeString() { return "NavMeshLayerData"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(name, "name");
-        transfer.Transfer(cost, "cost");
-        transfer.Transfer(editType, "editType");
-    }
-};
-
-class NavMeshLayers : public GlobalGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(NavMeshLayers, GlobalGameManager, 126, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    static constexpr int kLayerCount = 32;
-    static constexpr int kBuiltinLayerCount = 3;
-
-    using GlobalGameManager::GlobalGameManager;
-    void Reset() override;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        for (int i = 0; i < kLayerCount; ++i)
-        {
-            char name[32];
-            FormatLayerFieldName(i, name, sizeof(name));
-            transfer.Transfer(m_Layers[i], name);
-        }
-    }
-    static void RegisterClass() { RegisterObjectClass<NavMeshLayers>(); }
-
-    NavMeshLayerData m_Layers[kLayerCount];
-
-  private:
-    // "Built-in Layer %d" for layers 0..2, "User Layer %d" (numbered from 0) for the rest.
-    static void FormatLayerFieldName(int layer, char* output, int size);
-};
-
 // --- Level managers ------------------------------------------------------------------------------------------
 
 // The halos live only at run time; nothing is serialized.
@@ -82,23 +36,6 @@ class HaloManager : public LevelGameManager
   public:
     using LevelGameManager::LevelGameManager;
     static void RegisterClass() { RegisterObjectClass<HaloManager>(); }
-};
-
-class NavMeshSettings : public LevelGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(NavMeshSettings, LevelGameManager, 196, false)
-    ZORVA_DECLARE_OBJECT_TRANSFERS()
-
-  public:
-    using LevelGameManager::LevelGameManager;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_NavMesh, "m_NavMesh");
-    }
-    static void RegisterClass() { RegisterObjectClass<NavMeshSettings>(); }
-
-    PPtr<Object> m_NavMesh; // "PPtr<NavMesh>"
 };
 
 // Offers every stand-in to the class registration lists (ShellRegisterClasses calls it after the areas'

@@ -41,6 +41,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleEmitter.h"
@@ -565,6 +566,9 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(hooks.physics2DFixedStep, &Physics2DFixedStep, "ModuleHookTable.physics2DFixedStep");
     FillSeamIfEmpty(hooks.physics2DAfterFixedSteps, &Physics2DAfterFixedSteps,
                     "ModuleHookTable.physics2DAfterFixedSteps");
+    // The navigation manager's frame step (the manager is made by the navigation settings class's initialisation;
+    // the step does nothing while no mesh is loaded).
+    FillSeamIfEmpty(hooks.navigationUpdate, &NavMeshManagerFrameStep, "ModuleHookTable.navigationUpdate");
 
     PlayerShellServices& shell = GetPlayerShellServices();
     FillSeamIfEmpty(shell.releaseCursor, &ReleaseCursor, "PlayerShellServices.releaseCursor");

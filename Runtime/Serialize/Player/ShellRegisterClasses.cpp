@@ -9,6 +9,7 @@
 #include "Runtime/Input/InputClassRegistrations.h"
 #include "Runtime/Mesh/MeshClassRegistrations.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Navigation/NavigationClassRegistrations.h"
 #include "Runtime/ParticleSystem/ParticleSystemClassRegistrations.h"
 #include "Runtime/Particles/ParticlesClassRegistrations.h"
 #include "Runtime/Physics/PhysicsClassRegistrations.h"
@@ -40,6 +41,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideParticleSystemClassRegistrations();
     ProvideParticlesClassRegistrations();
     ProvidePhysics2DClassRegistrations();
+    ProvideNavigationClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();
     AddProvidedClassRegistrations(addedOrder);

@@ -171,10 +171,7 @@ Player ModuleHookTable.canvasRender
 Player ModuleHookTable.canvasUpdate
 Player ModuleHookTable.legacyAnimationFixedUpdate
 Player ModuleHookTable.legacyAnimationUpdate
-Player ModuleHookTable.navigationUpdate
 Player ModuleHookTable.physicsFrameUpdate
-Player NavMeshLayers
-Player NavMeshSettings
 Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.isStereoActive
 Player PlayerServices.proceduralTextureCountLoadingJob

@@ -9,11 +9,9 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
-#include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 #include "Runtime/Serialize/SerializationRenames.h"
-#include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Support/LiveObjects.h"
 
 #include <gtest/gtest.h>
@@ -117,28 +115,6 @@ TEST_F(ManagerStandInsTest, StoredFieldsSurviveAWriteAndRead)
     LightmapSettings* lightmapsCopy = RoundTrip(*lightmaps);
     EXPECT_EQ(lightmapsCopy->m_Lightmaps.size(), 2u);
     EXPECT_TRUE(lightmapsCopy->m_UseDualLightmapsInForward);
-
-    RoundTrip(*Make<NavMeshSettings>());
-}
-
-TEST_F(ManagerStandInsTest, NavigationLayersResetToTheBuiltInLayers)
-{
-    NavMeshLayers* layers = Make<NavMeshLayers>();
-    EXPECT_EQ(layers->m_Layers[0].name, "Default");
-    EXPECT_EQ(layers->m_Layers[1].name, "Not Walkable");
-    EXPECT_EQ(layers->m_Layers[1].editType, 0);
-    EXPECT_EQ(layers->m_Layers[2].name, "Jump");
-    EXPECT_EQ(layers->m_Layers[2].cost, 2.0f);
-    EXPECT_EQ(layers->m_Layers[31].editType, 3);
-    layers->m_Layers[5].name = "Ice";
-    EXPECT_EQ(RoundTrip(*layers)->m_Layers[5].name, "Ice");
-
-    TypeTree tree;
-    GenerateTypeTree(*layers, tree, 0);
-    ASSERT_NE(FindTypeTreeNodeByPath(tree, "Built-in Layer 2"), nullptr);
-    ASSERT_NE(FindTypeTreeNodeByPath(tree, "User Layer 28.editType"), nullptr);
-    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "User Layer 29"), nullptr);
-    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "Built-in Layer 0")->m_Type, "NavMeshLayerData");
 }
 
 TEST_F(ManagerStandInsTest, ManagersRegisterTheOldNamesOfTheirFields)

@@ -9,6 +9,8 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Graphics/ScriptMapper.h"
+#include "Runtime/Navigation/NavMesh.h"
+#include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Serialize/Player/ManagerStandIns.h"

@@ -18,6 +18,9 @@
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Classes/ShellTestBundle.h"
@@ -386,5 +389,81 @@ TEST_F(EngineSampleTest, TheShadowsSampleThrowsTheCubesShadowFromEachOfItsThreeL
     EXPECT_EQ(3, lights);
     EXPECT_EQ(3, shadowed);
     EXPECT_EQ("", CompareWithReferenceImage(Shot("shadows"), ZORVA_SAMPLE_REFERENCE_FOLDER, "shadows"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+}
+
+TEST_F(EngineSampleTest, TheNavigationSamplesAgentsWalkToTheirTargetsOverTheLink)
+{
+    Start("Navigation");
+    // A second and a half in the agents are on their way to the link; the last of them has arrived and rests
+    // long before the end.
+    constexpr long long kShotTick = 90;
+    constexpr long long kFrames = 600;
+    const char* const names[] = {"Red Agent", "Green Agent", "Blue Agent"};
+    constexpr int kAgents = 3;
+    Vector3f targets[kAgents];
+    float closest[kAgents] = {1e9f, 1e9f, 1e9f};
+    bool approached[kAgents] = {true, true, true};
+    long long arrivedAt[kAgents] = {-1, -1, -1};
+    Vector3f arrivedPosition[kAgents];
+    bool stayed[kAgents] = {true, true, true};
+    std::string why[kAgents];
+    bool placed = true, carried = false, linked = false;
+    float previous[kAgents] = {1e9f, 1e9f, 1e9f};
+    const std::string console =
+        RunSample("Navigation", kFrames + 4,
+                  [&](long long tick)
+                  {
+                      if (tick == kShotTick)
+                          RequestScreenshot("navigation.png", 0);
+                      if (tick < 2 || tick > kFrames)
+                          return;
+                      if (OffMeshLink* link = ComponentOf<OffMeshLink>("Gap Link"))
+                          linked = linked || link->GetRuntimeRef() != 0;
+                      for (int i = 0; i < kAgents; ++i)
+                      {
+                          NavMeshAgent* agent = ComponentOf<NavMeshAgent>(names[i]);
+                          if (agent == nullptr || agent->GetCrowdHandle() == -1)
+                          {
+                              placed = false;
+                              continue;
+                          }
+                          const Vector3f position = agent->GetGameObjectPtr()->GetTransformPtr()->GetPosition();
+                          if (tick == 2)
+                              targets[i] = Vector3f(-position.x, position.y, position.z);
+                          const float distance = Magnitude(position - targets[i]);
+                          // Never farther than a little sideways stepping around a neighbour allows.
+                          if (arrivedAt[i] < 0 && distance > previous[i] + 0.1f)
+                              approached[i] = false;
+                          previous[i] = std::min(previous[i], distance);
+                          closest[i] = std::min(closest[i], distance);
+                          if (arrivedAt[i] < 0 && distance < 0.2f)
+                              arrivedAt[i] = tick;
+                          // It brakes to a stop there and rests (a second from its arrival).
+                          if (arrivedAt[i] >= 0 && tick == arrivedAt[i] + 20)
+                              arrivedPosition[i] = position;
+                          if (arrivedAt[i] >= 0 && tick > arrivedAt[i] + 20 && tick < arrivedAt[i] + 55 &&
+                              Magnitude(position - arrivedPosition[i]) > 0.01f && stayed[i])
+                          {
+                              stayed[i] = false;
+                              why[i] = " moves " + std::to_string(Magnitude(position - arrivedPosition[i])) + " at " +
+                                       std::to_string(tick - arrivedAt[i]) + " frames after its arrival";
+                          }
+                          dtAgentCrowd* crowd = GetNavMeshManager().GetCrowd();
+                          if (crowd != nullptr && crowd->getAgent(agent->GetCrowdHandle()).state == kAgentTraversing &&
+                              std::fabs(position.x) < 1.5f)
+                              carried = true;
+                      }
+                  });
+    EXPECT_TRUE(placed) << "every agent stands on the mesh";
+    EXPECT_TRUE(linked) << "the link has its run-time connection";
+    EXPECT_TRUE(carried) << "the link carries agents over the gap";
+    for (int i = 0; i < kAgents; ++i)
+    {
+        EXPECT_TRUE(approached[i]) << names[i];
+        EXPECT_GE(arrivedAt[i], 0) << names[i] << " comes within " << closest[i];
+        EXPECT_TRUE(stayed[i]) << names[i] << why[i];
+    }
+    EXPECT_EQ("", CompareWithReferenceImage(Shot("navigation"), ZORVA_SAMPLE_REFERENCE_FOLDER, "navigation"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
 }

@@ -1,0 +1,5 @@
+#pragma once
+// The navigation components' classes: the layers (126), the mesh asset (194), the agent (195), the scene's
+// settings (196, whose class initialisation creates the navigation manager) and the off-mesh link (191).
+
+void ProvideNavigationClassRegistrations();
