@@ -10,7 +10,6 @@ namespace
 {
 // The stand-ins of this file in the wiring report, open until their subsystems replace them.
 const SeamDeclaration kNavMeshLayersDeclaration("NavMeshLayers", "Player");
-const SeamDeclaration kHaloManagerDeclaration("HaloManager", "Player");
 const SeamDeclaration kNavMeshSettingsDeclaration("NavMeshSettings", "Player");
 } // namespace
 
@@ -54,7 +53,6 @@ void ProvideManagerStandInClassRegistrations()
 {
     ProvideStandIn<NavMeshLayers>();
     ProvideStandIn<MasterServerInterface>();
-    ProvideStandIn<HaloManager>();
     ProvideStandIn<LightmapSettings>();
     ProvideStandIn<NavMeshSettings>();
 }

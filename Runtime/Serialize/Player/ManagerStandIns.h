@@ -3,8 +3,8 @@
 // class with its class ID and the serialized fields its own subsystem gives it, and no behaviour, so that
 // "mainData" and the level files written now load unchanged when the real class replaces the stand-in.
 //
-// Index: NavMeshLayers 126 (global); HaloManager 127, NavMeshSettings 196 (level). RenderSettings 104 is the
-// cameras area's (Runtime/Camera/RenderSettings.h).
+// Index: NavMeshLayers 126 (global); NavMeshSettings 196 (level). RenderSettings 104 and HaloManager 127 are the
+// cameras area's (Runtime/Camera/RenderSettings.h, HaloManager.h).
 // SceneSettings 29 and GraphicsSettings 30 are the cameras area's own (Runtime/Camera), ScriptMapper 94 and
 // LightmapSettings 157 the graphics area's (Runtime/Graphics/ScriptMapper.h, LightmapSettings.h), AudioManager 11
 // the audio area's (Runtime/Audio/AudioManager.h), MasterServerInterface 155 the master-server client
@@ -73,16 +73,6 @@ class NavMeshLayers : public GlobalGameManager
 };
 
 // --- Level managers ------------------------------------------------------------------------------------------
-
-// The halos live only at run time; nothing is serialized.
-class HaloManager : public LevelGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(HaloManager, LevelGameManager, 127, false)
-
-  public:
-    using LevelGameManager::LevelGameManager;
-    static void RegisterClass() { RegisterObjectClass<HaloManager>(); }
-};
 
 class NavMeshSettings : public LevelGameManager
 {
