@@ -104,6 +104,7 @@ class FlareManager
     const std::vector<FlareEntry>& GetEntries() const { return m_Entries; }
     // The camera's brightness values, or null when the camera has no flare layer added.
     const std::vector<float>* GetBrightness(const Camera& camera) const;
+    size_t GetCameraCount() const { return m_Brightness.size(); }
 
   private:
     std::map<const Camera*, std::vector<float>> m_Brightness;

@@ -388,3 +388,14 @@ TEST_F(HaloFlareTest, AnInfiniteFlareIsSeenAgainstItsDirection)
     EXPECT_EQ(Vector3f(0.0f, 0.0f, 1.0f), physics.rays[0].direction);
     EXPECT_EQ(10000.0f, physics.distances[0]);
 }
+
+TEST_F(HaloFlareTest, ACameraLeavesTheFlareManagerWhenItIsDestroyed)
+{
+    FlareManager& flares = GetFlareManager();
+    flares.AddCamera(*m_Camera);
+    ASSERT_EQ(1u, flares.GetCameraCount());
+    GetRenderManager().SetActiveCamera(nullptr);
+    DestroySingleObject(m_Camera);
+    m_Camera = nullptr;
+    EXPECT_EQ(0u, flares.GetCameraCount());
+}
