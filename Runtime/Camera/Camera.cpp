@@ -1,6 +1,7 @@
 #include "Runtime/Camera/Camera.h"
 
 #include "Runtime/Camera/CameraStageRunner.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -152,6 +153,9 @@ Camera::Camera(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(la
 
 Camera::~Camera()
 {
+    // A flare layer destroyed after its camera can no longer name it; the brightness values go here.
+    if (FlareManager* flares = GetFlareManagerIfExists())
+        flares->RemoveCamera(*this);
     ReleaseDepthSnapshots();
     delete m_IntermediateRenderers;
     CameraStageRunner::Destroy(m_StageRunner);

@@ -1,7 +1,9 @@
 #include "Runtime/Camera/CameraClassRegistrations.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/MeshFilter.h"
@@ -33,4 +35,6 @@ void ProvideCameraClassRegistrations()
                              &RenderSettings::PostInitializeClass, &RenderSettings::CleanupClass);
     ProvideClassRegistration(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Skybox::kClassID, &Skybox::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(HaloManager::kClassID, &HaloManager::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(FlareLayer::kClassID, &FlareLayer::RegisterClass, nullptr, nullptr, &DisposeFlareManager);
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/CameraGUILayerHook.h"
 #include "Runtime/Camera/CameraStageRunner.h"
 #include "Runtime/Camera/CameraViewHelpers.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
+#include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
@@ -195,7 +197,11 @@ void Camera::RunSceneStages(VisibilityReport& results, int renderFlags)
 
 void Camera::DrawOverlaysAfterScene()
 {
-    // Lens flares come with the flare layer component, which is not part of this player.
+    if (GameObject* gameObject = GetGameObjectPtr())
+        if (const Behaviour* layer =
+                dynamic_cast<const Behaviour*>(gameObject->FindComponentDerivedFrom(FlareLayer::kClassID)))
+            if (layer->GetEnabled())
+                GetFlareManager().RenderFlares();
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->CallRenderObjectScripts();
 }

@@ -1,6 +1,8 @@
 #include "Runtime/Camera/Light.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -16,12 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-// The stand-in in the wiring report, open until its subsystem replaces it.
-const SeamDeclaration kHaloFlareStandInDeclaration("HaloFlareStandIn", "Camera");
-} // namespace
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(Light)
 
@@ -51,58 +47,6 @@ LightRenderSettings GetLightRenderSettings()
     return g_RenderSettingsQuery != nullptr ? g_RenderSettingsQuery() : LightRenderSettings();
 }
 
-// --- HaloFlareStandIn ----------------------------------------------------------------------------------------
-
-int HaloFlareStandIn::AddHalo()
-{
-    Halo halo;
-    halo.handle = m_NextHalo++;
-    m_Halos.push_back(halo);
-    return halo.handle;
-}
-
-void HaloFlareStandIn::UpdateHalo(const Halo& halo)
-{
-    for (Halo& entry : m_Halos)
-        if (entry.handle == halo.handle)
-            entry = halo;
-}
-
-void HaloFlareStandIn::DeleteHalo(int handle)
-{
-    m_Halos.erase(
-        std::remove_if(m_Halos.begin(), m_Halos.end(), [handle](const Halo& h) { return h.handle == handle; }),
-        m_Halos.end());
-}
-
-int HaloFlareStandIn::AddFlare()
-{
-    Flare flare;
-    flare.handle = m_NextFlare++;
-    m_Flares.push_back(flare);
-    return flare.handle;
-}
-
-void HaloFlareStandIn::UpdateFlare(const Flare& flare)
-{
-    for (Flare& entry : m_Flares)
-        if (entry.handle == flare.handle)
-            entry = flare;
-}
-
-void HaloFlareStandIn::DeleteFlare(int handle)
-{
-    m_Flares.erase(
-        std::remove_if(m_Flares.begin(), m_Flares.end(), [handle](const Flare& f) { return f.handle == handle; }),
-        m_Flares.end());
-}
-
-HaloFlareStandIn& GetHaloFlareStandIn()
-{
-    static HaloFlareStandIn s_StandIn;
-    return s_StandIn;
-}
-
 // --- Light ---------------------------------------------------------------------------------------------------
 
 Light::Light(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode)
@@ -122,9 +66,11 @@ Light::~Light()
         m_ListNode.prev = m_ListNode.next = nullptr;
     }
     if (m_HaloHandle != 0)
-        GetHaloFlareStandIn().DeleteHalo(m_HaloHandle);
+        if (HaloManager* halos = GetHaloManager())
+            halos->DeleteHalo(m_HaloHandle);
     if (m_FlareHandle != -1)
-        GetHaloFlareStandIn().DeleteFlare(m_FlareHandle);
+        if (FlareManager* flares = GetFlareManagerIfExists())
+            flares->DeleteFlare(m_FlareHandle);
 }
 
 void Light::InitializeClass()
@@ -215,10 +161,12 @@ void Light::RemoveFromManagers()
     if (LightManager* manager = GetLightManagerPtr())
         manager->RemoveLight(*this);
     if (m_HaloHandle != 0)
-        GetHaloFlareStandIn().DeleteHalo(m_HaloHandle);
+        if (HaloManager* halos = GetHaloManager())
+            halos->DeleteHalo(m_HaloHandle);
     m_HaloHandle = 0;
     if (m_FlareHandle != -1)
-        GetHaloFlareStandIn().DeleteFlare(m_FlareHandle);
+        if (FlareManager* flares = GetFlareManagerIfExists())
+            flares->DeleteFlare(m_FlareHandle);
     m_FlareHandle = -1;
 }
 
@@ -367,61 +315,50 @@ int Light::GetEffectiveShadowResolution() const
 
 void Light::UpdateHalo()
 {
-    HaloFlareStandIn& halos = GetHaloFlareStandIn();
+    HaloManager* halos = GetHaloManager();
     if (m_DrawHalo && IsShown())
     {
+        if (halos == nullptr)
+            return;
         const LightRenderSettings settings = GetLightRenderSettings();
         if (m_HaloHandle == 0)
         {
-            m_HaloHandle = halos.AddHalo();
+            m_HaloHandle = halos->AddHalo();
             if (m_HaloHandle == 0)
                 return;
         }
-        HaloFlareStandIn::Halo halo;
-        halo.handle = m_HaloHandle;
-        halo.position = m_WorldPosition;
         const float s = settings.haloStrength * m_Intensity * m_Color.a;
-        halo.color[0] = ToByte(m_Color.r * s);
-        halo.color[1] = ToByte(m_Color.g * s);
-        halo.color[2] = ToByte(m_Color.b * s);
-        halo.color[3] = ToByte(m_Color.a * s);
-        halo.size = settings.haloStrength * m_Range;
-        halo.layerMask = 1u << (GetGameObject().GetLayer() & 31);
-        halos.UpdateHalo(halo);
+        const uint8_t color[4] = {ToByte(m_Color.r * s), ToByte(m_Color.g * s), ToByte(m_Color.b * s),
+                                  ToByte(m_Color.a * s)};
+        halos->UpdateHalo(m_HaloHandle, m_WorldPosition, color, settings.haloStrength * m_Range,
+                          1u << (GetGameObject().GetLayer() & 31));
     }
     else if (m_HaloHandle != 0)
     {
-        halos.DeleteHalo(m_HaloHandle);
+        if (halos != nullptr)
+            halos->DeleteHalo(m_HaloHandle);
         m_HaloHandle = 0;
     }
 }
 
 void Light::UpdateFlare()
 {
-    HaloFlareStandIn& flares = GetHaloFlareStandIn();
-    const Object* flareAsset = m_Flare.GetInstanceID() != 0 ? Object::FindLiveObject(m_Flare.GetInstanceID()) : nullptr;
-    // The flare asset's class (121) is not part of this player; any live object named by the reference counts.
-    if (flareAsset != nullptr && IsShown())
+    Flare* flare = dynamic_cast<Flare*>(m_Flare.Resolve());
+    if (flare != nullptr && IsShown())
     {
+        FlareManager& flares = GetFlareManager();
         const LightRenderSettings settings = GetLightRenderSettings();
-        HaloFlareStandIn::Flare flare;
         const bool directional = m_Type == static_cast<int32_t>(LightKind::Directional);
-        flare.position = directional ? GetForward() : m_WorldPosition;
-        flare.infinite = directional;
         if (m_FlareHandle == -1)
             m_FlareHandle = flares.AddFlare();
-        flare.handle = m_FlareHandle;
-        flare.flareInstanceID = m_Flare.GetInstanceID();
-        flare.brightness = settings.flareStrength;
-        flare.color = m_FinalColor;
-        flare.fadeSpeed = settings.flareFadeSpeed;
-        flare.layerMask = 1u << (GetGameObject().GetLayer() & 31);
-        flare.ignoreLayers = 6;
-        flares.UpdateFlare(flare);
+        flares.UpdateFlare(m_FlareHandle, flare, directional ? GetForward() : m_WorldPosition, directional,
+                           settings.flareStrength, m_FinalColor, settings.flareFadeSpeed,
+                           1u << (GetGameObject().GetLayer() & 31), 6);
     }
     else if (m_FlareHandle != -1)
     {
-        flares.DeleteFlare(m_FlareHandle);
+        if (FlareManager* flares = GetFlareManagerIfExists())
+            flares->DeleteFlare(m_FlareHandle);
         m_FlareHandle = -1;
     }
 }

@@ -6,8 +6,9 @@
 // the intensity), the spot-angle terms, the texture and keyword it lights with, and a fixed-function record;
 // they are recomputed whenever a field, the transform or the colour space may have changed.
 //
-// Halos and flares go to HaloFlareStandIn until their managers exist; the render settings' values the light
-// reads come through LightRenderSettingsQuery (the render settings fill it when they are registered).
+// Halos go to the scene's HaloManager (HaloManager.h), flares to the FlareManager (Flare.h); the render
+// settings' values the light reads come through LightRenderSettingsQuery (the render settings fill it when they are
+// registered).
 
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -109,50 +110,6 @@ struct LightRenderSettings
 using LightRenderSettingsQuery = LightRenderSettings (*)();
 void SetLightRenderSettingsQuery(LightRenderSettingsQuery query);
 LightRenderSettings GetLightRenderSettings();
-
-// Halos and lens flares until their managers exist: records what the lights ask for.
-class HaloFlareStandIn
-{
-  public:
-    struct Halo
-    {
-        int handle = 0;
-        Vector3f position{0.0f, 0.0f, 0.0f};
-        uint8_t color[4] = {0, 0, 0, 0};
-        float size = 0.0f;
-        uint32_t layerMask = 0;
-    };
-    struct Flare
-    {
-        int handle = -1;
-        int flareInstanceID = 0;
-        Vector3f position{0.0f, 0.0f, 0.0f};
-        bool infinite = false;
-        float brightness = 0.0f;
-        ColorRGBAf color;
-        float fadeSpeed = 0.0f;
-        uint32_t layerMask = 0;
-        uint32_t ignoreLayers = 0;
-    };
-
-    // A new handle (never 0 for halos, never -1 for flares).
-    int AddHalo();
-    void UpdateHalo(const Halo& halo);
-    void DeleteHalo(int handle);
-    int AddFlare();
-    void UpdateFlare(const Flare& flare);
-    void DeleteFlare(int handle);
-
-    const std::vector<Halo>& GetHalos() const { return m_Halos; }
-    const std::vector<Flare>& GetFlares() const { return m_Flares; }
-
-  private:
-    std::vector<Halo> m_Halos;
-    std::vector<Flare> m_Flares;
-    int m_NextHalo = 1;
-    int m_NextFlare = 0;
-};
-HaloFlareStandIn& GetHaloFlareStandIn();
 
 // A light's link in the light manager's circular list.
 struct LightListNode

@@ -122,8 +122,7 @@ void RenderSettings::AwakeAfterLoad(int awakeMode)
     LevelGameManager::AwakeAfterLoad(awakeMode);
     SetGlobalTexture("_LightTextureB0", GetAttenuationLookupTexture());
     ApplyFog();
-    Texture* halo = dynamic_cast<Texture*>(m_HaloTexture.Resolve());
-    SetGlobalTexture("_HaloFalloff", halo != nullptr ? halo : GetAttenuationTexture());
+    SetGlobalTexture("_HaloFalloff", GetHaloTexture());
     if (IsGfxDeviceCreated())
         GetGfxDevice().DisableLights(0);
     if ((awakeMode & 1) == 0)
@@ -168,6 +167,12 @@ void RenderSettings::ApplyAmbient() const
         return;
     const ColorRGBAf c = GetAmbientForShading();
     GetGfxDevice().SetAmbient(ColorRGBAf(c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a * 0.5f));
+}
+
+Texture* RenderSettings::GetHaloTexture() const
+{
+    Texture* halo = dynamic_cast<Texture*>(m_HaloTexture.Resolve());
+    return halo != nullptr ? halo : GetAttenuationTexture();
 }
 
 Texture2D* RenderSettings::GetSpotCookie() const

@@ -15,6 +15,7 @@
 
 class LightmapSettings;
 class Shader;
+class Texture;
 class Texture2D;
 
 class RenderSettings : public LevelGameManager
@@ -62,6 +63,8 @@ class RenderSettings : public LevelGameManager
     void ApplyAmbient() const;
     // The default spot cookie, or the built-in "Soft.psd" when that does not resolve.
     Texture2D* GetSpotCookie() const;
+    // The halos' falloff: m_HaloTexture, or the built-in 64 x 64 radial falloff when that does not resolve.
+    Texture* GetHaloTexture() const;
     // 0 with fog off, else 1 - exp(-(d * density)^2) whatever the fog mode.
     float FogFactorAtDistance(float distance) const;
     // The ambient colour converted as the lit passes read it (linear in linear colour space).

@@ -1,6 +1,6 @@
 #include "Runtime/ParticleSystem/ExternalForcesModule.h"
 
-#include "Runtime/Camera/ForceSourceRegistryStandIn.h"
+#include "Runtime/Camera/ForceSources.h"
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Geometry/Intersection.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -22,10 +22,10 @@ float ForceSourcePulsedStrength(float main, float pulseMagnitude, float pulseFre
 void ParticleSystemState::CollectForceSources(const ParticleSystemReadOnlyState&)
 {
     FreeForceSources();
-    ForceSourceRegistryStandIn& registry = GetDirectionalForceSources();
+    ForceSourceList& registry = GetDirectionalForceSources();
     int count = 0;
-    for (ForceSourceStandIn* node = registry.Begin(); node != registry.End(); node = node->next)
-        ++count;
+    for (ForceSourceNode* node = registry.Begin(); node != registry.End(); node = node->next)
+        count += node->source != nullptr ? 1 : 0;
     if (count == 0)
         return;
     const TimeManager* time = GetTimeManagerIfExists();
@@ -33,20 +33,24 @@ void ParticleSystemState::CollectForceSources(const ParticleSystemReadOnlyState&
     forceSources = static_cast<ForceSourceRecord*>(
         ZORVA_MALLOC_ALIGNED(kMemParticles, sizeof(ForceSourceRecord) * static_cast<size_t>(count), 16));
     int k = 0;
-    for (ForceSourceStandIn* node = registry.Begin(); node != registry.End(); node = node->next, ++k)
+    for (ForceSourceNode* node = registry.Begin(); node != registry.End(); node = node->next)
     {
-        ForceSourceRecord& record = forceSources[k];
+        const DirectionalForceSource* source = node->source;
+        if (source == nullptr)
+            continue;
+        ForceSourceRecord& record = forceSources[k++];
         record.position = Vector3f(0.0f, 0.0f, 0.0f);
         record.direction = Vector3f(0.0f, 0.0f, 1.0f);
-        if (node->transform != nullptr)
+        if (Transform* transform = source->GetTransform())
         {
-            const Matrix4x4f matrix = node->transform->GetLocalToWorldMatrix();
-            record.position = node->transform->GetPosition();
+            const Matrix4x4f matrix = transform->GetLocalToWorldMatrix();
+            record.position = transform->GetPosition();
             record.direction = Vector3f(matrix.m_Data[8], matrix.m_Data[9], matrix.m_Data[10]);
         }
-        record.mode = node->mode;
-        record.radius = node->radius;
-        record.strength = ForceSourcePulsedStrength(node->strength, node->pulseMagnitude, node->pulseFrequency, T);
+        record.mode = source->mode;
+        record.radius = source->radius;
+        record.strength =
+            ForceSourcePulsedStrength(source->strength, source->pulseMagnitude, source->pulseFrequency, T);
     }
     numForceSources = count;
 }

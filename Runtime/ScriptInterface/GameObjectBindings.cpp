@@ -16,6 +16,7 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/PrimitiveCreation.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 
 namespace ZorvaEngine
@@ -24,17 +25,6 @@ namespace
 {
 // Refusals of the adds are reported with these mode bits and the game object's instance ID.
 constexpr uint32_t kAddComponentReportMode = 4;
-
-// Names and parts of the primitives, by kind (0 sphere .. 5 quad).
-struct PrimitiveParts
-{
-    const char* name;
-    const char* collider;
-};
-constexpr PrimitiveParts kPrimitives[] = {
-    {"Sphere", "SphereCollider"}, {"Capsule", "CapsuleCollider"}, {"Cylinder", "CapsuleCollider"},
-    {"Cube", "BoxCollider"},      {"Plane", "MeshCollider"},      {"Quad", "MeshCollider"},
-};
 
 GameObject& Self(ScriptingObjectPtr self)
 {
@@ -59,12 +49,6 @@ ScriptingObjectPtr AddedOrReported(Component* added, const core::string& error, 
     }
     return GetOrCreateScriptingObject(added);
 }
-
-void AddIfRegistered(GameObject& gameObject, const char* className)
-{
-    if (FindClassIDByName(className) != -1)
-        AddComponentsByName(gameObject, className, nullptr);
-}
 } // namespace
 
 ScriptingObjectPtr GetComponentScriptObject(GameObject& gameObject, int classID, bool exact)
@@ -86,17 +70,8 @@ void GameObject_CUSTOM_Internal_CreateGameObject(ScriptingObjectPtr self, Script
 
 ScriptingObjectPtr GameObject_CUSTOM_CreatePrimitive(int32_t type)
 {
-    if (type < 0 || type >= static_cast<int32_t>(std::size(kPrimitives)))
-        return nullptr;
-    const PrimitiveParts& parts = kPrimitives[type];
-    GameObject* created = CreateGameObject(parts.name, "Transform", nullptr);
-    if (created == nullptr)
-        return nullptr;
-    // The mesh filter, the matching collider and the renderer, as far as this player has their classes.
-    AddIfRegistered(*created, "MeshFilter");
-    AddIfRegistered(*created, parts.collider);
-    AddIfRegistered(*created, "MeshRenderer");
-    return GetOrCreateScriptingObject(created);
+    GameObject* created = ::CreatePrimitive(type);
+    return created != nullptr ? GetOrCreateScriptingObject(created) : nullptr;
 }
 
 ScriptingObjectPtr GameObject_CUSTOM_GetComponent(ScriptingObjectPtr self, ScriptingObjectPtr type)

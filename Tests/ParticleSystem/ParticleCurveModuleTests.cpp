@@ -4,7 +4,7 @@
 // procedural placement against stepped simulation. Expected values are computed here from the curves and
 // generators directly, and systems run frames through the player loop on worker threads.
 
-#include "Runtime/Camera/ForceSourceRegistryStandIn.h"
+#include "Runtime/Camera/ForceSources.h"
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/ParticleSystem/ParticleModuleCurves.h"
@@ -599,17 +599,16 @@ class ParticleExternalForcesSystemTest : public ParticleModuleTest
         ParticleModuleTest::TearDown();
     }
 
-    ForceSourceStandIn& AddSource(int mode, const Vector3f& position, float radius, float strength)
+    DirectionalForceSource& AddSource(int mode, const Vector3f& position, float radius, float strength)
     {
         GameObject* gameObject = MakeGameObjectFromCode("force source");
         m_Sources.push_back(gameObject);
         gameObject->GetTransformPtr()->SetPosition(position);
-        auto& source = m_Records.emplace_back(std::make_unique<ForceSourceStandIn>());
-        source->transform = gameObject->GetTransformPtr();
+        auto& source = m_Records.emplace_back(std::make_unique<DirectionalForceSource>(gameObject->GetTransformPtr()));
         source->mode = mode;
         source->radius = radius;
         source->strength = strength;
-        GetDirectionalForceSources().PushBack(*source);
+        source->SetEnabled(true);
         return *source;
     }
 
@@ -624,7 +623,7 @@ class ParticleExternalForcesSystemTest : public ParticleModuleTest
     }
 
     std::vector<GameObject*> m_Sources;
-    std::vector<std::unique_ptr<ForceSourceStandIn>> m_Records;
+    std::vector<std::unique_ptr<DirectionalForceSource>> m_Records;
 };
 
 TEST_F(ParticleExternalForcesSystemTest, AnEmptyRegistryDoesNothing)
@@ -641,7 +640,7 @@ TEST_F(ParticleExternalForcesSystemTest, AnEmptyRegistryDoesNothing)
 TEST_F(ParticleExternalForcesSystemTest, ASphericalSourcePullsTowardsItsCentreButNotAtIt)
 {
     AddSource(kForceSourceSpherical, Vector3f(0.0f, 0.0f, 0.0f), 5.0f, 1.0f);
-    ForceSourceStandIn& ignored = AddSource(7, Vector3f(0.0f, 0.0f, 0.0f), 5.0f, 100.0f);
+    DirectionalForceSource& ignored = AddSource(7, Vector3f(0.0f, 0.0f, 0.0f), 5.0f, 100.0f);
     (void)ignored;
     ParticleSystem& system = MakeSystem("pulled", Pushed(false));
     system.GetExternalForcesModule().multiplier = 2.0f;
@@ -675,7 +674,7 @@ TEST_F(ParticleExternalForcesSystemTest, ASphereMissingTheBoundsHasNoEffectEvenI
 
 TEST_F(ParticleExternalForcesSystemTest, ALocalSystemIsPushedAlongTheSourceAxisInItsLocalSpace)
 {
-    ForceSourceStandIn& source = AddSource(kForceSourceDirectional, Vector3f(5.0f, 5.0f, 5.0f), 1.0f, 3.0f);
+    DirectionalForceSource& source = AddSource(kForceSourceDirectional, Vector3f(5.0f, 5.0f, 5.0f), 1.0f, 3.0f);
     source.pulseMagnitude = 0.0f;
     ParticleSystem& local = MakeSystem("local", Pushed(true));
     ParticleSystem& world = MakeSystem("world", Pushed(false));

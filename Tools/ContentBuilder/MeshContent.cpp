@@ -178,6 +178,82 @@ void BuildPlaneMesh(Mesh& mesh)
     b.WriteTo(mesh);
 }
 
+void BuildCubeMesh(Mesh& mesh)
+{
+    MeshBuilder b;
+    // Six faces of four corners each, so that every face has its own normal and full texture square.
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {-1.0f, 1.0f})
+        {
+            Vector3f n(0.0f, 0.0f, 0.0f), u(0.0f, 0.0f, 0.0f), v(0.0f, 0.0f, 0.0f);
+            n[axis] = sign;
+            u[(axis + 1) % 3] = 1.0f;
+            v[(axis + 2) % 3] = 1.0f;
+            const uint32_t first = static_cast<uint32_t>(b.positions.size());
+            for (int corner = 0; corner < 4; ++corner)
+            {
+                const float a = (corner == 1 || corner == 2) ? 1.0f : 0.0f;
+                const float c = corner >= 2 ? 1.0f : 0.0f;
+                b.Add(n * 0.5f + u * (a - 0.5f) + v * (c - 0.5f), n, Vector4f(u, -1.0f), Vector2f(a, c));
+            }
+            b.Triangle(first, first + 1, first + 2);
+            b.Triangle(first, first + 2, first + 3);
+        }
+    b.WriteTo(mesh);
+}
+
+void BuildQuadMesh(Mesh& mesh)
+{
+    MeshBuilder b;
+    const Vector3f normal(0.0f, 0.0f, -1.0f);
+    const Vector4f tangent(1.0f, 0.0f, 0.0f, -1.0f);
+    const uint32_t first = b.Add(Vector3f(-0.5f, -0.5f, 0.0f), normal, tangent, Vector2f(0.0f, 0.0f));
+    b.Add(Vector3f(0.5f, -0.5f, 0.0f), normal, tangent, Vector2f(1.0f, 0.0f));
+    b.Add(Vector3f(0.5f, 0.5f, 0.0f), normal, tangent, Vector2f(1.0f, 1.0f));
+    b.Add(Vector3f(-0.5f, 0.5f, 0.0f), normal, tangent, Vector2f(0.0f, 1.0f));
+    b.Triangle(first, first + 1, first + 2);
+    b.Triangle(first, first + 2, first + 3);
+    b.WriteTo(mesh);
+}
+
+void BuildIcosphereMesh(Mesh& mesh, int subdivisions)
+{
+    // The twelve corners of the icosahedron on the unit sphere, then each triangle split into four per level.
+    const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
+    std::vector<Vector3f> corners = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                     {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    for (Vector3f& corner : corners)
+        corner = Normalize(corner);
+    std::vector<uint32_t> faces = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                                   4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                                   6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
+    for (int level = 0; level < subdivisions; ++level)
+    {
+        std::vector<uint32_t> finer;
+        auto middle = [&corners](uint32_t a, uint32_t b)
+        {
+            corners.push_back(Normalize(corners[a] + corners[b]));
+            return static_cast<uint32_t>(corners.size() - 1);
+        };
+        for (size_t f = 0; f < faces.size(); f += 3)
+        {
+            const uint32_t a = faces[f], b = faces[f + 1], c = faces[f + 2];
+            const uint32_t ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
+            finer.insert(finer.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
+        }
+        faces = std::move(finer);
+    }
+    MeshBuilder b;
+    for (const Vector3f& p : corners)
+    {
+        const float phi = std::atan2(p.z, p.x);
+        b.Add(p, p, TangentAround(phi), Vector2f(phi / (2.0f * kPi) + 0.5f, p.y * 0.5f + 0.5f));
+    }
+    for (size_t f = 0; f < faces.size(); f += 3)
+        b.Triangle(faces[f], faces[f + 1], faces[f + 2]);
+    b.WriteTo(mesh);
+}
+
 bool AddBuiltinMeshes(ContentSession& session, ContentFile& file)
 {
     struct BuiltinMesh
@@ -191,6 +267,14 @@ bool AddBuiltinMeshes(ContentSession& session, ContentFile& file)
         {10203, "Cylinder", &BuildCylinderMesh},
         {10204, "Plane", &BuildPlaneMesh},
         {10205, "Capsule", &BuildCapsuleMesh},
+        {10202, "Cube", &BuildCubeMesh},
+        {10206, "New-Cylinder", &BuildCylinderMesh},
+        {10207, "New-Sphere", &BuildSphereMesh},
+        {10208, "New-Capsule", &BuildCapsuleMesh},
+        {10209, "New-Plane", &BuildPlaneMesh},
+        {10210, "Quad", &BuildQuadMesh},
+        {10211, "icosphere", [](Mesh& mesh) { BuildIcosphereMesh(mesh, 2); }},
+        {10212, "icosahedron", [](Mesh& mesh) { BuildIcosphereMesh(mesh, 0); }},
     };
     for (const BuiltinMesh& description : meshes)
     {

@@ -45,6 +45,8 @@ const BuiltinShaderPlacement kBuiltinShaderPlacements[] = {
     {"Skybox-Cubed.shader", 0, false},
     {"Shadow-ScreenBlur.shader", 60, false},
     {"Shadow-ScreenBlurRotated.shader", 67, false},
+    {"Internal-Flare.shader", 102, false},
+    {"Internal-Halo.shader", 105, false},
 };
 
 const char* FindSource(const char* file)

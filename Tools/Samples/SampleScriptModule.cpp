@@ -3,6 +3,7 @@
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Tools/Samples/AudioSampleBehaviours.h"
 #include "Tools/Samples/NavigationSampleBehaviours.h"
+#include "Tools/Samples/LightEffectsSampleBehaviours.h"
 #include "Tools/Samples/RenderingSampleBehaviours.h"
 
 namespace
@@ -12,6 +13,7 @@ void DeclareSampleScriptModule(scripthost::ModuleBuilder& m)
     DeclareRenderingSampleClasses(m);
     DeclareAudioSampleClasses(m);
     DeclareNavigationSampleClasses(m);
+    DeclareLightEffectsSampleClasses(m);
 }
 } // namespace
 

@@ -1,13 +1,6 @@
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 
-#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
-
-namespace
-{
-// The stand-ins of this file in the wiring report, open until their subsystems replace them.
-const SeamDeclaration kHaloManagerDeclaration("HaloManager", "Player");
-} // namespace
 
 namespace
 {
@@ -23,6 +16,5 @@ void ProvideStandIn(ClassRegistrationFunction initialize = nullptr, ClassRegistr
 void ProvideManagerStandInClassRegistrations()
 {
     ProvideStandIn<MasterServerInterface>();
-    ProvideStandIn<HaloManager>();
     ProvideStandIn<LightmapSettings>();
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Stand-ins for the global and level managers whose own subsystems are not built yet: each is the named
-// class with its class ID and the serialized fields its own subsystem gives it, and no behaviour, so that
-// "mainData" and the level files written now load unchanged when the real class replaces the stand-in.
+// The registrations of the global and level managers that no area's own class list offers. Every manager
+// here once had a stand-in (the named class with its class ID and stored fields, and no behaviour) until its
+// own subsystem landed; none is left, so this file only offers the registrations below.
 //
-// Index: HaloManager 127 (level). RenderSettings 104 is the cameras area's (Runtime/Camera/RenderSettings.h),
-// NavMeshLayers 126 and NavMeshSettings 196 the navigation area's (Runtime/Navigation).
+// Index: RenderSettings 104 and HaloManager 127 are the cameras area's (Runtime/Camera/RenderSettings.h,
+// HaloManager.h), NavMeshLayers 126 and NavMeshSettings 196 the navigation area's (Runtime/Navigation).
 // SceneSettings 29 and GraphicsSettings 30 are the cameras area's own (Runtime/Camera), ScriptMapper 94 and
 // LightmapSettings 157 the graphics area's (Runtime/Graphics/ScriptMapper.h, LightmapSettings.h), AudioManager 11
 // the audio area's (Runtime/Audio/AudioManager.h), MasterServerInterface 155 the master-server client
@@ -26,19 +26,7 @@
 
 #include <cstdint>
 
-// --- Level managers ------------------------------------------------------------------------------------------
-
-// The halos live only at run time; nothing is serialized.
-class HaloManager : public LevelGameManager
-{
-    ZORVA_DECLARE_OBJECT_CLASS(HaloManager, LevelGameManager, 127, false)
-
-  public:
-    using LevelGameManager::LevelGameManager;
-    static void RegisterClass() { RegisterObjectClass<HaloManager>(); }
-};
-
-// Offers every stand-in to the class registration lists (ShellRegisterClasses calls it after the areas'
-// own classes, so a real class provided by its area first is not replaced: the stand-in of an ID that is
-// already provided is left out).
+// Offers these registrations to the class registration lists (ShellRegisterClasses calls it after the areas'
+// own classes, so a class provided by its area first is not replaced: an ID that is already provided is left
+// out).
 void ProvideManagerStandInClassRegistrations();

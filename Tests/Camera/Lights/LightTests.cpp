@@ -6,6 +6,7 @@
 #include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
@@ -39,6 +40,7 @@ class LightTest : public RendererTest
         AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
         AddClassRegistration(Light::kClassID, &Light::RegisterClass, &Light::InitializeClass, nullptr, nullptr);
+        AddClassRegistration(HaloManager::kClassID, &HaloManager::RegisterClass, nullptr, nullptr, nullptr);
     }
     void InitializeMoreClasses() override { Light::InitializeClass(); }
     void SetUp() override
@@ -53,6 +55,7 @@ class LightTest : public RendererTest
     {
         SetLogCallback(nullptr, false);
         SetActiveColorSpace(0);
+        SetManagerInTable(kHaloManagerSlot, nullptr);
         DestroyLiveObjects();
         DisposeLightManager();
         RendererTest::TearDown();
@@ -217,13 +220,17 @@ TEST_F(LightTest, InLinearSpaceTheFinalColourIsConvertedExceptAlpha)
 TEST_F(LightTest, ALightOnAnInactiveGameObjectKeepsNoHalo)
 {
     Light* light = MakeLight("Lamp", LightKind::Point, Vector3f(1, 2, 3));
+    HaloManager* halos =
+        static_cast<HaloManager*>(Object::Produce(HaloManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    halos->Reset();
+    SetManagerInTable(kHaloManagerSlot, halos);
     light->SetDrawHalo(true);
     light->RecomputeCachedState();
     ASSERT_NE(light->GetHaloHandle(), 0);
-    const size_t halos = GetHaloFlareStandIn().GetHalos().size();
+    ASSERT_EQ(halos->GetHalos().size(), 1u);
     light->GetGameObject().Deactivate(kNormalDeactivate);
     EXPECT_EQ(light->GetHaloHandle(), 0);
-    EXPECT_EQ(GetHaloFlareStandIn().GetHalos().size(), halos - 1);
+    EXPECT_TRUE(halos->GetHalos().empty());
     light->RecomputeCachedState();
     EXPECT_EQ(light->GetHaloHandle(), 0);
     EXPECT_EQ(light->GetFlareHandle(), -1);

@@ -1131,14 +1131,23 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {10203, Mesh::kClassID, "Cylinder"},
         {10204, Mesh::kClassID, "Plane"},
         {10205, Mesh::kClassID, "Capsule"},
+        {10202, Mesh::kClassID, "Cube"},
+        {10206, Mesh::kClassID, "New-Cylinder"},
+        {10207, Mesh::kClassID, "New-Sphere"},
+        {10208, Mesh::kClassID, "New-Capsule"},
+        {10209, Mesh::kClassID, "New-Plane"},
+        {10210, Mesh::kClassID, "Quad"},
+        {10211, Mesh::kClassID, "icosphere"},
+        {10212, Mesh::kClassID, "icosahedron"},
     };
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
     // 4 single textures, 26 skin textures, 4 script assets, the font with its texture, material and fallback,
-    // 4 meshes,
-    // 14 shaders (the two shadow blurs at the table's 60 and 67; the five the table does not name last: the
-    // default diffuse, the camera's two depth shaders and the two skyboxes), then the widget toolkit's 12
-    // shaders and the slope world's two (opaque, then blended); nothing else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 70u);
+    // 12 meshes (the four shapes, the primitives' six, the light shapes' two),
+    // 16 shaders (the two shadow blurs at the table's 60 and 67, the flare's and the halo's at 102 and 105; the
+    // five the table does not name last: the default diffuse, the camera's two depth shaders and the two
+    // skyboxes), then the widget toolkit's 12 shaders and the slope world's two (opaque, then blended); nothing
+    // else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 80u);
     EXPECT_EQ(pathIDs.front(), 17);
     EXPECT_EQ(pathIDs.back(), 12020);
     Shader* world = Read<Shader>(file, 12019);
@@ -1248,6 +1257,8 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
         {12006, "RenderFX/Skybox Cubed", false},
         {60, "Hidden/Shadow-ScreenBlur", false},
         {67, "Hidden/Shadow-ScreenBlurRotated", false},
+        {102, "Hidden/Internal-Flare", false},
+        {105, "Hidden/Internal-Halo", false},
     };
     const std::vector<int> classes = ClassesOf("mainData");
     auto pathIDOf = [&](int classID)
@@ -1257,7 +1268,7 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     ASSERT_NE(mapper, nullptr);
     ASSERT_NE(graphics, nullptr);
     // The built-in shaders, the widget toolkit's 12 and the slope world's two.
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 28u);
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 30u);
     std::vector<int> included;
     for (const auto& shader : shaders)
     {

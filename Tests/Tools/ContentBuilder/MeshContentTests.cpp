@@ -91,3 +91,52 @@ TEST_F(MeshContentTest, EveryShapeHasItsSizeUnitNormalsAndOutwardFacingTriangles
         EXPECT_EQ(inward, 0);
     }
 }
+
+TEST_F(MeshContentTest, TheCubeQuadAndLightShapesFaceOutwards)
+{
+    struct Case
+    {
+        const char* name;
+        void (*build)(Mesh&);
+        Vector3f extent;
+        size_t triangles;
+    };
+    const Case cases[] = {
+        {"cube", &BuildCubeMesh, Vector3f(0.5f, 0.5f, 0.5f), 12},
+        {"quad", &BuildQuadMesh, Vector3f(0.5f, 0.5f, 0.0f), 2},
+        {"icosahedron", [](Mesh& mesh) { BuildIcosphereMesh(mesh, 0); }, Vector3f(0.0f, 0.0f, 0.0f), 20},
+        {"icosphere", [](Mesh& mesh) { BuildIcosphereMesh(mesh, 2); }, Vector3f(0.0f, 0.0f, 0.0f), 320},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.build(*m_Mesh);
+        core::vector<Vector3f> positions, normals;
+        m_Mesh->GetVertices(positions);
+        m_Mesh->GetNormals(normals);
+        ASSERT_EQ(normals.size(), positions.size());
+        const bool round = c.triangles >= 20;
+        if (round)
+            for (const Vector3f& p : positions) // on the unit sphere, so that a light's range covers its shape
+                EXPECT_NEAR(Magnitude(p), 1.0f, 1e-5f);
+        else
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(m_Mesh->GetBounds().GetExtent()[axis], c.extent[axis], 1e-5f);
+        core::vector<uint32_t> triangles;
+        m_Mesh->GetTriangles(triangles);
+        ASSERT_EQ(triangles.size(), 3 * c.triangles);
+        int inward = 0;
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        {
+            const Vector3f& a = positions[triangles[i]];
+            const Vector3f& b = positions[triangles[i + 1]];
+            const Vector3f& cc = positions[triangles[i + 2]];
+            const Vector3f face = Cross(b - a, cc - a);
+            // The quad faces -z; the others are convex around the origin.
+            const Vector3f outward = c.triangles == 2 ? Vector3f(0.0f, 0.0f, -1.0f) : (a + b + cc) / 3.0f;
+            if (Dot(face, outward) <= 0.0f)
+                ++inward;
+        }
+        EXPECT_EQ(inward, 0);
+    }
+}

@@ -72,6 +72,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"Audio", "Assets/Samples/Audio.scene", &BuildAudioSample},
         {"Shadows", "Assets/Samples/Shadows.scene", &BuildShadowsSample},
         {"Navigation", "Assets/Samples/Navigation.scene", &BuildNavigationSample},
+        {"LightEffects", "Assets/Samples/LightEffects.scene", &BuildLightEffectsSample},
     };
     return samples;
 }

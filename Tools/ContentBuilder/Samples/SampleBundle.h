@@ -52,8 +52,10 @@ bool BuildSampleDataFolder(const char* dataFolder, const SampleDescription& samp
 // Writes "<samplesFolder>/<Name>.app" for every sample: its Data folder and the bundle's own files.
 bool BuildSampleBundles(const char* samplesFolder, core::string* error);
 
-// The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp, ShadowsSample.cpp, NavigationSample.cpp).
+// The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp, ShadowsSample.cpp,
+// NavigationSample.cpp, LightEffectsSample.cpp).
 bool BuildRenderingSample(SampleContext& context, core::string* error);
 bool BuildAudioSample(SampleContext& context, core::string* error);
 bool BuildShadowsSample(SampleContext& context, core::string* error);
 bool BuildNavigationSample(SampleContext& context, core::string* error);
+bool BuildLightEffectsSample(SampleContext& context, core::string* error);

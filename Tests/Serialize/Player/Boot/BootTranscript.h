@@ -132,10 +132,7 @@ Animation LegacyAnimationStandIn
 Animation SampleAnimationStandIn
 Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
-Camera ForceSourceRegistryStandIn
-Camera ForceSourceStandIn
 Camera GenericBindingCacheStandIn
-Camera HaloFlareStandIn
 Camera RenderLoopStandIn
 Camera SetDisplayCountQuery
 Core SetIAnimation
@@ -161,7 +158,6 @@ Input KeyboardShellFunctions.show
 Input KeyboardShellFunctions.wasCanceled
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
-Player HaloManager
 Player ModuleHookTable.animatorAfterFixedPhysics
 Player ModuleHookTable.animatorFixedUpdate
 Player ModuleHookTable.animatorFrameUpdate

@@ -10,6 +10,7 @@
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Audio/SoftwareAudioKit.h"
 #include "Platform/Clock/ManualClock.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/Renderer.h"
@@ -21,6 +22,9 @@
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/OffMeshLink.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Classes/ShellTestBundle.h"
@@ -465,5 +469,68 @@ TEST_F(EngineSampleTest, TheNavigationSamplesAgentsWalkToTheirTargetsOverTheLink
         EXPECT_TRUE(stayed[i]) << names[i] << why[i];
     }
     EXPECT_EQ("", CompareWithReferenceImage(Shot("navigation"), ZORVA_SAMPLE_REFERENCE_FOLDER, "navigation"));
+TEST_F(EngineSampleTest, TheLightEffectsSampleShowsHalosAFlareWindAndEveryPrimitive)
+    Start("LightEffects");
+    // Two seconds in: the flare has faded in and the sparks have been blown sideways.
+    constexpr long long kShotTick = 120;
+    int halos = 0;
+    int primitives = 0;
+    bool primitivesComplete = true;
+    float sparkDrift = 0.0f;
+    const std::string console = RunSample(
+        "LightEffects", kShotTick + 4,
+        [&](long long tick)
+        {
+            if (tick != kShotTick)
+                return;
+            RequestScreenshot("lighteffects.png", 0);
+            if (HaloManager* manager = GetHaloManager())
+                halos = static_cast<int>(manager->GetHalos().size());
+            // Each kind's collider class and built-in mesh; its components come in the order Transform,
+            // MeshFilter, collider, MeshRenderer.
+            const struct
+            {
+                const char* name;
+                int collider;
+                const char* mesh;
+            } kinds[] = {{"Sphere", 135, "New-Sphere"},     {"Capsule", 136, "New-Capsule"},
+                         {"Cylinder", 136, "New-Cylinder"}, {"Cube", 65, "Cube"},
+                         {"Plane", 64, "New-Plane"},        {"Quad", 64, "Quad"}};
+            for (const auto& kind : kinds)
+                if (GameObject* primitive = FindSceneObject(kind.name))
+                {
+                    ++primitives;
+                    SCOPED_TRACE(kind.name);
+                    ASSERT_EQ(4, primitive->GetComponentCount());
+                    EXPECT_EQ(MeshFilter::kClassID, primitive->GetComponentClassIDAtIndex(1));
+                    EXPECT_EQ(kind.collider, primitive->GetComponentClassIDAtIndex(2));
+                    EXPECT_EQ(23, primitive->GetComponentClassIDAtIndex(3));
+                    auto* filter = static_cast<MeshFilter*>(primitive->FindComponentDerivedFrom(MeshFilter::kClassID));
+                    Mesh* mesh = filter != nullptr ? filter->GetSharedMesh().Resolve() : nullptr;
+                    auto* renderer = static_cast<Renderer*>(primitive->FindComponentDerivedFrom(Renderer::kClassID));
+                    primitivesComplete = primitivesComplete && mesh != nullptr &&
+                                         std::string(mesh->GetName()) == kind.mesh && renderer != nullptr &&
+                                         renderer->GetMaterial(0).Resolve() != nullptr;
+                    if (auto* capsule = dynamic_cast<CapsuleCollider*>(&primitive->GetComponentAtIndex(2)))
+                    {
+                        EXPECT_EQ(2.0f, capsule->m_Height);
+                    }
+                    if (auto* box = dynamic_cast<BoxCollider*>(&primitive->GetComponentAtIndex(2)))
+                    {
+                        EXPECT_EQ(Vector3f(1.0f, 1.0f, 1.0f), box->GetSize()) << "the cube mesh's size";
+                    }
+                }
+            if (ParticleSystem* sparks = ComponentOf<ParticleSystem>("Windblown Sparks"))
+            {
+                const ParticleSystemParticles& particles = sparks->GetParticles();
+                for (size_t i = 0; i < particles.GetCount(); ++i)
+                    sparkDrift += particles.velocity[i].x;
+            }
+        });
+    EXPECT_EQ(3, halos);
+    EXPECT_EQ(6, primitives);
+    EXPECT_TRUE(primitivesComplete) << "each primitive has its built-in mesh and the default material";
+    EXPECT_GT(sparkDrift, 0.0f) << "the wind blows the sparks towards +x";
+    EXPECT_EQ("", CompareWithReferenceImage(Shot("lighteffects"), ZORVA_SAMPLE_REFERENCE_FOLDER, "lighteffects"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
 }
