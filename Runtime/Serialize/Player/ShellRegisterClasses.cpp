@@ -19,6 +19,7 @@
 #include "Runtime/Serialize/Player/PlayerClassRegistrations.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Text/FontClassRegistrations.h"
+#include "Runtime/UI/UIClassRegistrations.h"
 
 void ShellRegisterClasses(core::vector<int>* addedOrder)
 {
@@ -40,6 +41,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideParticleSystemClassRegistrations();
     ProvideParticlesClassRegistrations();
     ProvidePhysics2DClassRegistrations();
+    ProvideUIClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();
     AddProvidedClassRegistrations(addedOrder);
