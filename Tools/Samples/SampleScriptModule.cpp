@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Tools/Samples/AudioSampleBehaviours.h"
+#include "Tools/Samples/CanvasSampleBehaviours.h"
 #include "Tools/Samples/RenderingSampleBehaviours.h"
 
 namespace
@@ -10,6 +11,7 @@ void DeclareSampleScriptModule(scripthost::ModuleBuilder& m)
 {
     DeclareRenderingSampleClasses(m);
     DeclareAudioSampleClasses(m);
+    DeclareCanvasSampleClasses(m);
 }
 } // namespace
 

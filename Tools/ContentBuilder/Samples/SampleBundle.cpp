@@ -71,6 +71,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"Rendering", "Assets/Samples/Rendering.scene", &BuildRenderingSample},
         {"Audio", "Assets/Samples/Audio.scene", &BuildAudioSample},
         {"Shadows", "Assets/Samples/Shadows.scene", &BuildShadowsSample},
+        {"Canvas", "Assets/Samples/Canvas.scene", &BuildCanvasSample},
     };
     return samples;
 }

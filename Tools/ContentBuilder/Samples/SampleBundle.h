@@ -52,7 +52,8 @@ bool BuildSampleDataFolder(const char* dataFolder, const SampleDescription& samp
 // Writes "<samplesFolder>/<Name>.app" for every sample: its Data folder and the bundle's own files.
 bool BuildSampleBundles(const char* samplesFolder, core::string* error);
 
-// The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp, ShadowsSample.cpp).
+// The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp, ShadowsSample.cpp, CanvasSample.cpp).
 bool BuildRenderingSample(SampleContext& context, core::string* error);
 bool BuildAudioSample(SampleContext& context, core::string* error);
 bool BuildShadowsSample(SampleContext& context, core::string* error);
+bool BuildCanvasSample(SampleContext& context, core::string* error);
