@@ -340,7 +340,8 @@ bool Canvas::PrepareForRender()
         m_PositionUVs = root->m_PositionUVs;
         m_GeometryDirty = true;
     }
-    if (m_GeometryDirty || !m_MeshCache.HasBeenBuilt() || alpha != m_MeshCache.GetAlpha())
+    if (m_GeometryDirty || !m_MeshCache.HasBeenBuilt() || alpha != m_MeshCache.GetAlpha() ||
+        !m_MeshCache.AreMeshesAlive())
     {
         CanvasBatcher::BuildBatchedMesh(m_Entries.data(), static_cast<int>(m_Entries.size()), alpha, m_Normals,
                                         m_PositionUVs, m_MeshCache);

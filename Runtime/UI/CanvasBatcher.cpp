@@ -30,7 +30,7 @@ struct SortKey
 };
 static_assert(sizeof(SortKey) == 16, "sort keys are 16-byte records");
 
-bool SortsBefore(const SortKey& a, const SortKey& b)
+inline bool SortsBefore(const SortKey& a, const SortKey& b)
 {
     if (a.depth != b.depth)
         return a.depth < b.depth;
@@ -78,7 +78,15 @@ void ComputeDepths(const CanvasEntry* entries, int count, core::vector<int32_t>&
     auto cellOf = [&](float v, float origin, float scale)
     { return std::max(0, std::min(side - 1, static_cast<int>(std::floor((v - origin) * scale)))); };
 
-    core::vector<core::vector<int32_t, kMemTempAlloc>, kMemTempAlloc> cells(static_cast<size_t>(side * side));
+    // Each cell is a list through the node array (newest first), so binning allocates two arrays in all.
+    struct Node
+    {
+        int32_t entry;
+        int32_t next;
+    };
+    core::vector<int32_t, kMemTempAlloc> heads(static_cast<size_t>(side * side), -1);
+    core::vector<Node, kMemTempAlloc> nodes;
+    nodes.reserve(static_cast<size_t>(count) * 4);
     core::vector<int32_t, kMemTempAlloc> wide; // entries tested against every later one
     core::vector<int32_t, kMemTempAlloc> seenAt(static_cast<size_t>(count), -1);
     for (int i = 0; i < count; ++i)
@@ -88,7 +96,7 @@ void ComputeDepths(const CanvasEntry* entries, int count, core::vector<int32_t>&
         bool isWide = !IsFiniteRect(r);
         if (!isWide)
         {
-            // Cells of the rectangle grown by nothing: a touching neighbour shares the border cell.
+            // A touching neighbour shares the border cell.
             x0 = cellOf(r.x, minX, toCellX);
             x1 = cellOf(r.x + r.width, minX, toCellX);
             y0 = cellOf(r.y, minY, toCellY);
@@ -116,11 +124,16 @@ void ComputeDepths(const CanvasEntry* entries, int count, core::vector<int32_t>&
         {
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x)
-                    for (int32_t j : cells[static_cast<size_t>(y * side + x)])
-                        test(j);
+                    for (int32_t n = heads[static_cast<size_t>(y * side + x)]; n >= 0;
+                         n = nodes[static_cast<size_t>(n)].next)
+                        test(nodes[static_cast<size_t>(n)].entry);
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x)
-                    cells[static_cast<size_t>(y * side + x)].push_back(i);
+                {
+                    int32_t& head = heads[static_cast<size_t>(y * side + x)];
+                    nodes.push_back(Node{i, head});
+                    head = static_cast<int32_t>(nodes.size()) - 1;
+                }
         }
         depths[static_cast<size_t>(i)] = depth + 1;
     }
@@ -191,6 +204,14 @@ Mesh* CanvasMeshCache::GetMesh(int index) const
     return dynamic_cast<Mesh*>(Object::FindLiveObject(m_Meshes[static_cast<size_t>(index)]));
 }
 
+bool CanvasMeshCache::AreMeshesAlive() const
+{
+    for (int32_t mesh : m_Meshes)
+        if (Object::FindLiveObject(mesh) == nullptr)
+            return false;
+    return true;
+}
+
 void CanvasMeshCache::Release()
 {
     for (int32_t mesh : m_Meshes)
@@ -217,7 +238,7 @@ void CanvasBatcher::ComputeDepthAndSort(const CanvasEntry* entries, int count, c
     }
     for (int i = 0; i < count; ++i)
         keys[i] = SortKey{depths[static_cast<size_t>(i)], i, entries[i].material, entries[i].texture};
-    std::sort(keys, keys + count, &SortsBefore);
+    std::sort(keys, keys + count, [](const SortKey& a, const SortKey& b) { return SortsBefore(a, b); });
     outOrder.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         outOrder[static_cast<size_t>(i)] = keys[i].entry;
@@ -330,6 +351,7 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
         StrideIterator<Vector3f> normal;
         StrideIterator<Vector4f> tangent;
         StrideIterator<Vector2f> uv1;
+        MinMaxAABB bounds; // of the written positions
     };
     core::vector<MeshWriter, kMemTempAlloc> writers;
     for (uint32_t m = 0; m < meshCount; ++m)
@@ -348,7 +370,7 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
                                      data.GetChannelIterator<Vector2f>(kVertexChannelTexCoord0),
                                      data.GetChannelIterator<Vector3f>(kVertexChannelNormal),
                                      data.GetChannelIterator<Vector4f>(kVertexChannelTangent),
-                                     data.GetChannelIterator<Vector2f>(kVertexChannelTexCoord1)});
+                                     data.GetChannelIterator<Vector2f>(kVertexChannelTexCoord1), MinMaxAABB()});
     }
 
     // Vertices, in batch order; a global vertex g lands in mesh g / kMaxVerticesPerMesh.
@@ -379,7 +401,9 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
                 for (uint32_t i = 0; i < run; ++i)
                 {
                     const UIVertex& in = e.vertices[v + i];
-                    w.position[local + i] = e.matrix.MultiplyPoint3(in.position);
+                    const Vector3f p = e.matrix.MultiplyPoint3(in.position);
+                    w.position[local + i] = p;
+                    w.bounds.Encapsulate(p);
                     w.color[local + i] = Modulate(in.color, e.color, entryAlpha);
                     w.uv[local + i] = in.uv;
                 }
@@ -440,7 +464,9 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
     }
     for (MeshWriter& w : writers)
     {
-        w.mesh->RecalculateBounds();
+        // SetIndices gave each submesh its range and bounds; the mesh's box comes from the writing.
+        const bool any = w.mesh->GetVertexCount() > 0;
+        w.mesh->SetBounds(any ? AABB(w.bounds.GetCenter(), w.bounds.GetExtent()) : AABB::zero);
         w.mesh->SetChannelsDirty(w.mesh->GetAvailableChannels(), true);
     }
     cache.m_Alpha = alpha;

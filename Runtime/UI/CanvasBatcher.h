@@ -102,6 +102,8 @@ class CanvasMeshCache
     Mesh* GetMeshOf(int submesh) const { return GetMesh(m_Submeshes[static_cast<size_t>(submesh)].mesh); }
     int GetMeshCount() const { return static_cast<int>(m_Meshes.size()); }
     Mesh* GetMesh(int index) const;
+    // False when a built cache lost a mesh to someone else's destruction (it is then built again).
+    bool AreMeshesAlive() const;
     float GetAlpha() const { return m_Alpha; }
     bool HasBeenBuilt() const { return m_Built; }
 

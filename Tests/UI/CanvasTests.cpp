@@ -255,6 +255,18 @@ TEST_F(CanvasTest, RendererChangesReachTheirEntriesAndTheCanvasDirtiness)
     EXPECT_EQ(0, canvas->GetEntryCount());
 }
 
+TEST_F(CanvasTest, ABatchedMeshDestroyedFromOutsideIsBuiltAgain)
+{
+    Canvas* canvas = MakeCanvas("canvas", Canvas::kRenderModeOverlay);
+    MakeRenderer("quad", Owner(*canvas), Rectf(0, 0, 10, 10));
+    ASSERT_TRUE(canvas->PrepareForRender());
+    DestroySingleObject(canvas->GetMeshCache().GetMesh(0));
+    EXPECT_EQ(nullptr, canvas->GetMeshCache().GetMesh(0));
+    ASSERT_TRUE(canvas->PrepareForRender());
+    ASSERT_NE(nullptr, canvas->GetMeshCache().GetMesh(0));
+    EXPECT_EQ(4u, canvas->GetMeshCache().GetMesh(0)->GetVertexCount());
+}
+
 TEST_F(CanvasTest, MaskMaterialCopiesAreMadeOnceAndTakeTheStencilReference)
 {
     GameObject* owner = NewObject("renderer");
