@@ -61,25 +61,25 @@ enum class Look
     Textured, // the plain material with the checker texture
 };
 
-struct QuadSpec
+struct QuadShape
 {
     float x, y, width, height;
     ColorRGBA32 colour; // per vertex
 };
 
-struct RendererSpec
+struct RendererContent
 {
     const char* name;
     Look look;
     bool mask;
     ColorRGBA32 tint;
-    std::vector<QuadSpec> quads;
+    std::vector<QuadShape> quads;
 };
 
 // Canvas units: overlay units are pixels from the screen's centre, the camera canvas's are centimetres.
-const std::vector<RendererSpec>& RendererSpecs()
+const std::vector<RendererContent>& RendererContents()
 {
-    static const std::vector<RendererSpec> specs = {
+    static const std::vector<RendererContent> contents = {
         {"Title Bar",
          Look::Plain,
          false,
@@ -123,21 +123,21 @@ const std::vector<RendererSpec>& RendererSpecs()
           {-10, -90, 60, 80, ColorRGBA32(250, 110, 70, 255)},
           {70, -90, 60, 190, ColorRGBA32(160, 230, 255, 255)}}},
     };
-    return specs;
+    return contents;
 }
 
-const RendererSpec* FindSpec(const char* name)
+const RendererContent* FindContent(const char* name)
 {
-    for (const RendererSpec& spec : RendererSpecs())
-        if (std::strcmp(spec.name, name) == 0)
-            return &spec;
+    for (const RendererContent& content : RendererContents())
+        if (std::strcmp(content.name, name) == 0)
+            return &content;
     return nullptr;
 }
 
-std::vector<UI::UIVertex> QuadVertices(const std::vector<QuadSpec>& quads)
+std::vector<UI::UIVertex> QuadVertices(const std::vector<QuadShape>& quads)
 {
     std::vector<UI::UIVertex> vertices;
-    for (const QuadSpec& q : quads)
+    for (const QuadShape& q : quads)
     {
         vertices.push_back(UI::UIVertex{Vector3f(q.x, q.y, 0.0f), q.colour, Vector2f(0.0f, 0.0f)});
         vertices.push_back(UI::UIVertex{Vector3f(q.x, q.y + q.height, 0.0f), q.colour, Vector2f(0.0f, 1.0f)});
@@ -210,15 +210,17 @@ void SampleCanvasContent::Start()
     for (::Component* component : renderers)
     {
         auto* renderer = static_cast<UI::UIRenderer*>(component);
-        const RendererSpec* spec = FindSpec(renderer->GetGameObject().GetName());
-        if (spec == nullptr)
+        const RendererContent* content = FindContent(renderer->GetGameObject().GetName());
+        if (content == nullptr)
             continue;
-        const std::vector<UI::UIVertex> vertices = QuadVertices(spec->quads);
+        const std::vector<UI::UIVertex> vertices = QuadVertices(content->quads);
         renderer->SetVertices(vertices.data(), static_cast<int>(vertices.size()));
-        renderer->SetColor(spec->tint);
-        Material* material = spec->look == Look::Masked ? masked : spec->look == Look::Textured ? textured : plain;
-        renderer->SetMaterial(material, spec->look == Look::Textured ? checker : nullptr);
-        renderer->SetMask(spec->mask);
+        renderer->SetColor(content->tint);
+        Material* material = content->look == Look::Masked     ? masked
+                             : content->look == Look::Textured ? textured
+                                                               : plain;
+        renderer->SetMaterial(material, content->look == Look::Textured ? checker : nullptr);
+        renderer->SetMask(content->mask);
     }
 }
 
