@@ -3,6 +3,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/CustomPropertyBlock.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Mesh/MeshDrawing.h"
 
@@ -83,7 +85,18 @@ void MeshIntermediateRenderer::DrawSubset(int, const VertexChannelMap& channels)
 {
     if (m_Mesh == nullptr)
         return;
+    if (m_PropertyBlock != nullptr)
+        m_PropertyBlock->ApplyToDevice(GetGfxDevice());
     DrawSubMesh(channels, *m_Mesh, m_SubsetIndex);
+}
+
+void MeshIntermediateRenderer::SetPropertyBlock(const CustomPropertyBlock* block)
+{
+    m_PropertyBlock = block;
+    if (block == nullptr || block->IsEmpty())
+        SetCustomPropertyValues(nullptr, 0);
+    else
+        SetCustomPropertyValues(block->GetValues().data(), static_cast<int>(block->GetValues().size()));
 }
 
 void MeshIntermediateRenderer::DestroyAndRelease()

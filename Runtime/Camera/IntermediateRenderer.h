@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class Camera;
+class CustomPropertyBlock;
 class Material;
 class MemoryPool;
 
@@ -60,10 +61,15 @@ class MeshIntermediateRenderer final : public IntermediateRenderer, public MeshI
 
     Mesh* GetMesh() const { return m_Mesh; }
     int GetStoredSubsetIndex() const { return m_SubsetIndex; }
+    // Per-draw values handed to the device before the draw (a batched canvas's texture); the block belongs to
+    // the caller and must outlive the frame. Its floats make the renderer's property hash.
+    void SetPropertyBlock(const CustomPropertyBlock* block);
+    const CustomPropertyBlock* GetPropertyBlock() const { return m_PropertyBlock; }
 
   private:
     Mesh* m_Mesh = nullptr;
     int m_SubsetIndex = 0;
+    const CustomPropertyBlock* m_PropertyBlock = nullptr;
 };
 
 // A list of one-frame renderers with their culling slots and world bounds (two arrays of equal length).

@@ -4,6 +4,7 @@
 #include "Tools/Samples/AudioSampleBehaviours.h"
 #include "Tools/Samples/NavigationSampleBehaviours.h"
 #include "Tools/Samples/LightEffectsSampleBehaviours.h"
+#include "Tools/Samples/CanvasSampleBehaviours.h"
 #include "Tools/Samples/RenderingSampleBehaviours.h"
 
 namespace
@@ -14,6 +15,7 @@ void DeclareSampleScriptModule(scripthost::ModuleBuilder& m)
     DeclareAudioSampleClasses(m);
     DeclareNavigationSampleClasses(m);
     DeclareLightEffectsSampleClasses(m);
+    DeclareCanvasSampleClasses(m);
 }
 } // namespace
 

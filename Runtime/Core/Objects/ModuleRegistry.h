@@ -1,10 +1,10 @@
 #pragma once
-// The module registry: optional modules (navigation, animation, physics, terrain, 2D physics, audio, GUI)
+// The module registry: optional modules (navigation, animation, physics, terrain, 2D physics, audio, GUI, UI)
 // add their internal calls to the script interface through it. At most 10 entries of (a first function that
-// nothing calls, the internal-call registration function); 7 in this system. An entry beyond the tenth is
+// nothing calls, the internal-call registration function); 8 in this system. An entry beyond the tenth is
 // refused with a report.
 //
-// The seven built-in modules install their functions in their slot when they exist (SetBuiltinModule);
+// The eight built-in modules install their functions in their slot when they exist (SetBuiltinModule);
 // RegisterModuleInternalCalls fills an empty table from those slots, in slot order.
 
 using ModuleFunction = void (*)();
@@ -20,6 +20,7 @@ enum BuiltinModule : int
     kBuiltinModulePhysics2D,
     kBuiltinModuleAudio, // its registration also installs the audio module interface
     kBuiltinModuleGUI,
+    kBuiltinModuleUI, // the canvas classes
     kBuiltinModuleCount
 };
 
@@ -41,7 +42,7 @@ void SetBuiltinModule(BuiltinModule module, ModuleFunction first, ModuleFunction
 void SetScriptInterfaceInternalCallRegistration(ModuleFunction registerOwnCalls);
 
 // When the table is empty, fills it with the built-in modules that are present (navigation, animation,
-// physics, terrain, 2D physics, audio, GUI), then calls each entry's registration function in table order.
+// physics, terrain, 2D physics, audio, GUI, UI), then calls each entry's registration function in table order.
 void RegisterModuleInternalCalls();
 // Registers the script interface's own internal calls, then the modules' (RegisterModuleInternalCalls). The
 // script runtime calls it once after creating its root domain.

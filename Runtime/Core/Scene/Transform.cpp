@@ -1,6 +1,7 @@
 #include "Runtime/Core/Scene/Transform.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -18,6 +19,9 @@ constexpr float kInverseScaleEpsilon = 1e-5f;
 constexpr int kMatrixStackSize = 31;
 constexpr int kMaxFindNesting = 2000;
 int g_FindNesting = 0;
+RectTransformCaptureFunction g_CaptureRectState = nullptr;
+RectTransformRestoreFunction g_RestoreRectState = nullptr;
+const SeamDeclaration kRectTransformReparentSeam("SetRectTransformReparentHooks", "Scene");
 
 // q·v·q*, through the rotation matrix of q.
 Vector3f RotateVector(const Quaternionf& q, const Vector3f& v)
@@ -63,6 +67,12 @@ int Transform::ComputeScaleKind(const Vector3f& s)
     return kNonUniformScaleBit | (s.x * s.y * s.z < 0.0f ? kOddNegativeScaleBit : 0);
 }
 
+void SetRectTransformReparentHooks(RectTransformCaptureFunction capture, RectTransformRestoreFunction restore)
+{
+    g_CaptureRectState = capture;
+    g_RestoreRectState = restore;
+}
+
 // --- Hierarchy -----------------------------------------------------------------------------------------------
 
 bool Transform::SetParent(Transform* newParent, int options)
@@ -83,6 +93,8 @@ bool Transform::SetParent(Transform* newParent, int options)
         if (walk == this)
             return false;
 
+    RectTransformWorldState rectState;
+    const bool hasRectState = g_CaptureRectState != nullptr && g_CaptureRectState(*this, rectState);
     const Vector3f worldPosition = GetPosition();
     const Quaternionf worldRotation = GetRotation();
     const Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
@@ -115,6 +127,8 @@ bool Transform::SetParent(Transform* newParent, int options)
             const Matrix3x3f local = inverse * worldRotationAndScale;
             m_LocalScale = Vector3f(local.Get(0, 0), local.Get(1, 1), local.Get(2, 2));
             m_ScaleKind = static_cast<uint8_t>(ComputeScaleKind(m_LocalScale));
+            if (hasRectState && g_RestoreRectState != nullptr)
+                g_RestoreRectState(*this, rectState);
             SendTransformChanged(kParentingChanged);
         }
         else
@@ -235,8 +249,13 @@ int Transform::GetDepth() const
 
 void Transform::SetLocalPosition(const Vector3f& position)
 {
+    SetLocalPosition(position, kPositionChanged);
+}
+
+void Transform::SetLocalPosition(const Vector3f& position, int changeMask)
+{
     m_LocalPosition = position;
-    SendTransformChanged(kPositionChanged);
+    SendTransformChanged(changeMask);
 }
 
 void Transform::SetLocalRotation(const Quaternionf& rotation)

@@ -62,6 +62,8 @@ class Transform : public Component
     const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
     const Vector3f& GetLocalScale() const { return m_LocalScale; }
     void SetLocalPosition(const Vector3f& position);
+    // The same with the caller's change mask (a layout that moves the Transform says so).
+    void SetLocalPosition(const Vector3f& position, int changeMask);
     void SetLocalRotation(const Quaternionf& rotation);
     void SetLocalScale(const Vector3f& scale);
     void SetLocalEulerAngles(const Vector3f& degrees);
@@ -163,6 +165,19 @@ class Transform : public Component
     TransformList m_Children;
     CachedObjectRef<Transform> m_Father;
 };
+
+// The rectangle layout's part in reparenting (the canvas module installs it when its classes initialise;
+// empty without it). Before the parent changes, capture asks the game object's RectTransform for its
+// rectangle and the world position (false when it has none); after a reparent that keeps the world position
+// and notifies, restore hands that state back. Main thread only.
+struct RectTransformWorldState
+{
+    float rect[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // x, y, width, height relative to the pivot point
+    Vector3f worldPosition{0.0f, 0.0f, 0.0f};
+};
+using RectTransformCaptureFunction = bool (*)(Transform& transform, RectTransformWorldState& out);
+using RectTransformRestoreFunction = void (*)(Transform& transform, const RectTransformWorldState& state);
+void SetRectTransformReparentHooks(RectTransformCaptureFunction capture, RectTransformRestoreFunction restore);
 
 // The active game object whose Transform matches the path ("/Name" only among roots), tagged list first.
 Transform* FindActiveTransformWithPath(const char* path);

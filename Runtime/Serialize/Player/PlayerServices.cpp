@@ -6,31 +6,7 @@
 
 namespace
 {
-ModuleHookTable g_ModuleHooks;
 PlayerServices g_PlayerServices;
-
-// Each entry is a seam of its own in the wiring report.
-const char* const kModuleHookTableEntries[] = {
-    "ModuleHookTable.animatorAfterFixedPhysics",
-    "ModuleHookTable.animatorLateFrameUpdate",
-    "ModuleHookTable.animatorFrameUpdate",
-    "ModuleHookTable.animatorFixedUpdate",
-    "ModuleHookTable.physicsFixedStep",
-    "ModuleHookTable.physicsAfterFixedSteps",
-    "ModuleHookTable.physicsWhileTimeStandsStill",
-    "ModuleHookTable.physicsFrameUpdate",
-    "ModuleHookTable.physicsBeforeFirstFixedStep",
-    "ModuleHookTable.physics2DAfterFixedSteps",
-    "ModuleHookTable.physics2DFixedStep",
-    "ModuleHookTable.navigationUpdate",
-    "ModuleHookTable.legacyAnimationFixedUpdate",
-    "ModuleHookTable.legacyAnimationUpdate",
-    "ModuleHookTable.canvasUpdate",
-    "ModuleHookTable.canvasRender",
-    "ModuleHookTable.canvasFrameStart",
-};
-static_assert(std::size(kModuleHookTableEntries) * sizeof(void*) == sizeof(ModuleHookTable), "one seam name per entry");
-const SeamTableDeclaration kModuleHookSeams("Player", kModuleHookTableEntries);
 
 // Each entry is a seam of its own in the wiring report.
 const char* const kPlayerServicesEntries[] = {
@@ -73,11 +49,6 @@ const char* const kPlayerServicesEntries[] = {
 static_assert(std::size(kPlayerServicesEntries) * sizeof(void*) == sizeof(PlayerServices), "one seam name per entry");
 const SeamTableDeclaration kPlayerServiceSeams("Player", kPlayerServicesEntries);
 } // namespace
-
-ModuleHookTable& GetModuleHookTable()
-{
-    return g_ModuleHooks;
-}
 
 PlayerServices& GetPlayerServices()
 {

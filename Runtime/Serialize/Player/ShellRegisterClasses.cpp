@@ -20,6 +20,7 @@
 #include "Runtime/Serialize/Player/PlayerClassRegistrations.h"
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Text/FontClassRegistrations.h"
+#include "Runtime/UI/UIClassRegistrations.h"
 
 void ShellRegisterClasses(core::vector<int>* addedOrder)
 {
@@ -42,6 +43,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideParticlesClassRegistrations();
     ProvidePhysics2DClassRegistrations();
     ProvideNavigationClassRegistrations();
+    ProvideUIClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();
     AddProvidedClassRegistrations(addedOrder);

@@ -73,6 +73,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"Shadows", "Assets/Samples/Shadows.scene", &BuildShadowsSample},
         {"Navigation", "Assets/Samples/Navigation.scene", &BuildNavigationSample},
         {"LightEffects", "Assets/Samples/LightEffects.scene", &BuildLightEffectsSample},
+        {"Canvas", "Assets/Samples/Canvas.scene", &BuildCanvasSample},
     };
     return samples;
 }

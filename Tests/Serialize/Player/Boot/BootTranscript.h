@@ -162,9 +162,6 @@ Player ModuleHookTable.animatorAfterFixedPhysics
 Player ModuleHookTable.animatorFixedUpdate
 Player ModuleHookTable.animatorFrameUpdate
 Player ModuleHookTable.animatorLateFrameUpdate
-Player ModuleHookTable.canvasFrameStart
-Player ModuleHookTable.canvasRender
-Player ModuleHookTable.canvasUpdate
 Player ModuleHookTable.legacyAnimationFixedUpdate
 Player ModuleHookTable.legacyAnimationUpdate
 Player ModuleHookTable.physicsFrameUpdate

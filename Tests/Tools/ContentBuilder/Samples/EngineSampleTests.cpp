@@ -11,6 +11,7 @@
 #include "Platform/Audio/SoftwareAudioKit.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Runtime/Camera/HaloManager.h"
+#include "Platform/GLES/GLDispatch.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/Renderer.h"
@@ -25,7 +26,9 @@
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
+#include "Runtime/UI/Canvas.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Classes/ShellTestBundle.h"
 #include "Tests/Game/Play/PlaySessionSupport.h"
@@ -35,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -532,5 +536,127 @@ TEST_F(EngineSampleTest, TheLightEffectsSampleShowsHalosAFlareWindAndEveryPrimit
     EXPECT_TRUE(primitivesComplete) << "each primitive has its built-in mesh and the default material";
     EXPECT_GT(sparkDrift, 0.0f) << "the wind blows the sparks towards +x";
     EXPECT_EQ("", CompareWithReferenceImage(Shot("lighteffects"), ZORVA_SAMPLE_REFERENCE_FOLDER, "lighteffects"));
+namespace enginesamples
+// What reaches GL while the canvas sample renders one frame: markers for the player's render phases (the
+// cameras, the overlay canvases, the GUI repaint) and the index count of every indexed draw, in order. The
+// running GL's table is wrapped for that one frame and put back after it.
+struct CanvasFrameRecord
+    std::vector<std::string> events;
+    const GLDispatchTable* original = nullptr;
+    GLDispatchTable wrapped;
+    PlayerServices::Step cameras = nullptr;
+    PlayerServices::Step repaint = nullptr;
+    ModuleHookTable::Hook overlay = nullptr;
+};
+CanvasFrameRecord g_CanvasFrame;
+
+void GL_APIENTRY RecordDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+    g_CanvasFrame.events.push_back("draw " + std::to_string(count));
+    g_CanvasFrame.original->glDrawElements(mode, count, type, indices);
+}
+void RecordCameras()
+    g_CanvasFrame.events.push_back("cameras");
+    g_CanvasFrame.cameras();
+    g_CanvasFrame.events.push_back("cameras done");
+}
+void RecordOverlay()
+    g_CanvasFrame.events.push_back("overlay");
+    g_CanvasFrame.overlay();
+    g_CanvasFrame.events.push_back("overlay done");
+}
+void RecordRepaint()
+    g_CanvasFrame.events.push_back("repaint");
+    if (g_CanvasFrame.repaint != nullptr)
+        g_CanvasFrame.repaint();
+}
+
+void StartRecordingCanvasFrame()
+    g_CanvasFrame.events.clear();
+    g_CanvasFrame.original = &GetGL();
+    g_CanvasFrame.wrapped = GetGL();
+    g_CanvasFrame.wrapped.glDrawElements = &RecordDrawElements;
+    SetGLDispatch(&g_CanvasFrame.wrapped);
+    PlayerServices& services = GetPlayerServices();
+    ModuleHookTable& hooks = GetModuleHookTable();
+    g_CanvasFrame.cameras = std::exchange(services.renderOnscreenCameras, &RecordCameras);
+    g_CanvasFrame.repaint = std::exchange(services.repaintGUI, &RecordRepaint);
+    g_CanvasFrame.overlay = std::exchange(hooks.canvasRender, &RecordOverlay);
+}
+
+void StopRecordingCanvasFrame()
+    if (g_CanvasFrame.original == nullptr)
+        return;
+    SetGLDispatch(g_CanvasFrame.original);
+    GetPlayerServices().renderOnscreenCameras = g_CanvasFrame.cameras;
+    GetPlayerServices().repaintGUI = g_CanvasFrame.repaint;
+    GetModuleHookTable().canvasRender = g_CanvasFrame.overlay;
+    g_CanvasFrame.original = nullptr;
+}
+
+size_t IndexOf(const std::vector<std::string>& events, const std::string& event, size_t from = 0)
+    for (size_t i = from; i < events.size(); ++i)
+        if (events[i] == event)
+            return i;
+    return events.size();
+}
+
+// The shot's pixel at (x, y) from the top left.
+std::vector<int> PixelAt(const shell::RGBAImage& image, int x, int y)
+    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+bool Near(const std::vector<int>& pixel, int r, int g, int b, int tolerance = 30)
+    return std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
+           std::abs(pixel[2] - b) <= tolerance;
+}
+} // namespace enginesamples
+
+TEST_F(EngineSampleTest, TheCanvasSampleDrawsItsCameraCanvasWithTheSceneAndItsOverlayAfterTheCameras)
+    Start("Canvas");
+    constexpr long long kShotTick = 30;
+    int rootCanvases = -1;
+    const std::string console = RunSample("Canvas", kShotTick + 4,
+                                          [&](long long tick)
+                                          {
+                                              if (tick == kShotTick - 1)
+                                                  StartRecordingCanvasFrame();
+                                              if (tick != kShotTick)
+                                                  return;
+                                              StopRecordingCanvasFrame();
+                                              RequestScreenshot("canvas.png", 0);
+                                              if (const auto* roots = UI::GetRootCanvasList())
+                                                  rootCanvases = static_cast<int>(roots->size());
+                                          });
+    StopRecordingCanvasFrame();
+    EXPECT_EQ(2, rootCanvases); // the nested badge canvas is no root
+
+    // The camera canvas's one batch (its panel and four bars: 30 indices) is drawn by the camera, the overlay's
+    // batches after every camera and before the GUI repaint.
+    const std::vector<std::string>& events = g_CanvasFrame.events;
+    const size_t cameras = IndexOf(events, "cameras"), camerasDone = IndexOf(events, "cameras done");
+    const size_t overlay = IndexOf(events, "overlay"), overlayDone = IndexOf(events, "overlay done");
+    const size_t repaint = IndexOf(events, "repaint");
+    ASSERT_LT(camerasDone, events.size()) << ::testing::PrintToString(events);
+    ASSERT_LT(overlayDone, events.size()) << ::testing::PrintToString(events);
+    EXPECT_LT(cameras, IndexOf(events, "draw 30", cameras));
+    EXPECT_GT(camerasDone, IndexOf(events, "draw 30", cameras));
+    EXPECT_LT(camerasDone, overlay);
+    EXPECT_LT(overlayDone, repaint);
+    int overlayDraws = 0;
+    for (size_t i = overlay; i < overlayDone; ++i)
+        overlayDraws += events[i].rfind("draw ", 0) == 0 ? 1 : 0;
+    EXPECT_GE(overlayDraws, 5) << ::testing::PrintToString(events);
+
+    shell::RGBAImage shot;
+    ASSERT_TRUE(shell::LoadPNGFile(Shot("canvas"), shot));
+    ASSERT_EQ(800, shot.width);
+    // The title bar across the top of the overlay, the camera canvas's teal panel behind it; a stripe under
+    // the mask inside the frame, and the same stripe cut off left of the frame.
+    for (const auto& [x, y, r, g, b] : std::vector<std::array<int, 5>>{
+             {400, 43, 240, 150, 40}, {420, 120, 30, 120, 140}, {100, 150, 90, 200, 255}, {20, 150, 26, 28, 38}})
+        EXPECT_TRUE(Near(PixelAt(shot, x, y), r, g, b))
+            << x << "," << y << ": " << ::testing::PrintToString(PixelAt(shot, x, y));
+    EXPECT_EQ("", CompareWithReferenceImage(Shot("canvas"), ZORVA_SAMPLE_REFERENCE_FOLDER, "canvas"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
 }

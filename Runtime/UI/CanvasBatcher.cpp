@@ -1,0 +1,475 @@
+#include "Runtime/UI/CanvasBatcher.h"
+
+#include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Graphics/CustomPropertyBlock.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/VertexData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace UI
+{
+namespace
+{
+// Sort keys of up to this many entries live on the stack.
+constexpr int kStackSortKeys = 124;
+// A rectangle covering more grid cells than this is tested against every entry instead.
+constexpr int kMaxCellsPerRect = 64;
+
+struct SortKey
+{
+    int32_t depth;
+    int32_t entry;
+    int32_t material;
+    int32_t texture;
+};
+static_assert(sizeof(SortKey) == 16, "sort keys are 16-byte records");
+
+inline bool SortsBefore(const SortKey& a, const SortKey& b)
+{
+    if (a.depth != b.depth)
+        return a.depth < b.depth;
+    if (a.material != b.material)
+        return a.material < b.material;
+    if (a.texture != b.texture)
+        return a.texture < b.texture;
+    return a.entry < b.entry; // equal keys never overlap; hierarchy order keeps the result repeatable
+}
+
+// Touching edges meet; a rectangle with a NaN meets everything (no comparison with it holds).
+bool RectsMeet(const Rectf& a, const Rectf& b)
+{
+    return !(a.x + a.width < b.x) && !(b.x + b.width < a.x) && !(a.y + a.height < b.y) && !(b.y + b.height < a.y);
+}
+
+bool IsFiniteRect(const Rectf& r)
+{
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+// The overlap depths in list order. Earlier rectangles are binned into a uniform grid over the entries'
+// extent, so an entry tests only the earlier entries whose cells it shares; rectangles too large for the grid
+// (or not finite) are tested against everything.
+void ComputeDepths(const CanvasEntry* entries, int count, core::vector<int32_t>& depths)
+{
+    depths.assign(static_cast<size_t>(count), 0);
+    if (count <= 1)
+        return;
+    float minX = std::numeric_limits<float>::max(), minY = minX;
+    float maxX = -std::numeric_limits<float>::max(), maxY = maxX;
+    for (int i = 0; i < count; ++i)
+    {
+        const Rectf& r = entries[i].rect;
+        if (!IsFiniteRect(r))
+            continue;
+        minX = std::min(minX, r.x);
+        minY = std::min(minY, r.y);
+        maxX = std::max(maxX, r.x + r.width);
+        maxY = std::max(maxY, r.y + r.height);
+    }
+    const int side = std::max(1, std::min(256, static_cast<int>(std::sqrt(static_cast<float>(count)))));
+    const float spanX = std::max(maxX - minX, 1e-6f), spanY = std::max(maxY - minY, 1e-6f);
+    const float toCellX = side / spanX, toCellY = side / spanY;
+    auto cellOf = [&](float v, float origin, float scale)
+    { return std::max(0, std::min(side - 1, static_cast<int>(std::floor((v - origin) * scale)))); };
+
+    // Each cell is a list through the node array (newest first), so binning allocates two arrays in all.
+    struct Node
+    {
+        int32_t entry;
+        int32_t next;
+    };
+    core::vector<int32_t, kMemTempAlloc> heads(static_cast<size_t>(side * side), -1);
+    core::vector<Node, kMemTempAlloc> nodes;
+    nodes.reserve(static_cast<size_t>(count) * 4);
+    core::vector<int32_t, kMemTempAlloc> wide; // entries tested against every later one
+    core::vector<int32_t, kMemTempAlloc> seenAt(static_cast<size_t>(count), -1);
+    for (int i = 0; i < count; ++i)
+    {
+        const Rectf& r = entries[i].rect;
+        int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+        bool isWide = !IsFiniteRect(r);
+        if (!isWide)
+        {
+            // A touching neighbour shares the border cell.
+            x0 = cellOf(r.x, minX, toCellX);
+            x1 = cellOf(r.x + r.width, minX, toCellX);
+            y0 = cellOf(r.y, minY, toCellY);
+            y1 = cellOf(r.y + r.height, minY, toCellY);
+            isWide = (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerRect;
+        }
+        int32_t depth = -1;
+        auto test = [&](int32_t j)
+        {
+            if (seenAt[static_cast<size_t>(j)] == i)
+                return;
+            seenAt[static_cast<size_t>(j)] = i;
+            if (depths[static_cast<size_t>(j)] >= depth && RectsMeet(entries[j].rect, r))
+                depth = depths[static_cast<size_t>(j)];
+        };
+        for (int32_t j : wide)
+            test(j);
+        if (isWide)
+        {
+            for (int32_t j = 0; j < i; ++j)
+                test(j);
+            wide.push_back(i);
+        }
+        else
+        {
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    for (int32_t n = heads[static_cast<size_t>(y * side + x)]; n >= 0;
+                         n = nodes[static_cast<size_t>(n)].next)
+                        test(nodes[static_cast<size_t>(n)].entry);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                {
+                    int32_t& head = heads[static_cast<size_t>(y * side + x)];
+                    nodes.push_back(Node{i, head});
+                    head = static_cast<int32_t>(nodes.size()) - 1;
+                }
+        }
+        depths[static_cast<size_t>(i)] = depth + 1;
+    }
+}
+
+// Per byte: c × (tint + 1) >> 8 for colour, a × alphaFactor >> 8 for alpha.
+inline ColorRGBA32 Modulate(ColorRGBA32 c, const ColorRGBA32& tint, uint32_t alphaFactor)
+{
+    c.r = static_cast<uint8_t>((c.r * (tint.r + 1u)) >> 8);
+    c.g = static_cast<uint8_t>((c.g * (tint.g + 1u)) >> 8);
+    c.b = static_cast<uint8_t>((c.b * (tint.b + 1u)) >> 8);
+    c.a = static_cast<uint8_t>((c.a * alphaFactor) >> 8);
+    return c;
+}
+
+// Whole quads only: a count that is not a multiple of four loses its last partial quad.
+inline uint32_t QuadVertices(const CanvasEntry& entry)
+{
+    return entry.vertices != nullptr && entry.vertexCount > 0 ? static_cast<uint32_t>(entry.vertexCount) & ~3u : 0u;
+}
+
+CustomPropertyBlock* MakeTextureBlock(int32_t textureID)
+{
+    Texture* texture = dynamic_cast<Texture*>(ResolveInstanceID(textureID));
+    if (texture == nullptr)
+        return nullptr;
+    static const Lumaquill::FastPropertyName kMainTex = Lumaquill::FastPropertyName::Make("_MainTex");
+    auto* block = new (ZORVA_MALLOC(kMemBatchedGeometry, sizeof(CustomPropertyBlock))) CustomPropertyBlock;
+    block->AddTexture(kMainTex, static_cast<int>(texture->GetDimension()), textureID);
+    return block;
+}
+
+void FreeBlock(CustomPropertyBlock* block)
+{
+    if (block == nullptr)
+        return;
+    block->~CustomPropertyBlock();
+    ZORVA_FREE(kMemBatchedGeometry, block);
+}
+} // namespace
+
+void ComputeVertexBox(const UIVertex* vertices, int count, Vector3f& outMin, Vector3f& outMax)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    outMin = Vector3f(inf, inf, inf);
+    outMax = Vector3f(-inf, -inf, -inf);
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector3f& p = vertices[i].position;
+        outMin = Vector3f(std::min(outMin.x, p.x), std::min(outMin.y, p.y), std::min(outMin.z, p.z));
+        outMax = Vector3f(std::max(outMax.x, p.x), std::max(outMax.y, p.y), std::max(outMax.z, p.z));
+    }
+}
+
+void UpdateEntryRect(CanvasEntry& entry)
+{
+    AABB box;
+    box.m_Center = (entry.boxMin + entry.boxMax) * 0.5f;
+    box.m_Extent = (entry.boxMax - entry.boxMin) * 0.5f;
+    AABB out;
+    TransformAABBCorners(box, entry.matrix, out);
+    entry.rect = Rectf(out.m_Center.x - out.m_Extent.x, out.m_Center.y - out.m_Extent.y, out.m_Extent.x * 2.0f,
+                       out.m_Extent.y * 2.0f);
+}
+
+Mesh* CanvasMeshCache::GetMesh(int index) const
+{
+    return dynamic_cast<Mesh*>(Object::FindLiveObject(m_Meshes[static_cast<size_t>(index)]));
+}
+
+bool CanvasMeshCache::AreMeshesAlive() const
+{
+    for (int32_t mesh : m_Meshes)
+        if (Object::FindLiveObject(mesh) == nullptr)
+            return false;
+    return true;
+}
+
+void CanvasMeshCache::Release()
+{
+    for (int32_t mesh : m_Meshes)
+        if (Object* live = Object::FindLiveObject(mesh))
+            DestroySingleObject(live);
+    m_Meshes.clear();
+    for (Submesh& submesh : m_Submeshes)
+        FreeBlock(submesh.properties);
+    m_Submeshes.clear();
+    m_Built = false;
+}
+
+void CanvasBatcher::ComputeDepthAndSort(const CanvasEntry* entries, int count, core::vector<int32_t>& outOrder)
+{
+    core::vector<int32_t> depths;
+    ComputeDepths(entries, count, depths);
+    SortKey stackKeys[kStackSortKeys];
+    core::vector<SortKey, kMemTempAlloc> heapKeys;
+    SortKey* keys = stackKeys;
+    if (count > kStackSortKeys)
+    {
+        heapKeys.resize(static_cast<size_t>(count));
+        keys = heapKeys.data();
+    }
+    for (int i = 0; i < count; ++i)
+        keys[i] = SortKey{depths[static_cast<size_t>(i)], i, entries[i].material, entries[i].texture};
+    std::sort(keys, keys + count, [](const SortKey& a, const SortKey& b) { return SortsBefore(a, b); });
+    outOrder.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        outOrder[static_cast<size_t>(i)] = keys[i].entry;
+}
+
+void CanvasBatcher::MakeBatches(const CanvasEntry* entries, const core::vector<int32_t>& order,
+                                core::vector<CanvasBatch>& outBatches)
+{
+    outBatches.clear();
+    const int count = static_cast<int>(order.size());
+    for (int first = 0; first < count;)
+    {
+        const CanvasEntry& head = entries[order[static_cast<size_t>(first)]];
+        CanvasBatch batch;
+        batch.firstEntry = first;
+        if (head.placeholder)
+        {
+            batch.entryCount = 1;
+            batch.drawable = false;
+        }
+        else
+        {
+            batch.drawable = true;
+            int end = first;
+            while (end < count)
+            {
+                const CanvasEntry& e = entries[order[static_cast<size_t>(end)]];
+                if (e.placeholder || e.material != head.material || e.texture != head.texture)
+                    break;
+                batch.vertexTotal += static_cast<int32_t>(QuadVertices(e));
+                ++end;
+            }
+            batch.entryCount = end - first;
+        }
+        outBatches.push_back(batch);
+        first += batch.entryCount;
+    }
+}
+
+void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, float alpha, bool withNormals,
+                                     bool withPositionUVs, CanvasMeshCache& cache)
+{
+    cache.Release();
+    core::vector<int32_t> order;
+    ComputeDepthAndSort(entries, count, order);
+    core::vector<CanvasBatch> batches;
+    MakeBatches(entries, order, batches);
+
+    uint64_t totalVertices = 0;
+    for (const CanvasBatch& batch : batches)
+        totalVertices += static_cast<uint32_t>(batch.vertexTotal);
+    const uint32_t meshCount =
+        std::max<uint32_t>(1, static_cast<uint32_t>((totalVertices + kMaxVerticesPerMesh - 1) / kMaxVerticesPerMesh));
+
+    // The submeshes: one per batch, more where a batch crosses into the next mesh.
+    struct Piece
+    {
+        uint32_t batch;
+        uint32_t mesh;
+        uint32_t firstVertex; // inside the mesh
+        uint32_t vertexCount;
+    };
+    core::vector<Piece, kMemTempAlloc> pieces;
+    pieces.reserve(batches.size());
+    uint64_t cursor = 0;
+    for (uint32_t b = 0; b < batches.size(); ++b)
+    {
+        uint32_t remaining = static_cast<uint32_t>(batches[b].vertexTotal);
+        uint32_t mesh = std::min<uint32_t>(meshCount - 1, static_cast<uint32_t>(cursor / kMaxVerticesPerMesh));
+        if (remaining == 0)
+        {
+            pieces.push_back(Piece{b, mesh, static_cast<uint32_t>(cursor - uint64_t{mesh} * kMaxVerticesPerMesh), 0});
+            continue;
+        }
+        while (remaining > 0)
+        {
+            mesh = static_cast<uint32_t>(cursor / kMaxVerticesPerMesh);
+            const uint32_t local = static_cast<uint32_t>(cursor % kMaxVerticesPerMesh);
+            const uint32_t take = std::min(remaining, kMaxVerticesPerMesh - local);
+            pieces.push_back(Piece{b, mesh, local, take});
+            cursor += take;
+            remaining -= take;
+        }
+    }
+
+    // The meshes and their vertex layouts.
+    const uint32_t streamMask0 =
+        (1u << kVertexChannelVertex) | (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0);
+    const uint32_t normalMask = (1u << kVertexChannelNormal) | (1u << kVertexChannelTangent);
+    const uint32_t uv1Mask = 1u << kVertexChannelTexCoord1;
+    VertexStreamsLayout streams = {{streamMask0, 0, 0, 0}};
+    int nextStream = 1;
+    uint32_t channels = streamMask0;
+    if (withNormals)
+    {
+        streams.channelMasks[nextStream++] = normalMask;
+        channels |= normalMask;
+    }
+    if (withPositionUVs)
+    {
+        streams.channelMasks[nextStream++] = uv1Mask;
+        channels |= uv1Mask;
+    }
+    struct MeshWriter
+    {
+        Mesh* mesh;
+        StrideIterator<Vector3f> position;
+        StrideIterator<ColorRGBA32> color;
+        StrideIterator<Vector2f> uv;
+        StrideIterator<Vector3f> normal;
+        StrideIterator<Vector4f> tangent;
+        StrideIterator<Vector2f> uv1;
+        MinMaxAABB bounds; // of the written positions
+    };
+    core::vector<MeshWriter, kMemTempAlloc> writers;
+    for (uint32_t m = 0; m < meshCount; ++m)
+    {
+        Mesh* mesh = CreateMeshFromCode(kAwakeFromCode, kMemBatchedGeometry);
+        mesh->SetHideFlags(kRunTimeHideFlags);
+        mesh->SetName("BatchedMesh");
+        mesh->MarkDynamic();
+        const uint64_t first = uint64_t{m} * kMaxVerticesPerMesh;
+        const uint32_t vertices = static_cast<uint32_t>(std::min<uint64_t>(kMaxVerticesPerMesh, totalVertices - first));
+        mesh->ResizeVertices(totalVertices > first ? vertices : 0, channels, streams, GetDefaultChannelsLayout());
+        cache.m_Meshes.push_back(mesh->GetInstanceID());
+        VertexData& data = mesh->GetVertexDataForWriting();
+        writers.push_back(MeshWriter{mesh, data.GetChannelIterator<Vector3f>(kVertexChannelVertex),
+                                     data.GetChannelIterator<ColorRGBA32>(kVertexChannelColor),
+                                     data.GetChannelIterator<Vector2f>(kVertexChannelTexCoord0),
+                                     data.GetChannelIterator<Vector3f>(kVertexChannelNormal),
+                                     data.GetChannelIterator<Vector4f>(kVertexChannelTangent),
+                                     data.GetChannelIterator<Vector2f>(kVertexChannelTexCoord1), MinMaxAABB()});
+    }
+
+    // Vertices, in batch order; a global vertex g lands in mesh g / kMaxVerticesPerMesh.
+    const uint32_t A = static_cast<uint32_t>(std::lround(std::min(1.0f, std::max(0.0f, alpha)) * 255.0f)) & 0xFFu;
+    uint64_t g = 0;
+    for (const CanvasBatch& batch : batches)
+    {
+        if (!batch.drawable)
+            continue;
+        for (int k = 0; k < batch.entryCount; ++k)
+        {
+            const CanvasEntry& e = entries[order[static_cast<size_t>(batch.firstEntry + k)]];
+            const uint32_t n = QuadVertices(e);
+            if (n == 0)
+                continue;
+            const uint32_t entryAlpha = ((e.color.a * (A + 1u)) >> 8) + 1u;
+            Vector3f normal(0.0f, 0.0f, -1.0f), tangent(1.0f, 0.0f, 0.0f);
+            if (withNormals)
+            {
+                normal = e.matrix.MultiplyVector3(normal);
+                tangent = e.matrix.MultiplyVector3(tangent);
+            }
+            for (uint32_t v = 0; v < n;)
+            {
+                MeshWriter& w = writers[static_cast<size_t>(g / kMaxVerticesPerMesh)];
+                const uint32_t local = static_cast<uint32_t>(g % kMaxVerticesPerMesh);
+                const uint32_t run = std::min(n - v, kMaxVerticesPerMesh - local);
+                for (uint32_t i = 0; i < run; ++i)
+                {
+                    const UIVertex& in = e.vertices[v + i];
+                    const Vector3f p = e.matrix.MultiplyPoint3(in.position);
+                    w.position[local + i] = p;
+                    w.bounds.Encapsulate(p);
+                    w.color[local + i] = Modulate(in.color, e.color, entryAlpha);
+                    w.uv[local + i] = in.uv;
+                }
+                if (withPositionUVs)
+                    for (uint32_t i = 0; i < run; ++i)
+                        w.uv1[local + i] = Vector2f(e.vertices[v + i].position.x, e.vertices[v + i].position.y);
+                if (withNormals)
+                    for (uint32_t i = 0; i < run; ++i)
+                    {
+                        w.normal[local + i] = normal;
+                        w.tangent[local + i] = Vector4f(tangent.x, tangent.y, tangent.z, -1.0f);
+                    }
+                v += run;
+                g += run;
+            }
+        }
+    }
+
+    // Indices and the cache's submesh records.
+    core::vector<uint32_t, kMemTempAlloc> submeshesPerMesh(meshCount, 0);
+    for (const Piece& piece : pieces)
+        ++submeshesPerMesh[piece.mesh];
+    for (uint32_t m = 0; m < meshCount; ++m)
+        writers[m].mesh->SetSubMeshCount(std::max<uint32_t>(1, submeshesPerMesh[m]));
+    core::vector<uint32_t, kMemTempAlloc> nextSubmesh(meshCount, 0);
+    core::vector<uint16_t, kMemTempAlloc> indices;
+    cache.m_Submeshes.reserve(pieces.size());
+    for (const Piece& piece : pieces)
+    {
+        const CanvasBatch& batch = batches[piece.batch];
+        const uint32_t quads = piece.vertexCount / 4;
+        indices.resize(size_t{quads} * 6);
+        for (uint32_t q = 0; q < quads; ++q)
+        {
+            const uint16_t b = static_cast<uint16_t>(piece.firstVertex + 4 * q);
+            uint16_t* out = &indices[size_t{q} * 6];
+            out[0] = b;
+            out[1] = static_cast<uint16_t>(b + 1);
+            out[2] = static_cast<uint16_t>(b + 2);
+            out[3] = static_cast<uint16_t>(b + 2);
+            out[4] = static_cast<uint16_t>(b + 3);
+            out[5] = b;
+        }
+        const uint32_t submesh = nextSubmesh[piece.mesh]++;
+        writers[piece.mesh].mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), submesh, 0,
+                                             kMeshIndices16Bit);
+        CanvasMeshCache::Submesh record;
+        record.placeholder = !batch.drawable;
+        record.mesh = static_cast<uint16_t>(piece.mesh);
+        record.meshSubmesh = submesh;
+        if (batch.drawable)
+        {
+            const CanvasEntry& head = entries[order[static_cast<size_t>(batch.firstEntry)]];
+            record.material = head.material;
+            record.properties = head.texture != 0 ? MakeTextureBlock(head.texture) : nullptr;
+        }
+        cache.m_Submeshes.push_back(record);
+    }
+    for (MeshWriter& w : writers)
+    {
+        // SetIndices gave each submesh its range and bounds; the mesh's box comes from the writing.
+        const bool any = w.mesh->GetVertexCount() > 0;
+        w.mesh->SetBounds(any ? AABB(w.bounds.GetCenter(), w.bounds.GetExtent()) : AABB::zero);
+        w.mesh->SetChannelsDirty(w.mesh->GetAvailableChannels(), true);
+    }
+    cache.m_Alpha = alpha;
+    cache.m_Built = true;
+}
+} // namespace UI

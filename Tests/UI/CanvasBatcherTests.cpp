@@ -1,0 +1,189 @@
+// Canvas batching: overlap depths and the sorted order, batches by material and texture, the colour and
+// alpha arithmetic, the optional channels, and canvases too large for one 16-bit mesh.
+
+#include "Tests/UI/UITestSupport.h"
+
+namespace UITests
+{
+namespace
+{
+CanvasEntry Entry(const Rectf& rect, int material, const std::vector<UIVertex>* vertices = nullptr)
+{
+    CanvasEntry entry;
+    entry.rect = rect;
+    entry.material = material;
+    entry.color = ColorRGBA32(255, 255, 255, 255);
+    if (vertices != nullptr)
+    {
+        entry.vertices = vertices->data();
+        entry.vertexCount = static_cast<int32_t>(vertices->size());
+    }
+    return entry;
+}
+
+struct DepthCase
+{
+    const char* name;
+    std::vector<CanvasEntry> entries;
+    std::vector<int32_t> order;
+    size_t batches;
+};
+
+TEST(CanvasBatcherTest, OverlapDepthOrdersAndMergesEntries)
+{
+    const Rectf a(0, 0, 10, 10), b(5, 5, 10, 10), cApart(30, 0, 10, 10), cOverB(12, 12, 10, 10);
+    const DepthCase cases[] = {
+        // B overlaps A only: depths 0, 1, 0; A and C join before B.
+        {"only B overlaps", {Entry(a, 1), Entry(b, 2), Entry(cApart, 1)}, {0, 2, 1}, 2},
+        // C overlaps B too: depth 2, three batches in hierarchy order.
+        {"C over B", {Entry(a, 1), Entry(b, 2), Entry(cOverB, 1)}, {0, 1, 2}, 3},
+        // Touching edges meet.
+        {"touching", {Entry(a, 1), Entry(Rectf(10, 0, 5, 5), 2), Entry(Rectf(15, 0, 5, 5), 1)}, {0, 1, 2}, 3},
+    };
+    for (const DepthCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        core::vector<int32_t> order;
+        CanvasBatcher::ComputeDepthAndSort(c.entries.data(), static_cast<int>(c.entries.size()), order);
+        EXPECT_EQ(c.order, std::vector<int32_t>(order.begin(), order.end()));
+        core::vector<CanvasBatch> batches;
+        CanvasBatcher::MakeBatches(c.entries.data(), order, batches);
+        EXPECT_EQ(c.batches, batches.size());
+    }
+}
+
+TEST(CanvasBatcherTest, ManyEntriesGetTheSameDepthsAsThePairwiseRule)
+{
+    // A scattered field of rectangles, some large: the grid's answer against every earlier pair.
+    std::vector<CanvasEntry> entries;
+    uint32_t seed = 12345;
+    auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int i = 0; i < 400; ++i)
+    {
+        const float size = (i % 37 == 0) ? 400.0f : static_cast<float>(next() % 20 + 1);
+        entries.push_back(Entry(Rectf(static_cast<float>(next() % 500), static_cast<float>(next() % 500), size, size),
+                                static_cast<int>(next() % 4)));
+    }
+    std::vector<int32_t> depth(entries.size(), 0);
+    for (size_t i = 0; i < entries.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+        {
+            const Rectf& p = entries[i].rect;
+            const Rectf& q = entries[j].rect;
+            if (!(p.x + p.width < q.x) && !(q.x + q.width < p.x) && !(p.y + p.height < q.y) && !(q.y + q.height < p.y))
+                depth[i] = std::max(depth[i], depth[j] + 1);
+        }
+    core::vector<int32_t> order;
+    CanvasBatcher::ComputeDepthAndSort(entries.data(), static_cast<int>(entries.size()), order);
+    for (size_t k = 1; k < order.size(); ++k)
+    {
+        const int32_t before = order[k - 1], after = order[k];
+        ASSERT_LE(depth[before], depth[after]) << k;
+        if (depth[before] == depth[after])
+            ASSERT_LE(entries[before].material, entries[after].material) << k;
+    }
+}
+
+class BatchedMeshTest : public CanvasTest
+{
+};
+
+TEST_F(BatchedMeshTest, ColoursAreTintedAndFadedByteByByte)
+{
+    const std::vector<UIVertex> quad = Quad(0, 0, 10, 10, ColorRGBA32(200, 100, 50, 255));
+    CanvasEntry entry = Entry(Rectf(0, 0, 10, 10), material->GetInstanceID(), &quad);
+    entry.color = ColorRGBA32(255, 127, 0, 255);
+    CanvasMeshCache cache;
+    // Alpha 0.5: A = 128, factor 129; the entry's alpha factor ((255 × 129) >> 8) + 1 = 129.
+    CanvasBatcher::BuildBatchedMesh(&entry, 1, 0.5f, false, false, cache);
+    ASSERT_EQ(1, cache.GetMeshCount());
+    core::vector<ColorRGBA32> colours;
+    cache.GetMesh(0)->GetColors32(colours);
+    ASSERT_EQ(4u, colours.size());
+    EXPECT_EQ(200, colours[0].r);
+    EXPECT_EQ((100 * 128) >> 8, colours[0].g);
+    EXPECT_EQ(0, colours[0].b);
+    EXPECT_EQ(128, colours[0].a);
+    EXPECT_EQ(0.5f, cache.GetAlpha());
+    EXPECT_STREQ("BatchedMesh", cache.GetMesh(0)->GetName());
+    EXPECT_EQ(13u, cache.GetMesh(0)->GetHideFlags());
+
+    // Alpha 1 with a white entry leaves the vertex colours as they are.
+    entry.color = ColorRGBA32(255, 255, 255, 255);
+    CanvasBatcher::BuildBatchedMesh(&entry, 1, 1.0f, true, true, cache);
+    cache.GetMesh(0)->GetColors32(colours);
+    EXPECT_EQ(200, colours[2].r);
+    EXPECT_EQ(100, colours[2].g);
+    EXPECT_EQ(50, colours[2].b);
+    EXPECT_EQ(255, colours[2].a);
+    core::vector<Vector3f> normals;
+    cache.GetMesh(0)->GetNormals(normals);
+    ASSERT_EQ(4u, normals.size());
+    EXPECT_EQ(-1.0f, normals[0].z);
+    core::vector<Vector2f> positionUVs;
+    cache.GetMesh(0)->GetUv(1, positionUVs);
+    ASSERT_EQ(4u, positionUVs.size());
+    EXPECT_EQ(10.0f, positionUVs[2].x);
+}
+
+TEST_F(BatchedMeshTest, ATexturedBatchCarriesItsTextureInAPropertyBlock)
+{
+    Texture2D* texture =
+        static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
+    texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0);
+    const std::vector<UIVertex> quad = Quad(0, 0, 10, 10);
+    CanvasEntry textured = Entry(Rectf(0, 0, 10, 10), material->GetInstanceID(), &quad);
+    textured.texture = texture->GetInstanceID();
+    CanvasEntry plain = Entry(Rectf(20, 0, 10, 10), material->GetInstanceID(), &quad);
+    const CanvasEntry entries[] = {textured, plain};
+    CanvasMeshCache cache;
+    CanvasBatcher::BuildBatchedMesh(entries, 2, 1.0f, false, false, cache);
+    ASSERT_EQ(2, cache.GetSubmeshCount());
+    // Sorted by texture instance ID: the textured batch is the one whose ID sorts after 0 or before it.
+    const int texturedSubmesh = texture->GetInstanceID() > 0 ? 1 : 0;
+    EXPECT_EQ(nullptr, cache.GetSubmesh(1 - texturedSubmesh).properties);
+    const CustomPropertyBlock* block = cache.GetSubmesh(texturedSubmesh).properties;
+    ASSERT_NE(nullptr, block);
+    ASSERT_EQ(1u, block->GetEntries().size());
+    EXPECT_EQ(texture->GetInstanceID(), block->GetTextureInstanceID(block->GetEntries()[0]));
+}
+
+// More quads than one 16-bit mesh addresses: no index wraps; every quad is drawn from a mesh that holds it.
+TEST_F(BatchedMeshTest, ACanvasBeyondSixteenBitIndicesIsSplitIntoSeveralMeshes)
+{
+    constexpr int kQuads = 20000; // 80,000 vertices
+    std::vector<UIVertex> vertices;
+    vertices.reserve(kQuads * 4);
+    for (int q = 0; q < kQuads; ++q)
+    {
+        const std::vector<UIVertex> quad = Quad(static_cast<float>(q % 200), static_cast<float>(q / 200), 0.5f, 0.5f);
+        vertices.insert(vertices.end(), quad.begin(), quad.end());
+    }
+    CanvasEntry entry = Entry(Rectf(0, 0, 200, 100), material->GetInstanceID(), &vertices);
+    CanvasMeshCache cache;
+    CanvasBatcher::BuildBatchedMesh(&entry, 1, 1.0f, false, false, cache);
+    ASSERT_EQ(2, cache.GetMeshCount());
+    ASSERT_EQ(2, cache.GetSubmeshCount()); // the one batch continues in the second mesh
+    EXPECT_EQ(CanvasBatcher::kMaxVerticesPerMesh, cache.GetMesh(0)->GetVertexCount());
+    EXPECT_EQ(80000u - CanvasBatcher::kMaxVerticesPerMesh, cache.GetMesh(1)->GetVertexCount());
+    uint32_t quadsDrawn = 0;
+    for (int s = 0; s < cache.GetSubmeshCount(); ++s)
+    {
+        Mesh* mesh = cache.GetMeshOf(s);
+        core::vector<uint32_t> indices;
+        mesh->GetIndices(indices, cache.GetSubmesh(s).meshSubmesh);
+        for (uint32_t index : indices)
+            ASSERT_LT(index, mesh->GetVertexCount());
+        quadsDrawn += static_cast<uint32_t>(indices.size() / 6);
+        EXPECT_EQ(material->GetInstanceID(), cache.GetSubmesh(s).material);
+    }
+    EXPECT_EQ(static_cast<uint32_t>(kQuads), quadsDrawn);
+    // The last quad's corner is where the last input quad lies.
+    core::vector<Vector3f> positions;
+    cache.GetMesh(1)->GetVertices(positions);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(199.5f, positions.back().x);
+    EXPECT_EQ(99.0f, positions.back().y);
+}
+} // namespace
+} // namespace UITests
