@@ -19,6 +19,7 @@
 #include "Game/UI/Screens/ScreenClasses.h"
 #include "Platform/Clock/Clock.h"
 #include "Platform/Clock/ManualClock.h"
+#include "Platform/Cloud/CloudEntryPoints.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -47,6 +48,13 @@ inline void RegisterEveryFlowInternalCall()
 {
     RegisterAllScriptInterfaceInternalCalls();
     RegisterPlayerInternalCalls();
+    // The document cloud's natives, which the profile storage calls; its container is never searched for
+    // here, so the cloud stays unavailable unless a test launches it.
+    int32_t count = 0;
+    const cloud::EntryPoint* entries = cloud::GetEntryPoints(&count);
+    for (int32_t i = 0; i < count; ++i)
+        scripthost::AddInternalCall(entries[i].name,
+                                    reinterpret_cast<scripthost::InternalCallFunction>(entries[i].function));
 }
 
 class FlowPlayerTest : public PlayerDataFolderTest
