@@ -37,6 +37,13 @@ void Log(const std::string& line)
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+// JSON text of a value; text that is no valid UTF-8 (a key or string from the script side) is written with
+// replacement characters rather than failing.
+std::string Dump(const nlohmann::json& value, int indent = -1)
+{
+    return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string NewToken()
 {
     std::random_device device;
@@ -285,7 +292,7 @@ bool Service::SaveStore()
     file["values"] = m_Store->values;
     if (m_Store->token)
         file["account"] = *m_Store->token;
-    const std::string text = file.dump(2);
+    const std::string text = Dump(file, 2);
     std::string why;
     if (!WriteDeviceFileAtomically(Join(folder, kStoreFileName), std::vector<uint8_t>(text.begin(), text.end()), &why))
     {
@@ -344,10 +351,14 @@ void Service::Search(uint64_t generation)
                 posts.push_back(DocumentsPostLocked());
             }
         }
+    }
+    // Posted before the search counts as finished, so whoever waits for it finds its message queued.
+    Send(posts);
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
         m_Searching = false;
     }
     m_Changed.notify_all();
-    Send(posts);
 }
 
 void Service::WaitForContainerSearch()
@@ -398,7 +409,7 @@ std::string Service::AllKeys() const
     nlohmann::json keys = nlohmann::json::array();
     for (const auto& [key, value] : m_Store->values.items())
         keys.push_back(key);
-    return keys.dump();
+    return Dump(keys);
 }
 
 void Service::RemoveAll()
@@ -426,7 +437,7 @@ std::optional<std::string> Service::DictionaryForKey(const std::string& key) con
     const auto found = m_Store->values.find(key);
     if (found == m_Store->values.end() || !found->is_object())
         return std::nullopt;
-    return found->dump();
+    return Dump(*found);
 }
 
 void Service::SetDictionary(const std::string& json, const std::string& key)
@@ -657,7 +668,7 @@ std::string Service::DocumentsJson(const std::vector<DocumentInfo>& documents)
         list.push_back({{"filename", document.filename},
                         {"isDownloaded", document.isDownloaded},
                         {"contentChangedDate", document.contentChangedDate}});
-    return list.dump();
+    return Dump(list);
 }
 
 Service::Post Service::DocumentsPostLocked() const
@@ -686,7 +697,7 @@ bool Service::ChangeStoreFromAnotherDevice(const std::string& changesJson)
         SaveStore();
     }
     if (!names.empty())
-        Send({{"keyValueStoreDidChange", names.dump()}});
+        Send({{"keyValueStoreDidChange", Dump(names)}});
     return true;
 }
 
