@@ -204,6 +204,35 @@ TEST_F(PellucetNativeTest, APostedJsonRequestCarriesItsFieldsAndCompletesWithThe
     SetPlatformDownloadFactory(previous);
 }
 
+TEST_F(PellucetNativeTest, AScreenshotIsWrittenAsAPngOfThePlainNameInThePersistentDataFolder)
+{
+    SetScreenSize(8, 4);
+    const std::string folder = scripthost::StringToUtf8(ZorvaEngine::Application::get_persistentDataPath());
+    std::filesystem::create_directories(folder);
+    PellucetProbe* probe = NewProbe("shot");
+    probe->StartCoroutine(PellucetBinding::TakeScreenShot(Text("shot.png"), Handler(probe, "OnText")));
+    FramesUntilHeard();
+    ASSERT_FALSE(Heard().empty());
+    EXPECT_EQ(Heard()[0], "shot '" + folder + "/shot.png'");
+    std::ifstream file(folder + "/shot.png", std::ios::binary);
+    char magic[4] = {};
+    file.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+
+    // A name that is no plain file name writes nothing and calls nothing.
+    Heard().clear();
+    probe->StartCoroutine(PellucetBinding::TakeScreenShot(Text("../up.png"), Handler(probe, "OnText")));
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder + "/../up.png"));
+
+    // The texture form hands the screen's pixels over at the end of the frame.
+    probe->StartCoroutine(PellucetBinding::TakeScreenShot(Handler(probe, "OnTexture")));
+    FramesUntilHeard();
+    EXPECT_EQ(Heard(), std::vector<std::string>{"shot texture"});
+}
+
 TEST_F(PellucetNativeTest, TheVersionLabelShowsShortAndBuildVersionsFromTheBundleDescription)
 {
     size_t count = 0;
