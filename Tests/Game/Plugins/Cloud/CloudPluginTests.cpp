@@ -10,6 +10,8 @@
 #include "Platform/Cloud/CloudService.h"
 #include "Platform/Device/UserDefaults.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Platform/Shell/PluginScriptLines.h"
+#include "Platform/Shell/ShellSettings.h"
 #include "Runtime/Mono/PluginMessageQueue.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Tests/Game/Plugins/Support/PluginHarness.h"
@@ -410,5 +412,45 @@ TEST_F(CloudPluginTest, CloudDocumentFilesGoThroughThePersistentPathIntoTheConta
     EXPECT_TRUE(CloudDocumentFiles::WriteAllText(Text("late.txt"), Text("y")));
     EXPECT_EQ("y", ReadFile(Persistent() + "/late.txt"));
     EXPECT_FALSE(fs::exists(Container() + "/late.txt"));
+}
+TEST_F(CloudPluginTest, TheHeadlessScriptPlaysAnotherDeviceChangingTheCloud)
+{
+    LaunchCloud();
+    iCloudManager::add_keyValueStoreDidChangeEvent(Handler("OnKeys"));
+    iCloudManager::add_documentStoreUpdatedEvent(Handler("OnDocuments"));
+    iCloudManager::add_ubiquityIdentityDidChangeEvent(Handler("OnEvent"));
+    Frame();
+    Heard().clear();
+    const std::string source = m_Bundle + "/remote bytes.bin";
+    WriteFile(source, "theirs");
+    const std::string script =
+        "0:cloud-remote-document remote.profile " + source +
+        ";0:cloud-remote-keys {\"coins\":4};0:cloud-not-downloaded remote.profile;0:cloud-account";
+    std::vector<std::string> problems;
+    const shell::ShellSettings settings =
+        shell::ParseShellSettings(nullptr, nullptr, nullptr, nullptr, nullptr, script.c_str(), &problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    for (const shell::ScriptedEvent& event : settings.script)
+        EXPECT_TRUE(shell::PlayPluginScriptLine(event));
+    Frame();
+    ASSERT_EQ(3u, Heard().size());
+    EXPECT_EQ(0u, Heard()[0].rfind("documents 1; iCloudDocument remote.profile, downloaded", 0)) << Heard()[0];
+    EXPECT_EQ("keys coins", Heard()[1]);
+    EXPECT_EQ("event", Heard()[2]);
+    EXPECT_EQ(4, iCloudBinding::intForKey(Text("coins")));
+
+    // Not downloaded: the game's question starts the download, and the script's line finishes it.
+    EXPECT_TRUE(iCloudBinding::isFileInCloud(Text("remote.profile")));
+    EXPECT_FALSE(iCloudBinding::isFileDownloaded(Text("remote.profile")));
+    Heard().clear();
+    const shell::ShellSettings download =
+        shell::ParseShellSettings(nullptr, nullptr, nullptr, nullptr, nullptr, "0:cloud-download", &problems);
+    ASSERT_EQ(1u, download.script.size());
+    EXPECT_TRUE(shell::PlayPluginScriptLine(download.script[0]));
+    Frame();
+    EXPECT_TRUE(iCloudBinding::isFileDownloaded(Text("remote.profile")));
+    EXPECT_EQ("theirs", ReadFile(Container() + "/remote.profile"));
+    ASSERT_EQ(1u, Heard().size());
+    EXPECT_NE(std::string::npos, Heard()[0].find("remote.profile, downloaded"));
 }
 } // namespace
