@@ -19,7 +19,6 @@
 #include "Game/UI/Screens/ScreenClasses.h"
 #include "Platform/Clock/Clock.h"
 #include "Platform/Clock/ManualClock.h"
-#include "Platform/Cloud/CloudEntryPoints.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -32,6 +31,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Tests/Game/Plugins/Support/CloudNatives.h"
 #include "Tests/Support/FedDownload.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/QuietGameRun.h"
@@ -48,13 +48,7 @@ inline void RegisterEveryFlowInternalCall()
 {
     RegisterAllScriptInterfaceInternalCalls();
     RegisterPlayerInternalCalls();
-    // The document cloud's natives, which the profile storage calls; its container is never searched for
-    // here, so the cloud stays unavailable unless a test launches it.
-    int32_t count = 0;
-    const cloud::EntryPoint* entries = cloud::GetEntryPoints(&count);
-    for (int32_t i = 0; i < count; ++i)
-        scripthost::AddInternalCall(entries[i].name,
-                                    reinterpret_cast<scripthost::InternalCallFunction>(entries[i].function));
+    RegisterCloudNativesUnlessPresent();
 }
 
 class FlowPlayerTest : public PlayerDataFolderTest

@@ -131,6 +131,12 @@ class CloudPluginTest : public pluginkit::PluginKitPlayerTest
     static void SetUpTestSuite()
     {
         scripthost::RegisterModule("CloudTestScripts.dll", &DeclareCloudTestModule);
+        // Before any player starts: the storage service of the first level binds the entries by name once.
+        int32_t count = 0;
+        const cloud::EntryPoint* natives = cloud::GetEntryPoints(&count);
+        for (int32_t i = 0; i < count; ++i)
+            RecordingEntryTable::AddRealNative(natives[i].name, natives[i].function);
+        RecordingEntryTable::Install(CloudEntries());
         pluginkit::PluginKitPlayerTest::SetUpTestSuite();
     }
     void SetUp() override
@@ -139,11 +145,6 @@ class CloudPluginTest : public pluginkit::PluginKitPlayerTest
         if (HasFatalFailure())
             return;
         Heard().clear();
-        int32_t count = 0;
-        const cloud::EntryPoint* natives = cloud::GetEntryPoints(&count);
-        for (int32_t i = 0; i < count; ++i)
-            RecordingEntryTable::AddRealNative(natives[i].name, natives[i].function);
-        RecordingEntryTable::Install(CloudEntries());
         RecordingEntryTable::Reset();
         RecordingEntryTable::SetPassThrough(true);
         iCloudManager::ResetForTests();
