@@ -49,6 +49,13 @@ String EmptyText()
     return scripthost::NewStringFromUtf8("");
 }
 
+// Whether the entry can be called: on the device, and with the shell's entry table registered (a player
+// started without it, as engine tests and the tools start one, answers as off the device).
+template <class Site> bool Reachable(const Site& site)
+{
+    return plugins::OnDevicePlatform() && scripthost::LookupInternalCall(site.GetName()) != nullptr;
+}
+
 // A file name the native side may turn into a path; anything else is logged and refused.
 bool CheckName(const char* operation, String name)
 {
@@ -70,12 +77,12 @@ bool iCloudBinding::IsPlainFileName(const std::u16string& name)
 
 bool iCloudBinding::synchronize()
 {
-    return plugins::OnDevicePlatform() && s_Synchronize();
+    return Reachable(s_Synchronize) && s_Synchronize();
 }
 
 String iCloudBinding::ubiquityIdentityToken()
 {
-    if (!plugins::OnDevicePlatform())
+    if (!Reachable(s_IdentityToken))
         return EmptyText();
     const std::optional<std::string> token = TakeNativeUtf8(s_IdentityToken());
     if (!token)
@@ -90,25 +97,25 @@ String iCloudBinding::ubiquityIdentityToken()
 
 void iCloudBinding::removeObjectForKey(String key)
 {
-    if (plugins::OnDevicePlatform())
+    if (Reachable(s_RemoveObject))
         s_RemoveObject(Utf8Argument(key).get());
 }
 
 bool iCloudBinding::hasKey(String key)
 {
-    return plugins::OnDevicePlatform() && s_HasKey(Utf8Argument(key).get());
+    return Reachable(s_HasKey) && s_HasKey(Utf8Argument(key).get());
 }
 
 String iCloudBinding::stringForKey(String key)
 {
-    if (!plugins::OnDevicePlatform())
+    if (!Reachable(s_StringForKey))
         return EmptyText();
     return TakeNativeString(s_StringForKey(Utf8Argument(key).get()));
 }
 
 iCloudBinding::StringArray* iCloudBinding::allKeys()
 {
-    if (!plugins::OnDevicePlatform())
+    if (!Reachable(s_AllKeys))
         return NewStringArray({});
     const std::optional<std::string> json = TakeNativeUtf8(s_AllKeys());
     std::vector<std::string> keys;
@@ -126,19 +133,19 @@ iCloudBinding::StringArray* iCloudBinding::allKeys()
 
 void iCloudBinding::removeAll()
 {
-    if (plugins::OnDevicePlatform())
+    if (Reachable(s_RemoveAll))
         s_RemoveAll();
 }
 
 void iCloudBinding::setString(String value, String key)
 {
-    if (plugins::OnDevicePlatform())
+    if (Reachable(s_SetString))
         s_SetString(Utf8Argument(value).get(), Utf8Argument(key).get());
 }
 
 PayloadMap* iCloudBinding::dictionaryForKey(String key)
 {
-    if (!plugins::OnDevicePlatform())
+    if (!Reachable(s_DictionaryForKey))
         return PayloadMap::Wrap(std::make_shared<JsonDictionary>());
     const std::optional<std::string> json = TakeNativeUtf8(s_DictionaryForKey(Utf8Argument(key).get()));
     if (!json)
@@ -148,53 +155,53 @@ PayloadMap* iCloudBinding::dictionaryForKey(String key)
 
 void iCloudBinding::setDictionary(String json, String key)
 {
-    if (plugins::OnDevicePlatform())
+    if (Reachable(s_SetDictionary))
         s_SetDictionary(Utf8Argument(json).get(), Utf8Argument(key).get());
 }
 
 float iCloudBinding::doubleForKey(String key)
 {
-    if (!plugins::OnDevicePlatform())
+    if (!Reachable(s_DoubleForKey))
         return 0.0f;
     return static_cast<float>(s_DoubleForKey(Utf8Argument(key).get()));
 }
 
 void iCloudBinding::setDouble(double value, String key)
 {
-    if (plugins::OnDevicePlatform())
+    if (Reachable(s_SetDouble))
         s_SetDouble(value, Utf8Argument(key).get());
 }
 
 int32_t iCloudBinding::intForKey(String key)
 {
-    return plugins::OnDevicePlatform() ? s_IntForKey(Utf8Argument(key).get()) : 0;
+    return Reachable(s_IntForKey) ? s_IntForKey(Utf8Argument(key).get()) : 0;
 }
 
 void iCloudBinding::setInt(int32_t value, String key)
 {
-    if (plugins::OnDevicePlatform())
+    if (Reachable(s_SetInt))
         s_SetInt(value, Utf8Argument(key).get());
 }
 
 bool iCloudBinding::boolForKey(String key)
 {
-    return plugins::OnDevicePlatform() && s_BoolForKey(Utf8Argument(key).get());
+    return Reachable(s_BoolForKey) && s_BoolForKey(Utf8Argument(key).get());
 }
 
 void iCloudBinding::setBool(bool value, String key)
 {
-    if (plugins::OnDevicePlatform())
+    if (Reachable(s_SetBool))
         s_SetBool(value, Utf8Argument(key).get());
 }
 
 bool iCloudBinding::documentStoreAvailable()
 {
-    return plugins::OnDevicePlatform() && s_StoreAvailable();
+    return Reachable(s_StoreAvailable) && s_StoreAvailable();
 }
 
 String iCloudBinding::documentsDirectory()
 {
-    if (!plugins::OnDevicePlatform())
+    if (!Reachable(s_DocumentsDirectory))
         return EmptyText();
     String path = TakeNativeString(s_DocumentsDirectory());
     return path != nullptr ? path : EmptyText();
@@ -202,27 +209,27 @@ String iCloudBinding::documentsDirectory()
 
 bool iCloudBinding::isFileInCloud(String name)
 {
-    if (!plugins::OnDevicePlatform() || !CheckName("isFileInCloud", name))
+    if (!Reachable(s_IsFileInCloud) || !CheckName("isFileInCloud", name))
         return false;
     return s_IsFileInCloud(Utf8Argument(name).get());
 }
 
 bool iCloudBinding::isFileDownloaded(String name)
 {
-    if (!plugins::OnDevicePlatform() || !CheckName("isFileDownloaded", name))
+    if (!Reachable(s_IsFileDownloaded) || !CheckName("isFileDownloaded", name))
         return false;
     return s_IsFileDownloaded(Utf8Argument(name).get());
 }
 
 bool iCloudBinding::addFile(String name)
 {
-    if (!plugins::OnDevicePlatform() || !CheckName("addFile", name))
+    if (!Reachable(s_AddFile) || !CheckName("addFile", name))
         return false;
     return s_AddFile(Utf8Argument(name).get());
 }
 
 void iCloudBinding::evictFile(String name)
 {
-    if (plugins::OnDevicePlatform() && CheckName("evictFile", name))
+    if (Reachable(s_EvictFile) && CheckName("evictFile", name))
         s_EvictFile(Utf8Argument(name).get());
 }

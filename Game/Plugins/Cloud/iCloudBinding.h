@@ -2,8 +2,9 @@
 // iCloudBinding: the script side's entry to the document cloud plugin (the platform's key-value store and
 // its documents container). A static class without state: every operation asks for the running platform
 // first and calls its native entry only on the device (8); elsewhere it does nothing and answers its
-// off-device default ("", an empty list or dictionary, false, 0). Changes made elsewhere arrive later as
-// messages to iCloudManager.
+// off-device default ("", an empty list or dictionary, false, 0). A player started without the shell's entry
+// table (engine tests, the tools) answers the same way. Changes made elsewhere arrive later as messages to
+// iCloudManager.
 //
 // File operations take plain file names (no separator, not "." or "..", not absolute): any other name is
 // refused here with one log line and the operation's failure result, before it reaches the native side.
