@@ -18,6 +18,7 @@
 #include "Classes/ZorvaAppController.h"
 #include "Classes/iPhoneWWW.h"
 #include "Platform/Clock/Clock.h"
+#include "Platform/Cloud/CloudService.h"
 #include "Platform/Network/URLConnection.h"
 #include "Platform/Pellucet/PellucetService.h"
 #include "Platform/Shell/ShellApplication.h"
@@ -142,6 +143,8 @@ void InstallDownloads()
 // The device-utilities plugin's native side answers scripts through the engine's plugin message queue and
 // writes its own lines to the console.
 const SeamDeclaration kPellucetMessageSinkDeclaration("pellucet::SetMessageSink", "Shell");
+const SeamDeclaration kCloudMessageSinkDeclaration("cloud::SetMessageSink", "Shell");
+const SeamDeclaration kCloudLaunchDeclaration("cloud::Service::Launch", "Shell");
 
 void PellucetLogLine(const char* line)
 {
@@ -153,6 +156,13 @@ void InstallPluginNatives()
     pellucet::SetMessageSink(&ZorvaSendMessage);
     pellucet::SetLogSink(&PellucetLogLine);
     MarkSeamFilledByProduction("pellucet::SetMessageSink");
+    // The document cloud's native side: the same queue and console; launching starts its container search.
+    cloud::SetMessageSink(&ZorvaSendMessage);
+    cloud::SetLogSink(&PellucetLogLine);
+    MarkSeamFilledByProduction("cloud::SetMessageSink");
+    cloud::Service::Get().Reset(cloud::SettingsFromEnvironment());
+    cloud::Service::Get().Launch();
+    MarkSeamFilledByProduction("cloud::Service::Launch");
 }
 } // namespace
 

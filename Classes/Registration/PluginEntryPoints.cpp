@@ -1,9 +1,11 @@
 // The plugin entry-point table: the natives that the script side declares as calls into the process itself
 // ("__Internal"), registered with the script host by symbol name. The game's three natives and the
-// device-utilities plugin's are real (Platform/Pellucet); the others belong to plugins and the ads SDK that
-// this build does not contain yet, so each is a stand-in that reports its own name once and answers 0.
+// device-utilities plugin's (Platform/Pellucet) and the document cloud's (Platform/Cloud) are real; the others belong
+// to plugins and the ads SDK that this build does not contain yet, so each is a stand-in that reports its own name once
+// and answers 0.
 
 #include "Classes/ShellRegistration.h"
+#include "Platform/Cloud/CloudEntryPoints.h"
 #include "Platform/Core/ApplicationFolders.h"
 #include "Platform/Pellucet/PellucetEntryPoints.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -57,13 +59,19 @@ const std::array<PluginEntryPoint, kPluginEntryCount>& Table()
         made[0].function = reinterpret_cast<void (*)()>(&_GetShortAppVersion);
         made[1].function = reinterpret_cast<void (*)()>(&_GetAppVersion);
         made[2].function = reinterpret_cast<void (*)()>(&_IsMusicPlaying);
-        // The device-utilities plugin's native side, by name.
+        // The native sides of the device-utilities and the document cloud plugins, by name.
+        const auto fill = [&made](const auto* natives, int32_t nativeCount)
+        {
+            for (int32_t i = 0; i < nativeCount; ++i)
+                for (PluginEntryPoint& entry : made)
+                    if (std::strcmp(entry.name, natives[i].name) == 0)
+                        entry.function = natives[i].function;
+        };
         int32_t nativeCount = 0;
-        const pellucet::EntryPoint* natives = pellucet::GetEntryPoints(&nativeCount);
-        for (int32_t i = 0; i < nativeCount; ++i)
-            for (PluginEntryPoint& entry : made)
-                if (std::strcmp(entry.name, natives[i].name) == 0)
-                    entry.function = natives[i].function;
+        const pellucet::EntryPoint* pellucetNatives = pellucet::GetEntryPoints(&nativeCount);
+        fill(pellucetNatives, nativeCount);
+        const cloud::EntryPoint* cloudNatives = cloud::GetEntryPoints(&nativeCount);
+        fill(cloudNatives, nativeCount);
         return made;
     }();
     return table;

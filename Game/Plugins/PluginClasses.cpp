@@ -1,5 +1,7 @@
 #include "Game/Plugins/PluginClasses.h"
 
+#include "Game/Plugins/Cloud/CloudPrefs.h"
+#include "Game/Plugins/Cloud/iCloudManager.h"
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
 #include "Game/Plugins/Pellucet/PellucetManager.h"
@@ -12,4 +14,6 @@ void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<PayloadMap>();
     DeclarePellucetManagerScriptClasses(m);
     DeclarePellucetBindingScriptClasses(m);
+    DeclareCloudManagerScriptClasses(m);
+    DeclareCloudPrefsScriptClasses(m);
 }

@@ -10,7 +10,6 @@
 #include "Game/Progress/Social/SocialManager.h"
 #include "Game/Progress/Social/SocialManagerImplementations.h"
 #include "Game/Progress/StandIns/AdsBindingStandIn.h"
-#include "Game/Progress/StandIns/DocumentCloudStandIn.h"
 #include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/Progress/StorageService.h"
 #include "Game/Progress/TransformPose.h"
@@ -36,7 +35,6 @@ void ResetProgressStaticsForTests()
     StorageService::Instance = nullptr;
     NetworkTime::ResetClassState();
     ServiceBootstrap::Instance = nullptr;
-    DocumentCloudStandIn::Reset();
     SocialManager::ResetClassState();
     GameNetworkBindingStandIn::Reset();
     ItemStore::Instance = nullptr;

@@ -1,8 +1,9 @@
 #include "Game/Progress/StorageService.h"
 
+#include "Game/Plugins/Cloud/iCloudBinding.h"
+#include "Game/Plugins/Cloud/iCloudManager.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ProgressLog.h"
-#include "Game/Progress/StandIns/DocumentCloudStandIn.h"
 #include "Platform/Device/DeviceFiles.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 
@@ -625,27 +626,47 @@ void FolderCloudStorageService::DeclareScriptMembers(scripthost::ClassBuilder<Fo
 
 // --- DocumentCloudStorageService ---
 
+namespace
+{
+scripthost::ManagedString* Managed(const std::string& text)
+{
+    return scripthost::NewStringFromUtf8(text);
+}
+} // namespace
+
 void DocumentCloudStorageService::StartService()
 {
     FileStorageService::StartService();
-    m_Subscription = DocumentCloudStandIn::Subscribe(
-        [this](const std::vector<DocumentCloudStandIn::ChangedDocument>& documents) { OnDocumentsChanged(documents); },
-        [this] { OnStoreUnusable(); });
+    // The cloud plugin's reports reach this service through its manager's events.
+    m_UpdatedHandler = PluginEventHandler::Create(this, "OnDocumentStoreUpdated", 1);
+    m_MissingHandler = PluginEventHandler::Create(this, "OnEntitlementsMissing", 0);
+    iCloudManager::add_documentStoreUpdatedEvent(m_UpdatedHandler);
+    iCloudManager::add_entitlementsMissingEvent(m_MissingHandler);
     // Without a data path (a home folder that cannot be made) there is no folder: the documents must not
     // land in the current directory instead.
     const std::string persistent = PersistentDataPath();
     const std::string cache = TemporaryCachePath();
     SetLocalFolder(persistent.empty() ? std::string() : JoinPath(persistent, kSubfolder));
     SetSecondaryFolder(cache.empty() ? std::string() : JoinPath(cache, kSubfolder));
-    cloudFolder = scripthost::NewStringFromUtf8(DocumentCloudStandIn::DocumentsDirectory());
-    cloudAvailable = DocumentCloudStandIn::DocumentStoreAvailable();
+    RefreshCloudState();
+}
+
+void DocumentCloudStorageService::RefreshCloudState()
+{
+    // The container search runs in the background after launch: until it has finished the store is not
+    // available, and the documents stay local.
+    cloudAvailable = iCloudBinding::documentStoreAvailable();
+    cloudFolder = iCloudBinding::documentsDirectory();
 }
 
 void DocumentCloudStorageService::StopService()
 {
-    if (m_Subscription >= 0)
-        DocumentCloudStandIn::Unsubscribe(m_Subscription);
-    m_Subscription = -1;
+    if (m_UpdatedHandler != nullptr)
+        iCloudManager::remove_documentStoreUpdatedEvent(m_UpdatedHandler);
+    if (m_MissingHandler != nullptr)
+        iCloudManager::remove_entitlementsMissingEvent(m_MissingHandler);
+    m_UpdatedHandler = nullptr;
+    m_MissingHandler = nullptr;
 }
 
 bool DocumentCloudStorageService::WriteCloudDocument(const std::string& name, const Bytes& content, Time& modified)
@@ -664,13 +685,21 @@ bool DocumentCloudStorageService::WriteCloudDocument(const std::string& name, co
     }
     else
     {
-        const std::string staging = JoinPath(PersistentDataPath(), name);
+        // A new cloud document is written whole (synced, renamed into place) in the application's documents
+        // folder, and the plugin moves it into the container by its name there.
+        const std::string persistent = PersistentDataPath();
+        if (persistent.empty())
+        {
+            LogProgressError(FillText("Storage: there is no documents folder to add '{}' from", {name}));
+            return false;
+        }
+        const std::string staging = JoinPath(persistent, name);
         if (!WriteWholeFile(staging, content, why))
         {
             LogProgressError(FillText("Storage: writing '{}' failed: {}", {staging, why}));
             return false;
         }
-        if (!DocumentCloudStandIn::AddFile(staging))
+        if (!iCloudBinding::addFile(Managed(name)))
         {
             LogProgressError(FillText("Storage: adding '{}' to the cloud failed", {name}));
             return false;
@@ -684,12 +713,12 @@ bool DocumentCloudStorageService::IsCloudDocumentNewer(const std::string& name, 
 {
     if (!CheckName(name))
         return false;
-    if (!DocumentCloudStandIn::IsFileInCloud(name))
+    if (!iCloudBinding::isFileInCloud(Managed(name)))
     {
         LogProgressLine(FillText("Storage: '{}' is not in the cloud", {name}));
         return false;
     }
-    if (!DocumentCloudStandIn::IsFileDownloaded(name))
+    if (!iCloudBinding::isFileDownloaded(Managed(name)))
     {
         LogProgressLine(FillText("Storage: the cloud copy of '{}' is not downloaded yet", {name}));
         return true;
@@ -701,24 +730,46 @@ void DocumentCloudStorageService::DeleteCloudDocument(const std::string& name)
 {
     if (!CheckName(name))
         return;
-    DocumentCloudStandIn::EvictFile(name);
+    // Removing the container's file removes the cloud's copy; evicting would only drop the device's copy
+    // and keep the stale one in the cloud, so it is the fallback when the removal fails.
     FolderCloudStorageService::DeleteCloudDocument(name);
+    if (IsFile(JoinPath(CloudFolder(), name)))
+        iCloudBinding::evictFile(Managed(name));
+}
+
+void DocumentCloudStorageService::OnDocumentStoreUpdated(iCloudDocument::DocumentArray* documents)
+{
+    std::vector<std::pair<std::string, bool>> listed;
+    if (documents != nullptr)
+        for (int32_t i = 0; i < documents->GetLength(); ++i)
+            if (const iCloudDocument* document = (*documents)[i])
+                listed.emplace_back(document->filename != nullptr ? scripthost::StringToUtf8(document->filename)
+                                                                  : std::string(),
+                                    document->isDownloaded);
+    OnDocumentsChanged(listed);
+}
+
+void DocumentCloudStorageService::OnEntitlementsMissing()
+{
+    OnStoreUnusable();
 }
 
 void DocumentCloudStorageService::OnDocumentsChanged(const std::vector<std::pair<std::string, bool>>& documents)
 {
-    if (!cloudAvailable)
-        cloudAvailable = DocumentCloudStandIn::DocumentStoreAvailable();
+    if (!cloudAvailable && !m_Unusable)
+        RefreshCloudState();
     LogProgressLine(FillText("Storage: {} cloud documents changed", {std::to_string(documents.size())}));
     cloudSyncing = false;
     for (const auto& [listed, downloaded] : documents)
     {
-        const std::string name = fs::path(listed).filename().string();
-        if (!IsDocumentName(name) || fs::path(listed).filename() != fs::path(listed))
+        if (!IsDocumentName(listed))
         {
+            if (IsDocumentName(listed, "*"))
+                continue;
             LogProgressError(FillText("Storage: skipped the cloud document '{}'", {listed}));
             continue;
         }
+        const std::string& name = listed;
         if (downloaded)
         {
             const Time time = Tumblecrest::FileModifiedTime(JoinPath(CloudFolder(), name));
@@ -728,7 +779,7 @@ void DocumentCloudStorageService::OnDocumentsChanged(const std::vector<std::pair
         else
         {
             LogProgressLine(FillText("Storage: cloud document '{}' is downloading", {name}));
-            DocumentCloudStandIn::IsFileDownloaded(name);
+            iCloudBinding::isFileDownloaded(Managed(name));
             cloudSyncing = true;
             RaiseDocumentNotice(name);
         }
@@ -739,12 +790,18 @@ void DocumentCloudStorageService::OnStoreUnusable()
 {
     LogProgressError("Storage: the document cloud cannot be used");
     cloudAvailable = false;
+    m_Unusable = true;
 }
 
 void DocumentCloudStorageService::DeclareScriptMembers(scripthost::ClassBuilder<DocumentCloudStorageService>& c)
 {
-    c.Field<&DocumentCloudStorageService::cloudAvailable>("cloudAvailable", scripthost::kFieldPrivate)
-        .Field<&DocumentCloudStorageService::cloudSyncing>("cloudSyncing", scripthost::kFieldPrivate);
+    using D = DocumentCloudStorageService;
+    c.Field<&D::cloudAvailable>("cloudAvailable", scripthost::kFieldPrivate)
+        .Field<&D::cloudSyncing>("cloudSyncing", scripthost::kFieldPrivate)
+        .Field<&D::m_UpdatedHandler>("updatedHandler", scripthost::kFieldPrivate)
+        .Field<&D::m_MissingHandler>("missingHandler", scripthost::kFieldPrivate)
+        .Method<&D::OnDocumentStoreUpdated>("OnDocumentStoreUpdated")
+        .Method<&D::OnEntitlementsMissing>("OnEntitlementsMissing");
 }
 
 void DeclareStorageScriptClasses(scripthost::ModuleBuilder& m)

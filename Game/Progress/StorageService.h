@@ -3,13 +3,15 @@
 // starts); FileStorageService keeps each document as a file in a local folder and optionally mirrors it into
 // a secondary folder; CloudStorageService adds a cloud copy that is never overwritten while it is newer than
 // the data being written; FolderCloudStorageService keeps that copy in a plain folder and
-// DocumentCloudStorageService in the platform document cloud's folder (through DocumentCloudStandIn here).
+// DocumentCloudStorageService in the platform document cloud's container (through the cloud plugin's
+// binding, following its manager's reports).
 //
 // Document names come from listings of folders that other devices fill, so every name is checked before it
 // becomes a path: one plain file name matching the document pattern (IsDocumentName). Deletions touch only
 // such files. Times are kept as UTC, the kind the profiles use. Every failure is logged and turned into
 // nothing, false or a skipped step; nothing throws to the caller.
 
+#include "Game/Plugins/Cloud/iCloudManager.h"
 #include "Game/Progress/DocumentQuality.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/UtcDateTime.h"
@@ -179,9 +181,13 @@ class DocumentCloudStorageService : public FolderCloudStorageService
     bool IsCloudDocumentNewer(const std::string& name, Time time) override;
     void DeleteCloudDocument(const std::string& name) override;
 
-    // The cloud plugin's reports.
+    // The cloud plugin's reports: the container's documents (name, downloaded), and that the store cannot be
+    // used (after which the service stays local for this run).
     void OnDocumentsChanged(const std::vector<std::pair<std::string, bool>>& documents);
     void OnStoreUnusable();
+    // The manager's events, as this service subscribes to them.
+    void OnDocumentStoreUpdated(iCloudDocument::DocumentArray* documents);
+    void OnEntitlementsMissing();
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<DocumentCloudStorageService>& c);
 
@@ -190,7 +196,11 @@ class DocumentCloudStorageService : public FolderCloudStorageService
     void StopService() override;
 
   private:
-    int32_t m_Subscription = -1;
+    void RefreshCloudState();
+
+    PluginEventHandler* m_UpdatedHandler = nullptr;
+    PluginEventHandler* m_MissingHandler = nullptr;
+    bool m_Unusable = false;
 };
 
 void DeclareStorageScriptClasses(scripthost::ModuleBuilder& m);

@@ -1,5 +1,7 @@
 #include "Platform/Shell/PluginScriptLines.h"
 
+#include "Platform/Cloud/CloudService.h"
+#include "Platform/Device/DeviceFiles.h"
 #include "Platform/Pellucet/PellucetService.h"
 
 #include <cstdint>
@@ -37,6 +39,26 @@ bool PlayPluginScriptLine(const ScriptedEvent& event)
         return true;
     case ScriptedEventKind::kPellucetCancelPick:
         service.CancelPhotoPicker();
+        return true;
+    case ScriptedEventKind::kCloudNotDownloaded:
+        cloud::Service::Get().MarkNotDownloaded(event.text);
+        return true;
+    case ScriptedEventKind::kCloudDownload:
+        cloud::Service::Get().FinishDownloads();
+        return true;
+    case ScriptedEventKind::kCloudRemoteDocument:
+    {
+        const size_t line = event.text.find('\n');
+        std::vector<uint8_t> bytes;
+        if (line != std::string::npos && ReadDeviceFile(event.text.substr(line + 1), bytes))
+            cloud::Service::Get().WriteDocumentFromAnotherDevice(event.text.substr(0, line), bytes);
+        return true;
+    }
+    case ScriptedEventKind::kCloudRemoteKeys:
+        cloud::Service::Get().ChangeStoreFromAnotherDevice(event.text);
+        return true;
+    case ScriptedEventKind::kCloudAccount:
+        cloud::Service::Get().ChangeAccount();
         return true;
     default:
         return false;

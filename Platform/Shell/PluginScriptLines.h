@@ -1,7 +1,7 @@
 #pragma once
 // The headless script's plugin lines: each answers the device-utilities plugin's oldest pending view of its
 // kind (pellucet-button, pellucet-prompt, pellucet-close, pellucet-result, pellucet-pick,
-// pellucet-cancel-pick; see ShellSettings.h).
+// pellucet-cancel-pick), or plays the document cloud's other device (cloud-...; see ShellSettings.h).
 
 #include "Platform/Shell/ShellSettings.h"
 

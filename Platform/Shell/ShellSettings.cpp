@@ -1,5 +1,7 @@
 #include "Platform/Shell/ShellSettings.h"
 
+#include "Platform/Cloud/CloudService.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -96,6 +98,11 @@ constexpr PatternEvent kPatternEvents[] = {
     {"pellucet-result", ScriptedEventKind::kPellucetResult, "n"},
     {"pellucet-pick", ScriptedEventKind::kPellucetPick, "t"},
     {"pellucet-cancel-pick", ScriptedEventKind::kPellucetCancelPick, ""},
+    {"cloud-not-downloaded", ScriptedEventKind::kCloudNotDownloaded, "w"},
+    {"cloud-download", ScriptedEventKind::kCloudDownload, ""},
+    {"cloud-remote-document", ScriptedEventKind::kCloudRemoteDocument, "wt"},
+    {"cloud-remote-keys", ScriptedEventKind::kCloudRemoteKeys, "t"},
+    {"cloud-account", ScriptedEventKind::kCloudAccount, ""},
 };
 
 bool ParsePatternEntry(long long tick, const PatternEvent& match, const std::string& rest, ScriptedEvent* out)
@@ -110,7 +117,8 @@ bool ParsePatternEntry(long long tick, const PatternEvent& match, const std::str
         {
             std::string text;
             std::getline(words >> std::ws, text);
-            event.text = text;
+            // After a word the rest follows it on a line of its own.
+            event.text = event.text.empty() ? text : event.text + "\n" + text;
             *out = event;
             return true;
         }
@@ -338,6 +346,13 @@ ShellSettings ReadShellSettingsFromEnvironment(std::vector<std::string>* problem
                            std::getenv("ZORVA_SHELL_FRAMES"), std::getenv("ZORVA_SHELL_SECONDS"),
                            std::getenv("ZORVA_SHELL_UNPACED"), std::getenv("ZORVA_SHELL_SCRIPT"), problems);
     CheckDeviceSettings(std::getenv("ZORVA_SCREEN_SCALE"), std::getenv("ZORVA_AUDIO_OUTPUT"), settings, problems);
+    std::string cloudProblem;
+    cloud::SettingsFromEnvironment(&cloudProblem);
+    if (!cloudProblem.empty())
+    {
+        AddProblem(problems, cloudProblem);
+        settings.countRefused = true;
+    }
     return settings;
 }
 } // namespace shell

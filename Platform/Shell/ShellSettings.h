@@ -26,13 +26,19 @@
 //                          (confirms the oldest prompt; "|||" parts the two fields), pellucet-close (the
 //                          oldest web page or composer), pellucet-result <code> (the same with the composer's
 //                          result code), pellucet-pick <image file> (the oldest photo picker returns it),
-//                          pellucet-cancel-pick
+//                          pellucet-cancel-pick, and the document cloud's "other device": cloud-not-downloaded
+//                          <name> (the container's document is only in the cloud), cloud-download (finishes
+//                          the downloads asked for), cloud-remote-document <name> <file> (another device
+//                          writes the file's bytes as the document), cloud-remote-keys <JSON object> (another
+//                          device changes those keys; null removes one), cloud-account (the account changes)
 //
 // The program checks two settings of the layers below it here as well, so that every Linux-only setting is
 // refused alike:
 //
 //   ZORVA_SCREEN_SCALE     the screen scale the engine sees, a positive number below 100 (device layer)
 //   ZORVA_AUDIO_OUTPUT     "null": the audio kit skips the SDL2 device probe (audio kit)
+//   ZORVA_CLOUD            "available" (default), "unavailable" (no account) or "no-entitlements" (cloud layer)
+//   ZORVA_CLOUD_DELAY      seconds the cloud's container search takes after launch, 0 to 3600 (cloud layer)
 //
 // A headless run without FRAMES or SECONDS runs until terminated. A setting that cannot be read (a count, a
 // size, a back end, the pacing flag, the scale or the output) stops the program (exit status 2) instead of
@@ -80,6 +86,11 @@ enum class ScriptedEventKind : int
     kPellucetResult,
     kPellucetPick,
     kPellucetCancelPick,
+    kCloudNotDownloaded,
+    kCloudDownload,
+    kCloudRemoteDocument,
+    kCloudRemoteKeys,
+    kCloudAccount,
 };
 
 struct ScriptedEvent

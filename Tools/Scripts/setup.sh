@@ -10,7 +10,7 @@ ZORVA_PACKAGES=(
   libsparsehash-dev uuid-dev nettle-dev libcurl4-openssl-dev libssl-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   libclang-rt-14-dev libsdl2-dev libvorbis-dev libbox2d-dev libbullet-dev
-  bison valgrind
+  bison valgrind nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core
 )
 

@@ -2,6 +2,7 @@
 
 #include "Game/Plugins/Pellucet/PellucetManager.h"
 #include "Game/Plugins/PluginCoroutine.h"
+#include "Game/Plugins/PluginNativeText.h"
 #include "Game/Plugins/PluginPlatform.h"
 #include "Game/Tween/Json/JsonFacade.h"
 #include "Game/Tween/PluginKit/PluginManagerBase.h"
@@ -75,30 +76,12 @@ const InternalCallSite<void(const char*)> s_InlineUrl("_pellucetInlineWebViewSet
 const InternalCallSite<void(int32_t, int32_t, int32_t, int32_t)> s_InlineFrame("_pellucetInlineWebViewSetFrame");
 const InternalCallSite<char*(int32_t, int64_t)> s_Contacts("_pellucetGetContacts");
 
-// A string argument as the native side takes it: UTF-8, null kept as null.
-class Utf8Argument
-{
-  public:
-    explicit Utf8Argument(String text) : m_Null(text == nullptr)
-    {
-        if (text != nullptr)
-            m_Text = scripthost::StringToUtf8(text);
-    }
-    const char* get() const { return m_Null ? nullptr : m_Text.c_str(); }
-
-  private:
-    bool m_Null;
-    std::string m_Text;
-};
+using Utf8Argument = plugins::NativeTextArgument;
 
 // A native string result: converted, then freed; null stays null.
 String TakeNativeText(char* text)
 {
-    if (text == nullptr)
-        return nullptr;
-    String value = scripthost::NewStringFromUtf8(text);
-    std::free(text);
-    return value;
+    return plugins::TakeNativeString(text);
 }
 
 String Empty()

@@ -50,6 +50,14 @@ TEST(DeviceScriptTest, DeviceLinesCarryTheirNumbersAndWords)
         {"1:pellucet-result 1", ScriptedEventKind::kPellucetResult, {1}, ""},
         {"1:pellucet-pick /tmp/a b.png", ScriptedEventKind::kPellucetPick, {}, "/tmp/a b.png"},
         {"1:pellucet-cancel-pick", ScriptedEventKind::kPellucetCancelPick, {}, ""},
+        {"1:cloud-not-downloaded a.profile", ScriptedEventKind::kCloudNotDownloaded, {}, "a.profile"},
+        {"1:cloud-download", ScriptedEventKind::kCloudDownload, {}, ""},
+        {"1:cloud-remote-document a.profile /tmp/a b.bin",
+         ScriptedEventKind::kCloudRemoteDocument,
+         {},
+         "a.profile\n/tmp/a b.bin"},
+        {"1:cloud-remote-keys {\"coins\":4}", ScriptedEventKind::kCloudRemoteKeys, {}, "{\"coins\":4}"},
+        {"1:cloud-account", ScriptedEventKind::kCloudAccount, {}, ""},
     };
     for (const Case& c : cases)
     {
@@ -65,7 +73,8 @@ TEST(DeviceScriptTest, DeviceLinesCarryTheirNumbersAndWords)
     for (const char* bad :
          {"1:tilt 1 2", "1:tilt 1 2 3 4", "1:tilt a 0 0", "1:pad-button 0 a", "1:pad", "1:pad-pause",
           "1:location-fail now", "1:heading 1 2 3 4", "1:key-down", "1:key-down 0", "1:key-up 2.5", "1:key-down 27 1",
-          "1:key-up -27", "1:key-down escape", "1:pellucet-button", "1:pellucet-button ok", "1:pellucet-close now"})
+          "1:key-up -27", "1:key-down escape", "1:pellucet-button", "1:pellucet-button ok", "1:pellucet-close now",
+          "1:cloud-not-downloaded", "1:cloud-download now"})
     {
         std::vector<std::string> problems;
         const ShellSettings settings = ParseShellSettings(nullptr, nullptr, nullptr, nullptr, nullptr, bad, &problems);

@@ -14,6 +14,7 @@
 #include "Platform/Shell/ShellSettings.h"
 #include "Tests/Game/Plugins/Pellucet/PellucetTestSupport.h"
 #include "Tests/Support/FedDownload.h"
+#include "Tests/Support/ScriptedDownload.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,64 @@ TEST_F(PellucetNativeTest, ATextureLoadsFromAFileAddressAndAMissingFileCallsOnEr
     FramesUntilHeard();
     ASSERT_FALSE(Heard().empty());
     EXPECT_EQ(Heard()[0].rfind("error '", 0), 0u) << Heard()[0];
+}
+
+TEST_F(PellucetNativeTest, APostedJsonRequestCarriesItsFieldsAndCompletesWithTheRequest)
+{
+    const PlatformDownloadFactory previous = GetPlatformDownloadFactory();
+    SetPlatformDownloadFactory(&downloadtest::MakeScriptedDownload);
+    downloadtest::g_Last = nullptr;
+    PellucetProbe* probe = NewProbe("posted");
+    const std::vector<std::pair<std::string, std::string>> extra = {{"extra", "x"}};
+    probe->StartCoroutine(PellucetBinding::PostJsonRequest(Text("one"), nullptr, &extra, Handler(probe, "OnObject")));
+    Frame();
+    ASSERT_NE(downloadtest::g_Last, nullptr);
+    EXPECT_EQ(std::string(downloadtest::g_Last->address.c_str()), PellucetBinding::postJsonAddress);
+    EXPECT_EQ(std::string(downloadtest::g_Last->post.begin(), downloadtest::g_Last->post.end()),
+              R"({"k":"1","value1":"one","value2":null,"extra":"x"})");
+    const auto type = downloadtest::g_Last->headers.find("Content-Type");
+    ASSERT_NE(type, downloadtest::g_Last->headers.end());
+    EXPECT_EQ(std::string(type->second.c_str()), "application/json");
+    Frame();
+    EXPECT_TRUE(Heard().empty());
+    downloadtest::g_Last->Finish("{}");
+    FramesUntilHeard();
+    EXPECT_EQ(Heard(), std::vector<std::string>{"posted object"});
+    // A field named twice is refused before anything is sent.
+    downloadtest::g_Last = nullptr;
+    const std::vector<std::pair<std::string, std::string>> twice = {{"value1", "again"}};
+    EXPECT_ANY_THROW(PellucetBinding::PostJsonRequest(Text("one"), Text("two"), &twice, nullptr));
+    EXPECT_EQ(downloadtest::g_Last, nullptr);
+    SetPlatformDownloadFactory(previous);
+}
+
+TEST_F(PellucetNativeTest, AScreenshotIsWrittenAsAPngOfThePlainNameInThePersistentDataFolder)
+{
+    SetScreenSize(8, 4);
+    const std::string folder = scripthost::StringToUtf8(ZorvaEngine::Application::get_persistentDataPath());
+    std::filesystem::create_directories(folder);
+    PellucetProbe* probe = NewProbe("shot");
+    probe->StartCoroutine(PellucetBinding::TakeScreenShot(Text("shot.png"), Handler(probe, "OnText")));
+    FramesUntilHeard();
+    ASSERT_FALSE(Heard().empty());
+    EXPECT_EQ(Heard()[0], "shot '" + folder + "/shot.png'");
+    std::ifstream file(folder + "/shot.png", std::ios::binary);
+    char magic[4] = {};
+    file.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+
+    // A name that is no plain file name writes nothing and calls nothing.
+    Heard().clear();
+    probe->StartCoroutine(PellucetBinding::TakeScreenShot(Text("../up.png"), Handler(probe, "OnText")));
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder + "/../up.png"));
+
+    // The texture form hands the screen's pixels over at the end of the frame.
+    probe->StartCoroutine(PellucetBinding::TakeScreenShot(Handler(probe, "OnTexture")));
+    FramesUntilHeard();
+    EXPECT_EQ(Heard(), std::vector<std::string>{"shot texture"});
 }
 
 TEST_F(PellucetNativeTest, TheVersionLabelShowsShortAndBuildVersionsFromTheBundleDescription)

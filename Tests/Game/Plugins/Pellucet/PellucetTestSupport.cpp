@@ -52,6 +52,11 @@ void PellucetProbe::OnTexture(ZorvaEngine::Object* texture)
     Heard().push_back(Utf8(label) + (texture != nullptr ? " texture" : " null"));
 }
 
+void PellucetProbe::OnObject(scripthost::ManagedObject* object)
+{
+    Heard().push_back(Utf8(label) + (object != nullptr ? " object" : " null"));
+}
+
 void PellucetProbe::DeclareScriptMembers(scripthost::ClassBuilder<PellucetProbe>& c)
 {
     using P = PellucetProbe;
@@ -60,7 +65,8 @@ void PellucetProbe::DeclareScriptMembers(scripthost::ClassBuilder<PellucetProbe>
         .Method<&P::OnText>("OnText")
         .Method<&P::OnTwoTexts>("OnTwoTexts")
         .Method<&P::OnMap>("OnMap")
-        .Method<&P::OnTexture>("OnTexture");
+        .Method<&P::OnTexture>("OnTexture")
+        .Method<&P::OnObject>("OnObject");
 }
 
 void PellucetPlayerTest::SetUpTestSuite()

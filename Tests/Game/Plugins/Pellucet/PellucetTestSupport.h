@@ -30,6 +30,8 @@ class PellucetProbe : public ZorvaEngine::MonoBehaviour
     void OnTwoTexts(scripthost::ManagedString* first, scripthost::ManagedString* second);
     void OnMap(PayloadMap* map);
     void OnTexture(ZorvaEngine::Object* texture);
+    // Any script object (a finished request).
+    void OnObject(scripthost::ManagedObject* object);
     static void DeclareScriptMembers(scripthost::ClassBuilder<PellucetProbe>& c);
 };
 

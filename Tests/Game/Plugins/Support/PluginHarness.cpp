@@ -133,6 +133,18 @@ std::string FormatArgument(float value)
     return text;
 }
 
+std::string FormatArgument(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof(text), "%.17g", value);
+    return text;
+}
+
+template <> double ReturnFrom<double>(const std::string* value)
+{
+    return value != nullptr ? std::strtod(value->c_str(), nullptr) : 0.0;
+}
+
 template <> bool ReturnFrom<bool>(const std::string* value)
 {
     return value != nullptr && (*value == "true" || *value == "1");

@@ -70,6 +70,7 @@ std::string FormatArgument(bool value);
 std::string FormatArgument(int32_t value);
 std::string FormatArgument(int64_t value);
 std::string FormatArgument(float value);
+std::string FormatArgument(double value);
 
 template <class R> R ReturnFrom(const std::string* value);
 

@@ -127,9 +127,8 @@ TEST_F(StorageServiceTest, NamesThatAreNoPlainDocumentNamesNeverBecomePaths)
 
 TEST_F(StorageServiceTest, DocumentCloudReportsChangesAndNeverOverwritesAnUndownloadedCopy)
 {
-    const std::string cloud = Folder("icloud");
-    DocumentCloudStandIn::SetDocumentsDirectory(cloud);
-    DocumentCloudStandIn::SetAvailable(true);
+    LaunchCloud();
+    const std::string cloud = Container();
     DocumentCloudStorageService* service = NewBehaviour<DocumentCloudStorageService>("DocumentCloud");
     Frame();
     ASSERT_EQ(service, StorageService::Instance);
@@ -142,18 +141,26 @@ TEST_F(StorageServiceTest, DocumentCloudReportsChangesAndNeverOverwritesAnUndown
     StorageService::DocumentChanged.push_back([&](const std::string& name, DateTime) { changed.push_back(name); });
     StorageService::DocumentNotice.push_back([&](const std::string& name) { notices.push_back(name); });
 
+    // The manager's report reaches the service through the real drain; a name that is no plain document
+    // name is skipped.
     WriteFile(cloud + "/a.profile", "a");
     WriteFile(cloud + "/b.profile", "b");
-    DocumentCloudStandIn::RaiseDocumentsChanged({{"a.profile", true}, {"b.profile", true}, {"../c.profile", true}});
+    ZorvaSendMessage(cloud::kManagerObjectName, "documentStoreUpdated",
+                     cloud::Service::DocumentsJson({{"a.profile", true, 1.0},
+                                                    {"b.profile", true, 2.0},
+                                                    {"../c.profile", true, 3.0},
+                                                    {"/tmp/d.profile", true, 3.0}})
+                         .c_str());
+    Frame();
     EXPECT_EQ((std::vector<std::string>{"a.profile", "b.profile"}), changed);
     EXPECT_FALSE(service->IsCloudSyncing());
 
-    DocumentCloudStandIn::SetNotDownloaded("late.profile", true);
-    DocumentCloudStandIn::RaiseDocumentsChanged({{"late.profile", false}});
+    // Another device's document that is not on the device yet: its download starts.
+    ASSERT_TRUE(cloud::Service::Get().WriteDocumentFromAnotherDevice("late.profile", Bytes("theirs"), false));
+    Frame();
     EXPECT_EQ(std::vector<std::string>{"late.profile"}, notices);
     EXPECT_TRUE(service->IsCloudSyncing());
-    ASSERT_FALSE(DocumentCloudStandIn::DownloadRequests().empty());
-    EXPECT_EQ("late.profile", DocumentCloudStandIn::DownloadRequests().back());
+    EXPECT_EQ(std::vector<std::string>{"late.profile"}, cloud::Service::Get().GetDownloadRequests());
 
     // The undownloaded copy counts as newer: the write keeps to the local folders.
     DateTime now = DateTime::UtcNow();
@@ -161,15 +168,59 @@ TEST_F(StorageServiceTest, DocumentCloudReportsChangesAndNeverOverwritesAnUndown
     EXPECT_TRUE(service->WriteDocument("late.profile", Bytes("mine"), true, now, toCloud));
     EXPECT_FALSE(toCloud);
     EXPECT_FALSE(Exists(cloud + "/late.profile"));
+    EXPECT_EQ("mine", ReadFile(service->LocalFolder() + "/late.profile"));
+    // Downloaded, it is there whole, and reported as on the device.
+    changed.clear();
+    EXPECT_EQ(1, cloud::Service::Get().FinishDownloads());
+    Frame();
+    EXPECT_EQ("theirs", ReadFile(cloud + "/late.profile"));
+    EXPECT_NE(changed.end(), std::find(changed.begin(), changed.end(), "late.profile"));
+    EXPECT_FALSE(service->IsCloudSyncing());
 
-    // A new document goes to the cloud through the plugin's add.
+    // A new document goes to the cloud through the plugin's add, from the persistent data path by its name.
     DateTime none;
     EXPECT_TRUE(service->WriteDocument("new.profile", Bytes("new"), true, none, toCloud));
     EXPECT_TRUE(toCloud);
     EXPECT_EQ("new", ReadFile(cloud + "/new.profile"));
     EXPECT_EQ(Tumblecrest::FileModifiedTime(cloud + "/new.profile"), none);
+    EXPECT_FALSE(Exists(scripthost::StringToUtf8(ZorvaEngine::Application::get_persistentDataPath()) + "/new.profile"));
+    EXPECT_EQ("new", ReadFile(service->LocalFolder() + "/new.profile"));
 
-    DocumentCloudStandIn::RaiseStoreUnusable();
+    ZorvaSendMessage(cloud::kManagerObjectName, "entitlementsMissing", "");
+    Frame();
     EXPECT_FALSE(service->IsCloudAvailable());
+}
+
+TEST_F(StorageServiceTest, TheDocumentCloudJoinsWhenItsSearchFinishesAndStaysLocalWithoutEntitlements)
+{
+    // The service starts before the container search has finished: local only, then the cloud's first report
+    // makes it available.
+    cloud::SetMessageSink(&ZorvaSendMessage);
+    DocumentCloudStorageService* service = NewBehaviour<DocumentCloudStorageService>("DocumentCloud");
+    Frame();
+    EXPECT_FALSE(service->IsCloudAvailable());
+    EXPECT_EQ("", service->CloudFolder());
+    LaunchCloud();
+    Frame();
+    EXPECT_TRUE(service->IsCloudAvailable());
+    EXPECT_EQ(Container(), service->CloudFolder());
+    ZorvaEngine::Object::DestroyImmediate(service->get_gameObject());
+
+    // Entitlements missing: the native side says so, and every save stays in the local folders.
+    ResetProgressStaticsForTests();
+    LaunchCloud(cloud::Availability::kEntitlementsMissing);
+    service = NewBehaviour<DocumentCloudStorageService>("DocumentCloud-2");
+    Frame();
+    EXPECT_FALSE(service->IsCloudAvailable());
+    DateTime none;
+    bool toCloud = true;
+    EXPECT_TRUE(service->WriteDocument("dev.profile", Bytes("local"), true, none, toCloud));
+    EXPECT_FALSE(toCloud);
+    EXPECT_EQ("local", ReadFile(service->LocalFolder() + "/dev.profile"));
+    EXPECT_EQ("local", ReadFile(service->GetSecondaryFolder() + "/dev.profile"));
+    auto listed = service->ListDocuments(Tumblecrest::kDocumentPattern);
+    ASSERT_TRUE(listed.has_value());
+    ASSERT_EQ(1u, listed->size());
+    EXPECT_FALSE(Exists(Container() + "/dev.profile"));
 }
 } // namespace

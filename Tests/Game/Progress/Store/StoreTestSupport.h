@@ -6,9 +6,10 @@
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/Progress/ServiceBootstrap.h"
 #include "Game/Progress/Social/SocialManagerImplementations.h"
-#include "Game/Progress/StandIns/DocumentCloudStandIn.h"
 #include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/Progress/StorageService.h"
+#include "Platform/Cloud/CloudService.h"
+#include "Runtime/Mono/PluginMessageQueue.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 
 #include <filesystem>
@@ -29,9 +30,26 @@ class StoreTest : public FlowPlayerTest
     }
     void TearDown() override
     {
+        cloud::SetMessageSink(nullptr);
+        cloud::Service::Get().Reset();
         ResetProgressStaticsForTests();
         FlowPlayerTest::TearDown();
     }
+
+    // The cloud's native side over folders of the test (the documents folder is the persistent data path),
+    // launched as the shell does, its container search finished; its messages go to the engine's queue.
+    void LaunchCloud(cloud::Availability availability = cloud::Availability::kAvailable)
+    {
+        cloud::Settings settings;
+        settings.cloudFolder = Folder("cloud-root");
+        settings.documentsFolder = scripthost::StringToUtf8(ZorvaEngine::Application::get_persistentDataPath());
+        settings.availability = availability;
+        cloud::SetMessageSink(&ZorvaSendMessage);
+        cloud::Service::Get().Reset(settings);
+        cloud::Service::Get().Launch();
+        cloud::Service::Get().WaitForContainerSearch();
+    }
+    std::string Container() { return Folder("cloud-root") + "/" + cloud::kContainerFolderName; }
 
     std::string Folder(const std::string& name)
     {

@@ -2,6 +2,7 @@
 
 #include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Tests/Game/Plugins/Support/CloudNatives.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
@@ -35,6 +36,7 @@ void RegisterEveryInternalCall()
 {
     RegisterAllScriptInterfaceInternalCalls();
     RegisterPlayerInternalCalls();
+    RegisterCloudNativesUnlessPresent();
     scripthost::AddInternalCall("ZorvaEngine.Application::get_platform",
                                 reinterpret_cast<scripthost::InternalCallFunction>(&FixturePlatform));
 }
