@@ -2,9 +2,9 @@
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Tools/Samples/AudioSampleBehaviours.h"
-#include "Tools/Samples/NavigationSampleBehaviours.h"
-#include "Tools/Samples/LightEffectsSampleBehaviours.h"
 #include "Tools/Samples/CanvasSampleBehaviours.h"
+#include "Tools/Samples/LightEffectsSampleBehaviours.h"
+#include "Tools/Samples/NavigationSampleBehaviours.h"
 #include "Tools/Samples/RenderingSampleBehaviours.h"
 
 namespace

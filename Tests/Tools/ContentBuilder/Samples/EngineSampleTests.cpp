@@ -10,8 +10,8 @@
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Audio/SoftwareAudioKit.h"
 #include "Platform/Clock/ManualClock.h"
-#include "Runtime/Camera/HaloManager.h"
 #include "Platform/GLES/GLDispatch.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/Renderer.h"
@@ -473,7 +473,11 @@ TEST_F(EngineSampleTest, TheNavigationSamplesAgentsWalkToTheirTargetsOverTheLink
         EXPECT_TRUE(stayed[i]) << names[i] << why[i];
     }
     EXPECT_EQ("", CompareWithReferenceImage(Shot("navigation"), ZORVA_SAMPLE_REFERENCE_FOLDER, "navigation"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+}
+
 TEST_F(EngineSampleTest, TheLightEffectsSampleShowsHalosAFlareWindAndEveryPrimitive)
+{
     Start("LightEffects");
     // Two seconds in: the flare has faded in and the sparks have been blown sideways.
     constexpr long long kShotTick = 120;
@@ -536,11 +540,16 @@ TEST_F(EngineSampleTest, TheLightEffectsSampleShowsHalosAFlareWindAndEveryPrimit
     EXPECT_TRUE(primitivesComplete) << "each primitive has its built-in mesh and the default material";
     EXPECT_GT(sparkDrift, 0.0f) << "the wind blows the sparks towards +x";
     EXPECT_EQ("", CompareWithReferenceImage(Shot("lighteffects"), ZORVA_SAMPLE_REFERENCE_FOLDER, "lighteffects"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+}
+
 namespace enginesamples
+{
 // What reaches GL while the canvas sample renders one frame: markers for the player's render phases (the
 // cameras, the overlay canvases, the GUI repaint) and the index count of every indexed draw, in order. The
 // running GL's table is wrapped for that one frame and put back after it.
 struct CanvasFrameRecord
+{
     std::vector<std::string> events;
     const GLDispatchTable* original = nullptr;
     GLDispatchTable wrapped;
@@ -551,26 +560,31 @@ struct CanvasFrameRecord
 CanvasFrameRecord g_CanvasFrame;
 
 void GL_APIENTRY RecordDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
     g_CanvasFrame.events.push_back("draw " + std::to_string(count));
     g_CanvasFrame.original->glDrawElements(mode, count, type, indices);
 }
 void RecordCameras()
+{
     g_CanvasFrame.events.push_back("cameras");
     g_CanvasFrame.cameras();
     g_CanvasFrame.events.push_back("cameras done");
 }
 void RecordOverlay()
+{
     g_CanvasFrame.events.push_back("overlay");
     g_CanvasFrame.overlay();
     g_CanvasFrame.events.push_back("overlay done");
 }
 void RecordRepaint()
+{
     g_CanvasFrame.events.push_back("repaint");
     if (g_CanvasFrame.repaint != nullptr)
         g_CanvasFrame.repaint();
 }
 
 void StartRecordingCanvasFrame()
+{
     g_CanvasFrame.events.clear();
     g_CanvasFrame.original = &GetGL();
     g_CanvasFrame.wrapped = GetGL();
@@ -584,6 +598,7 @@ void StartRecordingCanvasFrame()
 }
 
 void StopRecordingCanvasFrame()
+{
     if (g_CanvasFrame.original == nullptr)
         return;
     SetGLDispatch(g_CanvasFrame.original);
@@ -594,6 +609,7 @@ void StopRecordingCanvasFrame()
 }
 
 size_t IndexOf(const std::vector<std::string>& events, const std::string& event, size_t from = 0)
+{
     for (size_t i = from; i < events.size(); ++i)
         if (events[i] == event)
             return i;
@@ -602,17 +618,20 @@ size_t IndexOf(const std::vector<std::string>& events, const std::string& event,
 
 // The shot's pixel at (x, y) from the top left.
 std::vector<int> PixelAt(const shell::RGBAImage& image, int x, int y)
+{
     const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
     return {p[0], p[1], p[2]};
 }
 
 bool Near(const std::vector<int>& pixel, int r, int g, int b, int tolerance = 30)
+{
     return std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
            std::abs(pixel[2] - b) <= tolerance;
 }
 } // namespace enginesamples
 
 TEST_F(EngineSampleTest, TheCanvasSampleDrawsItsCameraCanvasWithTheSceneAndItsOverlayAfterTheCameras)
+{
     Start("Canvas");
     constexpr long long kShotTick = 30;
     int rootCanvases = -1;
