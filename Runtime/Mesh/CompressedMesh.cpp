@@ -70,8 +70,9 @@ void PackSkin(CompressedMesh& compressed, const core::vector<BoneInfluence>& ski
         {
             // Weights lie in [0, 1]; anything else (or NaN) is held to that range so no stored weight passes 31.
             const float scaled = influence.weight[k] * static_cast<float>(kCompressedWeightTotal);
-            const uint32_t stored =
-                scaled > 0.0f ? std::min(static_cast<uint32_t>(scaled), kCompressedWeightTotal) : uint32_t{0};
+            const uint32_t stored = scaled >= static_cast<float>(kCompressedWeightTotal) ? kCompressedWeightTotal
+                                    : scaled > 0.0f                                      ? static_cast<uint32_t>(scaled)
+                                                                                         : uint32_t{0};
             weights.push_back(stored);
             indices.push_back(static_cast<uint32_t>(influence.boneIndex[k]));
             total += stored;

@@ -8,12 +8,14 @@
 
 ZORVA_DEFINE_OBJECT_TRANSFERS(BoxCollider2D)
 
-bool IsValidPolygonShape(const Vector2f* points, int count)
+namespace
+{
+// The hull of the points after welding those closer than weldSquared, and whether its edges and area pass.
+// The area is summed from the hull's first vertex, as Box2D's centroid does (its own assertion), and from the
+// origin; a far-off sliver can pass one sum by round-off and fail the other.
+bool HullPasses(const Vector2f* points, int count, float weldSquared)
 {
     constexpr int kMaxVertices = 8;
-    if (count < 3 || count > kMaxVertices)
-        return false;
-    // Welding, as Box2D's polygon set operation does.
     Vector2f kept[kMaxVertices];
     int keptCount = 0;
     for (int i = 0; i < count; ++i)
@@ -23,7 +25,7 @@ bool IsValidPolygonShape(const Vector2f* points, int count)
         {
             const float dx = points[i].x - kept[j].x;
             const float dy = points[i].y - kept[j].y;
-            if (dx * dx + dy * dy < 0.0025f)
+            if (dx * dx + dy * dy < weldSquared)
             {
                 unique = false;
                 break;
@@ -69,6 +71,8 @@ bool IsValidPolygonShape(const Vector2f* points, int count)
         return false;
 
     float area = 0.0f;
+    float areaFromFirst = 0.0f;
+    const Vector2f& first = kept[hull[0]];
     for (int i = 0; i < hullCount; ++i)
     {
         const Vector2f& a = kept[hull[i]];
@@ -78,9 +82,23 @@ bool IsValidPolygonShape(const Vector2f* points, int count)
         if (!(ex * ex + ey * ey > 1.4210855e-14f))
             return false;
         area += a.x * b.y - a.y * b.x;
+        const float ax = a.x - first.x, ay = a.y - first.y;
+        const float bx = b.x - first.x, by = b.y - first.y;
+        areaFromFirst += 0.5f * (ax * by - ay * bx);
     }
     area *= 0.5f;
-    return std::isfinite(area) && area > 1.1920929e-7f;
+    return std::isfinite(area) && area > 1.1920929e-7f && std::isfinite(areaFromFirst) && areaFromFirst > 1.1920929e-7f;
+}
+} // namespace
+
+bool IsValidPolygonShape(const Vector2f* points, int count)
+{
+    constexpr int kMaxVertices = 8;
+    if (count < 3 || count > kMaxVertices)
+        return false;
+    // Our own welding of points within 0.05 of each other, and then Box2D's polygon set operation's, which
+    // welds only within half its linear slop (0.0025) and builds its hull from what is left.
+    return HullPasses(points, count, 0.0025f) && HullPasses(points, count, 0.0025f * 0.0025f);
 }
 
 void BoxCollider2D::Reset()

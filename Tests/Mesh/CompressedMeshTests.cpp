@@ -302,6 +302,8 @@ TEST_F(CompressedMeshTest, SkinWeightsAreStoredIn31stsAndDecodeToTheirInfluences
         {{0.25f, 0.25f, 0.25f, 0.25f}, {7, 7, 7}, 4, {7.0f / 31, 7.0f / 31, 7.0f / 31, 10.0f / 31}},
         {{0.4f, 0.3f, 0.2f, 0.1f}, {12, 9, 6}, 4, {12.0f / 31, 9.0f / 31, 6.0f / 31, 4.0f / 31}},
         {{0.6f, 0.0f, 0.4f, 0.0f}, {18, 0, 13}, 3, {18.0f / 31, 0.0f, 13.0f / 31, 0.0f}},
+        // A weight far past 1 (a damaged file) is held to the whole, not converted out of range.
+        {{4.5e23f, 0.0f, 0.0f, 0.0f}, {31}, 1, {1.0f, 0.0f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases)
     {
