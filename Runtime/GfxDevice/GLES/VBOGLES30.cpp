@@ -264,6 +264,7 @@ void GLES3VBO::UpdateIndexData(const IndexBufferData& data)
     {
         pool.Release(m_IndexBuffer);
         m_IndexBuffer = nullptr;
+        ForgetArrayIndexBindings();
     }
     if (m_IndexBuffer == nullptr)
         m_IndexBuffer = pool.Acquire(bytes, IndexKind());
@@ -279,6 +280,13 @@ int GLES3VBO::GetCpuCopySize() const
             if (buffer != nullptr)
                 bytes += buffer->GetSize();
     return bytes;
+}
+
+void GLES3VBO::ForgetArrayIndexBindings()
+{
+    for (VertexArrayCacheEntry& entry : m_VaoCache)
+        if (entry.vao != nullptr)
+            entry.vao->boundIndexBuffer = nullptr;
 }
 
 void GLES3VBO::DeleteBuffers()
@@ -402,6 +410,7 @@ uint32_t GLES3VBO::GetTransformFeedbackTarget()
         {
             pool.Release(next);
             next = nullptr;
+            ClearVertexArrayCache();
         }
         if (next == nullptr)
             next = newTarget();
@@ -480,13 +489,27 @@ void GLES3VBO::DrawInternal(DataBufferGLES30* indexBuffer, const VertexChannelMa
         BuildAttributeLayout(layout, channels);
         ApplyAttributeLayout(layout);
     }
-    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer != nullptr ? indexBuffer->GetGLName() : 0);
+    // A vertex array keeps its index buffer binding: the mesh's own index buffer is bound into it once, and only
+    // temporary index buffers (quads, custom indices) are bound and unbound around their draw. Binding an index
+    // buffer marks the array's state changed, which drivers revalidate at the next draw.
+    const bool keepInArray = vao != nullptr && indexBuffer == m_IndexBuffer && indexBuffer != nullptr;
+    if (!keepInArray || vao->boundIndexBuffer != indexBuffer)
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer != nullptr ? indexBuffer->GetGLName() : 0);
     const uint64_t start = GetGfxTicks();
     gl.glDrawElements(GLPrimitiveOfTopology(topology), indexCount, GL_UNSIGNED_SHORT,
                       reinterpret_cast<const void*>(indexByteOffset));
     const uint64_t ticks = GetGfxTicks() - start;
     m_Device.GetFrameStats().AddDrawCall(GetPrimitiveCount(indexCount, topology), vertexCount, ticks);
-    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (keepInArray)
+    {
+        vao->boundIndexBuffer = indexBuffer;
+    }
+    else
+    {
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        if (vao != nullptr)
+            vao->boundIndexBuffer = nullptr;
+    }
     if (vao != nullptr)
         gl.glBindVertexArray(0);
     for (VertexStream& stream : m_VertexStreams)

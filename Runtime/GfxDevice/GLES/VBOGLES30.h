@@ -78,6 +78,9 @@ class GLES3VBO : public VBO
     {
         VertexAttribLayoutGLES30 layout;
         uint32_t glName = 0;
+        // The mesh's index buffer bound into the array (null: none known). Its name cannot be reused while
+        // recorded: the mesh holds the buffer, and the record is forgotten whenever the mesh lets it go.
+        const DataBufferGLES30* boundIndexBuffer = nullptr;
     };
     struct VertexArrayCacheEntry
     {
@@ -129,6 +132,7 @@ class GLES3VBO : public VBO
     VertexArray* FindOrCreateVertexArray(const VertexChannelMap& channels);
     void BuildAttributeLayout(VertexAttribLayoutGLES30& layout, const VertexChannelMap& channels) const;
     void ClearVertexArrayCache();
+    void ForgetArrayIndexBindings();
     void ReleaseStreamBuffers();
 
     GfxDeviceGLES30& m_Device;
