@@ -11,6 +11,7 @@
 // Every operation binds the buffer's target for its own duration only and unbinds it before it returns, so
 // nothing depends on what was bound before. Main thread only; nothing is locked.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>

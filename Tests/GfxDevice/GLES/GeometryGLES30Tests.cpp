@@ -60,6 +60,23 @@ TEST_F(GeometryGLES30Test, UpdatingIndicesDrawnThisFrameRetiresTheOldBuffer)
     EXPECT_NE(vbo->GetIndexBuffer(), first);
 }
 
+TEST_F(GeometryGLES30Test, InvalidatingStateDisablesEveryAttributeArrayAndEmptiesTheEnabledArrayCache)
+{
+    // A mesh drawn without a vertex array (a full cache is not needed: TexGen-free draws would make one, so the
+    // arrays are enabled through an immediate batch, which uses the plain attribute path).
+    Device().ImmediateBegin(kPrimitiveTriangles);
+    for (int i = 0; i < 3; ++i)
+        Device().ImmediateVertex(static_cast<float>(i), 0.0f, 0.0f);
+    Device().ImmediateEnd();
+    EXPECT_NE(GLES30::GetEnabledArrayCache(), 0u);
+    Take();
+    Device().InvalidateState();
+    const Calls calls = Take();
+    EXPECT_EQ(GLES30::GetEnabledArrayCache(), 0u);
+    EXPECT_TRUE(Has(calls, "glBindVertexArray(0)"));
+    EXPECT_EQ(CountPrefix(calls, "glDisableVertexAttribArray("), GetGraphicsCaps().maxVertexAttribs);
+}
+
 TEST_F(GeometryGLES30Test, MappingAStreamDrawnThisFrameMovesToItsNextBuffer)
 {
     TestMesh mesh(RowOfVertices(4), kTestMaskPosition, {0, 1, 2}, kPrimitiveTriangles);
