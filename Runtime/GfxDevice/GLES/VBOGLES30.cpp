@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
+#include "Runtime/GfxDevice/GLES/VBOGLES20.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 
@@ -44,23 +45,6 @@ void PointAttribute(const GLDispatchTable& gl, int location, const VertexAttribL
 {
     gl.glVertexAttribPointer(static_cast<GLuint>(location), a.dimension, GLTypeOfFormat(a.format),
                              IsNormalized(location, a.format), a.stride, reinterpret_cast<const void*>(a.offset));
-}
-
-GLenum GLPrimitiveOfTopology(int topology)
-{
-    switch (topology)
-    {
-    case kPrimitiveTriangleStrip:
-        return GL_TRIANGLE_STRIP;
-    case kPrimitiveLines:
-        return GL_LINES;
-    case kPrimitiveLineStrip:
-        return GL_LINE_STRIP;
-    case kPrimitivePoints:
-        return GL_POINTS;
-    default: // triangles, and quads once converted
-        return GL_TRIANGLES;
-    }
 }
 
 void FreeCpuCopy(uint8_t*& copy)
