@@ -30,15 +30,11 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/GfxDevice/GeometryBenchCommon.h"
 #include "Benchmarks/GfxDevice/MesaBenchDevice.h"
 
 namespace
 {
-constexpr int kMeshDrawsPerFrame = 1000;
-constexpr int kChunksPerFrame = 200;
-constexpr int kQuadsPerChunk = 32;
-constexpr int kChunkVertices = kQuadsPerChunk * 4;
-constexpr int kChunkStride = 24; // position, colour, UV
 constexpr int kBaselineRingBuffers = 32;
 
 const char kProgramText[] =
@@ -47,13 +43,6 @@ const char kProgramText[] =
     "void main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
     "  v = _glesColor * _glesMultiTexCoord0.x;\n}\n#endif\n"
     "#ifdef FRAGMENT\nvarying lowp vec4 v;\nvoid main() {\n  gl_FragColor = v;\n}\n#endif\n";
-
-struct MeshVertex
-{
-    float position[3];
-    uint8_t color[4];
-    float uv[2];
-};
 
 struct GeometryMesa
 {
@@ -66,9 +55,7 @@ struct GeometryMesa
     GLint mvpLocation = -1;
 
     // The mesh: a small box of 24 vertices (four per face) and 36 indices.
-    std::vector<MeshVertex> meshVertices;
-    std::vector<uint16_t> meshIndices;
-    VertexBufferData meshData;
+    BenchBoxMesh mesh;
     VBO* vbo = nullptr;
     VertexChannelMap channels;
     GLuint baselineVertexBuffer = 0;
@@ -116,48 +103,9 @@ struct GeometryMesa
 
     void MakeMesh()
     {
-        for (int face = 0; face < 6; ++face)
-        {
-            for (int corner = 0; corner < 4; ++corner)
-            {
-                MeshVertex v = {};
-                v.position[0] = 0.02f * static_cast<float>((corner & 1) * 2 - 1);
-                v.position[1] = 0.02f * static_cast<float>((corner >> 1) * 2 - 1);
-                v.position[2] = 0.02f * static_cast<float>(face - 3) / 3.0f;
-                v.color[0] = v.color[3] = 255;
-                v.uv[0] = 1.0f;
-                meshVertices.push_back(v);
-            }
-            const uint16_t base = static_cast<uint16_t>(face * 4);
-            for (uint16_t i : {0, 1, 2, 2, 1, 3})
-                meshIndices.push_back(static_cast<uint16_t>(base + i));
-        }
-        meshData.channels[kVertexChannelVertex] = {0, 0, kChannelFormatFloat, 3};
-        meshData.channels[kVertexChannelColor] = {0, 12, kChannelFormatColor, 1};
-        meshData.channels[kVertexChannelTexCoord0] = {0, 16, kChannelFormatFloat, 2};
-        meshData.streams[0].channelMask =
-            (1u << kVertexChannelVertex) | (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0);
-        meshData.streams[0].stride = sizeof(MeshVertex);
-        meshData.buffer = reinterpret_cast<const uint8_t*>(meshVertices.data());
-        meshData.bufferSize = static_cast<uint32_t>(meshVertices.size() * sizeof(MeshVertex));
-        meshData.vertexCount = static_cast<uint32_t>(meshVertices.size());
         vbo = device->CreateVBO();
-        vbo->UpdateVertexData(meshData);
-        IndexBufferData indexData;
-        indexData.indices = meshIndices.data();
-        indexData.count = static_cast<uint32_t>(meshIndices.size());
-        indexData.topologyMask = 1u << kPrimitiveTriangles;
-        vbo->UpdateIndexData(indexData);
-
-        const GLDispatchTable& gl = GetGL();
-        gl.glGenBuffers(1, &baselineVertexBuffer);
-        gl.glBindBuffer(GL_ARRAY_BUFFER, baselineVertexBuffer);
-        gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshVertices.size() * sizeof(MeshVertex)),
-                        meshVertices.data(), GL_STATIC_DRAW);
-        gl.glGenBuffers(1, &baselineIndexBuffer);
-        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, baselineIndexBuffer);
-        gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshIndices.size() * 2), meshIndices.data(),
-                        GL_STATIC_DRAW);
+        mesh.UploadInto(*vbo);
+        mesh.UploadBaseline(baselineVertexBuffer, baselineIndexBuffer);
     }
 
     void MakeChunkBaseline()
@@ -169,12 +117,7 @@ struct GeometryMesa
             gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
             gl.glBufferData(GL_ARRAY_BUFFER, 8096, nullptr, GL_STREAM_DRAW);
         }
-        std::vector<uint16_t> quads(static_cast<size_t>(kQuadsPerChunk) * 6);
-        FillQuadIndexTable(quads.data(), kQuadsPerChunk);
-        gl.glGenBuffers(1, &baselineQuadIndices);
-        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, baselineQuadIndices);
-        gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * 2), quads.data(),
-                        GL_STATIC_DRAW);
+        baselineQuadIndices = MakeChunkQuadIndexBuffer();
     }
 };
 
@@ -182,29 +125,6 @@ GeometryMesa& Mesa()
 {
     static GeometryMesa s_Mesa;
     return s_Mesa;
-}
-
-// The vertices a sprite writer puts into a chunk: 32 small quads.
-void WriteChunkVertices(uint8_t* out, int frame)
-{
-    for (int q = 0; q < kQuadsPerChunk; ++q)
-    {
-        const float x = -0.9f + 0.05f * static_cast<float>(q % 32);
-        const float y = -0.9f + 0.001f * static_cast<float>(frame & 255);
-        for (int corner = 0; corner < 4; ++corner)
-        {
-            float* position = reinterpret_cast<float*>(out);
-            position[0] = x + 0.01f * static_cast<float>(corner == 1 || corner == 2);
-            position[1] = y + 0.01f * static_cast<float>(corner >= 2);
-            position[2] = 0.0f;
-            out[12] = out[15] = 255;
-            out[13] = out[14] = 0;
-            float* uv = reinterpret_cast<float*>(out + 16);
-            uv[0] = 1.0f;
-            uv[1] = 0.0f;
-            out += kChunkStride;
-        }
-    }
 }
 
 // The direct calls keep position, colour and UV arrays enabled; the device's mask is told they are off, so
@@ -217,18 +137,11 @@ void EnableBaselineArrays()
         gl.glEnableVertexAttribArray(location);
 }
 
-#define REQUIRE_MESA(mesa)                                                                                             \
-    if ((mesa).device == nullptr)                                                                                      \
-    {                                                                                                                  \
-        state.SkipWithError((mesa).failure.c_str());                                                                   \
-        return;                                                                                                        \
-    }
-
 void BM_DrawVBO1000Draws(benchmark::State& state)
 {
     GeometryMesa& mesa = Mesa();
     REQUIRE_MESA(mesa);
-    const uint32_t indexCount = static_cast<uint32_t>(mesa.meshIndices.size());
+    const uint32_t indexCount = static_cast<uint32_t>(mesa.mesh.indices.size());
     for (auto _ : state)
     {
         for (int i = 0; i < kMeshDrawsPerFrame; ++i)
@@ -245,7 +158,7 @@ void BM_DrawVBO1000DrawsDirectGL(benchmark::State& state)
     GeometryMesa& mesa = Mesa();
     REQUIRE_MESA(mesa);
     const GLDispatchTable& gl = GetGL();
-    const GLsizei indexCount = static_cast<GLsizei>(mesa.meshIndices.size());
+    const GLsizei indexCount = static_cast<GLsizei>(mesa.mesh.indices.size());
     const Matrix4x4f identity;
     gl.glUseProgram(mesa.glProgram);
     EnableBaselineArrays();

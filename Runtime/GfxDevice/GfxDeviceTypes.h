@@ -133,7 +133,9 @@ struct GfxVertexLight;
 struct RenderSurfaceBase;
 class RenderTexture;
 class PixelImage;
-class GpuSkinningJob;
+class GPUSkinningInfo;
+// A GPU skinning job is the device's skinning record (GPUSkinningInfo.h).
+using GpuSkinningJob = GPUSkinningInfo;
 class VBO;
 class DynamicVBO;
 struct VertexChannelMap;

@@ -17,7 +17,9 @@
 #include <cstdint>
 
 struct BlendShapeData;
-class GpuSkinningJob;
+class GPUSkinningInfo;
+// A GPU skinning job is the device's skinning record (GPUSkinningInfo.h).
+using GpuSkinningJob = GPUSkinningInfo;
 
 struct SkinJobRecord
 {

@@ -35,8 +35,9 @@ TEST(ShellProcessTest, HeadlessRunsTheFrameCountThenTerminatesWithStatusZero)
     EXPECT_NE(result.output.find("Mono path[0] = '" + shared.bundle + "/Data/Managed'"), std::string::npos);
     EXPECT_NE(result.output.find("Requesting Resolution: 320x240"), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("intialization failed"), std::string::npos) << result.output;
-    // The default player settings allow API level 2 only: the OpenGL ES 2.0 device runs, on Mesa's strings.
-    const size_t device = result.output.find("Creating OpenGLES2.0 graphics device\n");
+    // The game's player settings target API level 3 and Mesa gives a level-3 context: the OpenGL ES 3.0
+    // device runs, on Mesa's strings.
+    const size_t device = result.output.find("Creating OpenGL ES 3.0 graphics device\n");
     EXPECT_NE(device, std::string::npos) << result.output;
     for (const char* line : {"Renderer: ", "Vendor:   ", "Version:  "})
     {

@@ -23,6 +23,8 @@ void ConfigurePlayerSettings(PlayerSettings& settings)
     settings.allowedAutorotateToPortraitUpsideDown = false;
     settings.allowedAutorotateToLandscapeRight = true;
     settings.allowedAutorotateToLandscapeLeft = true;
+    // OpenGL ES 3.0 where the context allows it (the shell falls back to 2.0 elsewhere).
+    settings.targetGlesGraphics = 3;
     // The hardware statistics report posts device details to the engine maker; this game's data keeps it off.
     settings.enableHWStatistics = false;
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Shader.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/Gles3ProgramContent.h"
 
 #include <cstring>
 #include <memory>
@@ -75,6 +76,12 @@ template <class T> T* FindManager(const ContentFile& file)
 }
 } // namespace
 
+const char* GetBuiltinShaderSourceText(int index)
+{
+    constexpr int kCount = static_cast<int>(sizeof(kBuiltinShaderPlacements) / sizeof(kBuiltinShaderPlacements[0]));
+    return index >= 0 && index < kCount ? FindSource(kBuiltinShaderPlacements[index].file) : nullptr;
+}
+
 bool AddBuiltinShaders(ContentSession& session, ContentFile& defaultResources, ContentFile& mainData)
 {
     ScriptMapper* mapper = FindManager<ScriptMapper>(mainData);
@@ -86,8 +93,8 @@ bool AddBuiltinShaders(ContentSession& session, ContentFile& defaultResources, C
         Shader* shader = name.empty() ? nullptr : session.Create<Shader>();
         if (shader == nullptr)
             return false;
-        // The text is stored as it is; the player parses it when the shader loads.
-        shader->TextAsset::SetScriptText(core::string(text), false);
+        // The text is stored with its OpenGL ES 3.0 twins; the player parses it when the shader loads.
+        shader->TextAsset::SetScriptText(core::string(AddGles3SubPrograms(text).c_str()), false);
         shader->SetName(name.c_str());
         const bool added = placement.pathID != 0 ? defaultResources.AddWithPathID(placement.pathID, *shader)
                                                  : defaultResources.Add(*shader) != 0;

@@ -9,3 +9,7 @@ class ContentSession;
 
 // False when a source does not name its shader or an object cannot be made.
 bool AddBuiltinShaders(ContentSession& session, ContentFile& defaultResources, ContentFile& mainData);
+
+// The built-in shader sources as the builder carries them (before their OpenGL ES 3.0 twins are added), in
+// placement order; null past the last.
+const char* GetBuiltinShaderSourceText(int index);

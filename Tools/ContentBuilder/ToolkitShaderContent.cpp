@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Shader.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/Gles3ProgramContent.h"
 
 #include <memory>
 #include <string>
@@ -157,7 +158,7 @@ bool AddToolkitShaders(ContentSession& session, ContentFile& defaultResources, C
         Shader* shader = session.Create<Shader>();
         if (shader == nullptr)
             return false;
-        shader->TextAsset::SetScriptText(core::string(text.c_str()), false);
+        shader->TextAsset::SetScriptText(core::string(AddGles3SubPrograms(text).c_str()), false);
         shader->SetName(description.name.c_str());
         if (defaultResources.Add(*shader) == 0)
             return false;

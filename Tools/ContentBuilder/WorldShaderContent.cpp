@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Shader.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/Gles3ProgramContent.h"
 
 #include <cstring>
 #include <memory>
@@ -97,7 +98,7 @@ bool AddShader(ContentSession& session, ContentFile& defaultResources, ContentFi
     Shader* shader = session.Create<Shader>();
     if (shader == nullptr)
         return false;
-    shader->TextAsset::SetScriptText(core::string(text.c_str()), false);
+    shader->TextAsset::SetScriptText(core::string(AddGles3SubPrograms(text).c_str()), false);
     shader->SetName(name);
     if (defaultResources.Add(*shader) == 0)
         return false;

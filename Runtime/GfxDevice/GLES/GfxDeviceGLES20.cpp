@@ -136,7 +136,7 @@ void GfxDeviceGLES20::InvalidateState()
     s.boundProgram = -1;
     s.hasVertexColor = 1;
     ResetImmediate(true);
-    DisableAllAttributes();
+    DisableAttributeArrays();
 
     s.matrixDirty = 7;
 

@@ -348,6 +348,8 @@ class GfxDeviceGLES20 : public GfxDeviceNull
     void ApplyPerDrawProperties(GpuProgramParameters& layout, UniformCache& cache);
     // SetTexture on unit 0 with the dimension and a mip bias of positive infinity.
     void BindTextureForUpload(TextureID texture, int dimension);
+    // Every vertex attribute array off and the device's record of enabled arrays cleared (InvalidateState).
+    virtual void DisableAttributeArrays();
     // Empties the immediate buffer and zeroes its current vertex; the quad index buffer is deleted, or only
     // forgotten when the GL objects were lost.
     void ResetImmediate(bool deleteQuadIndexBuffer);

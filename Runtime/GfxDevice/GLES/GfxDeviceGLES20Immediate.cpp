@@ -39,6 +39,11 @@ const void* AtOffset(const uint8_t* base, size_t offset)
 
 // ---- Vertex buffers ----------------------------------------------------------------------------------------
 
+void GfxDeviceGLES20::DisableAttributeArrays()
+{
+    DisableAllAttributes();
+}
+
 VBO* GfxDeviceGLES20::CreateVBO()
 {
     GLES2VBO* vbo = new GLES2VBO(*this);

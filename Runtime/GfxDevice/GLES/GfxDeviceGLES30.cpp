@@ -6,11 +6,14 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/GLES/DynamicVBOGLES30.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgramCache.h"
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgramGenerator.h"
 #include "Runtime/GfxDevice/GLES/GlesCapabilitiesGLES30.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureUploadGLES30.h"
+#include "Runtime/GfxDevice/GLES/TransformFeedbackSkinning.h"
+#include "Runtime/GfxDevice/GLES/VBOGLES30.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxResourceReload.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
@@ -52,8 +55,11 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20(SharedCodeOnly())
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    DestroyTransformFeedbackPrograms();
     DestroyFixedFunctionCaches();
     m_ConstantBufferSet.Clear();
+    delete m_DynamicVBO;
+    m_DynamicVBO = nullptr;
     delete m_FramebufferCache;
     m_FramebufferCache = nullptr;
     ReleaseImmediateQuadIndexBuffer();
@@ -89,6 +95,14 @@ void GfxDeviceGLES30::InvalidateState()
     // buffer finds it active already.
     m_CurrentFramebuffer = nullptr;
     m_TargetWithoutColor = false;
+}
+
+void GfxDeviceGLES30::DisableAttributeArrays()
+{
+    // Vertex array 0 is the one whose arrays the enabled-array cache describes.
+    if (GetGL().glBindVertexArray != nullptr)
+        GetGL().glBindVertexArray(0);
+    GLES30::DisableAllAttributes();
 }
 
 void GfxDeviceGLES30::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
@@ -203,6 +217,12 @@ void GfxDeviceGLES30::ReleaseDynamicResources()
         delete m_QuadIndexBuffer;
         m_QuadIndexBuffer = nullptr;
     }
+    // Every vertex buffer rebuilds itself from its CPU copies; the dynamic one only lets its chunk buffers go.
+    for (VBOListNode* node = GetVBOList().next; node != &GetVBOList(); node = node->next)
+        if (node->owner != nullptr)
+            node->owner->Recreate();
+    if (m_DynamicVBO != nullptr)
+        m_DynamicVBO->Recreate();
     ReloadGfxResources(*this, kReloadAll);
     DestroyFixedFunctionCaches();
     if (m_FramebufferCache != nullptr)

@@ -12,12 +12,11 @@
 //   GLSL 300 and built-in matrices may live in uniform blocks;
 // - every GL buffer comes from the buffer pool (DataBufferGLES30.h);
 // - render surfaces are bound at once through a cache of framebuffer objects (GfxDeviceGLES30Surfaces.cpp,
-//   RenderSurfacesGLES30.h), with the shell's entry points for the screen's GL objects.
-//
-// Vertex buffers, the dynamic vertex buffer, read-back and GPU skinning keep the null device's answers on
-// this device for now (CreateVBO, GetDynamicVBO, CaptureScreenshot, ReadPixelsIntoImage,
-// GrabIntoRenderTexture, CreateGpuSkinningJob below); the temporary read-back framebuffer they will use is
-// here already (GetReadbackFramebuffer).
+//   RenderSurfacesGLES30.h), with the shell's entry points for the screen's GL objects;
+// - vertex buffers keep their data in pooled buffers with vertex array objects (VBOGLES30.h), the dynamic
+//   vertex buffer maps pooled buffers (DynamicVBOGLES30.h);
+// - read-back and grabs resolve multisampled sources by framebuffer blits (GfxDeviceGLES30Readback.cpp);
+// - skinned meshes are deformed on the GPU by transform feedback (TransformFeedbackSkinning.h).
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/GlesConstantBuffers.h"
@@ -27,6 +26,7 @@
 #include <cstdint>
 
 class DataBufferGLES30;
+class DynamicGLES3VBO;
 
 class GfxDeviceGLES30 final : public GfxDeviceGLES20
 {
@@ -109,13 +109,28 @@ class GfxDeviceGLES30 final : public GfxDeviceGLES20
     // ---- Immediate mode and draw preparation ---------------------------------------------------------------
     void ImmediateEnd() override;
 
-    // ---- Vertex buffers, read-back and skinning: the null device's answers for now -------------------------
-    VBO* CreateVBO() override { return nullptr; }
-    void DeleteVBO(VBO*) override {}
-    DynamicVBO& GetDynamicVBO() override { return GfxDeviceNull::GetDynamicVBO(); }
-    bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadPixelsIntoImage(PixelImage&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    // ---- Vertex buffers (VBOGLES30.cpp, DynamicVBOGLES30.cpp) ----------------------------------------------
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
+
+    // ---- Read-back and grabs (GfxDeviceGLES30Readback.cpp) ---------------------------------------------------
+    // False, with the error "Active FBO is not compatible with screenshots", when the active render texture's
+    // colour is not a format GL reads as RGBA bytes.
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
+    bool ReadPixelsIntoImage(PixelImage& image, int x, int y, int width, int height, int destX, int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle surface, RenderSurfaceHandle depthSurface, int x, int y, int width,
+                               int height) override;
+    // The internal format of the back buffer's colour from its bit depths; 0 when none fits.
+    uint32_t QueryBackBufferColorFormat();
+
+    // ---- GPU skinning by transform feedback ----------------------------------------------------------------
+    GpuSkinningJob* CreateGpuSkinningJob() override;
+    void DeleteGpuSkinningJob(GpuSkinningJob* job) override;
+    void RunGpuSkinning(GpuSkinningJob* job, bool flush) override;
+    void UploadGpuSkinSource(GpuSkinningJob* job, const void* sourceVertices, const void* skinData,
+                             bool force) override;
+    void UploadGpuSkinBones(GpuSkinningJob* job, int boneCount, const Matrix4x4f* bones) override;
 
     // ---- Frame cycle ---------------------------------------------------------------------------------------
     void BeginFrame() override;
@@ -136,6 +151,7 @@ class GfxDeviceGLES30 final : public GfxDeviceGLES20
 
   private:
     void ChangeTexture(int unit, TextureID texture, int dimension, float mipBias) override;
+    void DisableAttributeArrays() override;
     void ActivateTextureUnit(int unit);
 
     FramebufferCacheGLES30& Cache();
@@ -153,10 +169,15 @@ class GfxDeviceGLES30 final : public GfxDeviceGLES20
                                                uint32_t renderbuffer, int width, int height, uint32_t internalFormat,
                                                int samples, bool isBackBuffer, bool color);
     void ReleaseImmediateQuadIndexBuffer();
+    uint32_t BackBufferReadBuffer() const;
+    bool IsBackBufferMultisampled();
+    // Skinning binds programs, textures and vertex arrays behind the state record: it forgets what they were.
+    void ForgetStateChangedBySkinning();
 
     GlesConstantBuffers m_ConstantBufferSet;
     float m_MipBias[kGLES20TextureUnits];
     DataBufferGLES30* m_QuadIndexBuffer = nullptr; // pooled, made on the first quad batch
+    DynamicGLES3VBO* m_DynamicVBO = nullptr;       // made on the first request
     FramebufferCacheGLES30* m_FramebufferCache = nullptr;
     FramebufferGLES30* m_CurrentFramebuffer = nullptr;
     // Nothing assigns it: switching to the back buffer binds the shell's registered record.

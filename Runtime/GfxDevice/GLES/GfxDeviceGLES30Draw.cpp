@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/GLES/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/GLES/DynamicVBOGLES20.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
-#include "Runtime/GfxDevice/GLES/VBOGLES20.h"
+#include "Runtime/GfxDevice/GLES/VBOGLES30.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -49,12 +49,6 @@ constexpr int kImmediateQuadCount = 512;
 constexpr int kImmediateQuadIndexBytes = kImmediateQuadCount * 6 * 2;
 constexpr int kImmediateTexCoordUnits = 8;
 constexpr GLuint kFirstTexCoordAttribute = 3;
-
-const void* AtOffset(const uint8_t* base, size_t offset)
-{
-    return base != nullptr ? static_cast<const void*>(base + offset)
-                           : reinterpret_cast<const void*>(static_cast<uintptr_t>(offset));
-}
 } // namespace
 
 // ---- Texture units -----------------------------------------------------------------------------------------
@@ -179,27 +173,22 @@ void GfxDeviceGLES30::ImmediateEnd()
     SetCurrentTopology(mode == kPrimitiveQuads ? kPrimitiveTriangles : mode);
     PrepareDraw(1);
 
-    gl.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer != nullptr ? vertexBuffer->GetGLName() : 0);
-    DisableAllAttributes();
-    gl.glEnableVertexAttribArray(0);
-    gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kImmediateStride,
-                             AtOffset(base, offsetof(ImmediateVertexGLES20, position)));
-    gl.glEnableVertexAttribArray(1);
-    gl.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kImmediateStride,
-                             AtOffset(base, offsetof(ImmediateVertexGLES20, color)));
-    gl.glEnableVertexAttribArray(2);
-    gl.glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, kImmediateStride,
-                             AtOffset(base, offsetof(ImmediateVertexGLES20, normal)));
+    const uint32_t buffer = vertexBuffer != nullptr ? vertexBuffer->GetGLName() : 0;
+    const uintptr_t origin = reinterpret_cast<uintptr_t>(base);
+    VertexAttribLayoutGLES30 layout;
+    layout.Set(0, buffer, origin + offsetof(ImmediateVertexGLES20, position), kChannelFormatFloat, 3, kImmediateStride);
+    layout.Set(1, buffer, origin + offsetof(ImmediateVertexGLES20, color), kChannelFormatColor, 4, kImmediateStride);
+    layout.Set(2, buffer, origin + offsetof(ImmediateVertexGLES20, normal), kChannelFormatFloat, 3, kImmediateStride);
     for (int unit = 0; unit < kImmediateTexCoordUnits; ++unit)
     {
-        const GLuint location = kFirstTexCoordAttribute + static_cast<GLuint>(unit);
-        if (static_cast<int>(location) >= m_Caps.maxVertexAttribs)
+        const int location = static_cast<int>(kFirstTexCoordAttribute) + unit;
+        if (location >= m_Caps.maxVertexAttribs)
             break;
-        gl.glEnableVertexAttribArray(location);
-        gl.glVertexAttribPointer(
-            location, 3, GL_FLOAT, GL_FALSE, kImmediateStride,
-            AtOffset(base, offsetof(ImmediateVertexGLES20, texCoords) + static_cast<size_t>(unit) * 12));
+        layout.Set(location, buffer,
+                   origin + offsetof(ImmediateVertexGLES20, texCoords) + static_cast<size_t>(unit) * 12,
+                   kChannelFormatFloat, 3, kImmediateStride);
     }
+    ApplyAttributeLayout(layout);
 
     int primitives = 0;
     switch (mode)

@@ -32,23 +32,6 @@ const void* TrackedVertexBufferKey(uint32_t glName)
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(glName | kVertexBufferTrackingKind));
 }
 
-GLenum PrimitiveOfTopology(int topology)
-{
-    switch (topology)
-    {
-    case kPrimitiveTriangleStrip:
-        return GL_TRIANGLE_STRIP;
-    case kPrimitiveLines:
-        return GL_LINES;
-    case kPrimitiveLineStrip:
-        return GL_LINE_STRIP;
-    case kPrimitivePoints:
-        return GL_POINTS;
-    default: // triangles, and quads once converted
-        return GL_TRIANGLES;
-    }
-}
-
 // Primitives drawn by the indices of a draw; quad indices were converted to two triangles per quad.
 int DrawnPrimitiveCount(uint32_t indexCount, int topology)
 {
@@ -83,6 +66,23 @@ bool ChannelLayout(const ChannelInfo& channel, int32_t& outComponents, uint32_t&
     }
 }
 } // namespace
+
+uint32_t GLPrimitiveOfTopology(int topology)
+{
+    switch (topology)
+    {
+    case kPrimitiveTriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case kPrimitiveLines:
+        return GL_LINES;
+    case kPrimitiveLineStrip:
+        return GL_LINE_STRIP;
+    case kPrimitivePoints:
+        return GL_POINTS;
+    default: // triangles, and quads once converted
+        return GL_TRIANGLES;
+    }
+}
 
 // ---- Attribute arrays --------------------------------------------------------------------------------------
 
@@ -538,7 +538,7 @@ void GLES2VBO::DrawInternal(uint32_t vertexBuffer, uint32_t indexBuffer, const V
     m_Device.SetCurrentTopology(topology);
     m_Device.PrepareDraw(0);
     const uint64_t start = GetGfxTicks();
-    gl.glDrawElements(PrimitiveOfTopology(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
+    gl.glDrawElements(GLPrimitiveOfTopology(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
     const uint64_t elapsed = GetGfxTicks() - start;
     m_Device.GetFrameStats().AddDrawCall(DrawnPrimitiveCount(indexCount, topology), static_cast<int>(vertexCount),
                                          elapsed);

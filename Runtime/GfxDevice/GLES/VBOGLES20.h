@@ -35,6 +35,8 @@ void SetupVertexAttributes(GfxDeviceGLES20& device, const VertexChannelMap& chan
 void DisableAllAttributes();
 // The enabled mask: bit t set when the array of program input slot t is enabled.
 uint32_t GetEnabledAttributeMask();
+// The GL primitive mode of a mesh topology; quads draw as triangles once their indices are converted.
+uint32_t GLPrimitiveOfTopology(int topology);
 
 class GLES2VBO : public BufferedVBO
 {

@@ -198,8 +198,8 @@ TEST(ControllerLifecycleTest, ResignPausesPresentsALastFrameAndSavesPreferencesR
     EXPECT_NE(controller.preferencesAfterResign.find("ResignCount"), std::string::npos);
     EXPECT_EQ(controller.pauseAfterResume, kEngineRunning);
     EXPECT_NE(controller.preferencesAfterResume.find("ResumeCount"), std::string::npos);
-    // The surfaceless context offers level 3, but the default player settings allow level 2 only.
-    EXPECT_EQ(controller.apiLevel, 2);
+    // The surfaceless context offers level 3 and the game's player settings target it.
+    EXPECT_EQ(controller.apiLevel, 3);
     // The device sized its video memory from the machine's physical memory, which the shell reports.
     EXPECT_GT(controller.videoMemoryMB, 0.0f);
     // Only showGameUI's first frame went unpresented; ticks while resigned ran no frame at all.

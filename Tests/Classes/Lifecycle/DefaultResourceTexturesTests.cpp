@@ -1,4 +1,4 @@
-// The program's textures on the real OpenGL ES 2.0 device (Mesa, in this process): every texture of the
+// The program's textures on the real OpenGL ES 3.0 device (Mesa, in this process): every texture of the
 // "zorva default resources" file, loaded while the program runs, is uploaded and holds a GL texture name.
 
 #include "Classes/ZorvaAppController.h"
@@ -38,7 +38,7 @@ TEST(DefaultResourceTexturesTest, EveryTextureOfTheDefaultResourcesHoldsAGLName)
                       {
                           if (tick != 2 || !loaded.empty())
                               return;
-                          realDevice = IsGfxDeviceCreated() && GetGfxDevice().GetRenderer() == kGfxRendererOpenGLES20;
+                          realDevice = IsGfxDeviceCreated() && GetGfxDevice().GetRenderer() == kGfxRendererOpenGLES30;
                           BuiltinResourceManager& resources = GetBuiltinResourceManager();
                           for (const BuiltinResourceManager::Resource& resource : resources.GetResources())
                           {
@@ -58,7 +58,7 @@ TEST(DefaultResourceTexturesTest, EveryTextureOfTheDefaultResourcesHoldsAGLName)
                               loaded.push_back(entry);
                           }
                       });
-    ASSERT_TRUE(realDevice) << "the OpenGL ES 2.0 device did not run";
+    ASSERT_TRUE(realDevice) << "the OpenGL ES 3.0 device did not run";
     ASSERT_FALSE(loaded.empty()) << "the default resources list no texture";
     for (const LoadedTexture& texture : loaded)
     {

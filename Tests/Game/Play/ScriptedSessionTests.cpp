@@ -1,8 +1,8 @@
 // A scripted session of the whole game in the shipped program's process (the headless shell on Mesa's OpenGL
-// ES 2.0, a manual clock of one sixtieth of a second per frame): launch, the tutorial, a run down the slope,
-// the record of the new best, the run's summary, back to the main menu, a second run from its play button with
-// its record and summary, and back to the menu again. The touches are the shell's script (ZORVA_SHELL_SCRIPT entries at
-// fixed ticks); the path is the table kPath below.
+// ES 3.0, as the game's player settings ask, a manual clock of one sixtieth of a second per frame): launch, the
+// tutorial, a run down the slope, the record of the new best, the run's summary, back to the main menu, a second run
+// from its play button with its record and summary, and back to the menu again. The touches are the shell's script
+// (ZORVA_SHELL_SCRIPT entries at fixed ticks); the path is the table kPath below.
 //
 // The ticks hold because the session is the same every time: the engine's random generator, which the slope,
 // its placements and the scenery draw from, is seeded from the calendar time when the program starts, so the

@@ -29,23 +29,6 @@ namespace
 {
 using RGBA = std::array<uint8_t, 4>;
 
-// A quad of four vertices over [x0, x1] x [y0, y1] in clip space, corners in order around it.
-std::vector<TestVertex> QuadVertices(float x0, float x1, float y0, float y1, RGBA color)
-{
-    std::vector<TestVertex> vertices(4);
-    const float corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    for (int i = 0; i < 4; ++i)
-    {
-        TestVertex& v = vertices[static_cast<size_t>(i)];
-        v.position[0] = corners[i][0];
-        v.position[1] = corners[i][1];
-        std::memcpy(v.color, color.data(), 4);
-        v.uv[0] = 0.5f;
-        v.uv[1] = 1.0f;
-    }
-    return vertices;
-}
-
 class GeometryGLES20Mesa : public ::testing::TestWithParam<bool>
 {
   protected:
@@ -129,18 +112,6 @@ class GeometryGLES20Mesa : public ::testing::TestWithParam<bool>
     std::vector<std::unique_ptr<VBO, VBODeleter>> m_VBOs;
     GLuint m_Framebuffer = 0;
     GLuint m_Color = 0;
-};
-
-// A static mesh on the left and a dynamic quad mesh on the right (client memory draws it from CPU memory).
-struct TwoMeshes
-{
-    TestMesh left;
-    TestMesh right;
-    TwoMeshes(RGBA leftColor, RGBA rightColor)
-        : left(QuadVertices(-1, 0, -1, 1, leftColor), kTestMaskAll, {0, 1, 2, 0, 2, 3}, kPrimitiveTriangles),
-          right(QuadVertices(0, 1, -1, 1, rightColor), kTestMaskAll, {0, 1, 2, 3}, kPrimitiveQuads)
-    {
-    }
 };
 
 TEST_P(GeometryGLES20Mesa, MeshesDrawWithAGlesProgram)

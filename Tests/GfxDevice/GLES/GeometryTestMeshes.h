@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/VertexBufferData.h"
 #include "Runtime/GfxDevice/VertexChannels.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -140,3 +141,33 @@ inline std::vector<TestVertex> RowOfVertices(int n)
         vertices[static_cast<size_t>(i)].position[0] = static_cast<float>(i);
     return vertices;
 }
+
+// A quad of four vertices over [x0, x1] x [y0, y1] in clip space, corners in order around it, with the colour,
+// UV (0.5, 1) and the default normal.
+inline std::vector<TestVertex> QuadVertices(float x0, float x1, float y0, float y1, std::array<uint8_t, 4> color)
+{
+    std::vector<TestVertex> vertices(4);
+    const float corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < 4; ++i)
+    {
+        TestVertex& v = vertices[static_cast<size_t>(i)];
+        v.position[0] = corners[i][0];
+        v.position[1] = corners[i][1];
+        std::memcpy(v.color, color.data(), 4);
+        v.uv[0] = 0.5f;
+        v.uv[1] = 1.0f;
+    }
+    return vertices;
+}
+
+// A static mesh on the left and a dynamic quad mesh on the right half of the target.
+struct TwoMeshes
+{
+    TestMesh left;
+    TestMesh right;
+    TwoMeshes(std::array<uint8_t, 4> leftColor, std::array<uint8_t, 4> rightColor)
+        : left(QuadVertices(-1, 0, -1, 1, leftColor), kTestMaskAll, {0, 1, 2, 0, 2, 3}, kPrimitiveTriangles),
+          right(QuadVertices(0, 1, -1, 1, rightColor), kTestMaskAll, {0, 1, 2, 3}, kPrimitiveQuads)
+    {
+    }
+};

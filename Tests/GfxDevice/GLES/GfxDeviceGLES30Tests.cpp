@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Tests/GfxDevice/GLES/GLES30RecorderDevice.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -18,106 +19,6 @@
 
 namespace
 {
-using Calls = std::vector<std::string>;
-
-struct GLES30DriverScript
-{
-    const char* extensions = "GL_EXT_color_buffer_float GL_KHR_texture_compression_astc_ldr";
-    const char* renderer = "Mali-T628";
-    int colorAttachments = 8;
-    bool writeColorAttachments = true;
-};
-
-class GLES30DeviceTest : public ::testing::Test
-{
-  protected:
-    void SetUp() override { MakeDevice(GLES30DriverScript()); }
-    void TearDown() override { DropDevice(); }
-
-    void MakeDevice(const GLES30DriverScript& script)
-    {
-        DropDevice();
-        m_SavedCaps = GetGraphicsCaps();
-        m_HaveSavedCaps = true;
-        GetGraphicsCaps() = GfxCapabilities();
-        m_Recorder->SetString(GL_EXTENSIONS, script.extensions);
-        m_Recorder->SetString(GL_RENDERER, script.renderer);
-        m_Recorder->SetString(GL_VERSION, "OpenGL ES 3.0 test");
-        m_Recorder->SetInteger(GL_MAX_VERTEX_ATTRIBS, 16);
-        m_Recorder->SetInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 8);
-        m_Recorder->SetInteger(GL_MAX_TEXTURE_SIZE, 4096);
-        m_Recorder->SetInteger(GL_MAX_RENDERBUFFER_SIZE, 4096);
-        m_Recorder->SetInteger(GL_MAX_SAMPLES, 4);
-        m_Recorder->SetInteger(GL_MAX_UNIFORM_BLOCK_SIZE, 16384);
-        m_Recorder->SetInteger(GL_MAX_VERTEX_UNIFORM_COMPONENTS, 1024);
-        if (script.writeColorAttachments)
-            m_Recorder->SetInteger(GL_MAX_COLOR_ATTACHMENTS, script.colorAttachments);
-        else
-            m_Recorder->SetIntegers(GL_MAX_COLOR_ATTACHMENTS, {}); // the query writes nothing
-        ResetGlesGlobalState();
-        {
-            ScopedConsoleCapture quiet;
-            m_Device = static_cast<GfxDeviceGLES30*>(CreateGLES30Device());
-            m_CreationText = quiet.GetText();
-        }
-        SetGfxDevice(m_Device);
-        GetGraphicsCaps().hasProgramBinaryCache = false;
-        m_Recorder->ClearCalls();
-    }
-
-    void DropDevice()
-    {
-        if (m_Device != nullptr)
-        {
-            SetGfxDevice(nullptr);
-            delete m_Device;
-            m_Device = nullptr;
-        }
-        DataBufferPool::Get().DropAll();
-        if (m_HaveSavedCaps)
-            GetGraphicsCaps() = m_SavedCaps;
-        m_HaveSavedCaps = false;
-    }
-
-    Calls Take()
-    {
-        Calls calls = m_Recorder->GetCalls();
-        m_Recorder->ClearCalls();
-        return calls;
-    }
-    static int CountPrefix(const Calls& calls, const std::string& prefix)
-    {
-        return static_cast<int>(
-            std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
-    }
-    static bool Has(const Calls& calls, const std::string& call)
-    {
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
-    }
-
-    // A texture identifier with a GL name.
-    TextureID NamedTexture()
-    {
-        const TextureID id = Device().CreateTextureID();
-        Device().GetOrCreateGLTexture(id);
-        Take();
-        return id;
-    }
-    // A 2D render texture's colour surface (with a GL texture) and a renderbuffer depth surface.
-    RenderSurfaceHandle ColorTarget(int width = 16, int height = 16)
-    {
-        return Device().CreateRenderColorSurface(Device().CreateTextureID(), width, height, 2, 0, 0);
-    }
-
-    GfxDeviceGLES30& Device() { return *m_Device; }
-
-    ScopedGLRecorder m_Recorder;
-    GfxDeviceGLES30* m_Device = nullptr;
-    GfxCapabilities m_SavedCaps;
-    bool m_HaveSavedCaps = false;
-    std::string m_CreationText;
-};
-
 // ---- Object and capabilities -------------------------------------------------------------------------------
 
 TEST_F(GLES30DeviceTest, CreationPrintsTheDeviceLineAndSetsTheConstantAnswers)
@@ -139,9 +40,15 @@ TEST_F(GLES30DeviceTest, CreationPrintsTheDeviceLineAndSetsTheConstantAnswers)
     EXPECT_TRUE(color->colorSurface);
     EXPECT_TRUE(Device().GetBackBufferDepthSurface()->backBuffer);
     EXPECT_FALSE(Device().GetBackBufferDepthSurface()->colorSurface);
-    // Vertex buffers and skinning are not made on this device yet.
-    EXPECT_EQ(Device().CreateVBO(), nullptr);
-    EXPECT_EQ(Device().CreateGpuSkinningJob(), nullptr);
+    // Vertex buffers are linked into the device's list; skinning jobs are made (transform feedback is core).
+    VBO* vbo = Device().CreateVBO();
+    ASSERT_NE(vbo, nullptr);
+    EXPECT_TRUE(vbo->GetListNode().IsInList());
+    Device().DeleteVBO(vbo);
+    GpuSkinningJob* job = Device().CreateGpuSkinningJob();
+    EXPECT_NE(job, nullptr);
+    Device().DeleteGpuSkinningJob(job);
+    Device().DeleteGpuSkinningJob(nullptr);
 }
 
 TEST_F(GLES30DeviceTest, CapabilitiesFollowTheThreeZeroPathWithoutAProbe)
