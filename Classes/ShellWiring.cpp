@@ -18,6 +18,8 @@
 #include "Classes/ZorvaAppController.h"
 #include "Classes/iPhoneWWW.h"
 #include "Platform/Clock/Clock.h"
+#include "Platform/GameNetwork/GameCenterPlugin.h"
+#include "Platform/GameNetwork/GameNetwork.h"
 #include "Platform/Network/URLConnection.h"
 #include "Platform/Pellucet/PellucetService.h"
 #include "Platform/Shell/ShellApplication.h"
@@ -142,6 +144,11 @@ void InstallDownloads()
 // The device-utilities plugin's native side answers scripts through the engine's plugin message queue and
 // writes its own lines to the console.
 const SeamDeclaration kPellucetMessageSinkDeclaration("pellucet::SetMessageSink", "Shell");
+// The game network plugin's native side answers the same way, and pauses the engine while its screens show.
+const SeamDeclaration kGameCenterMessageSinkDeclaration("gamecenter::SetMessageSink", "Shell");
+const SeamDeclaration kGameCenterPauseSinkDeclaration("gamecenter::SetPauseSink", "Shell");
+constexpr const char* kDesktopPlayerId = "G:desktop";
+constexpr const char* kDesktopPlayerAlias = "You";
 
 void PellucetLogLine(const char* line)
 {
@@ -153,6 +160,22 @@ void InstallPluginNatives()
     pellucet::SetMessageSink(&ZorvaSendMessage);
     pellucet::SetLogSink(&PellucetLogLine);
     MarkSeamFilledByProduction("pellucet::SetMessageSink");
+    gamecenter::SetMessageSink(&ZorvaSendMessage);
+    gamecenter::SetLogSink(&PellucetLogLine);
+    gamecenter::SetPauseSink(&ShellSetPaused);
+    gamecenter::SetPresentingControllerSource(&ShellRootViewController);
+    // This desktop has no account with a game network: its local player is the one at the keyboard, who
+    // signs in without a prompt.
+    gamenet::Service& network = gamenet::GetService();
+    if (!network.GetLocalPlayerID())
+    {
+        gamenet::Player local;
+        local.playerID = kDesktopPlayerId;
+        local.alias = kDesktopPlayerAlias;
+        network.SetLocalPlayer(local, true, false);
+    }
+    MarkSeamFilledByProduction("gamecenter::SetMessageSink");
+    MarkSeamFilledByProduction("gamecenter::SetPauseSink");
 }
 } // namespace
 

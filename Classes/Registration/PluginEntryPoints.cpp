@@ -1,10 +1,12 @@
 // The plugin entry-point table: the natives that the script side declares as calls into the process itself
 // ("__Internal"), registered with the script host by symbol name. The game's three natives and the
-// device-utilities plugin's are real (Platform/Pellucet); the others belong to plugins and the ads SDK that
-// this build does not contain yet, so each is a stand-in that reports its own name once and answers 0.
+// device-utilities plugin's (Platform/Pellucet) and the game network plugin's (Platform/GameNetwork) are real; the
+// others belong to plugins and the ads SDK that this build does not contain yet, so each is a stand-in that reports its
+// own name once and answers 0.
 
 #include "Classes/ShellRegistration.h"
 #include "Platform/Core/ApplicationFolders.h"
+#include "Platform/GameNetwork/GameCenterEntryPoints.h"
 #include "Platform/Pellucet/PellucetEntryPoints.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
@@ -64,6 +66,12 @@ const std::array<PluginEntryPoint, kPluginEntryCount>& Table()
             for (PluginEntryPoint& entry : made)
                 if (std::strcmp(entry.name, natives[i].name) == 0)
                     entry.function = natives[i].function;
+        // The game network plugin's native side, by name.
+        const gamecenter::EntryPoint* gameCenter = gamecenter::GetEntryPoints(&nativeCount);
+        for (int32_t i = 0; i < nativeCount; ++i)
+            for (PluginEntryPoint& entry : made)
+                if (std::strcmp(entry.name, gameCenter[i].name) == 0)
+                    entry.function = gameCenter[i].function;
         return made;
     }();
     return table;

@@ -1,5 +1,6 @@
 #include "Game/Plugins/PluginClasses.h"
 
+#include "Game/Plugins/GameNetwork/GameCenterManager.h"
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
 #include "Game/Plugins/Pellucet/PellucetManager.h"
@@ -12,4 +13,5 @@ void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<PayloadMap>();
     DeclarePellucetManagerScriptClasses(m);
     DeclarePellucetBindingScriptClasses(m);
+    DeclareGameCenterScriptClasses(m);
 }

@@ -1,5 +1,6 @@
 #include "Game/Progress/ProgressClasses.h"
 
+#include "Game/Plugins/GameNetwork/GameCenterManager.h"
 #include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/Item.h"
@@ -11,7 +12,6 @@
 #include "Game/Progress/Social/SocialManagerImplementations.h"
 #include "Game/Progress/StandIns/AdsBindingStandIn.h"
 #include "Game/Progress/StandIns/DocumentCloudStandIn.h"
-#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/Progress/StorageService.h"
 #include "Game/Progress/TransformPose.h"
 
@@ -38,7 +38,7 @@ void ResetProgressStaticsForTests()
     ServiceBootstrap::Instance = nullptr;
     DocumentCloudStandIn::Reset();
     SocialManager::ResetClassState();
-    GameNetworkBindingStandIn::Reset();
+    GameCenterManager::ResetForTests();
     ItemStore::Instance = nullptr;
     ItemStore::SelectionChanged.Clear();
     ItemStore::ActiveCopyFailed.Clear();

@@ -1,5 +1,6 @@
 #include "Platform/Shell/PluginScriptLines.h"
 
+#include "Platform/GameNetwork/GameNetwork.h"
 #include "Platform/Pellucet/PellucetService.h"
 
 #include <cstdint>
@@ -37,6 +38,9 @@ bool PlayPluginScriptLine(const ScriptedEvent& event)
         return true;
     case ScriptedEventKind::kPellucetCancelPick:
         service.CancelPhotoPicker();
+        return true;
+    case ScriptedEventKind::kGameCenterDone:
+        gamenet::GetService().SimulateViewDone();
         return true;
     default:
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The headless script's plugin lines: each answers the device-utilities plugin's oldest pending view of its
 // kind (pellucet-button, pellucet-prompt, pellucet-close, pellucet-result, pellucet-pick,
-// pellucet-cancel-pick; see ShellSettings.h).
+// pellucet-cancel-pick; see ShellSettings.h), and the game network's screen's "Done" (gamecenter-done).
 
 #include "Platform/Shell/ShellSettings.h"
 

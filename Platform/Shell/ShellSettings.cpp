@@ -96,6 +96,7 @@ constexpr PatternEvent kPatternEvents[] = {
     {"pellucet-result", ScriptedEventKind::kPellucetResult, "n"},
     {"pellucet-pick", ScriptedEventKind::kPellucetPick, "t"},
     {"pellucet-cancel-pick", ScriptedEventKind::kPellucetCancelPick, ""},
+    {"gamecenter-done", ScriptedEventKind::kGameCenterDone, ""},
 };
 
 bool ParsePatternEntry(long long tick, const PatternEvent& match, const std::string& rest, ScriptedEvent* out)

@@ -26,7 +26,8 @@
 //                          (confirms the oldest prompt; "|||" parts the two fields), pellucet-close (the
 //                          oldest web page or composer), pellucet-result <code> (the same with the composer's
 //                          result code), pellucet-pick <image file> (the oldest photo picker returns it),
-//                          pellucet-cancel-pick
+//                          pellucet-cancel-pick, gamecenter-done (the player's "Done" on the shown game
+//                          network screen)
 //
 // The program checks two settings of the layers below it here as well, so that every Linux-only setting is
 // refused alike:
@@ -80,6 +81,7 @@ enum class ScriptedEventKind : int
     kPellucetResult,
     kPellucetPick,
     kPellucetCancelPick,
+    kGameCenterDone,
 };
 
 struct ScriptedEvent

@@ -31,6 +31,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 #include "Tests/Support/FedDownload.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/QuietGameRun.h"
@@ -47,6 +48,7 @@ inline void RegisterEveryFlowInternalCall()
 {
     RegisterAllScriptInterfaceInternalCalls();
     RegisterPlayerInternalCalls();
+    gamecentertest::RegisterGameCenterRecordingNatives();
 }
 
 class FlowPlayerTest : public PlayerDataFolderTest
@@ -58,6 +60,7 @@ class FlowPlayerTest : public PlayerDataFolderTest
         if (HasFatalFailure())
             return;
         ResetFlowStatics();
+        GameCenterScript::Reset();
         RegisterTestClasses();
         RegisterGameScriptModule();
         RegisterZorvaEngineScriptModule();

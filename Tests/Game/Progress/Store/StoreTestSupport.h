@@ -7,9 +7,9 @@
 #include "Game/Progress/ServiceBootstrap.h"
 #include "Game/Progress/Social/SocialManagerImplementations.h"
 #include "Game/Progress/StandIns/DocumentCloudStandIn.h"
-#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/Progress/StorageService.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 
 #include <filesystem>
 #include <fstream>

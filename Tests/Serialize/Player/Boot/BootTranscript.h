@@ -143,7 +143,6 @@ Core SetITerrainManager
 Game/Plugins BrandrelStandIn
 Game/Progress AdsBindingStandIn
 Game/Progress DocumentCloudStandIn
-Game/Progress GameNetworkBindingStandIn
 Game/Tween ImmediateGuiStandIn
 Game/UI/Toolkit GUILayoutLabelStandIn
 Game/UI/Toolkit TextEditorStandIn
