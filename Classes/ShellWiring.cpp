@@ -19,6 +19,8 @@
 #include "Classes/iPhoneWWW.h"
 #include "Platform/Clock/Clock.h"
 #include "Platform/Cloud/CloudService.h"
+#include "Platform/GameNetwork/GameCenterPlugin.h"
+#include "Platform/GameNetwork/GameNetwork.h"
 #include "Platform/Network/URLConnection.h"
 #include "Platform/Pellucet/PellucetService.h"
 #include "Platform/Shell/ShellApplication.h"
@@ -145,6 +147,11 @@ void InstallDownloads()
 const SeamDeclaration kPellucetMessageSinkDeclaration("pellucet::SetMessageSink", "Shell");
 const SeamDeclaration kCloudMessageSinkDeclaration("cloud::SetMessageSink", "Shell");
 const SeamDeclaration kCloudLaunchDeclaration("cloud::Service::Launch", "Shell");
+// The game network plugin's native side answers the same way, and pauses the engine while its screens show.
+const SeamDeclaration kGameCenterMessageSinkDeclaration("gamecenter::SetMessageSink", "Shell");
+const SeamDeclaration kGameCenterPauseSinkDeclaration("gamecenter::SetPauseSink", "Shell");
+constexpr const char* kDesktopPlayerId = "G:desktop";
+constexpr const char* kDesktopPlayerAlias = "You";
 
 void PellucetLogLine(const char* line)
 {
@@ -163,6 +170,22 @@ void InstallPluginNatives()
     cloud::Service::Get().Reset(cloud::SettingsFromEnvironment());
     cloud::Service::Get().Launch();
     MarkSeamFilledByProduction("cloud::Service::Launch");
+    gamecenter::SetMessageSink(&ZorvaSendMessage);
+    gamecenter::SetLogSink(&PellucetLogLine);
+    gamecenter::SetPauseSink(&ShellSetPaused);
+    gamecenter::SetPresentingControllerSource(&ShellRootViewController);
+    // This desktop has no account with a game network: its local player is the one at the keyboard, who
+    // signs in without a prompt.
+    gamenet::Service& network = gamenet::GetService();
+    if (!network.GetLocalPlayerID())
+    {
+        gamenet::Player local;
+        local.playerID = kDesktopPlayerId;
+        local.alias = kDesktopPlayerAlias;
+        network.SetLocalPlayer(local, true, false);
+    }
+    MarkSeamFilledByProduction("gamecenter::SetMessageSink");
+    MarkSeamFilledByProduction("gamecenter::SetPauseSink");
 }
 } // namespace
 

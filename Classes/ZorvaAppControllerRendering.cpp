@@ -3,6 +3,7 @@
 // changes.
 
 #include "Classes/EngineEntrySurface.h"
+#include "Classes/GameCenter/GameNetworkScreen.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
@@ -12,6 +13,8 @@
 #include "Classes/Zorva/ShellGLESContext.h"
 #include "Classes/Zorva/ZorvaView.h"
 #include "Classes/ZorvaAppController.h"
+#include "Platform/Clock/Clock.h"
+#include "Platform/Shell/ShellApplication.h"
 #include "Runtime/Input/DeviceInformation.h"
 #include "Runtime/Input/ScreenManager.h"
 
@@ -78,6 +81,10 @@ void ZorvaAppController::repaint()
         view->recreateGLESSurfaceIfNeeded();
     ShellUpdateInput();
     ShellRunFrame();
+    // The game network's platform screen, over the game or, while it pauses the engine, alone.
+    if (m_Window != nullptr)
+        UpdateGameNetworkScreen(*m_Window, m_Application != nullptr ? m_Application->GetMainGLContext() : nullptr,
+                                GetTimeSinceStartup());
     // No context before is none to go back to: the frame's context stays current.
     if (previous != nullptr && GetCurrentGLESContext() != previous)
         SetCurrentGLESContext(previous);

@@ -1,12 +1,13 @@
 // The plugin entry-point table: the natives that the script side declares as calls into the process itself
 // ("__Internal"), registered with the script host by symbol name. The game's three natives and the
-// device-utilities plugin's (Platform/Pellucet) and the document cloud's (Platform/Cloud) are real; the others belong
-// to plugins and the ads SDK that this build does not contain yet, so each is a stand-in that reports its own name once
-// and answers 0.
+// device-utilities plugin's (Platform/Pellucet), the document cloud's (Platform/Cloud) and the game network
+// plugin's (Platform/GameNetwork) are real; the others belong to plugins and the ads SDK that this build does not
+// contain yet, so each is a stand-in that reports its own name once and answers 0.
 
 #include "Classes/ShellRegistration.h"
 #include "Platform/Cloud/CloudEntryPoints.h"
 #include "Platform/Core/ApplicationFolders.h"
+#include "Platform/GameNetwork/GameCenterEntryPoints.h"
 #include "Platform/Pellucet/PellucetEntryPoints.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
@@ -72,6 +73,8 @@ const std::array<PluginEntryPoint, kPluginEntryCount>& Table()
         fill(pellucetNatives, nativeCount);
         const cloud::EntryPoint* cloudNatives = cloud::GetEntryPoints(&nativeCount);
         fill(cloudNatives, nativeCount);
+        const gamecenter::EntryPoint* gameCenterNatives = gamecenter::GetEntryPoints(&nativeCount);
+        fill(gameCenterNatives, nativeCount);
         return made;
     }();
     return table;

@@ -2,6 +2,7 @@
 
 #include "Game/Plugins/Cloud/CloudPrefs.h"
 #include "Game/Plugins/Cloud/iCloudManager.h"
+#include "Game/Plugins/GameNetwork/GameCenterManager.h"
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
 #include "Game/Plugins/Pellucet/PellucetManager.h"
@@ -16,4 +17,5 @@ void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
     DeclarePellucetBindingScriptClasses(m);
     DeclareCloudManagerScriptClasses(m);
     DeclareCloudPrefsScriptClasses(m);
+    DeclareGameCenterScriptClasses(m);
 }

@@ -1,5 +1,6 @@
 #include "Game/Progress/ProgressClasses.h"
 
+#include "Game/Plugins/GameNetwork/GameCenterManager.h"
 #include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/Item.h"
@@ -10,7 +11,6 @@
 #include "Game/Progress/Social/SocialManager.h"
 #include "Game/Progress/Social/SocialManagerImplementations.h"
 #include "Game/Progress/StandIns/AdsBindingStandIn.h"
-#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/Progress/StorageService.h"
 #include "Game/Progress/TransformPose.h"
 
@@ -36,7 +36,7 @@ void ResetProgressStaticsForTests()
     NetworkTime::ResetClassState();
     ServiceBootstrap::Instance = nullptr;
     SocialManager::ResetClassState();
-    GameNetworkBindingStandIn::Reset();
+    GameCenterManager::ResetForTests();
     ItemStore::Instance = nullptr;
     ItemStore::SelectionChanged.Clear();
     ItemStore::ActiveCopyFailed.Clear();

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/ApplicationFolders.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -91,6 +92,50 @@ void Service::SetLeaderboard(const std::string& category, LeaderboardTable table
     m_Leaderboards.emplace_back(category, std::move(table));
 }
 
+std::vector<std::pair<std::string, std::optional<std::string>>> Service::GetLeaderboardTitles() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    std::vector<std::pair<std::string, std::optional<std::string>>> titles;
+    for (const auto& entry : m_Leaderboards)
+        titles.emplace_back(entry.first, entry.second.title);
+    return titles;
+}
+
+std::vector<std::string> Service::GetFriends() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    return m_Friends;
+}
+
+std::optional<Service::LeaderboardTable> Service::GetLeaderboardTable(const std::string& category) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    for (const auto& entry : m_Leaderboards)
+        if (entry.first == category)
+            return entry.second;
+    return std::nullopt;
+}
+
+std::vector<Player> Service::GetPlayers() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    std::vector<Player> players = m_Players;
+    players.push_back(m_LocalPlayer);
+    return players;
+}
+
+std::vector<Achievement> Service::GetAchievements() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    return m_Achievements;
+}
+
+std::vector<AchievementDescription> Service::GetAchievementDescriptions() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    return m_Descriptions;
+}
+
 void Service::Reset()
 {
     WaitForWorkers();
@@ -155,6 +200,38 @@ void Service::SetStateFile(const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     m_StateFile = path;
+}
+
+void Service::EnterScore(const Score& score)
+{
+    // Called with the lock held. A player's best score of a category stands in its table, ranked from the
+    // highest; a score without a category or a player stays out.
+    if (!score.category || !score.playerID)
+        return;
+    LeaderboardTable* table = nullptr;
+    for (auto& entry : m_Leaderboards)
+        if (entry.first == *score.category)
+            table = &entry.second;
+    if (table == nullptr)
+    {
+        m_Leaderboards.emplace_back(*score.category, LeaderboardTable());
+        table = &m_Leaderboards.back().second;
+    }
+    auto& scores = table->scores;
+    auto mine =
+        std::find_if(scores.begin(), scores.end(), [&](const Score& s) { return s.playerID == score.playerID; });
+    if (mine != scores.end() && mine->value >= score.value)
+        return;
+    if (mine != scores.end())
+        scores.erase(mine);
+    scores.push_back(score);
+    std::stable_sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) { return a.value > b.value; });
+    for (size_t i = 0; i < scores.size(); ++i)
+        scores[i].rank = static_cast<int32_t>(i + 1);
+    if (score.playerID == m_LocalPlayer.playerID)
+        for (const Score& s : scores)
+            if (s.playerID == score.playerID)
+                table->localPlayerScore = s;
 }
 
 void Service::SaveState() const
@@ -387,6 +464,7 @@ void Service::ReportScore(const Score& score, std::function<void(ErrorPtr)> comp
                  {
                      std::lock_guard<std::recursive_mutex> lock(m_Lock);
                      m_ReportedScores.push_back(score);
+                     EnterScore(score);
                      SaveState();
                  }
                  completion(error);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace gamenet
@@ -185,6 +186,16 @@ class Service
         std::optional<std::string> title;
     };
     void SetLeaderboard(const std::string& category, LeaderboardTable table);
+    // The leaderboards' categories and titles, in the order they were set (the first is the default one).
+    std::vector<std::pair<std::string, std::optional<std::string>>> GetLeaderboardTitles() const;
+    // The local player's friends as set (no request is counted).
+    std::vector<std::string> GetFriends() const;
+    // What the platform's own screens show, read without a request: a leaderboard's table (none for an
+    // unknown category), the known players, the achievements and their descriptions.
+    std::optional<LeaderboardTable> GetLeaderboardTable(const std::string& category) const;
+    std::vector<Player> GetPlayers() const;
+    std::vector<Achievement> GetAchievements() const;
+    std::vector<AchievementDescription> GetAchievementDescriptions() const;
     // Waits for the workers, then forgets every player, answer, count and record (present again, no state
     // file).
     void Reset();
@@ -192,7 +203,8 @@ class Service
     void WaitForWorkers();
     // How many requests of a kind were made.
     int RequestCount(Request request) const;
-    // The achievements as reported (identifier, percent, completion-banner flag), in report order.
+    // The achievements as reported (identifier, percent, completion-banner flag), in report order. A reported
+    // score also enters its category's table as its player's best (ranked from the highest).
     std::vector<Achievement> ReportedAchievements() const;
     std::vector<Score> ReportedScores() const;
     // Where reported achievements and scores are kept between runs ("" keeps them in memory only).
@@ -243,6 +255,7 @@ class Service
     // Runs the completion as the request's answer says; returns the answer's error.
     void Complete(Request request, std::function<void(ErrorPtr)> body);
     void SaveState() const;
+    void EnterScore(const Score& score);
 
     mutable std::recursive_mutex m_Lock;
     bool m_Present = true;

@@ -2,6 +2,7 @@
 
 #include "Platform/Cloud/CloudService.h"
 #include "Platform/Device/DeviceFiles.h"
+#include "Platform/GameNetwork/GameNetwork.h"
 #include "Platform/Pellucet/PellucetService.h"
 
 #include <cstdint>
@@ -59,6 +60,8 @@ bool PlayPluginScriptLine(const ScriptedEvent& event)
         return true;
     case ScriptedEventKind::kCloudAccount:
         cloud::Service::Get().ChangeAccount();
+    case ScriptedEventKind::kGameCenterDone:
+        gamenet::GetService().SimulateViewDone();
         return true;
     default:
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The headless script's plugin lines: each answers the device-utilities plugin's oldest pending view of its
 // kind (pellucet-button, pellucet-prompt, pellucet-close, pellucet-result, pellucet-pick,
-// pellucet-cancel-pick), or plays the document cloud's other device (cloud-...; see ShellSettings.h).
+// pellucet-cancel-pick), plays the document cloud's other device (cloud-...; see ShellSettings.h), or the game
+// network's screen's "Done" (gamecenter-done).
 
 #include "Platform/Shell/ShellSettings.h"
 

@@ -103,6 +103,7 @@ constexpr PatternEvent kPatternEvents[] = {
     {"cloud-remote-document", ScriptedEventKind::kCloudRemoteDocument, "wt"},
     {"cloud-remote-keys", ScriptedEventKind::kCloudRemoteKeys, "t"},
     {"cloud-account", ScriptedEventKind::kCloudAccount, ""},
+    {"gamecenter-done", ScriptedEventKind::kGameCenterDone, ""},
 };
 
 bool ParsePatternEntry(long long tick, const PatternEvent& match, const std::string& rest, ScriptedEvent* out)

@@ -30,7 +30,8 @@
 //                          <name> (the container's document is only in the cloud), cloud-download (finishes
 //                          the downloads asked for), cloud-remote-document <name> <file> (another device
 //                          writes the file's bytes as the document), cloud-remote-keys <JSON object> (another
-//                          device changes those keys; null removes one), cloud-account (the account changes)
+//                          device changes those keys; null removes one), cloud-account (the account changes),
+//                          gamecenter-done (the player's "Done" on the shown game network screen)
 //
 // The program checks two settings of the layers below it here as well, so that every Linux-only setting is
 // refused alike:
@@ -91,6 +92,7 @@ enum class ScriptedEventKind : int
     kCloudRemoteDocument,
     kCloudRemoteKeys,
     kCloudAccount,
+    kGameCenterDone,
 };
 
 struct ScriptedEvent

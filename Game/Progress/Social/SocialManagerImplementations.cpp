@@ -36,38 +36,38 @@ void GameNetworkSocialManager::Start()
         const auto token = event.Add(std::move(handler));
         m_Unsubscribe.push_back([&event, token] { event.Remove(token); });
     };
-    keep(Binding::playerDidAuthenticateEvent,
+    keep(Manager::playerDidAuthenticateEvent,
          [this]
          {
              ZorvaEngine::PlayerPrefs::SetInt(Str(texts::kSignInDeclineCountKey), 0);
              OnSignInSucceeded();
          });
-    keep(Binding::playerAuthenticationFailedEvent,
+    keep(Manager::playerAuthenticationFailedEvent,
          [this](const std::string& message)
          {
              const auto key = Str(texts::kSignInDeclineCountKey);
              ZorvaEngine::PlayerPrefs::SetInt(key, ZorvaEngine::PlayerPrefs::GetInt(key, 0) + 1);
              OnSignInFailed(message);
          });
-    keep(Binding::reportScoreDidFinishEvent, [this](const std::string&) { OnScoreReported(); });
-    keep(Binding::reportScoreDidFailEvent, [this](const std::string& message) { OnScoreReportFailed(message); });
-    keep(Binding::retrieveScoresDidLoadEvent,
-         [this](const std::vector<Binding::GameCenterScore>& scores)
+    keep(Manager::reportScoreDidFinishEvent, [this](const std::string&) { OnScoreReported(); });
+    keep(Manager::reportScoreDidFailEvent, [this](const std::string& message) { OnScoreReportFailed(message); });
+    keep(Manager::retrieveScoresDidLoadEvent,
+         [this](const std::vector<GameCenterScore>& scores)
          {
              LeaderboardScores converted;
-             for (const Binding::GameCenterScore& score : scores)
+             for (const GameCenterScore& score : scores)
              {
                  const std::string id = score.playerId.value_or("");
                  converted.push_back({id, score.alias.value_or(""), id, score.value});
              }
              OnScoresLoaded(converted);
          });
-    keep(Binding::retrieveScoresDidFailEvent, [this](const std::string& message) { OnScoresLoadFailed(message); });
-    keep(Binding::loadPlayerDataDidLoadEvent,
-         [this](const std::vector<Binding::GameCenterPlayer>& players) { OnPlayerData(players); });
-    keep(Binding::loadPlayerDataDidFailEvent, [this](const std::string&) { OnPlayerDataFailed(); });
-    keep(Binding::loadProfilePhotoDidLoadEvent, [this](const std::string& path) { OnLocalPortraitLoaded(path); });
-    keep(Binding::loadProfilePhotoDidFailEvent, [this](const std::string& message) { OnLocalPortraitFailed(message); });
+    keep(Manager::retrieveScoresDidFailEvent, [this](const std::string& message) { OnScoresLoadFailed(message); });
+    keep(Manager::loadPlayerDataDidLoadEvent,
+         [this](const std::vector<GameCenterPlayer>& players) { OnPlayerData(players); });
+    keep(Manager::loadPlayerDataDidFailEvent, [this](const std::string&) { OnPlayerDataFailed(); });
+    keep(Manager::loadProfilePhotoDidLoadEvent, [this](const std::string& path) { OnLocalPortraitLoaded(path); });
+    keep(Manager::loadProfilePhotoDidFailEvent, [this](const std::string& message) { OnLocalPortraitFailed(message); });
 }
 
 // The events hold this manager: a destroyed one must not hear them (the device's manager lives for the run).
@@ -85,7 +85,7 @@ void GameNetworkSocialManager::PlatformShowAchievements()
 
 void GameNetworkSocialManager::PlatformShowLeaderboard(const std::string& leaderboardId)
 {
-    Binding::showLeaderboardWithTimeScope(Binding::kTimeScopeAllTime, leaderboardId);
+    Binding::showLeaderboardWithTimeScope(GameCenterTimeScope::kAllTime, leaderboardId);
 }
 
 void GameNetworkSocialManager::PlatformLoadLocalPortrait()
@@ -100,7 +100,7 @@ void GameNetworkSocialManager::PlatformRequestPortrait(const std::string& player
 
 void GameNetworkSocialManager::PlatformLoadScores(const std::string& leaderboardId, int32_t scope)
 {
-    Binding::retrieveScores(scope == kScopeFriends, Binding::kTimeScopeAllTime, kRangeStart, kRangeLength,
+    Binding::retrieveScores(scope == kScopeFriends, GameCenterTimeScope::kAllTime, kRangeStart, kRangeLength,
                             leaderboardId);
 }
 
@@ -176,30 +176,31 @@ bool GameNetworkSocialManager::IsPhotoInDataFolder(const std::string& path)
            name.find("..") == std::string::npos;
 }
 
-void GameNetworkSocialManager::OnPlayerData(const std::vector<Binding::GameCenterPlayer>& players)
+void GameNetworkSocialManager::OnPlayerData(const std::vector<GameCenterPlayer>& players)
 {
     while (!m_PortraitBatch.empty())
     {
         PortraitRequest request = std::move(m_PortraitBatch.front());
         m_PortraitBatch.pop_front();
-        const Binding::GameCenterPlayer* found = nullptr;
-        for (const Binding::GameCenterPlayer& player : players)
+        std::optional<GameCenterPlayer> found;
+        for (const GameCenterPlayer& player : players)
             if (player.playerId && *player.playerId == request.playerId)
             {
-                found = &player;
+                found = player;
                 break;
             }
-        if (found != nullptr)
+        if (found)
         {
             // The photo's path is made from an id the network sent: only a plain file of the data folder moves.
-            const std::string photo = found->profilePhotoFilePath();
-            if (IsPhotoInDataFolder(photo))
-                StoreCachedPortrait(request.playerId, photo);
+            const GameCenterText& photo = found->profilePhotoFilePath();
+            if (photo && IsPhotoInDataFolder(*photo))
+                StoreCachedPortrait(request.playerId, *photo);
             else
-                Tumblecrest::LogProgressWarning(FillText(texts::kPortraitPathRefused, {photo}));
+                Tumblecrest::LogProgressWarning(
+                    FillText(texts::kPortraitPathRefused, {photo.value_or(request.playerId)}));
         }
         if (request.callback)
-            request.callback(request.playerId, found != nullptr);
+            request.callback(request.playerId, found.has_value());
     }
     m_BatchInFlight = false;
 }

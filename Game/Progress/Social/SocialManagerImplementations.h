@@ -8,8 +8,9 @@
 // - OfflineSocialManager: never available; every asynchronous request fails at once.
 // - SimulatedSocialManager: answers with fixed data after delays, for running without a network.
 
+#include "Game/Plugins/GameNetwork/GameCenterBinding.h"
+#include "Game/Plugins/GameNetwork/GameCenterManager.h"
 #include "Game/Progress/Social/SocialManager.h"
-#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 
 #include <cstdint>
 #include <deque>
@@ -23,7 +24,8 @@ class GameNetworkSocialManager : public SocialManager
 {
     ZORVA_SCRIPT_CLASS(GameNetworkSocialManager, SocialManager, "", "GameNetworkSocialManager")
   public:
-    using Binding = GameNetworkBindingStandIn;
+    using Binding = GameCenterBinding;
+    using Manager = GameCenterManager;
     static constexpr int32_t kDeclineLimit = 3;
     // The leaderboard range asked for: from rank 1, five ranks.
     static constexpr int32_t kRangeStart = 1;
@@ -60,7 +62,7 @@ class GameNetworkSocialManager : public SocialManager
     static void DeclareScriptMembers(scripthost::ClassBuilder<GameNetworkSocialManager>& c);
 
   private:
-    void OnPlayerData(const std::vector<Binding::GameCenterPlayer>& players);
+    void OnPlayerData(const std::vector<GameCenterPlayer>& players);
     void OnPlayerDataFailed();
 
     bool m_BatchInFlight = false;

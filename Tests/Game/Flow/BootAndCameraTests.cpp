@@ -104,7 +104,7 @@ TEST_F(BootScreenTest, TheIntroLoadsLevelZeroByNameWithinFiveRealSecondsWhileThe
     ASSERT_TRUE(FramesUntilLoaded("Start"));
     Frame();
     EXPECT_NE(ZorvaEngine::GameObject::Find(flowtext::Str("Game Manager")), nullptr);
-    GameNetworkBindingStandIn::AnswerScoresFailed("gone");
+    GameCenterScript::AnswerScoresFailed("gone");
     EXPECT_FALSE(social->IsLoadingScores());
     ZorvaEngine::Object::DestroyImmediate(social->get_gameObject());
 }

@@ -32,6 +32,7 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Tests/Game/Plugins/Support/CloudNatives.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 #include "Tests/Support/FedDownload.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/QuietGameRun.h"
@@ -49,6 +50,7 @@ inline void RegisterEveryFlowInternalCall()
     RegisterAllScriptInterfaceInternalCalls();
     RegisterPlayerInternalCalls();
     RegisterCloudNativesUnlessPresent();
+    gamecentertest::RegisterGameCenterRecordingNatives();
 }
 
 class FlowPlayerTest : public PlayerDataFolderTest
@@ -60,6 +62,7 @@ class FlowPlayerTest : public PlayerDataFolderTest
         if (HasFatalFailure())
             return;
         ResetFlowStatics();
+        GameCenterScript::Reset();
         RegisterTestClasses();
         RegisterGameScriptModule();
         RegisterZorvaEngineScriptModule();

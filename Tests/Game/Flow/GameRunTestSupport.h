@@ -19,7 +19,6 @@
 #include "Game/Player/Skier.h"
 #include "Game/Progress/Achievements/AchievementTracker.h"
 #include "Game/Progress/ItemStore.h"
-#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/World/Terrain/PlacementManager.h"
@@ -31,6 +30,7 @@
 #include "Tests/Game/Flow/FlowTestSupport.h"
 #include "Tests/Game/Flow/GoalTestSupport.h"
 #include "Tests/Game/Flow/RecordingAnalytics.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 
 #include <memory>
 #include <string>
@@ -40,7 +40,7 @@
 inline std::vector<std::string> GameNetworkCallsStartingWith(const std::string& prefix)
 {
     std::vector<std::string> found;
-    for (const std::string& call : GameNetworkBindingStandIn::Calls())
+    for (const std::string& call : GameCenterScript::Calls())
         if (call.rfind(prefix, 0) == 0)
             found.push_back(call);
     return found;

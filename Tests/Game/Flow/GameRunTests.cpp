@@ -84,7 +84,7 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
     // The player dies without a continue: the run is over.
     m_States.clear();
     StandInCallLog::Clear();
-    GameNetworkBindingStandIn::Calls().clear();
+    GameCenterScript::Calls().clear();
     m_Manager->OnPlayerDied(Player::current);
     EXPECT_EQ((std::vector<int>{static_cast<int>(State::RunOver)}), m_States);
     EXPECT_EQ(3, GameStateStore::GetCounter(GameConstants::kCoinsCounter));
@@ -118,7 +118,7 @@ TEST_F(GameRunTest, AScriptedRunGoesThroughEveryStateAndCountsItsResults)
     // board are asked for.
     EXPECT_EQ((std::vector<std::string>{"reportAchievement achievement.goals.collected 0.0",
                                         "retrieveScores true 2 1 5 board"}),
-              GameNetworkBindingStandIn::Calls());
+              GameCenterScript::Calls());
     EXPECT_FALSE(IsLive(Player::current));
 
     // Leaving from the results restarts the level; the menu comes back.

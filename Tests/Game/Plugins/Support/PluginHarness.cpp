@@ -126,6 +126,11 @@ std::string FormatArgument(int64_t value)
     return std::to_string(value);
 }
 
+std::string FormatArgument(uint64_t value)
+{
+    return std::to_string(value);
+}
+
 std::string FormatArgument(float value)
 {
     char text[32];

@@ -69,6 +69,7 @@ std::string FormatArgument(const uint8_t* bytes);
 std::string FormatArgument(bool value);
 std::string FormatArgument(int32_t value);
 std::string FormatArgument(int64_t value);
+std::string FormatArgument(uint64_t value);
 std::string FormatArgument(float value);
 std::string FormatArgument(double value);
 

@@ -1,6 +1,6 @@
-// The social manager over the game network's binding stand-in, in the real player loop with a manual clock:
-// the request queues and the order of their callbacks, sign-in with its decline gate, the leaderboard cache
-// with the merge of the local best, achievement percentages, and the portrait cache and batches.
+// The social manager over the game network's binding with recording natives, in the real player loop with a manual
+// clock: the request queues and the order of their callbacks, sign-in with its decline gate, the leaderboard cache with
+// the merge of the local best, achievement percentages, and the portrait cache and batches.
 
 #include "Game/Flow/RankTracker.h"
 #include "Game/Progress/Reporters/SocialProgressReporters.h"
@@ -17,8 +17,8 @@ using ::testing::ElementsAre;
 
 namespace
 {
-using Score = GameNetworkBindingStandIn::GameCenterScore;
-using NetPlayer = GameNetworkBindingStandIn::GameCenterPlayer;
+using Score = GameCenterScript::GameCenterScore;
+using NetPlayer = GameCenterScript::GameCenterPlayer;
 
 TEST_F(SocialTest, ScoreReportsGoOutOneAtATimeAndTheirCallbacksRunInQueueOrder)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A player for the social tests on level 0 as the content builder writes it. The level's services are
 // removed before they start, so each test places the social manager it is about; the game network's
-// binding stand-in plays the native side, answering when the test says (its calls are the request log);
+// recording natives play the native side, answering when the test says (its calls are the request log);
 // a profile is loaded so that scores and counters have a home.
 
 #include "Game/Progress/GameStateStore.h"
@@ -9,9 +9,9 @@
 #include "Game/Progress/ProgressTexts.h"
 #include "Game/Progress/ServiceBootstrap.h"
 #include "Game/Progress/Social/SocialManagerImplementations.h"
-#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 #include "Tests/Game/Flow/RecordingAnalytics.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +22,7 @@
 class SocialTest : public FlowPlayerTest
 {
   protected:
-    using Binding = GameNetworkBindingStandIn;
+    using Binding = GameCenterScript;
 
     void SetUp() override
     {
@@ -32,6 +32,7 @@ class SocialTest : public FlowPlayerTest
         if (ServiceBootstrap::Instance != nullptr)
             ZorvaEngine::Object::DestroyImmediate(ServiceBootstrap::Instance->get_gameObject());
         ResetProgressStaticsForTests();
+        GameCenterScript::Reset();
         ForgetDeclines();
         StandInCallLog::Clear();
         RecordingAnalyticsSink::Install();

@@ -199,7 +199,7 @@ TEST_F(GameStateStoreTest, PendingScoresGoOutOnePerBoardAndTheRestAreMarked)
     GameStateStore::RecordScore("classic", "me", 10.0f);
 
     // No social manager, or signed out: nothing.
-    using Binding = GameNetworkBindingStandIn;
+    using Binding = GameCenterScript;
     const auto reports = []
     {
         std::vector<std::string> lines;

@@ -6,11 +6,11 @@
 #include "Game/Progress/ProgressClasses.h"
 #include "Game/Progress/ServiceBootstrap.h"
 #include "Game/Progress/Social/SocialManagerImplementations.h"
-#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/Progress/StorageService.h"
 #include "Platform/Cloud/CloudService.h"
 #include "Runtime/Mono/PluginMessageQueue.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 
 #include <filesystem>
 #include <fstream>

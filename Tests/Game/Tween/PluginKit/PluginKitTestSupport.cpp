@@ -3,6 +3,7 @@
 #include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 #include "Tests/Game/Plugins/Support/CloudNatives.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
@@ -37,6 +38,8 @@ void RegisterEveryInternalCall()
     RegisterAllScriptInterfaceInternalCalls();
     RegisterPlayerInternalCalls();
     RegisterCloudNativesUnlessPresent();
+    // The game's social manager calls the game network's natives; without them each call logs an exception.
+    gamecentertest::RegisterGameCenterRecordingNatives();
     scripthost::AddInternalCall("ZorvaEngine.Application::get_platform",
                                 reinterpret_cast<scripthost::InternalCallFunction>(&FixturePlatform));
 }

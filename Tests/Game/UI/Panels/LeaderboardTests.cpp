@@ -6,7 +6,6 @@
 #include "Game/Progress/ItemStore.h"
 #include "Game/Progress/ProgressTexts.h"
 #include "Game/Progress/Social/SocialManagerImplementations.h"
-#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/UI/Panels/Leaderboard.h"
 #include "Game/UI/Panels/ModeTab.h"
 #include "Game/UI/Screens/PlainScreen.h"
@@ -17,6 +16,7 @@
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@
 namespace
 {
 namespace api = ZorvaEngine;
-using Binding = GameNetworkBindingStandIn;
+using Binding = GameCenterScript;
 using ZorvaEngine::Color;
 
 class LeaderboardTest : public FlowPlayerTest

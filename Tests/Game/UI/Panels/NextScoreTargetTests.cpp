@@ -23,7 +23,7 @@
 namespace
 {
 namespace api = ZorvaEngine;
-using Binding = GameNetworkBindingStandIn;
+using Binding = GameCenterScript;
 
 template <class T> T* TargetBehaviour()
 {
@@ -70,7 +70,7 @@ class NextScoreTargetTest : public MenuRunTest
     static Binding::GameCenterPlayer Downloaded(const std::string& id, api::Texture2D* texture)
     {
         Binding::GameCenterPlayer player{id, id};
-        std::ofstream(player.profilePhotoFilePath()) << "photo";
+        std::ofstream(*player.profilePhotoFilePath()) << "photo";
         SocialManager::PortraitTextures()[SocialManager::LowerKey(id)] = texture;
         return player;
     }

@@ -8,7 +8,6 @@
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/Profile.h"
 #include "Game/Progress/Social/SocialManager.h"
-#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/UI/Screens/LeaderboardEntryPanel.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/RecordScreen.h"
@@ -20,6 +19,7 @@
 #include "Game/UI/Widgets/PictureList.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@
 namespace
 {
 namespace api = ZorvaEngine;
-using Binding = GameNetworkBindingStandIn;
+using Binding = GameCenterScript;
 
 std::string RecordText(Toolkit::UITextWidget* label)
 {
@@ -249,7 +249,7 @@ TEST_F(RecordScreenTest, PortraitModeZeroAsksForNothingAndAnAnswerForAReplacedEn
     EXPECT_EQ(GameNetworkCallsStartingWith("loadPlayerData"),
               (std::vector<std::string>{"loadPlayerData G:1,G:2 true false"}));
     Binding::GameCenterPlayer one{std::string("G:1"), std::string("One")};
-    std::ofstream(one.profilePhotoFilePath()) << "photo";
+    std::ofstream(*one.profilePhotoFilePath()) << "photo";
     Binding::AnswerPlayerData({one});
     EXPECT_EQ(RecordText(m_Platform->nameLabel), "Two");
     EXPECT_TRUE(m_Platform->placeholder->get_enabled()) << "the second entry has no portrait";

@@ -9,7 +9,6 @@
 #include "Game/Plugins/StoreKitBinding.h"
 #include "Game/Progress/ProgressTexts.h"
 #include "Game/Progress/Social/SocialManagerImplementations.h"
-#include "Game/Progress/StandIns/GameNetworkBindingStandIn.h"
 #include "Game/Tween/GoTweenProperties.h"
 #include "Game/Tween/TweenRunner.h"
 #include "Game/UI/Widgets/LinkButtons.h"
@@ -18,6 +17,7 @@
 #include "Runtime/Input/DeviceInformation.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 #include "Tests/Game/Flow/RecordingAnalytics.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 
 #include <cmath>
 #include <string>
@@ -65,7 +65,7 @@ class LinkButtonTest : public FlowPlayerTest
         g_OpenedUrls.clear();
         g_StorePages.clear();
         StandInCallLog::Clear();
-        GameNetworkBindingStandIn::Reset();
+        GameCenterScript::Reset();
         RecordingAnalyticsSink::Install();
         GetPlayerShellServices().openURL = &RecordOpenedUrl;
         scripthost::AddInternalCall(StoreKitBinding::kDisplayStoreEntryPoint,
@@ -77,7 +77,7 @@ class LinkButtonTest : public FlowPlayerTest
     }
     void TearDown() override
     {
-        GameNetworkBindingStandIn::Reset();
+        GameCenterScript::Reset();
         SetDeviceSettings(nullptr);
         ResetDeviceInformationCache();
         FlowPlayerTest::TearDown();
@@ -265,7 +265,7 @@ class SignInButtonTest : public LinkButtonTest
         m_Social = NewBehaviour<GameNetworkSocialManager>("Social Manager");
         Frame();
         ASSERT_EQ(SocialManager::Live(), m_Social);
-        GameNetworkBindingStandIn::AnswerAuthenticated(false, "refused");
+        GameCenterScript::AnswerAuthenticated(false, "refused");
         ForgetDeclines();
         Binding::Calls().clear();
     }
@@ -274,7 +274,7 @@ class SignInButtonTest : public LinkButtonTest
         ForgetDeclines();
         LinkButtonTest::TearDown();
     }
-    using Binding = GameNetworkBindingStandIn;
+    using Binding = GameCenterScript;
     static void ForgetDeclines()
     {
         api::PlayerPrefs::DeleteKey(flowtext::Str(Tumblecrest::ProgressTexts::kSignInDeclineCountKey));

@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Text/Font.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -69,6 +70,7 @@ void RegisterBootInternalCalls()
 {
     RegisterAllScriptInterfaceInternalCalls();
     RegisterPlayerInternalCalls();
+    gamecentertest::RegisterGameCenterRecordingNatives();
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)

@@ -139,7 +139,6 @@ Core SetIAnimation
 Core SetITerrainManager
 Game/Plugins BrandrelStandIn
 Game/Progress AdsBindingStandIn
-Game/Progress GameNetworkBindingStandIn
 Game/Tween ImmediateGuiStandIn
 Game/UI/Toolkit GUILayoutLabelStandIn
 Game/UI/Toolkit TextEditorStandIn

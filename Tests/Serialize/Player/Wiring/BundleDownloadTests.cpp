@@ -35,6 +35,7 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 #include "Tests/Serialize/Bundles/BundleFileBuilder.h"
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -160,6 +161,7 @@ class BundleDownloadTest : public ::testing::Test
         ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
         // The player's own natives, as the shell registers them: level 0's services read the application's folders.
         RegisterPlayerInternalCalls();
+        gamecentertest::RegisterGameCenterNatives();
         ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str()));
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();

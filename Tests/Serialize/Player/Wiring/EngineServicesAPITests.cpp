@@ -31,6 +31,7 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/ResourceManager.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/RaisedScriptException.h"
@@ -238,6 +239,7 @@ void RegisterEveryInternalCall()
 {
     RegisterAllScriptInterfaceInternalCalls();
     RegisterPlayerInternalCalls();
+    gamecentertest::RegisterGameCenterNatives();
 }
 
 bool RefusingIntWriter(const core::string&, int)

@@ -51,6 +51,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 #include "Tests/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Platform/Audio/AudioTestData.h"
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
@@ -135,6 +136,7 @@ class StartedPlayerTest : public PlayerDataFolderTest
         ASSERT_TRUE(StartScriptHostOn(data + "/Managed"));
         // The player's own natives, as the shell registers them: level 0's services read the application's folders.
         RegisterPlayerInternalCalls();
+        gamecentertest::RegisterGameCenterNatives();
         ASSERT_TRUE(PlayerInitEngineNoGraphics(data.c_str(), m_Bundle.c_str())) << ConsoleText();
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();

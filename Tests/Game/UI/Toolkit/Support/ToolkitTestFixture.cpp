@@ -25,6 +25,7 @@
 #include "Runtime/Serialize/Player/ApplicationBindings.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 #include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -69,6 +70,7 @@ void RegisterFixtureInternalCalls()
 {
     RegisterAllScriptInterfaceInternalCalls();
     RegisterPlayerInternalCalls();
+    gamecentertest::RegisterGameCenterRecordingNatives();
     scripthost::AddInternalCall("ZorvaEngine.Application::get_platform",
                                 reinterpret_cast<scripthost::InternalCallFunction>(&FixturePlatform));
     scripthost::AddInternalCall("ZorvaEngine.Application::get_isPlaying",

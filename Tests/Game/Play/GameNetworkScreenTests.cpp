@@ -1,0 +1,147 @@
+// The goals and scores buttons of the main menu, as a player meets them in the 1136x640 window of the shipped
+// program's process: after one run, the scores button opens the game network's leaderboard with the run's
+// score on it, the engine pauses under it, and a touch on its "Done" brings the menu back running; the goals
+// button opens the achievements the same way. With ZORVA_SCREEN_GALLERY set to a folder the two screens are
+// copied there, to be looked at.
+
+#include "Classes/GameCenter/GameNetworkScreen.h"
+#include "Classes/ZorvaAppController.h"
+#include "Game/Flow/SlopeGameManager.h"
+#include "Game/Player/Player.h"
+#include "Game/UI/Screens/MenuManager.h"
+#include "Platform/Clock/ManualClock.h"
+#include "Platform/GameNetwork/GameNetwork.h"
+#include "Runtime/Serialize/Player/PlayerInitialization.h"
+#include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
+#include "Tests/Game/Play/PlaySessionSupport.h"
+#include "Tests/Game/Play/PlaySessionTest.h"
+#include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+using playsession::Finger;
+
+class GameNetworkScreenSessionTest : public PlaySessionTest
+{
+};
+
+TEST_F(GameNetworkScreenSessionTest, TheScoresAndGoalsButtonsOpenThePlatformScreensAndDoneLeadsBackToTheMenu)
+{
+    ManualClock clock(100.0);
+    ScopedClockSource clockScope(clock);
+    ScopedConsoleCapture console;
+    int step = 0;
+    long long stepTick = 0;
+    std::vector<std::string> missing, seen;
+    Finger finger(640);
+    ZorvaAppController controller;
+    const char* gallery = std::getenv("ZORVA_SCREEN_GALLERY");
+    const auto keep = [&](const char* name)
+    {
+        seen.push_back(std::string(name) + (GetEnginePause() != kEngineRunning ? " paused" : " running"));
+        if (gallery != nullptr && *gallery != '\0')
+        {
+            std::filesystem::create_directories(gallery);
+            std::filesystem::copy_file(GetGameNetworkScreenFile(), std::filesystem::path(gallery) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    };
+    RunFingerTicks(controller, "1136x640", 60 * 40, clock, finger,
+                   [&](long long tick)
+                   {
+                       SlopeGameManager* manager = SlopeGameManager::Live();
+                       MenuManager* menu = MenuManager::Live();
+                       if (manager == nullptr || menu == nullptr || finger.IsDown() || tick < stepTick)
+                           return;
+                       const auto next = [&](long long wait)
+                       {
+                           ++step;
+                           stepTick = tick + wait;
+                       };
+                       const auto tap = [&](const char* name, long long wait)
+                       {
+                           if (!finger.TapObject(name, tick))
+                               missing.push_back(name);
+                           next(wait);
+                       };
+                       // "Done" sits in the screen's top bar at the right (the finger's origin is bottom left).
+                       const auto done = [&](long long wait)
+                       {
+                           finger.Down(1136.0f - 100.0f, 640.0f - 48.0f, tick, 4);
+                           next(wait);
+                       };
+                       switch (step)
+                       {
+                       case 0:
+                           next(100);
+                           break;
+                       case 1:
+                       case 2:
+                           tap("Next Button", 60);
+                           break;
+                       case 3:
+                           tap("Finish Button", 300);
+                           break;
+                       case 4:
+                           if (Player::current != nullptr)
+                               manager->OnPlayerDied(Player::current);
+                           next(240);
+                           break;
+                       case 5:
+                           tap("Continue Button", 240);
+                           break;
+                       case 6:
+                           menu->HandleBack();
+                           next(240);
+                           break;
+                       case 7:
+                           seen.push_back(IsGameNetworkScreenShown() ? "a screen before any button" : "menu");
+                           tap("Leaderboard Button", 60);
+                           break;
+                       case 8:
+                           if (IsGameNetworkScreenShown())
+                               keep("game network leaderboard in game.png");
+                           else
+                               missing.push_back("leaderboard screen");
+                           done(60);
+                           break;
+                       case 9:
+                           seen.push_back(IsGameNetworkScreenShown() ? "still shown" : "menu running");
+                           tap("Achievements Button", 60);
+                           break;
+                       case 10:
+                           if (IsGameNetworkScreenShown())
+                               keep("game network achievements in game.png");
+                           else
+                               missing.push_back("achievements screen");
+                           done(60);
+                           break;
+                       case 11:
+                           seen.push_back(IsGameNetworkScreenShown() || GetEnginePause() != kEngineRunning
+                                              ? "still shown"
+                                              : "menu running");
+                           next(1);
+                           break;
+                       default:
+                           break;
+                       }
+                   });
+    EXPECT_EQ(std::vector<std::string>(), missing);
+    EXPECT_EQ((std::vector<std::string>{"menu", "game network leaderboard in game.png paused", "menu running",
+                                        "game network achievements in game.png paused", "menu running"}),
+              seen);
+    // The run's score went to the network and stands on the theme's leaderboard.
+    ASSERT_FALSE(gamenet::GetService().ReportedScores().empty());
+    const gamenet::Score reported = gamenet::GetService().ReportedScores().back();
+    EXPECT_EQ(reported.playerID, std::string("G:desktop"));
+    EXPECT_TRUE(gamenet::GetService().GetLeaderboardTable(reported.category.value_or("")))
+        << reported.category.value_or("(none)") << " " << reported.value;
+}
+} // namespace

@@ -1,0 +1,129 @@
+// GameCenterManager: messages posted through ZorvaSendMessage and drained by the player loop's own step
+// raise their events with decoded records, in posting order; a payload that does not decode is reported by
+// the dispatch and raises nothing, and the drain goes on.
+
+#include "Game/Plugins/GameNetwork/GameCenterManager.h"
+#include "Tests/Game/Plugins/GameNetwork/GameCenterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace gamecentertest
+{
+namespace
+{
+using M = GameCenterManager;
+
+class GameCenterManagerTest : public GameCenterPlayerTest
+{
+  protected:
+    // Every error and exception report since the last ClearReports.
+    std::string Errors() const
+    {
+        std::string errors;
+        for (const LogType type : {kLogTypeError, kLogTypeException})
+            for (const std::string& line : ReportsOf(type))
+                errors += line + "\n";
+        return errors;
+    }
+    static std::string Names(const std::vector<GameCenterScore>& scores)
+    {
+        std::string names;
+        for (const GameCenterScore& score : scores)
+            names += (names.empty() ? "" : ",") + score.playerId.value_or("null");
+        return names;
+    }
+};
+
+TEST_F(GameCenterManagerTest, TheFirstSubscriptionMakesTheCallbackObject)
+{
+    EXPECT_EQ(Find(gamecenter::kManagerObjectName), nullptr);
+    M::playerDidLogOutEvent.Add([] { Heard().push_back("logged out"); });
+    EXPECT_NE(Find(gamecenter::kManagerObjectName), nullptr);
+    Deliver({{"playerDidLogOut", ""}});
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"logged out"}));
+}
+
+TEST_F(GameCenterManagerTest, MessagesRaiseTheirEventsWithDecodedRecordsInPostingOrder)
+{
+    M::playerDidAuthenticateEvent.Add([] { Heard().push_back("signed in"); });
+    M::playerAuthenticationFailedEvent.Add([](const std::string& text) { Heard().push_back("failed " + text); });
+    M::retrieveScoresDidLoadEvent.Add([this](const std::vector<GameCenterScore>& scores)
+                                      { Heard().push_back("scores [" + Names(scores) + "]"); });
+    M::categoriesDidLoadEvent.Add(
+        [](const std::vector<GameCenterLeaderboard>& boards)
+        {
+            for (const GameCenterLeaderboard& board : boards)
+                Heard().push_back("board " + *board.title + "=" + *board.leaderboardId);
+        });
+    M::reportScoreDidFailEvent.Add([](const std::string& id) { Heard().push_back("score failed on " + id); });
+    M::localPlayerDidCompleteChallengeEvent.Add([](const GameCenterChallenge& challenge)
+                                                { Heard().push_back("challenge " + *challenge.message); });
+    M::challengeIssuedSuccessfullyEvent.Add([](const JsonList& ids)
+                                            { Heard().push_back("issued to " + std::to_string(ids.size())); });
+    Deliver({{"playerDidAuthenticate", "Ada"},
+             {"playerDidAuthenticate", ""},
+             {"retrieveScoresDidLoad", "[]"},
+             {"retrieveScoresDidLoad", "[{\"playerId\":\"G:2\"},{\"playerId\":\"G:1\"}]"},
+             {"categoriesDidLoad", "{\"Alpha\":\"a\",\"Beta\":\"b\"}"},
+             {"reportScoreDidFail", "night"},
+             {"playerAuthenticationFailed", "cancelled"},
+             {"localPlayerDidCompleteChallenge", "{\"message\":\"beat me\"}"},
+             {"challengeIssuedSuccessfully", "[\"G:1\",\"G:2\"]"}});
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"signed in", "signed in", "scores []", "scores [G:2,G:1]",
+                                                 "board Alpha=a", "board Beta=b", "score failed on night",
+                                                 "failed cancelled", "challenge beat me", "issued to 2"}));
+    EXPECT_EQ(pluginharness::PendingPluginMessages(), 0u);
+}
+
+TEST_F(GameCenterManagerTest, GameCenterDisabledReachesNoMethodAndRaisesNothing)
+{
+    M::playerDidAuthenticateEvent.Add([] { Heard().push_back("signed in"); });
+    M::playerAuthenticationFailedEvent.Add([](const std::string&) { Heard().push_back("failed"); });
+    Deliver({{"gameCenterDisabled", ""}, {"retrieveMatchesBestScoresDidFail", "gone"}});
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_EQ(pluginharness::PendingPluginMessages(), 0u);
+}
+
+TEST_F(GameCenterManagerTest, ABadPayloadIsReportedRaisesNothingAndTheDrainGoesOn)
+{
+    M::retrieveScoresDidLoadEvent.Add([this](const std::vector<GameCenterScore>& scores)
+                                      { Heard().push_back("scores [" + Names(scores) + "]"); });
+    M::challengesLoadedEvent.Add([](const std::vector<GameCenterChallenge>&) { Heard().push_back("challenges"); });
+    ClearReports();
+    Deliver({{"retrieveScoresDidLoad", "[{\"isFriend\":1}]"},
+             {"retrieveScoresDidLoad", "[{\"rank\":99999999999}]"},
+             {"challengesLoaded", "{}"},
+             {"retrieveScoresDidLoad", "[{\"playerId\":\"G:7\"}]"}});
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"scores [G:7]"}));
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find("InvalidCastException"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("OverflowException"), std::string::npos) << errors;
+}
+
+TEST_F(GameCenterManagerTest, SomeListsAreDecodedEvenWithoutAHandlerAndOthersOnlyForOne)
+{
+    M::playerDidLogOutEvent.Add([] {}); // makes the object
+    ClearReports();
+    Deliver({{"loadPlayerDataDidLoad", "{}"},
+             {"achievementsDidLoad", "[1]"},
+             {"retrieveScoresDidLoad", "{}"},
+             {"challengesLoaded", "[5]"}});
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find("loadPlayerDataDidLoad"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("achievementsDidLoad"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("retrieveScoresDidLoad"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("challengesLoaded"), std::string::npos) << errors;
+}
+
+TEST_F(GameCenterManagerTest, AThrowingHandlerStopsTheLaterOnesOfThatMessageOnly)
+{
+    M::reportAchievementDidFinishEvent.Add([](const std::string&) { Heard().push_back("first"); });
+    M::reportAchievementDidFinishEvent.Add([](const std::string&)
+                                           { scripthost::RaiseCore("System", "Exception", "handler failed"); });
+    M::reportAchievementDidFinishEvent.Add([](const std::string&) { Heard().push_back("third"); });
+    M::resetAchievementsDidFinishEvent.Add([] { Heard().push_back("reset"); });
+    Deliver({{"reportAchievementDidFinish", "runs"}, {"resetAchievementsDidFinish", ""}});
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"first", "reset"}));
+}
+} // namespace
+} // namespace gamecentertest
