@@ -124,6 +124,24 @@ TEST_F(ScriptingObjectBridgeTest, DestroyedObjectsCompareEqualToNullAndToEachOth
     EXPECT_TRUE(CompareBaseObjects(twin, nullptr));
 }
 
+// Whether a script object is an engine wrapper is remembered per script class: asked again and again, in any
+// order, a wrapper stays one and a script object of another class (a string) never becomes one.
+TEST_F(ScriptingObjectBridgeTest, OnlyWrappersUnwrapHoweverOftenAsked)
+{
+    ScriptingObjectPtr wrapper = GetOrCreateScriptingObject(Make("A"));
+    ScriptingObjectPtr text = CreateScriptingString("not an engine object");
+    ASSERT_NE(nullptr, wrapper);
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(nullptr, AsWrapper(nullptr));
+    for (int round = 0; round < 3; ++round)
+    {
+        EXPECT_EQ(nullptr, AsWrapper(text)) << round;
+        EXPECT_EQ(static_cast<ScriptingObject*>(wrapper), AsWrapper(wrapper)) << round;
+    }
+    EXPECT_TRUE(CompareBaseObjects(text, nullptr));
+    EXPECT_FALSE(CompareBaseObjects(wrapper, nullptr));
+}
+
 TEST_F(ScriptingObjectBridgeTest, ScriptClassesMapToEngineClassIDs)
 {
     struct Case

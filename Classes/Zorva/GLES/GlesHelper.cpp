@@ -58,7 +58,16 @@ void DiscardAttachments(int apiLevel, GLenum target, GLsizei count, const GLenum
     }
     if (!GetGLESSurfaceCapabilities().discardSupported)
         return;
-    if (auto discard = LookupExtension<DiscardFramebufferFunction>("glDiscardFramebufferEXT"))
+    // Every present discards: the entry point is looked up (a dlsym) once per lookup function, the one of the
+    // back end whose GL runs, not once a frame. Main thread only, as all GL calls.
+    static void* (*s_LookedUpWith)(const char*) = nullptr;
+    static DiscardFramebufferFunction s_Discard = nullptr;
+    if (GetGL().lookupExportedFunction != s_LookedUpWith)
+    {
+        s_LookedUpWith = GetGL().lookupExportedFunction;
+        s_Discard = LookupExtension<DiscardFramebufferFunction>("glDiscardFramebufferEXT");
+    }
+    if (auto discard = s_Discard)
     {
         discard(target, count, attachments);
         CheckGLError(__FILE__, __LINE__);

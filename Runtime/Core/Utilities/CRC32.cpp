@@ -46,6 +46,11 @@ uint32_t ComputeCRC32(const void* data, size_t size)
     return CRC32End(CRC32Update(CRC32Begin(), data, size));
 }
 
+uint32_t CombineCRC32(uint32_t first, uint32_t second, uint64_t secondSize)
+{
+    return static_cast<uint32_t>(crc32_combine64(first, second, static_cast<z_off64_t>(secondSize)));
+}
+
 uint32_t GetCRC32TableEntry(uint8_t index)
 {
     return kCRC32Table[index];

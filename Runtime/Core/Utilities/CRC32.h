@@ -14,5 +14,9 @@ uint32_t CRC32End(uint32_t crc);
 // Begin, update over the bytes, end.
 uint32_t ComputeCRC32(const void* data, size_t size);
 
+// The finished CRC of two blocks one after the other, from the finished CRCs of each and the second's length:
+// pieces of one file measured apart give the file's CRC.
+uint32_t CombineCRC32(uint32_t first, uint32_t second, uint64_t secondSize);
+
 // The table entry for a byte value (entry i is the CRC of the single byte i without pre- and post-conditioning).
 uint32_t GetCRC32TableEntry(uint8_t index);

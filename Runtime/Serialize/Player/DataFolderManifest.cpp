@@ -3,11 +3,14 @@
 #include "Runtime/Core/Utilities/CRC32.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -38,6 +41,113 @@ bool MeasureFile(const fs::path& path, uint64_t* size, uint32_t* crc)
     *size = total;
     *crc = CRC32End(state);
     return true;
+}
+
+// What the check measured of one listed file.
+struct Measurement
+{
+    bool read = false;
+    uint64_t size = 0;
+    uint32_t crc = 0;
+};
+
+// A part of a file: the bytes from offset on, length of them (the last part of a file: up to its end).
+struct Piece
+{
+    size_t entry = 0;
+    uint64_t offset = 0;
+    uint64_t length = 0;
+    bool last = false;
+    bool read = false;
+    uint64_t got = 0;
+    uint32_t crc = 0;
+};
+
+void MeasurePiece(const fs::path& path, Piece& piece)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return;
+    if (piece.offset != 0)
+        in.seekg(static_cast<std::streamoff>(piece.offset));
+    uint32_t state = CRC32Begin();
+    std::vector<char> block(1 << 16);
+    while (in && (piece.last || piece.got < piece.length))
+    {
+        const uint64_t want = piece.last ? block.size() : std::min<uint64_t>(block.size(), piece.length - piece.got);
+        in.read(block.data(), static_cast<std::streamsize>(want));
+        const std::streamsize got = in.gcount();
+        if (got <= 0)
+            break;
+        state = CRC32Update(state, block.data(), static_cast<size_t>(got));
+        piece.got += static_cast<uint64_t>(got);
+    }
+    if (in.bad() || (!piece.last && piece.got != piece.length))
+        return;
+    piece.crc = CRC32End(state);
+    piece.read = true;
+}
+
+// The size and CRC-32 of every listed file that is a regular file. The start waits for this check before it
+// reads anything, and nearly all of the folder's bytes are in one file: files of more than kPieceBytes are cut
+// into pieces, and the pieces are measured on a few threads, then combined in order.
+std::vector<Measurement> MeasureListedFiles(const fs::path& root, const std::vector<DataManifestEntry>& entries)
+{
+    constexpr uint64_t kPieceBytes = uint64_t(4) << 20;
+    constexpr unsigned kMostThreads = 4;
+    std::vector<Measurement> measured(entries.size());
+    std::vector<fs::path> paths(entries.size());
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        paths[i] = root / entries[i].path;
+        std::error_code code;
+        if (!fs::is_regular_file(paths[i], code))
+            continue;
+        const uintmax_t size = fs::file_size(paths[i], code);
+        const uint64_t known = code ? 0 : static_cast<uint64_t>(size);
+        uint64_t offset = 0;
+        while (known - offset > kPieceBytes)
+        {
+            pieces.push_back({i, offset, kPieceBytes});
+            offset += kPieceBytes;
+        }
+        Piece rest;
+        rest.entry = i;
+        rest.offset = offset;
+        rest.last = true;
+        pieces.push_back(rest);
+    }
+    std::atomic<size_t> next{0};
+    const auto work = [&]
+    {
+        for (size_t i = next.fetch_add(1); i < pieces.size(); i = next.fetch_add(1))
+            MeasurePiece(paths[pieces[i].entry], pieces[i]);
+    };
+    const unsigned helpers =
+        static_cast<unsigned>(std::min<size_t>(kMostThreads, pieces.size())) - (pieces.empty() ? 0 : 1);
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+
+    // Pieces of one entry are consecutive and in file order.
+    for (size_t i = 0; i < pieces.size();)
+    {
+        const size_t entry = pieces[i].entry;
+        Measurement& file = measured[entry];
+        file.read = true;
+        for (; i < pieces.size() && pieces[i].entry == entry; ++i)
+        {
+            const Piece& piece = pieces[i];
+            file.read = file.read && piece.read;
+            file.crc = piece.offset == 0 ? piece.crc : CombineCRC32(file.crc, piece.crc, piece.got);
+            file.size += piece.got;
+        }
+    }
+    return measured;
 }
 
 bool IsInsideFolder(std::string_view path)
@@ -186,12 +296,14 @@ DataManifestCheck CheckDataFolderManifest(const std::string& folder, std::string
         *problem = "The Data folder's manifest \"" + manifest.string() + "\" is damaged (" + why + ")";
         return DataManifestCheck::kFailed;
     }
-    for (const DataManifestEntry& entry : entries)
+    const std::vector<Measurement> measured = MeasureListedFiles(root, entries);
+    for (size_t i = 0; i < entries.size(); ++i)
     {
+        const DataManifestEntry& entry = entries[i];
         const fs::path path = root / entry.path;
-        uint64_t size = 0;
-        uint32_t crc = 0;
-        if (!fs::is_regular_file(path, code) || !MeasureFile(path, &size, &crc))
+        const uint64_t size = measured[i].size;
+        const uint32_t crc = measured[i].crc;
+        if (!measured[i].read)
         {
             *problem = "The Data file \"" + path.string() + "\" is missing or cannot be read";
             return DataManifestCheck::kFailed;

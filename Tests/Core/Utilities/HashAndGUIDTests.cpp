@@ -35,6 +35,17 @@ TEST(CRC32, MatchesZlibAndCanBeFedInPieces)
     EXPECT_EQ(GetCRC32TableEntry(255), 0x2D02EF8Du);
 }
 
+TEST(CRC32, CombinedPiecesGiveTheWholeBlocksCRC)
+{
+    const std::string bytes = "123456789";
+    for (size_t cut = 0; cut <= bytes.size(); ++cut)
+    {
+        const uint32_t first = ComputeCRC32(bytes.data(), cut);
+        const uint32_t second = ComputeCRC32(bytes.data() + cut, bytes.size() - cut);
+        EXPECT_EQ(CombineCRC32(first, second, bytes.size() - cut), 0xCBF43926u) << "cut at " << cut;
+    }
+}
+
 TEST(MurmurHash, Hash2MatchesKnownValues)
 {
     struct Case

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -74,6 +75,36 @@ TEST_F(DataFolderManifestTest, EveryChangedFileFailsTheCheckByName)
         EXPECT_NE(std::string::npos, problem.find("\"" + path + "\"")) << c.damage << ": " << problem;
         Write(c.file, before);
     }
+}
+
+// A file of several megabytes is measured in pieces: a change in any piece, the last one's end included, or
+// bytes added after it fail the check, and the untouched file passes.
+TEST_F(DataFolderManifestTest, ALargeFileIsCheckedWhole)
+{
+    std::string large(9u << 20, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>((i * 2654435761u) >> 13);
+    Write("sharedassets0.assets", large);
+    std::string error;
+    ASSERT_TRUE(WriteDataFolderManifest(m_Folder, &error)) << error;
+    std::string problem;
+    EXPECT_EQ(DataManifestCheck::kIntact, CheckDataFolderManifest(m_Folder, &problem)) << problem;
+    const std::string path = m_Folder + "/sharedassets0.assets";
+    for (const size_t at : {size_t(0), (size_t(4) << 20) - 1, size_t(4) << 20, size_t(6) << 20, large.size() - 1})
+    {
+        std::string changed = large;
+        changed[at] = static_cast<char>(changed[at] ^ 0x20);
+        Write("sharedassets0.assets", changed);
+        problem.clear();
+        EXPECT_EQ(DataManifestCheck::kFailed, CheckDataFolderManifest(m_Folder, &problem)) << "byte " << at;
+        EXPECT_NE(std::string::npos, problem.find("check sum")) << problem;
+    }
+    Write("sharedassets0.assets", large + "x");
+    problem.clear();
+    EXPECT_EQ(DataManifestCheck::kFailed, CheckDataFolderManifest(m_Folder, &problem));
+    EXPECT_NE(std::string::npos, problem.find("\"" + path + "\"")) << problem;
+    Write("sharedassets0.assets", large);
+    EXPECT_EQ(DataManifestCheck::kIntact, CheckDataFolderManifest(m_Folder, &problem)) << problem;
 }
 
 TEST_F(DataFolderManifestTest, ParsingRefusesMalformedLinesAndPathsOutsideTheFolder)
