@@ -2,8 +2,8 @@
 
 #include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
-#include "Tests/Game/Plugins/Support/CloudNatives.h"
 #include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
+#include "Tests/Game/Plugins/Support/CloudNatives.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 
