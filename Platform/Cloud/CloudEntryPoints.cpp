@@ -1,38 +1,17 @@
 #include "Platform/Cloud/CloudEntryPoints.h"
 
 #include "Platform/Cloud/CloudService.h"
+#include "Platform/Core/PluginEntryText.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <string>
 
 namespace
 {
 using cloud::Service;
 
-std::string Text(const char* text)
-{
-    return text != nullptr ? std::string(text) : std::string();
-}
-
-char* Copy(const std::string& text)
-{
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
-char* Copy(const std::optional<std::string>& text)
-{
-    return text ? Copy(*text) : nullptr;
-}
-
-template <class F> void (*Entry(F* function))()
-{
-    return reinterpret_cast<void (*)()>(function);
-}
+using pluginentry::Copy;
+using pluginentry::Entry;
+using pluginentry::Text;
 } // namespace
 
 extern "C"

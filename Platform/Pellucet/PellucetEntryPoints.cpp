@@ -1,10 +1,9 @@
 #include "Platform/Pellucet/PellucetEntryPoints.h"
 
+#include "Platform/Core/PluginEntryText.h"
 #include "Platform/Pellucet/PellucetService.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,28 +11,9 @@ namespace
 {
 using pellucet::Service;
 
-std::string Text(const char* text)
-{
-    return text != nullptr ? std::string(text) : std::string();
-}
-
-char* Copy(const std::string& text)
-{
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
-char* Copy(const std::optional<std::string>& text)
-{
-    return text ? Copy(*text) : nullptr;
-}
-
-template <class F> void (*Entry(F* function))()
-{
-    return reinterpret_cast<void (*)()>(function);
-}
+using pluginentry::Copy;
+using pluginentry::Entry;
+using pluginentry::Text;
 } // namespace
 
 extern "C"
