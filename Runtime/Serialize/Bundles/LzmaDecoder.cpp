@@ -3,6 +3,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Mutex.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <lzma.h>
@@ -113,6 +114,12 @@ int LzmaDecoder::Initialise(uint32_t bodySize)
     options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     options->ext_size_low = bodySize;
     options->ext_size_high = 0;
+    // The window never needs to be larger than what the stream unpacks to: a damaged or hostile header naming a
+    // 4 GB dictionary would otherwise have it allocated whole. Windows up to the kept block's size stay as the
+    // header says, so the usual 8 MB window still borrows the kept block.
+    const uint32_t largestWindow = std::max<uint32_t>(bodySize, static_cast<uint32_t>(kLzmaKeptBlockSize));
+    if (options->dict_size > largestWindow)
+        options->dict_size = largestWindow;
     if (m_State->streamStarted)
         lzma_end(&m_State->stream);
     m_State->stream = LZMA_STREAM_INIT;

@@ -165,6 +165,24 @@ TEST(WebArchiveMemoryReaders, ReportTheirFailures)
     }
 }
 
+// A damaged header naming a 4 GB window: the window is held to what the body unpacks to (at least the kept
+// block), so nothing near that size is asked for and the archive still reads.
+TEST(WebArchiveLzmaMemory, AHeaderNamingAHugeWindowStillReads)
+{
+    const std::vector<WebArchiveSourceFile> files = SampleFiles();
+    const std::vector<uint8_t> plain = BuildWebArchiveBody(files);
+    std::vector<uint8_t> packed = CompressWebArchiveBody(plain);
+    // The dictionary size of the LZMA header (bytes 1-4, little endian): 4 GB less one.
+    for (int i = 1; i <= 4; ++i)
+        packed[size_t(i)] = 0xFF;
+    std::unique_ptr<FileStream> reader = MakeMemoryReader(true, uint32_t(plain.size()));
+    reader->SetExpectedCrc(ArchiveCrc(files));
+    FeedInPieces(*reader, packed, 4099);
+    reader->Finish();
+    EXPECT_EQ(reader->GetError(), "");
+    EXPECT_EQ(reader->GetProcessedSize(), plain.size());
+}
+
 TEST(WebArchiveLzmaMemory, LendsTheKeptDictionaryBlockToOneDecoderAtATime)
 {
     void* first = LzmaDecoder::Allocate(kLzmaKeptBlockSize);
