@@ -6,7 +6,6 @@
 #include <dlfcn.h>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 
 namespace
@@ -49,42 +48,11 @@ EGLDisplay GetSurfacelessDisplay(std::string* failureReason)
     return s_Display;
 }
 
-// The thread BeginOpeningSurfacelessDisplay starts, joined at exit (the display is open by then, or its
-// opening failed and Create says why).
-struct DisplayOpener
-{
-    std::mutex mutex;
-    std::thread thread;
-    ~DisplayOpener()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (thread.joinable())
-            thread.join();
-    }
-};
-
-DisplayOpener& GetDisplayOpener()
-{
-    static DisplayOpener s_Opener;
-    return s_Opener;
-}
-
 void* ExportedFrom(void* handle, const char* name)
 {
     return handle != nullptr ? dlsym(handle, name) : nullptr;
 }
 } // namespace
-
-void BeginOpeningSurfacelessDisplay()
-{
-    DisplayOpener& opener = GetDisplayOpener();
-    std::lock_guard<std::mutex> lock(opener.mutex);
-    static bool s_Begun = false;
-    if (s_Begun)
-        return;
-    s_Begun = true;
-    opener.thread = std::thread([] { GetSurfacelessDisplay(nullptr); });
-}
 
 void* LookupExportedGLFunction(const char* name)
 {

@@ -8,12 +8,6 @@
 
 #include <string>
 
-// Starts opening the surfaceless display (loading the driver, initialising EGL) on a thread of its own, so a
-// program that will make a context later does other start-up work meanwhile; the first Create waits for it to
-// end, as does the program's exit. Calling it again does nothing. The reports of a failed opening come from
-// Create as when it opens the display itself.
-void BeginOpeningSurfacelessDisplay();
-
 class EGLContextGLES
 {
   public:

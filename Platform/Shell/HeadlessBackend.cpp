@@ -108,8 +108,6 @@ class HeadlessBackend final : public Backend
         (void)failure;
         m_StartTime = GetTimeSinceStartup();
         (void)application;
-        // The main window's context is made once the engine has started; the driver loads meanwhile.
-        BeginOpeningSurfacelessDisplay();
         m_Signals = std::make_unique<TerminationSignals>();
         SetViewEventPrinter(
             [](const std::string& line)
