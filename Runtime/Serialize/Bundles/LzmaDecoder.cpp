@@ -116,10 +116,19 @@ int LzmaDecoder::Initialise(uint32_t bodySize)
     options->ext_size_high = 0;
     // The window never needs to be larger than what the stream unpacks to: a damaged or hostile header naming a
     // 4 GB dictionary would otherwise have it allocated whole. Windows up to the kept block's size stay as the
-    // header says, so the usual 8 MB window still borrows the kept block.
-    const uint32_t largestWindow = std::max<uint32_t>(bodySize, static_cast<uint32_t>(kLzmaKeptBlockSize));
-    if (options->dict_size > largestWindow)
-        options->dict_size = largestWindow;
+    // header says, so the usual 8 MB window still borrows the kept block. A window still larger than any encoder
+    // preset makes (64 MB) by more than four times is refused rather than allocated.
+    constexpr uint32_t kLargestWindow = 256u << 20;
+    const uint32_t neededWindow = std::max<uint32_t>(bodySize, static_cast<uint32_t>(kLzmaKeptBlockSize));
+    if (options->dict_size > neededWindow)
+        options->dict_size = neededWindow;
+    if (options->dict_size > kLargestWindow)
+    {
+        if (m_State->streamStarted)
+            lzma_end(&m_State->stream);
+        m_State->streamStarted = false;
+        return int(LZMA_MEMLIMIT_ERROR);
+    }
     if (m_State->streamStarted)
         lzma_end(&m_State->stream);
     m_State->stream = LZMA_STREAM_INIT;

@@ -181,6 +181,13 @@ TEST(WebArchiveLzmaMemory, AHeaderNamingAHugeWindowStillReads)
     reader->Finish();
     EXPECT_EQ(reader->GetError(), "");
     EXPECT_EQ(reader->GetProcessedSize(), plain.size());
+
+    // When the header also claims a body of 4 GB, the window would still be 4 GB: refused, not allocated.
+    for (int i = 5; i <= 8; ++i)
+        packed[size_t(i)] = 0xFF;
+    CompressedFileStreamMemory huge;
+    huge.Process(packed.data(), uint32_t(packed.size()));
+    EXPECT_EQ(huge.GetError(), "Invalid Zorva Web File (Decompression Failure).");
 }
 
 TEST(WebArchiveLzmaMemory, LendsTheKeptDictionaryBlockToOneDecoderAtATime)
