@@ -109,7 +109,9 @@ inline constexpr const char* kDistanceCounter = "DistanceTravelled";
 inline constexpr const char* kRunsCounter = "RunsPlayed";
 inline constexpr const char* kFriendsBeatenCounter = "FriendsBeaten";
 inline constexpr const char* kBestDistanceKey = "BestDistance";
-inline constexpr const char* kScoreBoardKey = "Distance";
+// The run's score board: the local top-ten table and the online leaderboard the scores are reported to. It is
+// the default slope's board, so the Scores button of a new player opens the board their runs reach.
+inline constexpr const char* kScoreBoardKey = "slope.alpine";
 // The preference that the goals were presented once, and the delay of that presentation.
 inline constexpr const char* kGoalsPresentedPreference = "GoalsPresented";
 inline constexpr float kGoalPresentationDelay = 3.0f;

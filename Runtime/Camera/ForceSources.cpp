@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Geometry/Intersection.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 

@@ -120,7 +120,7 @@ bool AddThemes(ItemBuilder& b, std::vector<Item*>& themes)
     alpine->themeKind = 0;
     alpine->textureTheme = day;
     alpine->startPosition = ZorvaEngine::Vector3(5.0f, 2.0f, 0.0f);
-    alpine->leaderboardId = Str("slope.alpine");
+    alpine->leaderboardId = Str(GameConstants::kScoreBoardKey);
     alpine->spawnSet = coins;
     dark->NameKey = Str("THEME_NIGHT");
     dark->IconName = Str(shopart::kNightPicture);

@@ -141,6 +141,8 @@ TEST_F(GameNetworkScreenSessionTest, TheScoresAndGoalsButtonsOpenThePlatformScre
     ASSERT_FALSE(gamenet::GetService().ReportedScores().empty());
     const gamenet::Score reported = gamenet::GetService().ReportedScores().back();
     EXPECT_EQ(reported.playerID, std::string("G:desktop"));
+    // The board the Scores button opens for the default slope.
+    EXPECT_EQ(reported.category.value_or(""), std::string("slope.alpine"));
     EXPECT_TRUE(gamenet::GetService().GetLeaderboardTable(reported.category.value_or("")))
         << reported.category.value_or("(none)") << " " << reported.value;
 }
