@@ -308,8 +308,9 @@ uint32_t CharacterController::Move(const Vector3f& motion)
     GetControllerHitList().clear();
     for (const ControllerHitRecord& record : hits)
     {
-        MessageData data(kMessageParameterScriptObject,
-                         reinterpret_cast<intptr_t>(CreateHitScriptObject(*this, record)));
+        MessageData data;
+        data.kind = kMessageParameterScriptObject;
+        data.scriptObject = CreateHitScriptObject(*this, record);
         GetGameObject().SendMessage(kControllerColliderHit, data);
         if (m_Controller == 0)
         {

@@ -20,6 +20,7 @@
 #include "Runtime/Particles/LineRenderer.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
+#include "Tools/Samples/SampleBehaviourSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,13 +32,6 @@ namespace
 constexpr float kPi = 3.14159265358979f;
 // The awake mode of objects made from code.
 constexpr int kCreatedFromCodeAwakeMode = 4;
-
-// The engine game object behind a sample behaviour, or null once it is gone.
-GameObject* GameObjectOf(ZorvaEngine::MonoBehaviour* behaviour)
-{
-    ::MonoBehaviour* native = ScriptingObjectToObject<::MonoBehaviour>(behaviour);
-    return native != nullptr ? native->GetGameObjectPtr() : nullptr;
-}
 
 template <class T> T* ComponentOf(GameObject& gameObject)
 {

@@ -5,6 +5,7 @@
 #include "Tools/Samples/CanvasSampleBehaviours.h"
 #include "Tools/Samples/LightEffectsSampleBehaviours.h"
 #include "Tools/Samples/NavigationSampleBehaviours.h"
+#include "Tools/Samples/Physics3DSampleBehaviours.h"
 #include "Tools/Samples/RenderingSampleBehaviours.h"
 
 namespace
@@ -16,6 +17,7 @@ void DeclareSampleScriptModule(scripthost::ModuleBuilder& m)
     DeclareNavigationSampleClasses(m);
     DeclareLightEffectsSampleClasses(m);
     DeclareCanvasSampleClasses(m);
+    DeclarePhysics3DSampleClasses(m);
 }
 } // namespace
 

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
-struct ScriptingObject;
+namespace scripthost
+{
+class ManagedObject;
+}
 
 // What a message's argument is: 0 none, a class ID for an engine object, or one of these.
 enum MessageParameterKind : int
@@ -53,7 +56,8 @@ struct MessageData
 {
     int32_t kind = 0;
     intptr_t value = 0;
-    ScriptingObject* scriptObject = nullptr; // kind 100003 only
+    // Kind 100003 only: the script object the receiving methods get (an engine object's or a plain record's).
+    scripthost::ManagedObject* scriptObject = nullptr;
 
     MessageData() = default;
     MessageData(int32_t messageKind, intptr_t messageValue) : kind(messageKind), value(messageValue) {}

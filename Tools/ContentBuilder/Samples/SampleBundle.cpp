@@ -74,6 +74,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"Navigation", "Assets/Samples/Navigation.scene", &BuildNavigationSample},
         {"LightEffects", "Assets/Samples/LightEffects.scene", &BuildLightEffectsSample},
         {"Canvas", "Assets/Samples/Canvas.scene", &BuildCanvasSample},
+        {"Physics3D", "Assets/Samples/Physics3D.scene", &BuildPhysics3DSample},
     };
     return samples;
 }

@@ -25,6 +25,8 @@
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/ParticleSystemParticles.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
@@ -677,5 +679,79 @@ TEST_F(EngineSampleTest, TheCanvasSampleDrawsItsCameraCanvasWithTheSceneAndItsOv
         EXPECT_TRUE(Near(PixelAt(shot, x, y), r, g, b))
             << x << "," << y << ": " << ::testing::PrintToString(PixelAt(shot, x, y));
     EXPECT_EQ("", CompareWithReferenceImage(Shot("canvas"), ZORVA_SAMPLE_REFERENCE_FOLDER, "canvas"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+}
+
+TEST_F(EngineSampleTest, ThePhysics3DSampleSwingsItsDoorBreaksItsChainRollsItsCartAndWalksItsWalker)
+{
+    Start("Physics3D");
+    // Two and a half seconds in the door is open, the weight has dropped and the walker is at the steps.
+    constexpr long long kShotTick = 150;
+    constexpr long long kFrames = 360;
+    float doorLow = 0.0f, doorHigh = 0.0f;
+    bool weightJointBefore = false, weightJointAfter = true;
+    Vector3f cartStart, cartEnd, walkerStart, walkerEnd, weightStart, weightEnd;
+    bool found = true;
+    const std::string console =
+        RunSample("Physics3D", kFrames + 4,
+                  [&](long long tick)
+                  {
+                      if (tick == kShotTick)
+                          RequestScreenshot("physics3d.png", 0);
+                      if (tick < 2 || tick > kFrames)
+                          return;
+                      GameObject* door = FindSceneObject("Door");
+                      GameObject* cart = FindSceneObject("Cart");
+                      GameObject* walker = FindSceneObject("Walker");
+                      GameObject* weight = FindSceneObject("Chain Weight");
+                      if (door == nullptr || cart == nullptr || walker == nullptr || weight == nullptr)
+                      {
+                          found = false;
+                          return;
+                      }
+                      // The door turns about y only: its angle from the rotation's y part.
+                      const Quaternionf q = door->GetTransformPtr()->GetRotation();
+                      const float yaw = 2.0f * std::atan2(q.y, q.w) * 57.29578f;
+                      doorLow = std::min(doorLow, yaw);
+                      doorHigh = std::max(doorHigh, yaw);
+                      const bool jointed = weight->FindComponentDerivedFrom(Zorva::HingeJoint::kClassID) != nullptr;
+                      if (tick == 2)
+                      {
+                          weightJointBefore = jointed;
+                          cartStart = cart->GetTransformPtr()->GetPosition();
+                          walkerStart = walker->GetTransformPtr()->GetPosition();
+                          weightStart = weight->GetTransformPtr()->GetPosition();
+                      }
+                      if (tick == kFrames)
+                      {
+                          weightJointAfter = jointed;
+                          cartEnd = cart->GetTransformPtr()->GetPosition();
+                          walkerEnd = walker->GetTransformPtr()->GetPosition();
+                          weightEnd = weight->GetTransformPtr()->GetPosition();
+                      }
+                  });
+    ASSERT_TRUE(found) << "the door, the cart, the walker and the weight are in the scene";
+    // The motor opens the door one way until the limit of 70 degrees holds it (a little give at the stop).
+    EXPECT_GT(std::max(-doorLow, doorHigh), 45.0f) << doorLow << " .. " << doorHigh;
+    EXPECT_LT(std::max(-doorLow, doorHigh), 73.0f) << doorLow << " .. " << doorHigh;
+    EXPECT_TRUE(doorLow > -1.0f || doorHigh < 1.0f) << "it swings one way: " << doorLow << " .. " << doorHigh;
+    // The weight's joint breaks once, its component goes, and the weight falls to the floor.
+    EXPECT_TRUE(weightJointBefore);
+    EXPECT_FALSE(weightJointAfter);
+    size_t breaks = 0;
+    for (size_t at = console.find("Chain Weight's joint broke"); at != std::string::npos;
+         at = console.find("Chain Weight's joint broke", at + 1))
+        ++breaks;
+    EXPECT_EQ(1u, breaks) << console;
+    EXPECT_LT(weightEnd.y, 0.5f) << "from " << weightStart.y;
+    // The cart rolls down the ramp towards -x.
+    EXPECT_LT(cartEnd.x, cartStart.x - 1.5f) << cartStart.x << " to " << cartEnd.x;
+    // The walker slides along the back wall and climbs onto the top step (0.6 m up).
+    EXPECT_GT(walkerEnd.x, walkerStart.x + 5.0f) << walkerStart.x << " to " << walkerEnd.x;
+    EXPECT_GT(walkerEnd.y, walkerStart.y + 0.5f) << walkerStart.y << " to " << walkerEnd.y;
+    EXPECT_NE(std::string::npos, console.find("Walker touched Back Wall")) << console;
+    EXPECT_NE(std::string::npos, console.find("Walker touched Step 1")) << console;
+    EXPECT_NE(std::string::npos, console.find("Walker touched Step 3")) << console;
+    EXPECT_EQ("", CompareWithReferenceImage(Shot("physics3d"), ZORVA_SAMPLE_REFERENCE_FOLDER, "physics3d"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
 }
