@@ -238,8 +238,13 @@ void Mesh::FillDefaultChannels(uint32_t firstVertex, uint32_t count, uint32_t ch
         if ((channels & (1u << channel)) == 0 || !data.HasChannel(channel))
             return;
         StrideIterator<T> it = data.GetChannelIterator<T>(channel);
-        for (uint32_t v = firstVertex; v < end; ++v)
-            std::memcpy(&it[v], &value, std::min<size_t>(sizeof(T), GetVertexChannelSize(channel)));
+        const size_t bytes = std::min<size_t>(sizeof(T), GetVertexChannelSize(channel));
+        if (bytes == sizeof(T))
+            for (uint32_t v = firstVertex; v < end; ++v)
+                it[v] = value;
+        else
+            for (uint32_t v = firstVertex; v < end; ++v)
+                std::memcpy(&it[v], &value, bytes);
     };
     fill(kVertexChannelVertex, Vector3f(0.0f, 0.0f, 0.0f));
     fill(kVertexChannelNormal, Vector3f(0.0f, 0.0f, 0.0f));

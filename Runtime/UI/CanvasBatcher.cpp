@@ -21,24 +21,30 @@ constexpr int kStackSortKeys = 124;
 // A rectangle covering more grid cells than this is tested against every entry instead.
 constexpr int kMaxCellsPerRect = 64;
 
+// The sort order (depth, material, texture, entry) packed into two words that compare as unsigned numbers:
+// each signed field is offset by 2^31, so two comparisons stand for four.
 struct SortKey
 {
-    int32_t depth;
-    int32_t entry;
-    int32_t material;
-    int32_t texture;
+    uint64_t high; // depth, material
+    uint64_t low;  // texture, entry
+
+    static uint64_t Pair(int32_t first, int32_t second)
+    {
+        return (uint64_t{static_cast<uint32_t>(first) ^ 0x80000000u} << 32) |
+               (static_cast<uint32_t>(second) ^ 0x80000000u);
+    }
+    static SortKey Make(int32_t depth, int32_t entry, int32_t material, int32_t texture)
+    {
+        return SortKey{Pair(depth, material), Pair(texture, entry)};
+    }
+    int32_t Entry() const { return static_cast<int32_t>(static_cast<uint32_t>(low) ^ 0x80000000u); }
 };
 static_assert(sizeof(SortKey) == 16, "sort keys are 16-byte records");
 
+// Equal keys never overlap; the entry's place in the hierarchy keeps the result repeatable.
 inline bool SortsBefore(const SortKey& a, const SortKey& b)
 {
-    if (a.depth != b.depth)
-        return a.depth < b.depth;
-    if (a.material != b.material)
-        return a.material < b.material;
-    if (a.texture != b.texture)
-        return a.texture < b.texture;
-    return a.entry < b.entry; // equal keys never overlap; hierarchy order keeps the result repeatable
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
 }
 
 // Touching edges meet; a rectangle with a NaN meets everything (no comparison with it holds).
@@ -75,8 +81,13 @@ void ComputeDepths(const CanvasEntry* entries, int count, core::vector<int32_t>&
     const int side = std::max(1, std::min(256, static_cast<int>(std::sqrt(static_cast<float>(count)))));
     const float spanX = std::max(maxX - minX, 1e-6f), spanY = std::max(maxY - minY, 1e-6f);
     const float toCellX = side / spanX, toCellY = side / spanY;
+    // Finite rectangles lie inside the extent, so v - origin is at least 0 and truncation is the floor.
     auto cellOf = [&](float v, float origin, float scale)
-    { return std::max(0, std::min(side - 1, static_cast<int>(std::floor((v - origin) * scale)))); };
+    { return std::min(side - 1, static_cast<int>(std::max(0.0f, (v - origin) * scale))); };
+    // The rectangles side by side: the tests below read them in no particular order.
+    core::vector<Rectf, kMemTempAlloc> rects(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        rects[static_cast<size_t>(i)] = entries[i].rect;
 
     // Each cell is a list through the node array (newest first), so binning allocates two arrays in all.
     struct Node
@@ -91,7 +102,7 @@ void ComputeDepths(const CanvasEntry* entries, int count, core::vector<int32_t>&
     core::vector<int32_t, kMemTempAlloc> seenAt(static_cast<size_t>(count), -1);
     for (int i = 0; i < count; ++i)
     {
-        const Rectf& r = entries[i].rect;
+        const Rectf r = rects[static_cast<size_t>(i)];
         int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
         bool isWide = !IsFiniteRect(r);
         if (!isWide)
@@ -109,7 +120,7 @@ void ComputeDepths(const CanvasEntry* entries, int count, core::vector<int32_t>&
             if (seenAt[static_cast<size_t>(j)] == i)
                 return;
             seenAt[static_cast<size_t>(j)] = i;
-            if (depths[static_cast<size_t>(j)] >= depth && RectsMeet(entries[j].rect, r))
+            if (depths[static_cast<size_t>(j)] >= depth && RectsMeet(rects[static_cast<size_t>(j)], r))
                 depth = depths[static_cast<size_t>(j)];
         };
         for (int32_t j : wide)
@@ -237,11 +248,11 @@ void CanvasBatcher::ComputeDepthAndSort(const CanvasEntry* entries, int count, c
         keys = heapKeys.data();
     }
     for (int i = 0; i < count; ++i)
-        keys[i] = SortKey{depths[static_cast<size_t>(i)], i, entries[i].material, entries[i].texture};
-    std::sort(keys, keys + count, [](const SortKey& a, const SortKey& b) { return SortsBefore(a, b); });
+        keys[i] = SortKey::Make(depths[static_cast<size_t>(i)], i, entries[i].material, entries[i].texture);
+    std::sort(keys, keys + count, SortsBefore);
     outOrder.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        outOrder[static_cast<size_t>(i)] = keys[i].entry;
+        outOrder[static_cast<size_t>(i)] = keys[i].Entry();
 }
 
 void CanvasBatcher::MakeBatches(const CanvasEntry* entries, const core::vector<int32_t>& order,
@@ -351,8 +362,14 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
         StrideIterator<Vector3f> normal;
         StrideIterator<Vector4f> tangent;
         StrideIterator<Vector2f> uv1;
-        MinMaxAABB bounds; // of the written positions
+        // The box of the written positions, grown in place (a call per vertex costs as much as the write).
+        Vector3f low = Vector3f(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::infinity());
+        Vector3f high = -low;
     };
+    core::vector<uint32_t, kMemTempAlloc> submeshesPerMesh(meshCount, 0);
+    for (const Piece& piece : pieces)
+        ++submeshesPerMesh[piece.mesh];
     core::vector<MeshWriter, kMemTempAlloc> writers;
     for (uint32_t m = 0; m < meshCount; ++m)
     {
@@ -360,6 +377,9 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
         mesh->SetHideFlags(kRunTimeHideFlags);
         mesh->SetName("BatchedMesh");
         mesh->MarkDynamic();
+        // The submeshes are made while the mesh has no vertices: making them later would measure every
+        // vertex once more (SetIndices gives each submesh its bounds).
+        mesh->SetSubMeshCount(std::max<uint32_t>(1, submeshesPerMesh[m]));
         const uint64_t first = uint64_t{m} * kMaxVerticesPerMesh;
         const uint32_t vertices = static_cast<uint32_t>(std::min<uint64_t>(kMaxVerticesPerMesh, totalVertices - first));
         mesh->ResizeVertices(totalVertices > first ? vertices : 0, channels, streams, GetDefaultChannelsLayout());
@@ -370,7 +390,7 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
                                      data.GetChannelIterator<Vector2f>(kVertexChannelTexCoord0),
                                      data.GetChannelIterator<Vector3f>(kVertexChannelNormal),
                                      data.GetChannelIterator<Vector4f>(kVertexChannelTangent),
-                                     data.GetChannelIterator<Vector2f>(kVertexChannelTexCoord1), MinMaxAABB()});
+                                     data.GetChannelIterator<Vector2f>(kVertexChannelTexCoord1)});
     }
 
     // Vertices, in batch order; a global vertex g lands in mesh g / kMaxVerticesPerMesh.
@@ -403,7 +423,8 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
                     const UIVertex& in = e.vertices[v + i];
                     const Vector3f p = e.matrix.MultiplyPoint3(in.position);
                     w.position[local + i] = p;
-                    w.bounds.Encapsulate(p);
+                    w.low = Vector3f(std::min(w.low.x, p.x), std::min(w.low.y, p.y), std::min(w.low.z, p.z));
+                    w.high = Vector3f(std::max(w.high.x, p.x), std::max(w.high.y, p.y), std::max(w.high.z, p.z));
                     w.color[local + i] = Modulate(in.color, e.color, entryAlpha);
                     w.uv[local + i] = in.uv;
                 }
@@ -423,11 +444,6 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
     }
 
     // Indices and the cache's submesh records.
-    core::vector<uint32_t, kMemTempAlloc> submeshesPerMesh(meshCount, 0);
-    for (const Piece& piece : pieces)
-        ++submeshesPerMesh[piece.mesh];
-    for (uint32_t m = 0; m < meshCount; ++m)
-        writers[m].mesh->SetSubMeshCount(std::max<uint32_t>(1, submeshesPerMesh[m]));
     core::vector<uint32_t, kMemTempAlloc> nextSubmesh(meshCount, 0);
     core::vector<uint16_t, kMemTempAlloc> indices;
     cache.m_Submeshes.reserve(pieces.size());
@@ -466,7 +482,7 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
     {
         // SetIndices gave each submesh its range and bounds; the mesh's box comes from the writing.
         const bool any = w.mesh->GetVertexCount() > 0;
-        w.mesh->SetBounds(any ? AABB(w.bounds.GetCenter(), w.bounds.GetExtent()) : AABB::zero);
+        w.mesh->SetBounds(any ? AABB((w.low + w.high) * 0.5f, (w.high - w.low) * 0.5f) : AABB::zero);
         w.mesh->SetChannelsDirty(w.mesh->GetAvailableChannels(), true);
     }
     cache.m_Alpha = alpha;
