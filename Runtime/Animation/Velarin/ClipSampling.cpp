@@ -21,10 +21,11 @@ float WordAsFloat(uint32_t word)
     return value;
 }
 
-float EvaluateSegment(const ClipSampleSegment& segment, float time)
+float EvaluateSegment(const ClipSampleCache& cache, uint32_t curve, float time)
 {
-    const float u = time - segment.m_Time;
-    return segment.m_D + u * (segment.m_C + u * (segment.m_B + u * segment.m_A));
+    const float u = time - cache.m_SegmentTime[curve];
+    return cache.m_SegmentD[curve] +
+           u * (cache.m_SegmentC[curve] + u * (cache.m_SegmentB[curve] + u * cache.m_SegmentA[curve]));
 }
 
 // Applies the frames up to time. Every read stays inside the stream's words: a frame whose header or keys
@@ -41,6 +42,12 @@ void AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
     const uint32_t* words = streamed.data.Get();
     const uint32_t wordCount = words == nullptr ? 0 : streamed.m_DataCount;
     uint32_t position = cache.m_Position / 4;
+    const uint32_t curveCount = cache.m_StreamedCurveCount;
+    float* const segmentTime = cache.m_SegmentTime;
+    float* const segmentA = cache.m_SegmentA;
+    float* const segmentB = cache.m_SegmentB;
+    float* const segmentC = cache.m_SegmentC;
+    float* const segmentD = cache.m_SegmentD;
     while (position <= wordCount && wordCount - position >= kFrameHeaderWords)
     {
         const float frameTime = WordAsFloat(words[position]);
@@ -54,20 +61,24 @@ void AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
         for (uint32_t k = 0; k < keyCount; ++k, key += kKeyWords)
         {
             const uint32_t curve = key[0];
-            if (curve >= cache.m_StreamedCurveCount)
+            if (curve >= curveCount)
                 continue;
-            ClipSampleSegment& segment = cache.m_Segments[curve];
-            segment.m_Time = frameTime;
-            segment.m_A = WordAsFloat(key[1]);
-            segment.m_B = WordAsFloat(key[2]);
-            segment.m_C = WordAsFloat(key[3]);
-            segment.m_D = WordAsFloat(key[4]);
+            segmentTime[curve] = frameTime;
+            segmentA[curve] = WordAsFloat(key[1]);
+            segmentB[curve] = WordAsFloat(key[2]);
+            segmentC[curve] = WordAsFloat(key[3]);
+            segmentD[curve] = WordAsFloat(key[4]);
         }
         position += kFrameHeaderWords + keyCount * kKeyWords;
         ++cache.m_AppliedFrameCount;
     }
     cache.m_Position = position * 4;
     cache.m_Time = time;
+}
+
+math::float4 Load4(const float* values)
+{
+    return math::Float4(values[0], values[1], values[2], values[3]);
 }
 
 // The dense frames as far as the sample array holds them.
@@ -130,9 +141,17 @@ ClipSampleCache* CreateClipSampleCache(const Clip& clip, uint32_t totalCurveCoun
     cache->m_Time = -std::numeric_limits<float>::infinity();
     if (streamed > 0)
     {
-        cache->m_Segments = memory::NewArray<ClipSampleSegment>(allocator, streamed);
-        if (cache->m_Segments == nullptr)
+        float* segments = streamed <= UINT32_MAX / 5 ? memory::NewArray<float>(allocator, 5u * streamed) : nullptr;
+        if (segments == nullptr)
+        {
             cache->m_StreamedCurveCount = 0;
+            return cache;
+        }
+        cache->m_SegmentTime = segments;
+        cache->m_SegmentA = segments + streamed;
+        cache->m_SegmentB = segments + 2u * streamed;
+        cache->m_SegmentC = segments + 3u * streamed;
+        cache->m_SegmentD = segments + 4u * streamed;
     }
     return cache;
 }
@@ -141,7 +160,7 @@ void DestroyClipSampleCache(ClipSampleCache* cache, memory::Allocator& allocator
 {
     if (cache == nullptr)
         return;
-    memory::Delete(allocator, cache->m_Segments);
+    memory::Delete(allocator, cache->m_SegmentTime);
     memory::Delete(allocator, cache);
 }
 
@@ -170,26 +189,19 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
     if (streamed > 0)
     {
         AdvanceStream(clip.m_StreamedClip, cache, time);
-        const ClipSampleSegment* segments = cache.m_Segments;
         uint32_t i = 0;
         // Four curves per step in vector lanes; the same operations in the same order as the scalar formula.
         const math::float4 x = math::Float4(time, time, time, time);
         for (; i + 4 <= streamed; i += 4)
         {
-            const ClipSampleSegment* s = segments + i;
-            const math::float4 u = x - math::Float4(s[0].m_Time, s[1].m_Time, s[2].m_Time, s[3].m_Time);
-            const math::float4 a = math::Float4(s[0].m_A, s[1].m_A, s[2].m_A, s[3].m_A);
-            const math::float4 b = math::Float4(s[0].m_B, s[1].m_B, s[2].m_B, s[3].m_B);
-            const math::float4 c = math::Float4(s[0].m_C, s[1].m_C, s[2].m_C, s[3].m_C);
-            const math::float4 d = math::Float4(s[0].m_D, s[1].m_D, s[2].m_D, s[3].m_D);
-            const math::float4 value = d + u * (c + u * (b + u * a));
-            output[i] = value.x;
-            output[i + 1] = value.y;
-            output[i + 2] = value.z;
-            output[i + 3] = value.w;
+            const math::float4 u = x - Load4(cache.m_SegmentTime + i);
+            const math::float4 value =
+                Load4(cache.m_SegmentD + i) +
+                u * (Load4(cache.m_SegmentC + i) + u * (Load4(cache.m_SegmentB + i) + u * Load4(cache.m_SegmentA + i)));
+            std::memcpy(output + i, &value, sizeof(value));
         }
         for (; i < streamed; ++i)
-            output[i] = EvaluateSegment(segments[i], time);
+            output[i] = EvaluateSegment(cache, i, time);
     }
     room -= streamed;
     output += streamed;
@@ -228,7 +240,7 @@ float SampleClipCurve(const Clip& clip, ClipSampleCache& cache, uint32_t index, 
     if (index < streamed)
     {
         AdvanceStream(clip.m_StreamedClip, cache, time);
-        return EvaluateSegment(cache.m_Segments[index], time);
+        return EvaluateSegment(cache, index, time);
     }
     index -= streamed;
     const uint32_t dense = clip.m_DenseClip.m_CurveCount;

@@ -15,19 +15,16 @@
 
 namespace velarin
 {
-// One streamed curve's current segment: value(t) = a·u³ + b·u² + c·u + d with u = t − m_Time.
-struct ClipSampleSegment
-{
-    float m_Time = 0.0f;
-    float m_A = 0.0f;
-    float m_B = 0.0f;
-    float m_C = 0.0f;
-    float m_D = 0.0f;
-};
-
+// Per streamed curve its current segment, value(t) = a·u³ + b·u² + c·u + d with u = t − segment time,
+// 20 bytes a curve. The five fields lie in five arrays of one block (times, then a, b, c and d), so the
+// evaluation reads each coefficient of consecutive curves from consecutive floats, four curves per vector.
 struct ClipSampleCache
 {
-    ClipSampleSegment* m_Segments = nullptr;
+    float* m_SegmentTime = nullptr;
+    float* m_SegmentA = nullptr;
+    float* m_SegmentB = nullptr;
+    float* m_SegmentC = nullptr;
+    float* m_SegmentD = nullptr;
     uint32_t m_StreamedCurveCount = 0;
     float m_Time = 0.0f;     // minus infinity until the first sample
     uint32_t m_Position = 0; // byte offset of the first frame not yet applied

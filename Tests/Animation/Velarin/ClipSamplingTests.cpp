@@ -114,9 +114,11 @@ TEST(ClipSampling, SampleClipEqualsEveryCurveAndTheScalarFormula)
             EXPECT_FLOAT_EQ(out[c], SampleClipCurve(*single.clip, *single.cache, c, time)) << c << " at " << time;
         for (uint32_t c = 0; c < 7; ++c)
         {
-            const ClipSampleSegment& seg = all.cache->m_Segments[c];
-            const float u = time - seg.m_Time;
-            EXPECT_FLOAT_EQ(out[c], seg.m_D + u * (seg.m_C + u * (seg.m_B + u * seg.m_A))) << c;
+            const ClipSampleCache& k = *all.cache;
+            const float u = time - k.m_SegmentTime[c];
+            EXPECT_FLOAT_EQ(out[c],
+                            k.m_SegmentD[c] + u * (k.m_SegmentC[c] + u * (k.m_SegmentB[c] + u * k.m_SegmentA[c])))
+                << c;
         }
     }
     EXPECT_EQ(SampleClipCurve(*all.clip, *all.cache, 7 + 2 + 2, 0.0f), 9.0f);
