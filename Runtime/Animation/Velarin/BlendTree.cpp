@@ -465,12 +465,15 @@ uint32_t BlendTreeMaxActiveLeaves(const BlendTreeConstant& tree)
     if (tree.m_NodeCount == 0 || tree.m_NodeArray.IsNull())
         return 0;
     // Children follow their parents, so one walk from the back has every child's value ready. Only the
-    // builders of the evaluation records ask, never an evaluation, so a temporary array is fine here.
-    std::vector<uint32_t> values(tree.m_NodeCount, 0u);
+    // builders of the evaluation records ask, never an evaluation, so a temporary array is fine here. A
+    // child shared by several parents would count once per path, doubling with every level; each value is
+    // held to the leaf count, since no more leaves than the tree has can carry weight.
+    const uint64_t leafCount = BlendTreeLeafCount(tree);
+    std::vector<uint64_t> values(tree.m_NodeCount, 0u);
     for (uint32_t n = tree.m_NodeCount; n-- > 0;)
     {
         const BlendTreeNodeConstant* node = NodeAt(tree, n);
-        uint32_t value = 0;
+        uint64_t value = 0;
         if (node != nullptr && IsLeaf(*node))
         {
             value = 1;
@@ -480,7 +483,7 @@ uint32_t BlendTreeMaxActiveLeaves(const BlendTreeConstant& tree)
             const auto childValue = [&](uint32_t c)
             {
                 const uint32_t child = node->m_ChildIndices[c];
-                return child > n && child < tree.m_NodeCount ? values[child] : 0u;
+                return child > n && child < tree.m_NodeCount ? values[child] : uint64_t{0};
             };
             for (uint32_t c = 0; c < node->m_ChildCount; ++c)
             {
@@ -488,11 +491,12 @@ uint32_t BlendTreeMaxActiveLeaves(const BlendTreeConstant& tree)
                     value += childValue(c);
                 else
                     value = std::max(value, c == 0 ? childValue(0) : childValue(c - 1) + childValue(c));
+                value = std::min(value, leafCount);
             }
         }
         values[n] = value;
     }
-    return values[0];
+    return static_cast<uint32_t>(values[0]);
 }
 
 BlendTreeNodeConstant* CreateBlendTreeNode(memory::Allocator& allocator)

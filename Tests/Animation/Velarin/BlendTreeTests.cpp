@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <sstream>
@@ -299,6 +300,10 @@ TEST(BlendTree, MaxActiveLeavesAndLeafIds)
           Leaf("Run"), Leaf("Sprint")},
          4},
         {{Blend1d(p, {1}, {0}), Blend1d(p, {2, 3}, {0, 1}), Leaf("Walk"), Leaf("Run")}, 2},
+        // Children shared between parents count per path; held to the two leaves there are.
+        {{Blend2d(kFreeformCartesian2D, p, p, {1, 1, 2}, {}), Blend2d(kFreeformCartesian2D, p, p, {2, 2, 3}, {}),
+          Blend2d(kFreeformCartesian2D, p, p, {3, 3, 4}, {}), Leaf("Walk"), Leaf("Run")},
+         2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BlendTreeMaxActiveLeaves(*MakeTree(a, c.nodes)), c.expected) << c.nodes.size();
