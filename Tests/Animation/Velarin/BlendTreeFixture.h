@@ -6,6 +6,7 @@
 #include "Tests/Animation/Velarin/ControllerConstantFixture.h"
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace velarin_test

@@ -3,9 +3,11 @@
 
 #include "Runtime/Animation/Velarin/StateMachine.h"
 #include "Tests/Animation/Velarin/BlendTreeFixture.h"
+#include "Tests/Animation/Velarin/ControllerEvaluation.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -389,5 +391,23 @@ TEST(StateMachine, StateConstantsListTheirMotionsPerMotionSet)
     EXPECT_TRUE(state->m_Mirror);
     EXPECT_FALSE(state->m_IKOnFeet);
     EXPECT_EQ(state->m_TagID, 7u);
+}
+// The hand-built controller of the stored-form tests (two motion sets, a tree with a node of every blend
+// type, any-state and state transitions) played frame by frame.
+TEST(StateMachine, AHandBuiltControllerPlaysThroughItsTransitions)
+{
+    memory::ChainedAllocator block(8192);
+    const ControllerConstant* controller = BuildController(block);
+    const std::vector<uint32_t> trace = PlayController(*controller, 12, 0.1f, 1.0f);
+    ASSERT_EQ(trace.size(), 12u);
+    // Idle (the default) leaves for Locomotion at once since Speed starts at 0.5; the cross-fade of 0.25
+    // Idle lengths takes three frames of 0.1 s. From frame 6 the Jump trigger sends it back through the
+    // any-state transition, which consumes the trigger, and Speed takes it to Locomotion again.
+    EXPECT_EQ(trace[0], 1u);
+    EXPECT_EQ(trace[2], 0u);
+    EXPECT_EQ(trace[5], 0u);
+    const auto back = std::find(trace.begin() + 6, trace.end(), 1u);
+    ASSERT_NE(back, trace.end());
+    EXPECT_NE(std::find(back, trace.end(), 0u), trace.end());
 }
 } // namespace
