@@ -262,6 +262,9 @@ uint32_t ClipCurveCount(const ClipMuscleConstant& clipConstant)
     const Clip* clip = clipConstant.m_Clip.Get();
     if (clip == nullptr)
         return 0;
-    return clip->m_StreamedClip.curveCount + clip->m_DenseClip.m_CurveCount + clip->m_ConstantClip.m_DataCount;
+    // Counts read from a damaged file could wrap around in 32 bits; held to the largest count instead.
+    const uint64_t total = static_cast<uint64_t>(clip->m_StreamedClip.curveCount) + clip->m_DenseClip.m_CurveCount +
+                           clip->m_ConstantClip.m_DataCount;
+    return total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total);
 }
 } // namespace velarin
