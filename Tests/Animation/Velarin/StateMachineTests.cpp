@@ -410,4 +410,65 @@ TEST(StateMachine, AHandBuiltControllerPlaysThroughItsTransitions)
     ASSERT_NE(back, trace.end());
     EXPECT_NE(std::find(back, trace.end(), 0u), trace.end());
 }
+// Two motion sets (a layer and one synced to it): the state's duration weighs each set's tree by what the
+// later sets leave, and a set that only one side of a transition plays fades by the blend weight.
+TEST(StateMachine, MotionSetsWeighDurationsAndFadeByTheBlendWeight)
+{
+    memory::ChainedAllocator block(8192);
+    memory::VelarinAllocator heap(kMemAnimation);
+    Parameters params({{"Go", kBoolType}});
+    BlendTreeConstant* walk = CreateSingleClipBlendTree(Hash("Walk"), block);
+    BlendTreeConstant* run = CreateSingleClipBlendTree(Hash("Run"), block);
+    ConditionConstant* condition = memory::New<ConditionConstant>(block);
+    condition->m_EventID = Hash("Go");
+    TransitionConstant* transition = memory::New<TransitionConstant>(block);
+    OffsetPtr<ConditionConstant>* conditions = memory::NewArray<OffsetPtr<ConditionConstant>>(block, 1);
+    conditions[0] = condition;
+    transition->m_ConditionConstantCount = 1;
+    transition->m_ConditionConstantArray = conditions;
+    transition->m_DestinationState = 1;
+    transition->m_TransitionDuration = 1.0f;
+    BlendTreeConstant* both[2] = {walk, run};
+    BlendTreeConstant* secondOnly[2] = {nullptr, run};
+    StateConstant* states[2] = {
+        CreateStateConstant(&transition, 1, 1.0f, true, false, 0.0f, both, 2, Hash("A"), Hash("A"), 0, true, block),
+        CreateStateConstant(nullptr, 0, 1.0f, true, false, 0.0f, secondOnly, 2, Hash("B"), Hash("B"), 0, true, block)};
+    // Clip entries: A's Walk 2 s, A's Run 4 s, B's Run 4 s.
+    states[0]->m_LeafInfoArray[1].m_IndexOffset = 1;
+    states[1]->m_LeafInfoArray[1].m_IndexOffset = 2;
+    ClipList clips({2.0f, 4.0f, 4.0f});
+    StateMachineConstant* machine = CreateStateMachineConstant(states, 2, 0, nullptr, 0, 2, block);
+    StateMachineRunState* runState = CreateStateMachineRunState(*machine, heap);
+    StateMachineScratch* scratch = CreateStateMachineScratch(*machine, 2, heap);
+    StateMachineResult* result = CreateStateMachineResult(*machine, 2, heap);
+    scratch->m_Parameters = params.constant;
+    LayerGotoRequest request;
+    const float weights[2] = {1.0f, 0.25f};
+    StateMachineFrameInput input;
+    input.m_DeltaTime = 0.5f;
+    input.m_Values = params.values;
+    input.m_MotionSetWeights = weights;
+    input.m_GotoRequest = &request;
+
+    StateMachineEvaluate(*machine, input, *result, *runState, *scratch, clips.List());
+    // 2 s × 1 × (1 − 0.25) + 4 s × 0.25
+    EXPECT_FLOAT_EQ(runState->m_CurrentStateDuration, 2.5f);
+    EXPECT_EQ(runState->m_MotionSetAutoWeightArray[0], 1.0f);
+    EXPECT_EQ(runState->m_MotionSetAutoWeightArray[1], 1.0f);
+    EXPECT_EQ(result->m_CurrentState.m_MotionSets[1].m_ClipIndices[0], 1u);
+
+    params.Bool("Go") = true;
+    StateMachineEvaluate(*machine, input, *result, *runState, *scratch, clips.List());
+    ASSERT_TRUE(runState->m_InTransition);
+    EXPECT_FLOAT_EQ(result->m_BlendWeight, 0.2f); // 0.5 s of a 2.5 s state
+    EXPECT_FLOAT_EQ(runState->m_MotionSetAutoWeightArray[0], 0.8f);
+    EXPECT_EQ(runState->m_MotionSetAutoWeightArray[1], 1.0f);
+    EXPECT_FLOAT_EQ(runState->m_NextStateDuration, 1.0f); // B plays set 1 only: 4 s × 0.25
+    EXPECT_EQ(result->m_NextState.m_MotionSets[0].m_Count, 0u);
+    EXPECT_EQ(result->m_NextState.m_MotionSets[1].m_ClipIndices[0], 2u);
+
+    DestroyStateMachineRunState(runState, heap);
+    DestroyStateMachineScratch(scratch, heap);
+    DestroyStateMachineResult(result, heap);
+}
 } // namespace
