@@ -144,8 +144,8 @@ ClipSampleCache* CreateClipSampleCache(const Clip& clip, uint32_t totalCurveCoun
         float* segments = streamed <= UINT32_MAX / 5 ? memory::NewArray<float>(allocator, 5u * streamed) : nullptr;
         if (segments == nullptr)
         {
-            cache->m_StreamedCurveCount = 0;
-            return cache;
+            memory::Delete(allocator, cache);
+            return nullptr;
         }
         cache->m_SegmentTime = segments;
         cache->m_SegmentA = segments + streamed;

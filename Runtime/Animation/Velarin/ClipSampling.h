@@ -42,6 +42,7 @@ struct ClipSampleBuffer
     uint32_t m_Count = 0;
 };
 
+// Null when the allocator runs out.
 ClipSampleCache* CreateClipSampleCache(const Clip& clip, uint32_t totalCurveCount, memory::Allocator& allocator);
 void DestroyClipSampleCache(ClipSampleCache* cache, memory::Allocator& allocator);
 ClipSampleBuffer* CreateClipSampleBuffer(uint32_t curveCount, memory::Allocator& allocator);
