@@ -11,7 +11,7 @@
 
 namespace velarin_test
 {
-struct NodeSpec
+struct NodeDesc
 {
     uint32_t blendType = kSimple1D;
     uint32_t x = kNoBlendEvent;
@@ -25,60 +25,60 @@ struct NodeSpec
     float cycleOffset = 0.0f;
 };
 
-inline NodeSpec Leaf(const char* clip, float duration = 1.0f)
+inline NodeDesc Leaf(const char* clip, float duration = 1.0f)
 {
-    NodeSpec spec;
-    spec.clip = clip;
-    spec.duration = duration;
-    return spec;
+    NodeDesc desc;
+    desc.clip = clip;
+    desc.duration = duration;
+    return desc;
 }
 
-inline NodeSpec Blend1d(uint32_t parameter, std::vector<uint32_t> children, std::vector<float> thresholds)
+inline NodeDesc Blend1d(uint32_t parameter, std::vector<uint32_t> children, std::vector<float> thresholds)
 {
-    NodeSpec spec;
-    spec.x = parameter;
-    spec.children = std::move(children);
-    spec.thresholds = std::move(thresholds);
-    return spec;
+    NodeDesc desc;
+    desc.x = parameter;
+    desc.children = std::move(children);
+    desc.thresholds = std::move(thresholds);
+    return desc;
 }
 
-inline NodeSpec Blend2d(uint32_t type, uint32_t x, uint32_t y, std::vector<uint32_t> children,
+inline NodeDesc Blend2d(uint32_t type, uint32_t x, uint32_t y, std::vector<uint32_t> children,
                         std::vector<Vector2f> positions)
 {
-    NodeSpec spec;
-    spec.blendType = type;
-    spec.x = x;
-    spec.y = y;
-    spec.children = std::move(children);
-    spec.positions = std::move(positions);
-    return spec;
+    NodeDesc desc;
+    desc.blendType = type;
+    desc.x = x;
+    desc.y = y;
+    desc.children = std::move(children);
+    desc.positions = std::move(positions);
+    return desc;
 }
 
-inline BlendTreeNodeConstant* MakeNode(memory::Allocator& a, const NodeSpec& spec)
+inline BlendTreeNodeConstant* MakeNode(memory::Allocator& a, const NodeDesc& desc)
 {
     BlendTreeNodeConstant* node = CreateBlendTreeNode(a);
-    node->m_BlendType = spec.blendType;
-    node->m_BlendEventID = spec.x;
-    node->m_BlendEventYID = spec.y;
-    FillArray(a, node->m_ChildCount, node->m_ChildIndices, spec.children);
+    node->m_BlendType = desc.blendType;
+    node->m_BlendEventID = desc.x;
+    node->m_BlendEventYID = desc.y;
+    FillArray(a, node->m_ChildCount, node->m_ChildIndices, desc.children);
     Blend1dDataConstant* data1d = memory::New<Blend1dDataConstant>(a);
-    FillArray(a, data1d->m_ChildCount, data1d->m_ChildThresholdArray, spec.thresholds);
+    FillArray(a, data1d->m_ChildCount, data1d->m_ChildThresholdArray, desc.thresholds);
     node->m_Blend1dData = data1d;
     Blend2dDataConstant* data2d = memory::New<Blend2dDataConstant>(a);
-    FillArray(a, data2d->m_ChildCount, data2d->m_ChildPositionArray, spec.positions);
+    FillArray(a, data2d->m_ChildCount, data2d->m_ChildPositionArray, desc.positions);
     node->m_Blend2dData = data2d;
-    if (spec.clip != nullptr)
+    if (desc.clip != nullptr)
     {
-        node->m_ClipID = Hash(spec.clip);
+        node->m_ClipID = Hash(desc.clip);
         node->m_ClipIndex = 0;
     }
-    node->m_Duration = spec.duration;
-    node->m_Mirror = spec.mirror;
-    node->m_CycleOffset = spec.cycleOffset;
+    node->m_Duration = desc.duration;
+    node->m_Mirror = desc.mirror;
+    node->m_CycleOffset = desc.cycleOffset;
     return node;
 }
 
-inline BlendTreeConstant* MakeTree(memory::Allocator& a, const std::vector<NodeSpec>& nodes)
+inline BlendTreeConstant* MakeTree(memory::Allocator& a, const std::vector<NodeDesc>& nodes)
 {
     BlendTreeConstant* tree = memory::New<BlendTreeConstant>(a);
     OffsetPtr<BlendTreeNodeConstant>* array = memory::NewArray<OffsetPtr<BlendTreeNodeConstant>>(a, nodes.size());

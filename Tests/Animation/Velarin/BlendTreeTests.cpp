@@ -216,7 +216,7 @@ TEST(BlendTree, EvaluatedTreesGiveWeightedLeavesAndDurations)
     ClipList clips({1.0f, 2.0f, 4.0f, 8.0f});
     const BlendTreeConstant* oneD =
         MakeTree(a, {Blend1d(speed, {1, 2, 3}, {0, 1, 2}), Leaf("Walk"), Leaf("Run"), Leaf("Sprint")});
-    NodeSpec unknown = Blend1d(speed, {1, 2}, {0, 1});
+    NodeDesc unknown = Blend1d(speed, {1, 2}, {0, 1});
     unknown.blendType = 7;
     const BlendTreeConstant* unknownType = MakeTree(a, {unknown, Leaf("Walk"), Leaf("Run")});
     const BlendTreeConstant* missing =
@@ -285,7 +285,7 @@ TEST(BlendTree, MaxActiveLeavesAndLeafIds)
     const uint32_t p = Hash("P");
     struct Case
     {
-        std::vector<NodeSpec> nodes;
+        std::vector<NodeDesc> nodes;
         uint32_t expected;
     };
     const Case cases[] = {

@@ -25,7 +25,7 @@ struct Condition
     float exitTime = 0.0f;
 };
 
-struct TransitionSpec
+struct TransitionDesc
 {
     uint32_t destination;
     std::vector<Condition> conditions;
@@ -35,10 +35,10 @@ struct TransitionSpec
     bool canTransitionToSelf = false;
 };
 
-struct StateSpec
+struct StateDesc
 {
     const char* name;
-    std::vector<TransitionSpec> transitions;
+    std::vector<TransitionDesc> transitions;
     float speed = 1.0f;
     float clipLength = 1.0f;
 };
@@ -58,28 +58,28 @@ struct Machine
     std::vector<uint8_t> consumed;
     float motionSetWeights[1] = {1.0f};
 
-    Machine(std::initializer_list<std::pair<const char*, uint32_t>> parameters, const std::vector<StateSpec>& states,
-            const std::vector<TransitionSpec>& anyState = {})
+    Machine(std::initializer_list<std::pair<const char*, uint32_t>> parameters, const std::vector<StateDesc>& states,
+            const std::vector<TransitionDesc>& anyState = {})
         : params(parameters)
     {
         std::vector<StateConstant*> built;
-        for (const StateSpec& spec : states)
+        for (const StateDesc& desc : states)
         {
             std::vector<TransitionConstant*> transitions;
-            for (const TransitionSpec& t : spec.transitions)
+            for (const TransitionDesc& t : desc.transitions)
                 transitions.push_back(MakeTransition(t));
-            BlendTreeConstant* tree = CreateSingleClipBlendTree(Hash(spec.name), block);
+            BlendTreeConstant* tree = CreateSingleClipBlendTree(Hash(desc.name), block);
             StateConstant* state = CreateStateConstant(
-                transitions.data(), static_cast<uint32_t>(transitions.size()), spec.speed, true, false, 0.0f, &tree, 1,
-                Hash(spec.name), Hash((std::string("Base.") + spec.name).c_str()), 0, true, block);
+                transitions.data(), static_cast<uint32_t>(transitions.size()), desc.speed, true, false, 0.0f, &tree, 1,
+                Hash(desc.name), Hash((std::string("Base.") + desc.name).c_str()), 0, true, block);
             state->m_LeafInfoArray[0].m_IndexOffset = static_cast<uint32_t>(clips.size());
             AnimationSetClip clip;
-            clip.m_Clip = MakeClipConstant(block, spec.clipLength);
+            clip.m_Clip = MakeClipConstant(block, desc.clipLength);
             clips.push_back(clip);
             built.push_back(state);
         }
         std::vector<TransitionConstant*> any;
-        for (const TransitionSpec& t : anyState)
+        for (const TransitionDesc& t : anyState)
             any.push_back(MakeTransition(t));
         constant = CreateStateMachineConstant(built.data(), static_cast<uint32_t>(built.size()), 0, any.data(),
                                               static_cast<uint32_t>(any.size()), 1, block);
@@ -98,27 +98,27 @@ struct Machine
         DestroyStateMachineResult(result, heap);
     }
 
-    TransitionConstant* MakeTransition(const TransitionSpec& spec)
+    TransitionConstant* MakeTransition(const TransitionDesc& desc)
     {
         TransitionConstant* transition = memory::New<TransitionConstant>(block);
-        const uint32_t n = static_cast<uint32_t>(spec.conditions.size());
+        const uint32_t n = static_cast<uint32_t>(desc.conditions.size());
         OffsetPtr<ConditionConstant>* conditions = memory::NewArray<OffsetPtr<ConditionConstant>>(block, n);
         for (uint32_t i = 0; i < n; ++i)
         {
             ConditionConstant* condition = memory::New<ConditionConstant>(block);
-            condition->m_ConditionMode = spec.conditions[i].mode;
-            condition->m_EventID = spec.conditions[i].parameter ? Hash(spec.conditions[i].parameter) : 0;
-            condition->m_EventThreshold = spec.conditions[i].threshold;
-            condition->m_ExitTime = spec.conditions[i].exitTime;
+            condition->m_ConditionMode = desc.conditions[i].mode;
+            condition->m_EventID = desc.conditions[i].parameter ? Hash(desc.conditions[i].parameter) : 0;
+            condition->m_EventThreshold = desc.conditions[i].threshold;
+            condition->m_ExitTime = desc.conditions[i].exitTime;
             conditions[i] = condition;
         }
         transition->m_ConditionConstantCount = n;
         transition->m_ConditionConstantArray = conditions;
-        transition->m_DestinationState = spec.destination;
-        transition->m_TransitionDuration = spec.duration;
-        transition->m_TransitionOffset = spec.offset;
-        transition->m_Atomic = spec.atomic;
-        transition->m_CanTransitionToSelf = spec.canTransitionToSelf;
+        transition->m_DestinationState = desc.destination;
+        transition->m_TransitionDuration = desc.duration;
+        transition->m_TransitionOffset = desc.offset;
+        transition->m_Atomic = desc.atomic;
+        transition->m_CanTransitionToSelf = desc.canTransitionToSelf;
         return transition;
     }
 
@@ -189,7 +189,7 @@ TEST(StateMachine, ATransitionToTheCurrentStateNeedsCanTransitionToSelf)
 {
     for (bool toSelf : {false, true})
     {
-        TransitionSpec again{0, {{kConditionIf, "Go"}}, 0.5f};
+        TransitionDesc again{0, {{kConditionIf, "Go"}}, 0.5f};
         again.canTransitionToSelf = toSelf;
         Machine m({{"Go", kBoolType}}, {{"Idle", {again}}});
         m.params.Bool("Go") = true;
@@ -237,15 +237,15 @@ TEST(StateMachine, AnyStateTransitionsComeFirstAndTransitionsWithoutConditionsNe
 
 TEST(StateMachine, NonAtomicTransitionsAreInterruptedOnlyByEarlierOnes)
 {
-    std::vector<TransitionSpec> transitions;
+    std::vector<TransitionDesc> transitions;
     for (uint32_t t = 0; t < 4; ++t)
     {
         static const char* const names[] = {"c0", "c1", "c2", "c3"};
-        TransitionSpec spec{t + 1, {{kConditionIf, names[t]}}, 4.0f};
-        spec.atomic = false;
-        transitions.push_back(spec);
+        TransitionDesc desc{t + 1, {{kConditionIf, names[t]}}, 4.0f};
+        desc.atomic = false;
+        transitions.push_back(desc);
     }
-    TransitionSpec any{5, {{kConditionIf, "any"}}, 4.0f};
+    TransitionDesc any{5, {{kConditionIf, "any"}}, 4.0f};
     any.atomic = false;
     Machine m({{"c0", kBoolType}, {"c1", kBoolType}, {"c2", kBoolType}, {"c3", kBoolType}, {"any", kBoolType}},
               {{"A", transitions}, {"B", {}}, {"C", {}}, {"D", {}}, {"E", {}}, {"F", {}}}, {any});
