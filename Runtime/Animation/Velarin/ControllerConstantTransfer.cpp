@@ -233,6 +233,15 @@ bool ValidateControllerConstant(const ControllerConstant& constant, core::string
         }
         if (!ValidateStateMachine(*machine, problem))
             return false;
+        // A motion set is the owning layer or a layer synced to it, so there are never more than layers;
+        // the evaluation records are sized by this count.
+        const uint32_t layers = constant.m_LayerCount > 0 ? constant.m_LayerCount : 1;
+        if (machine->m_MotionSetCount > layers)
+        {
+            problem = Describe("state machine %u has %u motion sets for %u layers", m, machine->m_MotionSetCount,
+                               constant.m_LayerCount);
+            return false;
+        }
     }
     for (uint32_t l = 0; l < constant.m_LayerCount; ++l)
     {

@@ -303,6 +303,14 @@ TEST(VelarinControllerConstant, IndicesOutOfRangeAreRefusedWithOneError)
          "blend node 3 names neighbour 2 of 2 children"},
         {"parameter slot", [](ControllerConstant& c) { c.m_Values->m_ValueArray[2].m_Index = 3; },
          "parameter 2 has slot 3 of 3"},
+        {"motion sets of a machine without states",
+         [machine](ControllerConstant& c)
+         {
+             machine(c).m_StateConstantCount = 0;
+             machine(c).m_AnyStateTransitionConstantCount = 0;
+             machine(c).m_MotionSetCount = 3;
+         },
+         "state machine 0 has 3 motion sets for 2 layers"},
     };
     for (const InvalidCase& c : cases)
     {

@@ -1,0 +1,142 @@
+// SampleClip over a clip of 200 streamed, 50 dense and 50 constant curves played forwards at 60 frames
+// per second (keys every 1/30 s, looping over 4 s), against a flat loop evaluating the same cubics, lerps
+// and copies from plain arrays. Goal: at most 1.5 times the flat loop.
+
+#include "Runtime/Animation/Velarin/ClipSampling.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+using namespace velarin;
+
+constexpr uint32_t kStreamed = 200;
+constexpr uint32_t kDense = 50;
+constexpr uint32_t kConstant = 50;
+constexpr uint32_t kCurves = kStreamed + kDense + kConstant;
+constexpr float kKeyRate = 30.0f;
+constexpr float kLength = 4.0f;
+constexpr float kFrameStep = 1.0f / 60.0f;
+
+uint32_t Word(float value)
+{
+    uint32_t word;
+    std::memcpy(&word, &value, sizeof(word));
+    return word;
+}
+
+struct Fixture
+{
+    memory::ChainedAllocator block{1 << 20};
+    memory::VelarinAllocator heap{kMemAnimation};
+    Clip* clip = nullptr;
+    ClipSampleCache* cache = nullptr;
+    std::vector<float> output = std::vector<float>(kCurves);
+
+    Fixture()
+    {
+        clip = memory::New<Clip>(block);
+        std::vector<uint32_t> words;
+        const int frames = static_cast<int>(kLength * kKeyRate);
+        for (int f = 0; f <= frames; ++f)
+        {
+            words.push_back(Word(static_cast<float>(f) / kKeyRate));
+            words.push_back(kStreamed);
+            for (uint32_t c = 0; c < kStreamed; ++c)
+            {
+                words.push_back(c);
+                words.push_back(Word(0.01f * c));
+                words.push_back(Word(-0.2f));
+                words.push_back(Word(1.0f + f));
+                words.push_back(Word(0.5f * c));
+            }
+        }
+        words.push_back(Word(1e30f)); // closing frame
+        words.push_back(0);
+        uint32_t* stream = memory::NewArray<uint32_t>(block, words.size());
+        std::memcpy(stream, words.data(), words.size() * sizeof(uint32_t));
+        clip->m_StreamedClip.m_DataCount = static_cast<uint32_t>(words.size());
+        clip->m_StreamedClip.data = stream;
+        clip->m_StreamedClip.curveCount = kStreamed;
+
+        const int denseFrames = frames + 1;
+        float* samples = memory::NewArray<float>(block, static_cast<size_t>(denseFrames) * kDense);
+        for (int i = 0; i < denseFrames * static_cast<int>(kDense); ++i)
+            samples[i] = 0.1f * i;
+        clip->m_DenseClip.m_FrameCount = denseFrames;
+        clip->m_DenseClip.m_CurveCount = kDense;
+        clip->m_DenseClip.m_SampleRate = kKeyRate;
+        clip->m_DenseClip.m_SampleArrayCount = static_cast<uint32_t>(denseFrames) * kDense;
+        clip->m_DenseClip.m_SampleArray = samples;
+
+        float* constants = memory::NewArray<float>(block, kConstant);
+        for (uint32_t i = 0; i < kConstant; ++i)
+            constants[i] = static_cast<float>(i);
+        clip->m_ConstantClip.m_DataCount = kConstant;
+        clip->m_ConstantClip.data = constants;
+        cache = CreateClipSampleCache(*clip, kCurves, heap);
+    }
+    ~Fixture() { DestroyClipSampleCache(cache, heap); }
+};
+
+void BM_SampleClip(benchmark::State& state)
+{
+    Fixture f;
+    float time = 0.0f;
+    for (auto _ : state)
+    {
+        SampleClip(*f.clip, *f.cache, time, f.output.data());
+        benchmark::DoNotOptimize(f.output.data());
+        benchmark::ClobberMemory();
+        time += kFrameStep;
+        if (time >= kLength)
+            time = 0.0f;
+    }
+}
+BENCHMARK(BM_SampleClip);
+
+// The same arithmetic with every segment already at hand: cubics from five plain arrays, lerps between two
+// dense frames, a copy of the constants.
+void BM_SampleClipFlatLoop(benchmark::State& state)
+{
+    Fixture f;
+    std::vector<float> t0(kStreamed), a(kStreamed), b(kStreamed), c(kStreamed), d(kStreamed);
+    for (uint32_t i = 0; i < kStreamed; ++i)
+    {
+        a[i] = 0.01f * i;
+        b[i] = -0.2f;
+        c[i] = 1.0f;
+        d[i] = 0.5f * i;
+    }
+    const float* samples = f.clip->m_DenseClip.m_SampleArray.Get();
+    const float* constants = f.clip->m_ConstantClip.data.Get();
+    float* out = f.output.data();
+    float time = 0.0f;
+    for (auto _ : state)
+    {
+        const float frame = time * kKeyRate;
+        const int whole = static_cast<int>(frame);
+        const float r = frame - static_cast<float>(whole);
+        const float start = static_cast<float>(whole) / kKeyRate;
+        for (uint32_t i = 0; i < kStreamed; ++i)
+        {
+            const float u = time - start - t0[i];
+            out[i] = d[i] + u * (c[i] + u * (b[i] + u * a[i]));
+        }
+        const float* y0 = samples + static_cast<size_t>(whole) * kDense;
+        const float* y1 = y0 + kDense;
+        for (uint32_t i = 0; i < kDense; ++i)
+            out[kStreamed + i] = y0[i] + r * (y1[i] - y0[i]);
+        std::memcpy(out + kStreamed + kDense, constants, kConstant * sizeof(float));
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+        time += kFrameStep;
+        if (time >= kLength)
+            time = 0.0f;
+    }
+}
+BENCHMARK(BM_SampleClipFlatLoop);
+} // namespace

@@ -1,0 +1,270 @@
+#include "Runtime/Animation/Velarin/ClipSampling.h"
+
+#include "Runtime/Animation/Velarin/VectorMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace velarin
+{
+namespace
+{
+constexpr uint32_t kFrameHeaderWords = 2;
+constexpr uint32_t kKeyWords = 5;
+
+float WordAsFloat(uint32_t word)
+{
+    float value;
+    std::memcpy(&value, &word, sizeof(value));
+    return value;
+}
+
+float EvaluateSegment(const ClipSampleCache& cache, uint32_t curve, float time)
+{
+    const float u = time - cache.m_SegmentTime[curve];
+    return cache.m_SegmentD[curve] +
+           u * (cache.m_SegmentC[curve] + u * (cache.m_SegmentB[curve] + u * cache.m_SegmentA[curve]));
+}
+
+// Applies the frames up to time. Every read stays inside the stream's words: a frame whose header or keys
+// run past the end is where the stream stops, as a closing frame would.
+void AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float time)
+{
+    if (time == cache.m_Time)
+        return;
+    if (!(time >= cache.m_Time))
+    {
+        cache.m_Time = -std::numeric_limits<float>::infinity();
+        cache.m_Position = 0;
+    }
+    const uint32_t* words = streamed.data.Get();
+    const uint32_t wordCount = words == nullptr ? 0 : streamed.m_DataCount;
+    uint32_t position = cache.m_Position / 4;
+    const uint32_t curveCount = cache.m_StreamedCurveCount;
+    float* const segmentTime = cache.m_SegmentTime;
+    float* const segmentA = cache.m_SegmentA;
+    float* const segmentB = cache.m_SegmentB;
+    float* const segmentC = cache.m_SegmentC;
+    float* const segmentD = cache.m_SegmentD;
+    while (position <= wordCount && wordCount - position >= kFrameHeaderWords)
+    {
+        const float frameTime = WordAsFloat(words[position]);
+        if (!(frameTime <= time))
+            break;
+        const uint32_t keyCount = words[position + 1];
+        const uint32_t keyWordsLeft = (wordCount - position - kFrameHeaderWords) / kKeyWords;
+        if (keyCount > keyWordsLeft)
+            break;
+        const uint32_t* key = words + position + kFrameHeaderWords;
+        for (uint32_t k = 0; k < keyCount; ++k, key += kKeyWords)
+        {
+            const uint32_t curve = key[0];
+            if (curve >= curveCount)
+                continue;
+            segmentTime[curve] = frameTime;
+            segmentA[curve] = WordAsFloat(key[1]);
+            segmentB[curve] = WordAsFloat(key[2]);
+            segmentC[curve] = WordAsFloat(key[3]);
+            segmentD[curve] = WordAsFloat(key[4]);
+        }
+        position += kFrameHeaderWords + keyCount * kKeyWords;
+        ++cache.m_AppliedFrameCount;
+    }
+    cache.m_Position = position * 4;
+    cache.m_Time = time;
+}
+
+math::float4 Load4(const float* values)
+{
+    return math::Float4(values[0], values[1], values[2], values[3]);
+}
+
+// The dense frames as far as the sample array holds them.
+uint32_t DenseFrameCount(const DenseClip& dense)
+{
+    if (dense.m_FrameCount <= 0 || dense.m_CurveCount == 0 || dense.m_SampleArray.IsNull())
+        return 0;
+    const uint32_t stored = dense.m_SampleArrayCount / dense.m_CurveCount;
+    return std::min(static_cast<uint32_t>(dense.m_FrameCount), stored);
+}
+
+struct DenseFrames
+{
+    const float* y0 = nullptr;
+    const float* y1 = nullptr;
+    float r = 0.0f;
+};
+
+bool LocateDenseFrames(const DenseClip& dense, float time, DenseFrames& frames)
+{
+    const uint32_t frameCount = DenseFrameCount(dense);
+    if (frameCount == 0)
+        return false;
+    float f = (time - dense.m_BeginTime) * dense.m_SampleRate;
+    // Held inside the frames before the whole part is taken, so no time converts out of int range. Any time
+    // before the first frame gives that frame (the fraction of a time less than a frame early would
+    // otherwise extrapolate away from it).
+    if (!(f > 0.0f))
+        f = 0.0f;
+    if (f > static_cast<float>(frameCount))
+        f = static_cast<float>(frameCount);
+    const int whole = static_cast<int>(f);
+    frames.r = f - static_cast<float>(whole);
+    const int last = static_cast<int>(frameCount) - 1;
+    const int i0 = std::min(std::max(whole, 0), last);
+    const int i1 = std::min(std::max(whole + 1, 0), last);
+    const float* samples = dense.m_SampleArray.Get();
+    frames.y0 = samples + static_cast<size_t>(i0) * dense.m_CurveCount;
+    frames.y1 = samples + static_cast<size_t>(i1) * dense.m_CurveCount;
+    return true;
+}
+
+uint32_t ConstantCount(const Clip& clip, const ClipSampleCache& cache)
+{
+    return clip.m_ConstantClip.data.IsNull() ? 0
+                                             : std::min(cache.m_ConstantCurveCount, clip.m_ConstantClip.m_DataCount);
+}
+} // namespace
+
+ClipSampleCache* CreateClipSampleCache(const Clip& clip, uint32_t totalCurveCount, memory::Allocator& allocator)
+{
+    ClipSampleCache* cache = memory::New<ClipSampleCache>(allocator);
+    if (cache == nullptr)
+        return nullptr;
+    const uint32_t streamed = clip.m_StreamedClip.curveCount;
+    const uint64_t animated = static_cast<uint64_t>(streamed) + clip.m_DenseClip.m_CurveCount;
+    cache->m_StreamedCurveCount = streamed;
+    cache->m_ConstantCurveCount = totalCurveCount > animated ? static_cast<uint32_t>(totalCurveCount - animated) : 0;
+    cache->m_CurveCount = totalCurveCount;
+    cache->m_Time = -std::numeric_limits<float>::infinity();
+    if (streamed > 0)
+    {
+        float* segments = streamed <= UINT32_MAX / 5 ? memory::NewArray<float>(allocator, 5u * streamed) : nullptr;
+        if (segments == nullptr)
+        {
+            memory::Delete(allocator, cache);
+            return nullptr;
+        }
+        cache->m_SegmentTime = segments;
+        cache->m_SegmentA = segments + streamed;
+        cache->m_SegmentB = segments + 2u * streamed;
+        cache->m_SegmentC = segments + 3u * streamed;
+        cache->m_SegmentD = segments + 4u * streamed;
+    }
+    return cache;
+}
+
+void DestroyClipSampleCache(ClipSampleCache* cache, memory::Allocator& allocator)
+{
+    if (cache == nullptr)
+        return;
+    memory::Delete(allocator, cache->m_SegmentTime);
+    memory::Delete(allocator, cache);
+}
+
+ClipSampleBuffer* CreateClipSampleBuffer(uint32_t curveCount, memory::Allocator& allocator)
+{
+    ClipSampleBuffer* buffer = memory::New<ClipSampleBuffer>(allocator);
+    if (buffer == nullptr)
+        return nullptr;
+    buffer->m_Values = memory::NewArray<float>(allocator, curveCount);
+    buffer->m_Count = buffer->m_Values == nullptr ? 0 : curveCount;
+    return buffer;
+}
+
+void DestroyClipSampleBuffer(ClipSampleBuffer* buffer, memory::Allocator& allocator)
+{
+    if (buffer == nullptr)
+        return;
+    memory::Delete(allocator, buffer->m_Values);
+    memory::Delete(allocator, buffer);
+}
+
+void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* output)
+{
+    uint32_t room = cache.m_CurveCount;
+    const uint32_t streamed = std::min(cache.m_StreamedCurveCount, room);
+    if (streamed > 0)
+    {
+        AdvanceStream(clip.m_StreamedClip, cache, time);
+        uint32_t i = 0;
+        // Four curves per step in vector lanes; the same operations in the same order as the scalar formula.
+        const math::float4 x = math::Float4(time, time, time, time);
+        for (; i + 4 <= streamed; i += 4)
+        {
+            const math::float4 u = x - Load4(cache.m_SegmentTime + i);
+            const math::float4 value =
+                Load4(cache.m_SegmentD + i) +
+                u * (Load4(cache.m_SegmentC + i) + u * (Load4(cache.m_SegmentB + i) + u * Load4(cache.m_SegmentA + i)));
+            std::memcpy(output + i, &value, sizeof(value));
+        }
+        for (; i < streamed; ++i)
+            output[i] = EvaluateSegment(cache, i, time);
+    }
+    room -= streamed;
+    output += streamed;
+
+    const uint32_t dense = std::min(clip.m_DenseClip.m_CurveCount, room);
+    if (dense > 0)
+    {
+        DenseFrames frames;
+        if (LocateDenseFrames(clip.m_DenseClip, time, frames))
+        {
+            for (uint32_t i = 0; i < dense; ++i)
+                output[i] = frames.y0[i] + frames.r * (frames.y1[i] - frames.y0[i]);
+        }
+        else
+        {
+            std::fill(output, output + dense, 0.0f);
+        }
+    }
+    room -= dense;
+    output += dense;
+
+    const uint32_t constants = std::min(cache.m_ConstantCurveCount, room);
+    if (constants > 0)
+    {
+        const uint32_t stored = ConstantCount(clip, cache);
+        const uint32_t copied = std::min(stored, constants);
+        if (copied > 0)
+            std::memcpy(output, clip.m_ConstantClip.data.Get(), copied * sizeof(float));
+        std::fill(output + copied, output + constants, 0.0f);
+    }
+}
+
+float SampleClipCurve(const Clip& clip, ClipSampleCache& cache, uint32_t index, float time)
+{
+    const uint32_t streamed = cache.m_StreamedCurveCount;
+    if (index < streamed)
+    {
+        AdvanceStream(clip.m_StreamedClip, cache, time);
+        return EvaluateSegment(cache, index, time);
+    }
+    index -= streamed;
+    const uint32_t dense = clip.m_DenseClip.m_CurveCount;
+    if (index < dense)
+    {
+        DenseFrames frames;
+        if (!LocateDenseFrames(clip.m_DenseClip, time, frames))
+            return 0.0f;
+        return frames.y0[index] + frames.r * (frames.y1[index] - frames.y0[index]);
+    }
+    index -= dense;
+    if (index < ConstantCount(clip, cache))
+        return clip.m_ConstantClip.data[index];
+    return 0.0f;
+}
+
+uint32_t ClipCurveCount(const ClipMuscleConstant& clipConstant)
+{
+    const Clip* clip = clipConstant.m_Clip.Get();
+    if (clip == nullptr)
+        return 0;
+    // Counts read from a damaged file could wrap around in 32 bits; held to the largest count instead.
+    const uint64_t total = static_cast<uint64_t>(clip->m_StreamedClip.curveCount) + clip->m_DenseClip.m_CurveCount +
+                           clip->m_ConstantClip.m_DataCount;
+    return total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total);
+}
+} // namespace velarin

@@ -1,0 +1,293 @@
+// Sampling compiled clips: forward playback through the cache, replay when going back, dense frames,
+// constants, the bounds every read keeps, and a clip read back through its stored form.
+
+#include "Runtime/Animation/Velarin/ClipSampling.h"
+#include "Tests/Animation/Velarin/AvatarConstantStreams.h"
+#include "Tests/Animation/Velarin/ClipFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using namespace velarin;
+using namespace velarin_test;
+
+// Two streamed curves with a segment per frame every 0.25 s up to 1 s, closed by a frame at 2 s.
+std::vector<StreamFrame> QuarterFrames()
+{
+    std::vector<StreamFrame> frames;
+    for (int f = 0; f <= 4; ++f)
+    {
+        const float t = 0.25f * f;
+        frames.push_back({t, {{0, 0.0f, 0.0f, 1.0f, t}, {1, 1.0f, -2.0f, 0.5f, 10.0f * f}}});
+    }
+    frames.push_back({2.0f, {}});
+    return frames;
+}
+
+struct Sampler
+{
+    memory::ChainedAllocator block{4096};
+    memory::VelarinAllocator heap{kMemAnimation};
+    Clip* clip = nullptr;
+    ClipSampleCache* cache = nullptr;
+
+    explicit Sampler(const ClipParts& parts, uint32_t curves = 0)
+    {
+        clip = MakeClip(block, parts);
+        const uint32_t total =
+            curves != 0 ? curves
+                        : parts.streamedCurves + parts.denseCurves + static_cast<uint32_t>(parts.constants.size());
+        cache = CreateClipSampleCache(*clip, total, heap);
+    }
+    ~Sampler() { DestroyClipSampleCache(cache, heap); }
+};
+
+TEST(ClipSampling, ForwardPlaybackAppliesOnlyTheFramesBetweenAndGoingBackReplays)
+{
+    ClipParts parts;
+    parts.stream = StreamWords(QuarterFrames());
+    parts.streamedCurves = 2;
+    Sampler s(parts);
+    float out[2];
+
+    struct Step
+    {
+        float time;
+        uint32_t appliedFrames; // since the cache was made
+        uint32_t position;      // byte offset of the next frame
+    };
+    // Frames of two keys are 48 bytes long.
+    const Step steps[] = {
+        {0.5f, 3, 144},  // frames 0, 0.25, 0.5
+        {0.5f, 3, 144},  // the same time touches nothing
+        {0.7f, 3, 144},  // no frame between 0.5 and 0.7
+        {0.8f, 4, 192},  // the frame at 0.75
+        {0.3f, 6, 96},   // back in time: replay 0 and 0.25
+        {5.0f, 10, 248}, // past the closing frame: the stream's end
+    };
+    for (const Step& step : steps)
+    {
+        SampleClip(*s.clip, *s.cache, step.time, out);
+        EXPECT_EQ(s.cache->m_AppliedFrameCount, step.appliedFrames) << step.time;
+        EXPECT_EQ(s.cache->m_Position, step.position) << step.time;
+        EXPECT_EQ(s.cache->m_Time, step.time);
+    }
+    SampleClip(*s.clip, *s.cache, 0.6f, out);
+    // Curve 0 in the segment at 0.5: 0.1 past it, c = 1, d = 0.5.
+    EXPECT_FLOAT_EQ(out[0], 0.5f + 0.1f);
+    const float u = 0.1f;
+    EXPECT_FLOAT_EQ(out[1], 20.0f + u * (0.5f + u * (-2.0f + u * 1.0f)));
+}
+
+TEST(ClipSampling, SampleClipEqualsEveryCurveAndTheScalarFormula)
+{
+    // Seven streamed curves: one four-lane group and three single curves; keys out of order and only some
+    // curves keyed in later frames.
+    std::vector<StreamFrame> frames = {
+        {0.0f, {}},
+        {0.4f, {}},
+        {3.0f, {}},
+    };
+    for (uint32_t c = 0; c < 7; ++c)
+        frames[0].keys.push_back({6 - c, 0.1f * c, -0.3f, 1.0f + c, 2.0f * c});
+    for (uint32_t c = 1; c < 7; c += 2)
+        frames[1].keys.push_back({c, -0.5f, 0.25f * c, 0.0f, -1.0f});
+    ClipParts parts;
+    parts.stream = StreamWords(frames);
+    parts.streamedCurves = 7;
+    parts.denseFrames = 3;
+    parts.denseCurves = 2;
+    parts.samples = {0.0f, 10.0f, 1.0f, 20.0f, 2.0f, 40.0f};
+    parts.constants = {7.0f, 8.0f, 9.0f};
+    Sampler all(parts);
+    Sampler single(parts);
+
+    for (float time : {0.0f, 0.13f, 0.4f, 0.77f, 0.2f, 2.5f})
+    {
+        float out[12];
+        SampleClip(*all.clip, *all.cache, time, out);
+        for (uint32_t c = 0; c < 12; ++c)
+            EXPECT_FLOAT_EQ(out[c], SampleClipCurve(*single.clip, *single.cache, c, time)) << c << " at " << time;
+        for (uint32_t c = 0; c < 7; ++c)
+        {
+            const ClipSampleCache& k = *all.cache;
+            const float u = time - k.m_SegmentTime[c];
+            EXPECT_FLOAT_EQ(out[c],
+                            k.m_SegmentD[c] + u * (k.m_SegmentC[c] + u * (k.m_SegmentB[c] + u * k.m_SegmentA[c])))
+                << c;
+        }
+    }
+    EXPECT_EQ(SampleClipCurve(*all.clip, *all.cache, 7 + 2 + 2, 0.0f), 9.0f);
+    EXPECT_EQ(SampleClipCurve(*all.clip, *all.cache, 12, 0.0f), 0.0f);
+}
+
+TEST(ClipSampling, DenseFramesInterpolateAndHoldTheEnds)
+{
+    ClipParts parts;
+    parts.denseFrames = 3;
+    parts.denseCurves = 2;
+    parts.sampleRate = 10.0f;
+    parts.samples = {0.0f, 100.0f, 1.0f, 200.0f, 4.0f, 300.0f};
+    Sampler s(parts);
+    struct Case
+    {
+        float time;
+        float curve0;
+        float curve1;
+    };
+    const Case cases[] = {
+        {0.05f, 0.5f, 150.0f},  // halfway between frames 0 and 1
+        {0.15f, 2.5f, 250.0f},  // halfway between frames 1 and 2
+        {0.5f, 4.0f, 300.0f},   // past the last frame
+        {-0.1f, 0.0f, 100.0f},  // a frame early
+        {-0.05f, 0.0f, 100.0f}, // less than a frame early: still the first frame, no extrapolation
+        {-1e30f, 0.0f, 100.0f}, {1e30f, 4.0f, 300.0f},
+    };
+    for (const Case& c : cases)
+    {
+        float out[2];
+        SampleClip(*s.clip, *s.cache, c.time, out);
+        EXPECT_FLOAT_EQ(out[0], c.curve0) << c.time;
+        EXPECT_FLOAT_EQ(out[1], c.curve1) << c.time;
+    }
+}
+
+TEST(ClipSampling, AClipOfConstantsOnlyWritesItsConstants)
+{
+    ClipParts parts;
+    parts.constants = {1.0f, 2.0f, 3.0f};
+    Sampler s(parts);
+    float out[5] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    SampleClip(*s.clip, *s.cache, 0.5f, out);
+    EXPECT_EQ(out[0], 1.0f);
+    EXPECT_EQ(out[2], 3.0f);
+    EXPECT_EQ(out[3], -1.0f);
+    EXPECT_EQ(SampleClipCurve(*s.clip, *s.cache, 2, 0.0f), 3.0f);
+    EXPECT_EQ(s.cache->m_AppliedFrameCount, 0u);
+}
+
+TEST(ClipSampling, DamagedDataIsReadOnlyAsFarAsItGoes)
+{
+    // No closing frame, then a frame claiming more keys than the stream holds.
+    std::vector<StreamFrame> frames = {{0.0f, {{0, 0, 0, 0, 1.0f}}}, {0.5f, {{0, 0, 0, 0, 2.0f}, {9, 0, 0, 0, 99.0f}}}};
+    std::vector<uint32_t> words = StreamWords(frames);
+    std::vector<uint32_t> truncated = words;
+    truncated.push_back(FloatWord(0.75f));
+    truncated.push_back(1000);
+    truncated.push_back(0);
+
+    for (const std::vector<uint32_t>& stream : {words, truncated})
+    {
+        ClipParts parts;
+        parts.stream = stream;
+        parts.streamedCurves = 1;
+        Sampler s(parts);
+        float out = 0.0f;
+        SampleClip(*s.clip, *s.cache, 10.0f, &out);
+        EXPECT_EQ(out, 2.0f); // the key of curve 9 (at or above the curve count) is skipped
+        EXPECT_EQ(s.cache->m_AppliedFrameCount, 2u);
+        EXPECT_EQ(s.cache->m_Position, 4u * static_cast<uint32_t>(words.size()));
+    }
+
+    ClipParts noFrames;
+    noFrames.denseFrames = 0;
+    noFrames.denseCurves = 1;
+    noFrames.samples = {5.0f};
+    Sampler empty(noFrames);
+    float out = -1.0f;
+    SampleClip(*empty.clip, *empty.cache, 0.0f, &out);
+    EXPECT_EQ(out, 0.0f);
+    EXPECT_EQ(SampleClipCurve(*empty.clip, *empty.cache, 0, 0.0f), 0.0f);
+
+    // Four frames promised, two stored: the second is the last one there is.
+    ClipParts shortSamples;
+    shortSamples.denseFrames = 4;
+    shortSamples.denseCurves = 2;
+    shortSamples.samples = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+    Sampler shortClip(shortSamples);
+    float pair[2];
+    SampleClip(*shortClip.clip, *shortClip.cache, 1.0f, pair);
+    EXPECT_EQ(pair[0], 3.0f);
+    EXPECT_EQ(pair[1], 4.0f);
+
+    // A cache made for fewer curves than the clip has never writes past them.
+    ClipParts wide;
+    wide.stream = words;
+    wide.streamedCurves = 1;
+    wide.denseFrames = 1;
+    wide.denseCurves = 2;
+    wide.samples = {6.0f, 7.0f};
+    Sampler narrow(wide, 2);
+    float two[3] = {0.0f, 0.0f, -1.0f};
+    SampleClip(*narrow.clip, *narrow.cache, 0.0f, two);
+    EXPECT_EQ(two[1], 6.0f);
+    EXPECT_EQ(two[2], -1.0f);
+}
+
+TEST(ClipSampling, CurveCountAndBuffers)
+{
+    memory::ChainedAllocator block(4096);
+    ClipParts parts;
+    parts.stream = StreamWords(QuarterFrames());
+    parts.streamedCurves = 2;
+    parts.denseFrames = 1;
+    parts.denseCurves = 3;
+    parts.samples = {1, 2, 3};
+    parts.constants = {4, 5, 6, 7};
+    ClipMuscleConstant* constant = MakeClipConstant(block, 1.0f, MakeClip(block, parts));
+    EXPECT_EQ(ClipCurveCount(*constant), 2u + 3u + 4u);
+    EXPECT_EQ(ClipCurveCount(*MakeClipConstant(block, 1.0f)), 0u);
+
+    memory::VelarinAllocator heap(kMemAnimation);
+    ClipSampleCache* cache = CreateClipSampleCache(*constant->m_Clip, 9, heap);
+    EXPECT_EQ(cache->m_ConstantCurveCount, 4u);
+    EXPECT_EQ(cache->m_StreamedCurveCount, 2u);
+    EXPECT_TRUE(std::isinf(cache->m_Time) && cache->m_Time < 0.0f);
+    DestroyClipSampleCache(cache, heap);
+    ClipSampleBuffer* buffer = CreateClipSampleBuffer(0, heap);
+    EXPECT_EQ(buffer->m_Values, nullptr);
+    DestroyClipSampleBuffer(buffer, heap);
+    DestroyClipSampleBuffer(nullptr, heap);
+    DestroyClipSampleCache(nullptr, heap);
+}
+
+TEST(ClipSampling, AClipReadBackThroughItsStoredFormSamplesTheSame)
+{
+    memory::ChainedAllocator block(4096);
+    ClipParts parts;
+    parts.stream = StreamWords(QuarterFrames());
+    parts.streamedCurves = 2;
+    parts.denseFrames = 3;
+    parts.denseCurves = 1;
+    parts.samples = {1.0f, 2.0f, 3.0f};
+    parts.constants = {0.5f};
+    ClipMuscleConstant written;
+    written.m_Clip = MakeClip(block, parts);
+    const SerializationBuffer bytes =
+        WriteStream([&](BinaryWriteTransfer& t) { WriteClipMuscleConstant(t, written, block); });
+    memory::ChainedAllocator readBlock(4096);
+    ClipMuscleConstant read;
+    ASSERT_TRUE(ReadStream(bytes, [&](BinaryReadTransfer& t) { return ReadClipMuscleConstant(t, read, readBlock); }));
+    ASSERT_FALSE(read.m_Clip.IsNull());
+    ASSERT_EQ(ClipCurveCount(read), 4u);
+
+    memory::VelarinAllocator heap(kMemAnimation);
+    ClipSampleCache* writtenCache = CreateClipSampleCache(*written.m_Clip, 4, heap);
+    ClipSampleCache* readCache = CreateClipSampleCache(*read.m_Clip, 4, heap);
+    for (float time : {0.1f, 0.6f, 0.9f, 0.3f})
+    {
+        float a[4];
+        float b[4];
+        SampleClip(*written.m_Clip, *writtenCache, time, a);
+        SampleClip(*read.m_Clip, *readCache, time, b);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(a[c], b[c]) << c << " at " << time;
+    }
+    DestroyClipSampleCache(writtenCache, heap);
+    DestroyClipSampleCache(readCache, heap);
+}
+} // namespace
