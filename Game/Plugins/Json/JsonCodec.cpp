@@ -1,6 +1,7 @@
 #include "Game/Plugins/Json/JsonCodec.h"
 
 #include "Game/Tween/Json/JsonNumberText.h"
+#include "Game/Tween/Json/JsonToken.h"
 #include "Platform/ScriptHost/Utf16Text.h"
 
 #include <algorithm>
@@ -13,61 +14,7 @@ std::optional<std::u16string> JsonCodec::s_LastDecodeText = std::u16string();
 
 namespace jsoncodecdetail
 {
-using Token = JsonCodec::Token;
-
-bool IsWhitespace(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
-bool IsNumberCharacter(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E';
-}
-
-// What the hexadecimal number parser of the four characters after \u skips around them.
-bool IsHexPadding(char16_t c)
-{
-    return c == u' ' || (c >= 0x09 && c <= 0x0D);
-}
-
-bool Matches(std::u16string_view text, size_t position, std::u16string_view keyword)
-{
-    return text.size() - position >= keyword.size() && text.substr(position, keyword.size()) == keyword;
-}
-
-// The four characters of a \u escape as a code unit; false when they are no hexadecimal number (padding
-// aside) or name a surrogate, which stands for no character alone.
-bool ParseEscapeCode(std::u16string_view digits, char16_t& code)
-{
-    size_t begin = 0;
-    size_t end = digits.size();
-    while (begin < end && IsHexPadding(digits[begin]))
-        ++begin;
-    while (end > begin && IsHexPadding(digits[end - 1]))
-        --end;
-    if (begin == end)
-        return false;
-    uint32_t value = 0;
-    for (size_t i = begin; i < end; ++i)
-    {
-        const char16_t c = digits[i];
-        uint32_t digit = 0;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
-            return false;
-        value = value * 16 + digit;
-    }
-    if (value >= 0xD800 && value <= 0xDFFF)
-        return false;
-    code = static_cast<char16_t>(value);
-    return true;
-}
+constexpr JsonWhitespace kWhitespace = JsonWhitespace::Json;
 
 // One decode: the text, the reading position and the success flag that any failure clears for good.
 class Parser
@@ -77,29 +24,49 @@ class Parser
 
     JsonValue ParseValue(int depth)
     {
-        switch (JsonCodec::PeekToken(m_Text, m_Position))
+        switch (PeekJsonToken(m_Text, m_Position, kWhitespace))
         {
-        case Token::String:
+        case JsonToken::String:
         {
             std::optional<std::u16string> text = ParseString();
             if (!text)
                 return Fail();
             return JsonValue(std::move(*text));
         }
-        case Token::Number:
+        case JsonToken::Number:
             return ParseNumber();
-        case Token::ObjectOpen:
-            return ParseObject(depth + 1);
-        case Token::ArrayOpen:
-            return ParseArray(depth + 1);
-        case Token::True:
-            JsonCodec::NextToken(m_Text, m_Position);
+        case JsonToken::ObjectStart:
+        {
+            auto table = std::make_shared<JsonDictionary>();
+            return ParseContainer(JsonToken::ObjectEnd, depth + 1, JsonValue(table),
+                                  [&]
+                                  {
+                                      std::optional<std::u16string> name = ParseString();
+                                      if (!name || NextJsonToken(m_Text, m_Position, kWhitespace) != JsonToken::Colon)
+                                          return false;
+                                      JsonValue value = ParseValue(depth + 1);
+                                      table->Set(std::move(*name), std::move(value));
+                                      return m_Success;
+                                  });
+        }
+        case JsonToken::ArrayStart:
+        {
+            auto list = std::make_shared<JsonList>();
+            return ParseContainer(JsonToken::ArrayEnd, depth + 1, JsonValue(list),
+                                  [&]
+                                  {
+                                      list->push_back(ParseValue(depth + 1));
+                                      return m_Success;
+                                  });
+        }
+        case JsonToken::True:
+            NextJsonToken(m_Text, m_Position, kWhitespace);
             return JsonValue(true);
-        case Token::False:
-            JsonCodec::NextToken(m_Text, m_Position);
+        case JsonToken::False:
+            NextJsonToken(m_Text, m_Position, kWhitespace);
             return JsonValue(false);
-        case Token::Null:
-            JsonCodec::NextToken(m_Text, m_Position);
+        case JsonToken::Null:
+            NextJsonToken(m_Text, m_Position, kWhitespace);
             return JsonValue();
         default:
             return Fail();
@@ -116,136 +83,58 @@ class Parser
         return JsonValue();
     }
 
-    JsonValue ParseObject(int depth)
+    // An object's members or an array's elements up to the closing token: commas anywhere between them are
+    // skipped, so none are needed and repeats do no harm. readEntry reads one member or element.
+    template <class ReadEntry>
+    JsonValue ParseContainer(JsonToken close, int depth, JsonValue container, ReadEntry&& readEntry)
     {
         if (depth > JsonCodec::kMaxDepth)
             return Fail();
-        auto table = std::make_shared<JsonDictionary>();
-        JsonCodec::NextToken(m_Text, m_Position);
+        NextJsonToken(m_Text, m_Position, kWhitespace);
         for (;;)
         {
-            switch (JsonCodec::PeekToken(m_Text, m_Position))
-            {
-            case Token::None:
+            const JsonToken token = PeekJsonToken(m_Text, m_Position, kWhitespace);
+            if (token == JsonToken::None)
                 return Fail();
-            case Token::Comma:
-                JsonCodec::NextToken(m_Text, m_Position);
-                break;
-            case Token::ObjectClose:
-                JsonCodec::NextToken(m_Text, m_Position);
-                return JsonValue(std::move(table));
-            default:
+            if (token == JsonToken::Comma)
+                NextJsonToken(m_Text, m_Position, kWhitespace);
+            else if (token == close)
             {
-                std::optional<std::u16string> name = ParseString();
-                if (!name)
-                    return Fail();
-                if (JsonCodec::NextToken(m_Text, m_Position) != Token::Colon)
-                    return Fail();
-                JsonValue value = ParseValue(depth);
-                if (!m_Success)
-                    return JsonValue();
-                table->Set(std::move(*name), std::move(value));
-                break;
+                NextJsonToken(m_Text, m_Position, kWhitespace);
+                return container;
             }
-            }
-        }
-    }
-
-    JsonValue ParseArray(int depth)
-    {
-        if (depth > JsonCodec::kMaxDepth)
-            return Fail();
-        auto list = std::make_shared<JsonList>();
-        JsonCodec::NextToken(m_Text, m_Position);
-        for (;;)
-        {
-            switch (JsonCodec::PeekToken(m_Text, m_Position))
-            {
-            case Token::None:
+            else if (!readEntry())
                 return Fail();
-            case Token::Comma:
-                JsonCodec::NextToken(m_Text, m_Position);
-                break;
-            case Token::ArrayClose:
-                JsonCodec::NextToken(m_Text, m_Position);
-                return JsonValue(std::move(list));
-            default:
-            {
-                JsonValue value = ParseValue(depth);
-                if (!m_Success)
-                    return JsonValue();
-                list->push_back(std::move(value));
-                break;
-            }
-            }
         }
     }
 
     // The opening character is taken as the quotation mark unlooked-at: a member name without one loses its
-    // first character (and usually runs on to the end of the text).
+    // first character (and usually runs on to the end of the text). A \u escape must be four hexadecimal
+    // digits (white space around them allowed) naming no surrogate, which stands for no character alone.
     std::optional<std::u16string> ParseString()
     {
-        SkipWhitespace();
+        SkipJsonWhitespace(m_Text, m_Position, kWhitespace);
         ++m_Position;
         std::u16string text;
-        for (;;)
-        {
-            if (m_Position >= m_Text.size())
-                return std::nullopt;
-            const char16_t c = m_Text[m_Position++];
-            if (c == u'"')
-                return text;
-            if (c != u'\\')
-            {
-                text += c;
-                continue;
-            }
-            if (m_Position == m_Text.size())
-                return std::nullopt;
-            const char16_t escaped = m_Text[m_Position++];
-            switch (escaped)
-            {
-            case u'"':
-            case u'\\':
-            case u'/':
-                text += escaped;
-                break;
-            case u'b':
-                text += u'\b';
-                break;
-            case u'f':
-                text += u'\f';
-                break;
-            case u'n':
-                text += u'\n';
-                break;
-            case u'r':
-                text += u'\r';
-                break;
-            case u't':
-                text += u'\t';
-                break;
-            case u'u':
-            {
-                char16_t code = 0;
-                if (m_Text.size() - m_Position < 4 || !ParseEscapeCode(m_Text.substr(m_Position, 4), code))
-                    return std::nullopt;
-                text += code;
-                m_Position += 4;
-                break;
-            }
-            default:
-                break;
-            }
-        }
+        const JsonStringEnd end = ReadJsonStringBody(m_Text, m_Position, text,
+                                                     [&](size_t& index, std::u16string& builder)
+                                                     {
+                                                         const int code = ParseJsonHexUnits(m_Text.substr(index, 4));
+                                                         if (code < 0 || (code >= 0xD800 && code <= 0xDFFF))
+                                                             return JsonUnicodeEscape::Refused;
+                                                         builder += static_cast<char16_t>(code);
+                                                         index += 4;
+                                                         return JsonUnicodeEscape::Taken;
+                                                     });
+        if (end != JsonStringEnd::Closed)
+            return std::nullopt;
+        return text;
     }
 
     JsonValue ParseNumber()
     {
-        SkipWhitespace();
-        size_t end = m_Position;
-        while (end < m_Text.size() && IsNumberCharacter(m_Text[end]))
-            ++end;
+        SkipJsonWhitespace(m_Text, m_Position, kWhitespace);
+        const size_t end = EndOfJsonNumberRun(m_Text, m_Position);
         double value = 0.0;
         // A run such as 1-2, 1e or -- is no number, and one beyond a double's range does not fit: both fail
         // the decode at the run's start.
@@ -253,12 +142,6 @@ class Parser
             return Fail();
         m_Position = end;
         return JsonValue(value);
-    }
-
-    void SkipWhitespace()
-    {
-        while (m_Position < m_Text.size() && IsWhitespace(m_Text[m_Position]))
-            ++m_Position;
     }
 
     std::u16string_view m_Text;
@@ -386,39 +269,18 @@ class Writer
         m_Text += '"';
         for (const char16_t c : text)
         {
-            switch (c)
+            if (const char16_t letter = JsonEscapeLetter(c))
             {
-            case u'"':
-                m_Text += "\\\"";
-                break;
-            case u'\\':
-                m_Text += "\\\\";
-                break;
-            case u'\b':
-                m_Text += "\\b";
-                break;
-            case u'\f':
-                m_Text += "\\f";
-                break;
-            case u'\n':
-                m_Text += "\\n";
-                break;
-            case u'\r':
-                m_Text += "\\r";
-                break;
-            case u'\t':
-                m_Text += "\\t";
-                break;
-            default:
-                if (c >= 32 && c <= 126)
-                    m_Text += static_cast<char>(c);
-                else
-                {
-                    char escape[8];
-                    std::snprintf(escape, sizeof(escape), "\\u%04x", static_cast<unsigned>(c));
-                    m_Text += escape;
-                }
-                break;
+                m_Text += '\\';
+                m_Text += static_cast<char>(letter);
+            }
+            else if (c >= 32 && c <= 126)
+                m_Text += static_cast<char>(c);
+            else
+            {
+                char escape[8];
+                std::snprintf(escape, sizeof(escape), "\\u%04x", static_cast<unsigned>(c));
+                m_Text += escape;
             }
         }
         m_Text += '"';
@@ -432,62 +294,6 @@ class Writer
     std::string m_Text;
 };
 } // namespace jsoncodecdetail
-
-JsonCodec::Token JsonCodec::NextToken(std::u16string_view text, size_t& position)
-{
-    while (position < text.size() && jsoncodecdetail::IsWhitespace(text[position]))
-        ++position;
-    if (position >= text.size())
-        return Token::None;
-    switch (text[position])
-    {
-    case u'{':
-        ++position;
-        return Token::ObjectOpen;
-    case u'}':
-        ++position;
-        return Token::ObjectClose;
-    case u'[':
-        ++position;
-        return Token::ArrayOpen;
-    case u']':
-        ++position;
-        return Token::ArrayClose;
-    case u',':
-        ++position;
-        return Token::Comma;
-    case u':':
-        ++position;
-        return Token::Colon;
-    case u'"':
-        ++position;
-        return Token::String;
-    default:
-        break;
-    }
-    if (text[position] == u'-' || (text[position] >= u'0' && text[position] <= u'9'))
-    {
-        ++position;
-        return Token::Number;
-    }
-    // Keywords are matched as they stand, without looking at what follows (truex is true, then an x).
-    if (jsoncodecdetail::Matches(text, position, u"false"))
-    {
-        position += 5;
-        return Token::False;
-    }
-    if (jsoncodecdetail::Matches(text, position, u"true"))
-    {
-        position += 4;
-        return Token::True;
-    }
-    if (jsoncodecdetail::Matches(text, position, u"null"))
-    {
-        position += 4;
-        return Token::Null;
-    }
-    return Token::None;
-}
 
 JsonValue JsonCodec::Decode(std::optional<std::u16string_view> text)
 {

@@ -15,8 +15,12 @@
 // A value of a kind it cannot write (a date, an enumeration value, a script object), or nesting deeper than
 // kMaxDepth, makes the whole Encode null.
 //
+// The tokens, strings, number runs and escapes are read with the plugin kit's shared JSON tokenizer
+// (JsonToken.h, the four JSON white space characters); the rules above are this codec's own.
+//
 // The error state is process-wide and unguarded, like the decode it describes: main thread only.
 
+#include "Game/Tween/Json/JsonToken.h"
 #include "Game/Tween/Json/JsonValue.h"
 
 #include <cstdint>
@@ -30,26 +34,9 @@ class JsonCodec
 {
   public:
     // Objects and arrays nested deeper than this fail a decode and an encode (both recurse).
-    static constexpr int kMaxDepth = 512;
+    static constexpr int kMaxDepth = kJsonMaxDepth;
     // What Encode reserves for its text.
     static constexpr size_t kInitialCapacity = 2000;
-
-    // The token kinds of the tokenizer; the parser dispatches on them.
-    enum class Token : int32_t
-    {
-        None = 0,
-        ObjectOpen = 1,
-        ObjectClose = 2,
-        ArrayOpen = 3,
-        ArrayClose = 4,
-        Colon = 5,
-        Comma = 6,
-        String = 7,
-        Number = 8,
-        True = 9,
-        False = 10,
-        Null = 11,
-    };
 
     // The two maps the writer takes besides a tree: every value written as a string.
     using StringMap = std::map<std::u16string, std::u16string>;
@@ -78,11 +65,6 @@ class JsonCodec
     // The decoded list (an array) or table (an object); null when the text decodes to anything else.
     static std::shared_ptr<JsonList> ListFromJson(std::optional<std::u16string_view> text);
     static std::shared_ptr<JsonDictionary> TableFromJson(std::optional<std::u16string_view> text);
-
-    // The first token at the position, which it leaves after the token (None leaves it at the character that
-    // starts no token, or at the end).
-    static Token NextToken(std::u16string_view text, size_t& position);
-    static Token PeekToken(std::u16string_view text, size_t position) { return NextToken(text, position); }
 
     // Forgets the last decode (start-up state: index -1, empty text).
     static void ResetForTests();
