@@ -141,7 +141,10 @@ TEST_F(GameServicesTest, APlacedReceiverTakesItsClassNameAndOutlivesALevelLoad)
     Frames(3);
     ASSERT_EQ(ZorvaEngine::Application::get_loadedLevel(), 1);
     EXPECT_TRUE(ZorvaEngine::Object::op_Equality(Find("AGSCallbackReceiver"), object));
-    Deliver({{"submitScoreSucceeded", "{\"leaderboardId\":\"night\"}"}});
+    // A whole frame of the player loop drains the queue.
+    pluginharness::PostPluginMessage(AGSCallbackReceiver::kObjectName, "submitScoreSucceeded",
+                                     "{\"leaderboardId\":\"night\"}");
+    Frame();
     EXPECT_EQ(Heard(), std::vector<std::string>{"submit succeeded night"});
 }
 
