@@ -3,6 +3,7 @@
 #include "Game/Plugins/Cloud/CloudPrefs.h"
 #include "Game/Plugins/Cloud/iCloudManager.h"
 #include "Game/Plugins/GameNetwork/GameCenterManager.h"
+#include "Game/Plugins/GameServices/GameServicesClasses.h"
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
 #include "Game/Plugins/Pellucet/PellucetManager.h"
@@ -18,4 +19,5 @@ void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
     DeclareCloudManagerScriptClasses(m);
     DeclareCloudPrefsScriptClasses(m);
     DeclareGameCenterScriptClasses(m);
+    DeclareGameServicesScriptClasses(m);
 }

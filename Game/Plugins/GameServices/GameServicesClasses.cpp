@@ -1,0 +1,18 @@
+#include "Game/Plugins/GameServices/GameServicesClasses.h"
+
+#include "Game/Plugins/GameServices/AGSCallbackReceiver.h"
+#include "Game/Plugins/GameServices/AGSDataClient.h"
+#include "Game/Plugins/GameServices/AGSServices.h"
+
+void DeclareGameServicesScriptClasses(scripthost::ModuleBuilder& m)
+{
+    m.Class<AGSServiceClient>();
+    m.Class<AGSAchievementService>();
+    m.Class<AGSLeaderboardService>();
+    m.Class<AGSProfileService>();
+    m.Class<AGSCallbackReceiver>();
+    m.Class<AGSDataClient>();
+    m.Class<AGSComponentA>();
+    m.Class<AGSComponentB>();
+    m.Class<AGSComponentC>();
+}
