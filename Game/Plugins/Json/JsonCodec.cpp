@@ -110,22 +110,35 @@ class Parser
 
     // The opening character is taken as the quotation mark unlooked-at: a member name without one loses its
     // first character (and usually runs on to the end of the text). A \u escape must be four hexadecimal
-    // digits (white space around them allowed) naming no surrogate, which stands for no character alone.
+    // digits (white space around them allowed) naming no lone surrogate: a high surrogate is taken only with
+    // the escaped low surrogate right after it, the pair the writer makes of a character beyond 16 bits.
     std::optional<std::u16string> ParseString()
     {
         SkipJsonWhitespace(m_Text, m_Position, kWhitespace);
         ++m_Position;
         std::u16string text;
-        const JsonStringEnd end = ReadJsonStringBody(m_Text, m_Position, text,
-                                                     [&](size_t& index, std::u16string& builder)
-                                                     {
-                                                         const int code = ParseJsonHexUnits(m_Text.substr(index, 4));
-                                                         if (code < 0 || (code >= 0xD800 && code <= 0xDFFF))
-                                                             return JsonUnicodeEscape::Refused;
-                                                         builder += static_cast<char16_t>(code);
-                                                         index += 4;
-                                                         return JsonUnicodeEscape::Taken;
-                                                     });
+        const JsonStringEnd end =
+            ReadJsonStringBody(m_Text, m_Position, text,
+                               [&](size_t& index, std::u16string& builder)
+                               {
+                                   const int code = ParseJsonHexUnits(m_Text.substr(index, 4));
+                                   if (code >= 0xD800 && code <= 0xDBFF && m_Text.substr(index + 4, 2) == u"\\u")
+                                   {
+                                       const int low = ParseJsonHexUnits(m_Text.substr(index + 6, 4));
+                                       if (low >= 0xDC00 && low <= 0xDFFF)
+                                       {
+                                           builder += static_cast<char16_t>(code);
+                                           builder += static_cast<char16_t>(low);
+                                           index += 10;
+                                           return JsonUnicodeEscape::Taken;
+                                       }
+                                   }
+                                   if (code < 0 || (code >= 0xD800 && code <= 0xDFFF))
+                                       return JsonUnicodeEscape::Refused;
+                                   builder += static_cast<char16_t>(code);
+                                   index += 4;
+                                   return JsonUnicodeEscape::Taken;
+                               });
         if (end != JsonStringEnd::Closed)
             return std::nullopt;
         return text;

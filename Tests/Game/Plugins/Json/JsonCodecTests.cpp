@@ -87,6 +87,19 @@ TEST_F(JsonCodecTest, AFailedDecodeIsNullWithTheIndexWhereTheReaderStood)
         EXPECT_FALSE(JsonCodec::LastDecodeSucceeded());
         EXPECT_EQ(JsonCodec::LastErrorIndex(), c.index);
     }
+    // A character beyond 16 bits is written as an escaped surrogate pair and reads back whole; a lone or
+    // reversed half is still refused.
+    const std::u16string smile = u"ok \U0001F600";
+    const std::optional<std::string> written = JsonCodec::Encode(JsonValue(smile));
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(*written, "\"ok \\ud83d\\ude00\"");
+    EXPECT_EQ(JsonCodec::Decode(scripthost::Utf8ToUtf16(*written)), JsonValue(smile));
+    for (const char16_t* text : {u"\"\\ud83d\\u0041\"", u"\"\\ude00\\ud83d\"", u"\"\\ud83dx\""})
+    {
+        SCOPED_TRACE(scripthost::Utf16ToUtf8(text));
+        EXPECT_TRUE(JsonCodec::Decode(text).IsNull());
+        EXPECT_FALSE(JsonCodec::LastDecodeSucceeded());
+    }
     // A decoded null is no failure.
     EXPECT_TRUE(JsonCodec::Decode(u"null").IsNull());
     EXPECT_TRUE(JsonCodec::LastDecodeSucceeded());
