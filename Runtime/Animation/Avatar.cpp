@@ -94,7 +94,9 @@ velarin::AvatarConstant* Avatar::PrepareConstant()
 {
     if (m_Avatar == nullptr)
     {
-        m_Allocator.Reserve(m_AvatarSize);
+        // The stored size belongs to a constant this avatar does not hold (a damaged one was dropped): the
+        // default constant made here needs a block at most, whatever the size says.
+        m_Allocator.Reserve(std::min(m_AvatarSize, kAllocatorBlockSize));
         m_Avatar = velarin::memory::New<velarin::AvatarConstant>(m_Allocator);
     }
     return m_Avatar;

@@ -6,6 +6,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <new>
 
 using namespace navquery;
@@ -132,12 +134,35 @@ dtStatusWord dtNavMesh::collectPolys(const float* centre, const float* extents, 
 {
     if (m_tiles == nullptr)
         return kStatusSuccess;
+    // A box that is not finite (an agent of damaged stored size, say) names no tile cells.
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(centre[i]) || !std::isfinite(extents[i]))
+            return kStatusFailure | kStatusInvalidParam;
+    // Cells in double, held to half the int range: a huge box neither overflows nor walks billions of cells.
     const auto cell = [](float value, float origin, float size)
-    { return static_cast<int>(std::floor((value - origin) / size)); };
+    {
+        const double c = std::floor((static_cast<double>(value) - origin) / size);
+        constexpr double kLimit = std::numeric_limits<int>::max() / 2;
+        return c >= -kLimit && c <= kLimit ? static_cast<int>(c)
+                                           : (c > 0.0 ? static_cast<int>(kLimit) : -static_cast<int>(kLimit));
+    };
     const int minX = cell(centre[0] - extents[0], m_origin[0], m_tileWidth);
     const int maxX = cell(centre[0] + extents[0], m_origin[0], m_tileWidth);
     const int minZ = cell(centre[2] - extents[2], m_origin[2], m_tileDepth);
     const int maxZ = cell(centre[2] + extents[2], m_origin[2], m_tileDepth);
+    const int64_t cells = (int64_t{maxX} - minX + 1) * (int64_t{maxZ} - minZ + 1);
+    if (cells > m_slotCount)
+    {
+        // More cells than tile slots: the tiles are visited once each instead, those inside the cell range.
+        for (int slot = 0; slot < m_slotCount; ++slot)
+        {
+            const dtMeshTile* tile = &m_tiles[slot];
+            if (tile->header != nullptr && tile->header->x >= minX && tile->header->x <= maxX &&
+                tile->header->z >= minZ && tile->header->z <= maxZ)
+                collectTilePolys(tile, centre, extents, callback);
+        }
+        return kStatusSuccess;
+    }
     const dtMeshTile* tiles[kMaxTilesPerCell];
     for (int z = minZ; z <= maxZ; ++z)
         for (int x = minX; x <= maxX; ++x)

@@ -272,6 +272,14 @@ TEST_F(AvatarTest, DamagedStreamsAreRefusedWithoutReadingPastTheObject)
     EXPECT_EQ(read->GetAvatarSize(), 0xFFFFFFF0u);
     EXPECT_LE(read->GetAllocator().GetFirstBlock()->capacity, 4u * kFreshAvatarSize);
 
+    // A dropped constant with a huge stored size is written back as a default one from a single block.
+    SetWordAt(huge, 4, 0xFFFFFFF0u);
+    read = Read(huge);
+    EXPECT_EQ(read->GetAvatarConstant(), nullptr);
+    Write(*read);
+    ASSERT_NE(read->GetAvatarConstant(), nullptr);
+    EXPECT_LE(read->GetAllocator().GetFirstBlock()->capacity, Avatar::kAllocatorBlockSize);
+
     // A name table count beyond the bytes left.
     SerializationBuffer names = Write(*NewAvatar());
     SetWordAt(names, kFreshAvatarSize - 4, 1000);

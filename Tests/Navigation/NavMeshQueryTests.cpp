@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,31 @@ TEST(NavMeshQuery, CollectingOnATileBorderReachesBothTiles)
     const float inside[3] = {3.0f, 0.0f, 1.0f};
     mesh->collectPolys(inside, extents, callback);
     EXPECT_EQ(callback.refs_, (std::vector<dtPolyRef>{a | 1}));
+}
+
+TEST(NavMeshQuery, ABoxThatIsNotFiniteCollectsNothingAndAHugeOneVisitsEachTileOnce)
+{
+    NavMeshPtr mesh = MakeTestNavMesh();
+    const dtPolyRef a = AddTile(*mesh, TestTile(0, 0));
+    const dtPolyRef b = AddTile(*mesh, TestTile(1, 0));
+    RecordingCallback callback;
+    const float centre[3] = {4.0f, 0.0f, 1.0f};
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const float bad : {nan, inf})
+    {
+        const float badCentre[3] = {bad, 0.0f, 1.0f};
+        const float badExtents[3] = {0.5f, 1.0f, bad};
+        const float extents[3] = {0.5f, 1.0f, 0.5f};
+        EXPECT_EQ(mesh->collectPolys(badCentre, extents, callback), kStatusFailure | kStatusInvalidParam);
+        EXPECT_EQ(mesh->collectPolys(centre, badExtents, callback), kStatusFailure | kStatusInvalidParam);
+    }
+    EXPECT_TRUE(callback.refs_.empty());
+    // Extents of 1e30 span more cells than an int holds: every tile is visited once, in slot order.
+    const float huge[3] = {1e30f, 1e30f, 1e30f};
+    EXPECT_EQ(mesh->collectPolys(centre, huge, callback), kStatusSuccess);
+    EXPECT_EQ(callback.refs_.size(), 8u); // four polygons a tile
+    EXPECT_EQ(callback.refs_.front(), a | 0);
+    EXPECT_EQ(callback.refs_.back(), b | 3);
 }
 
 TEST(NavMeshQuery, NearestPolygonKeepsTheFirstOfEqualDistancesAndHonoursTheFilter)
