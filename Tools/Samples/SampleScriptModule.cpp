@@ -6,6 +6,7 @@
 #include "Tools/Samples/LightEffectsSampleBehaviours.h"
 #include "Tools/Samples/NavigationSampleBehaviours.h"
 #include "Tools/Samples/RenderingSampleBehaviours.h"
+#include "Tools/Samples/SkinnedMeshSampleBehaviours.h"
 
 namespace
 {
@@ -16,6 +17,7 @@ void DeclareSampleScriptModule(scripthost::ModuleBuilder& m)
     DeclareNavigationSampleClasses(m);
     DeclareLightEffectsSampleClasses(m);
     DeclareCanvasSampleClasses(m);
+    DeclareSkinnedMeshSampleClasses(m);
 }
 } // namespace
 
