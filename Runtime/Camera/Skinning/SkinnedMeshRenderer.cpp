@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GenericBindingCacheStandIn.h"
+#include "Runtime/Camera/ResourceImageArray.h"
 #include "Runtime/Camera/Skinning/BlendshapePropertyBinding.h"
 #include "Runtime/Camera/Skinning/BoneMatrixBuffer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -537,36 +538,14 @@ void SkinnedMeshRenderer::ClearAnimatorBinding()
 
 // --- Reading ---------------------------------------------------------------------------------------------------
 
+// The image holds the stored references as they are laid out in m_Bones: one 32-bit ID each.
+static_assert(sizeof(PPtr<Transform>) == 4, "a bone reference is its 32-bit instance ID");
+
 bool SkinnedMeshRenderer::ReadBonesFromResourceImage(BinaryReadTransfer& transfer)
 {
-    CachedStreamReader& reader = transfer.GetCachedReader();
     // A file with a resource image ("resG") keeps the bone list there.
+    CachedStreamReader& reader = transfer.GetCachedReader();
     if (reader.GetActiveResourceImage() == nullptr && reader.GetResourceImage(0) != nullptr)
         reader.SetActiveResourceImage(0);
-    if (reader.GetActiveResourceImage() == nullptr)
-        return false;
-    uint32_t count = 0;
-    uint32_t offset = 0;
-    reader.ReadValue(count);
-    reader.ReadValue(offset);
-    // The image must hold all count references from the offset on; otherwise the resolve reports the
-    // corruption and the list stays empty.
-    const size_t bytes = static_cast<size_t>(count) * sizeof(PPtr<Transform>);
-    void* source = reader.ResolveResourceImageData(offset, bytes);
-    reader.ClearActiveResourceImage();
-    if (source == nullptr)
-    {
-        m_Bones.clear_dealloc();
-        return true;
-    }
-    if (reinterpret_cast<uintptr_t>(source) % alignof(PPtr<Transform>) != 0)
-    {
-        // An unaligned block cannot be used in place; its references are copied.
-        m_Bones.resize_exact(count);
-        if (bytes != 0)
-            std::memcpy(static_cast<void*>(m_Bones.data()), source, bytes);
-        return true;
-    }
-    m_Bones.assign_external(static_cast<PPtr<Transform>*>(source), count);
-    return true;
+    return ReadArrayFromResourceImage(transfer, m_Bones);
 }

@@ -388,6 +388,62 @@ TEST_F(SkinnedMeshRendererTest, BakeMeshWritesTheCpuSkin)
     EXPECT_NE(target->GetBounds().GetExtent(), Vector3f(0.0f, 0.0f, 0.0f));
 }
 
+// Records what the cloth pass hands to the physics module.
+class ClothRecorder : public IPhysics
+{
+  public:
+    void SetCapsuleHeight(Object&, float) override {}
+    void GetRigidbodyVelocity(Object&, float velocity[3]) override { velocity[0] = velocity[1] = velocity[2] = 0.0f; }
+    void UpdateClothFromSkin(Object& cloth, const void* positions, const void* normals, const void* tangents,
+                             int stride) override
+    {
+        clothes.push_back(&cloth);
+        this->positions = static_cast<const float*>(positions);
+        hadNormals = normals != nullptr;
+        hadTangents = tangents != nullptr;
+        this->stride = stride;
+    }
+    std::vector<Object*> clothes;
+    const float* positions = nullptr;
+    bool hadNormals = false;
+    bool hadTangents = false;
+    int stride = 0;
+};
+
+TEST_F(SkinnedMeshRendererTest, TheClothPassSkinsIntoTheCpuBufferForThePhysicsModuleAndUploadsItAfterwards)
+{
+    ClothRecorder physics;
+    SetIPhysics(&physics);
+    SkinnedMeshRenderer* plain = MakeBent("Plain", MakeTestMesh("Plain"), 25.0f);
+    SkinnedMeshRenderer* clothed = MakeBent("Clothed", MakeTestMesh("Clothed"), 25.0f);
+    GameObject* cloth = MakeGameObjectFromCode("Cloth");
+    clothed->SetCloth(cloth);
+
+    core::vector<SkinnedMeshRenderer*> mainPass;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, &mainPass);
+    EXPECT_EQ(mainPass, (core::vector<SkinnedMeshRenderer*>{plain})); // the cloth's renderer waits for its pass
+    core::vector<SkinnedMeshRenderer*> clothPass;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(false, &clothPass);
+    SetIPhysics(nullptr);
+    ASSERT_EQ(clothPass, (core::vector<SkinnedMeshRenderer*>{clothed}));
+    ASSERT_EQ(physics.clothes, (std::vector<Object*>{cloth}));
+    EXPECT_TRUE(physics.hadNormals);
+    EXPECT_TRUE(physics.hadTangents);
+    EXPECT_EQ(physics.stride, 40);
+    EXPECT_EQ(static_cast<const void*>(physics.positions), clothed->GetCpuOutputBuffer().data());
+    // World-oriented: the root is only moved to the origin, not turned into the renderer's space.
+    Matrix4x4f root;
+    root.SetTranslate(-clothed->GetRootTransform()->GetPosition());
+    const std::vector<float> expected = ReferenceSkin(*clothed->GetCachedMesh(), root, BoneMatrices(*clothed));
+    std::vector<float> skinned(clothed->GetCpuOutputBuffer().size() / 4);
+    std::memcpy(skinned.data(), clothed->GetCpuOutputBuffer().data(), skinned.size() * 4);
+    ExpectNear(skinned, expected, "cloth buffer");
+
+    SkinnedMeshRenderer::UploadClothSkinnedVertices(clothPass);
+    ExpectNear(OutputOf(*clothed)->Stream0(), expected, "uploaded");
+    clothed->SetCloth(nullptr);
+}
+
 // --- The Animator binding --------------------------------------------------------------------------------------
 
 class AnimatorBindingTest : public SkinnedMeshRendererTest
