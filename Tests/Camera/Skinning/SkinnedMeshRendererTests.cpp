@@ -496,13 +496,21 @@ TEST_F(AnimatorBindingTest, AnEmptyBoneListBindsToTheNearestAnimatorOnceAndTakes
     const std::vector<Matrix4x4f> bones = {animation.pose.matrices[1], animation.pose.matrices[2]};
     ExpectNear(OutputOf(*renderer)->Stream0(), ReferenceSkin(*mesh, RootOf(*renderer), bones), "animator");
 
-    // A bone list of its own drops the binding; the Animator's release of its data does too.
+    // Setting an empty bone list keeps the binding; the Animator's release of its data drops it.
     renderer->SetBones(nullptr, 0);
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
     EXPECT_NE(renderer->GetBoundAnimator(), nullptr);
     Object::InvokeEvent(renderer->GetBoundAnimator(), kObjectEventAnimatorCleared);
     EXPECT_EQ(renderer->GetBoundAnimator(), nullptr);
     EXPECT_TRUE(renderer->GetSkeletonIndices().empty());
+    // The next use binds again; a bone list of its own drops the binding.
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
+    ASSERT_NE(renderer->GetBoundAnimator(), nullptr);
+    EXPECT_EQ(animation.bindCalls, 2);
+    const PPtr<Transform> own[2] = {PPtr<Transform>(animatorObject->GetTransformPtr()),
+                                    PPtr<Transform>(animatorObject->GetTransformPtr())};
+    renderer->SetBones(own, 2);
+    EXPECT_EQ(renderer->GetBoundAnimator(), nullptr);
 }
 
 TEST_F(AnimatorBindingTest, SkinningJobsRunInOneGroupThroughTheModulesJobFunction)
