@@ -84,6 +84,8 @@ struct CameraRenderingSettings
     int shadows = 2;            // the quality level's shadows: 0 none, 1 hard only, 2 hard and soft
     int shadowProjection = 1;   // 0 close fit, 1 stable fit
     int shadowCascades = 1;     // 1, 2 or 4
+    int blendWeights = 1;       // the quality level's bones per vertex for skinning: 1, 2 or 4
+    bool gpuSkinning = false;   // the player setting: skinned meshes may skin on the GPU
 };
 using CameraRenderingSettingsQuery = CameraRenderingSettings (*)();
 void SetCameraRenderingSettingsQuery(CameraRenderingSettingsQuery query);

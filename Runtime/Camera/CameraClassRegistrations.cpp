@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Camera/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/SpriteRenderer.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
@@ -33,6 +34,8 @@ void ProvideCameraClassRegistrations()
     ProvideClassRegistration(Light::kClassID, &Light::RegisterClass, &Light::InitializeClass, nullptr, nullptr);
     ProvideClassRegistration(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
                              &RenderSettings::PostInitializeClass, &RenderSettings::CleanupClass);
+    ProvideClassRegistration(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass,
+                             &SkinnedMeshRenderer::InitializeClass, nullptr, &SkinnedMeshRenderer::CleanupClass);
     ProvideClassRegistration(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(Skybox::kClassID, &Skybox::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(HaloManager::kClassID, &HaloManager::RegisterClass, nullptr, nullptr, nullptr);

@@ -34,6 +34,25 @@ class IAnimationBinding
     virtual int BindValue(uint32_t& inOutAttribute) const = 0;
     virtual core::string PropertyPathToCurveAttribute(const core::string& path) const = 0;
     virtual core::string CurveAttributeToPropertyPath(const core::string& attribute) const = 0;
+
+    // The forms that see the curve's target (a binding whose values depend on the target's data, such as the
+    // blend-shape channels of a renderer's mesh, overrides these); by default the target plays no part. The
+    // bound value lands in inOutAttribute, or the bound curve's attribute, as above.
+    virtual int BindValue(Object& target, uint32_t& inOutAttribute) const
+    {
+        (void)target;
+        return BindValue(inOutAttribute);
+    }
+    virtual core::string PropertyPathToCurveAttribute(Object& target, const core::string& path) const
+    {
+        (void)target;
+        return PropertyPathToCurveAttribute(path);
+    }
+    virtual core::string CurveAttributeToPropertyPath(const BoundCurve& bound) const
+    {
+        (void)bound;
+        return core::string();
+    }
 };
 
 class GenericBindingCacheStandIn

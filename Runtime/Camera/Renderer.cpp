@@ -5,6 +5,7 @@
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/RendererAnimationBinding.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/ResourceImageArray.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -535,32 +536,7 @@ static_assert(sizeof(PPtr<Material>) == 4, "a material reference is its 32-bit i
 
 bool Renderer::ReadMaterialsFromExternalBlock(BinaryReadTransfer& transfer)
 {
-    CachedStreamReader& reader = transfer.GetCachedReader();
-    if (reader.GetActiveResourceImage() == nullptr)
-        return false;
-    uint32_t count = 0;
-    uint32_t offset = 0;
-    reader.ReadValue(count);
-    reader.ReadValue(offset);
-    // The block must hold all count references from the offset on (reported and left empty otherwise).
-    const size_t bytes = static_cast<size_t>(count) * sizeof(PPtr<Material>);
-    void* source = reader.ResolveResourceImageData(offset, bytes);
-    reader.ClearActiveResourceImage();
-    if (source == nullptr)
-    {
-        m_Materials.clear_dealloc();
-        return true;
-    }
-    if (reinterpret_cast<uintptr_t>(source) % alignof(PPtr<Material>) != 0)
-    {
-        // An unaligned block cannot be used in place; its references are copied.
-        m_Materials.resize_exact(count);
-        if (bytes)
-            std::memcpy(m_Materials.data(), source, bytes);
-        return true;
-    }
-    m_Materials.assign_external(static_cast<PPtr<Material>*>(source), count);
-    return true;
+    return ReadArrayFromResourceImage(transfer, m_Materials);
 }
 
 void Renderer::TransferLightmapTilingOffset(TypeTreeBuilder& transfer)

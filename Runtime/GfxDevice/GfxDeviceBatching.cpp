@@ -2,9 +2,9 @@
 // share one VBO into one index buffer; dynamic batching transforms geometry on the CPU straight into a chunk
 // of the device's dynamic VBO; skinning jobs deform meshes on the job scheduler into mapped vertex memory.
 
+#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
 #include "Runtime/GfxDevice/TransformVertex.h"
 #include "Runtime/GfxDevice/VertexBufferData.h"
 
@@ -79,10 +79,11 @@ const uint16_t* IndicesAt(const uint16_t* indexData, uint32_t firstIndexByte)
     return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(indexData) + firstIndexByte);
 }
 
-void RunSkinJob(void* record)
+int RunSkinJob(void* record)
 {
     if (CpuSkinningFunction skin = GetCpuSkinningFunction())
         skin(record);
+    return 0;
 }
 } // namespace
 
@@ -343,7 +344,9 @@ void GfxDevice::EndDynamicBatching(int transformFlags)
 
 void GfxDevice::BeginSkinning(int maxSkinCount)
 {
-    m_SkinningGroup = GetGfxJobSchedulerStandIn().BeginJobGroup(maxSkinCount);
+    // Without a scheduler (tools, tests) or with every group open, each skin runs at once on the caller.
+    JobScheduler* scheduler = GetJobSchedulerPointer();
+    m_SkinningGroup = scheduler != nullptr && maxSkinCount > 0 ? scheduler->BeginJobGroup(maxSkinCount) : -1;
     m_PendingSkins.clear();
 }
 
@@ -367,13 +370,20 @@ bool GfxDevice::SkinMesh(SkinJobRecord& skin, VBO* targetVBO)
         job.record.destinationVertices = stream.buffer;
     }
     m_PendingSkins.push_back(job);
-    GetGfxJobSchedulerStandIn().SubmitJob(m_SkinningGroup, &RunSkinJob, &m_PendingSkins.back().record);
+    // The deque keeps the record where it is while the job reads it; a skin beyond the announced count runs here.
+    void* record = &m_PendingSkins.back().record;
+    JobScheduler* scheduler = GetJobSchedulerPointer();
+    if (m_SkinningGroup < 0 || scheduler == nullptr ||
+        !scheduler->SubmitJob(m_SkinningGroup, &RunSkinJob, record, nullptr))
+        RunSkinJob(record);
     return true;
 }
 
 void GfxDevice::EndSkinning()
 {
-    GetGfxJobSchedulerStandIn().WaitForJobGroup(m_SkinningGroup);
+    if (m_SkinningGroup >= 0)
+        if (JobScheduler* scheduler = GetJobSchedulerPointer())
+            scheduler->WaitForJobGroup(m_SkinningGroup);
     for (PendingSkin& job : m_PendingSkins)
     {
         if (job.targetVBO != nullptr)

@@ -124,7 +124,7 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           "Bundles SetPlatformDownloadFactory: filled",
           // Every stand-in is in the report, the internal calls that the internal-call stand-in serves
           // included.
-          "GfxDevice GfxJobSchedulerStandIn: open", "InternalCall ZorvaEngine.SkinnedMeshRenderer::BakeMesh: open",
+          "Camera GenericBindingCacheStandIn: open", "InternalCall ZorvaEngine.SkinnedMeshRenderer::BakeMesh: open",
           // Both GL levels have their real device.
           "GfxDevice SetGfxDeviceFactory: filled"})
         EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << report;

@@ -1,7 +1,5 @@
 // Static and dynamic batching and CPU skinning jobs of the device base.
 
-#include "Runtime/GfxDevice/GfxDeviceStandIns.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -7,6 +7,7 @@
 #include "Tools/Samples/NavigationSampleBehaviours.h"
 #include "Tools/Samples/Physics3DSampleBehaviours.h"
 #include "Tools/Samples/RenderingSampleBehaviours.h"
+#include "Tools/Samples/SkinnedMeshSampleBehaviours.h"
 
 namespace
 {
@@ -18,6 +19,7 @@ void DeclareSampleScriptModule(scripthost::ModuleBuilder& m)
     DeclareLightEffectsSampleClasses(m);
     DeclareCanvasSampleClasses(m);
     DeclarePhysics3DSampleClasses(m);
+    DeclareSkinnedMeshSampleClasses(m);
 }
 } // namespace
 

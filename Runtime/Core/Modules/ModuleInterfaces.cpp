@@ -1,5 +1,6 @@
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 
+#include "Runtime/Core/Math/VectorKernels.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 
 #include <atomic>
@@ -143,4 +144,11 @@ IPhysics2D* GetIPhysics2D()
 void SetIPhysics2D(IPhysics2D* physics2D)
 {
     g_Physics2D = physics2D;
+}
+
+void FinishAnimatorSkinningJob(AnimatorSkinningJob& job)
+{
+    if (job.skinMatrices == nullptr || job.bindPoses == nullptr || job.boneCount <= 0)
+        return;
+    BuildSkinMatricesWide(job.rootMatrix, job.skinMatrices, job.bindPoses, job.skinMatrices, job.boneCount);
 }

@@ -14,6 +14,7 @@
 
 #include "Platform/Audio/AudioKit.h"
 #include "Runtime/Core/Geometry/Ray.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Modules/RaycastBatchGeometry.h"
 
@@ -36,7 +37,6 @@ class ManagedObject;
 class MonoBehaviour;
 class Object;
 class WWW;
-struct Matrix4x4f;
 
 // What a movie gives the audio module for its sound track: the movie's path (the clip is named after its last
 // component) and the Ogg Vorbis data.
@@ -180,11 +180,44 @@ class ITerrainManager
     }
 };
 
-// The animator module's animation interface (VelarinAnimation); its operations are the module's.
+// One bone-matrix job of a skinned mesh bound to an Animator without transform hierarchy, prepared on the main
+// thread by the skinned mesh renderer and run on a job worker by IAnimation::GetSkinningJobFunction's function.
+// The job writes only its own skin matrices, which belong to the renderer's skin record of the same frame.
+struct AnimatorSkinningJob
+{
+    const void* avatarBinding = nullptr;       // the Animator's skeleton pose (GetAnimatorAvatarBinding)
+    const uint16_t* skeletonIndices = nullptr; // the pose transform of each bone
+    const Matrix4x4f* bindPoses = nullptr;     // the mesh's, one per bone
+    int32_t boneCount = 0;
+    Matrix4x4f rootMatrix;              // the renderer's root: world to root space
+    Matrix4x4f* skinMatrices = nullptr; // bone world matrices in, skin matrices out (boneCount of them)
+};
+
+// The skinning routine a skinning job ends with, once the job has written the bone world matrices:
+// skinMatrices[i] := root x bone[i] x bindPose[i] (BuildSkinMatricesWide), so root and bind pose are applied
+// exactly once. Runs on the worker.
+void FinishAnimatorSkinningJob(AnimatorSkinningJob& job);
+// A job-scheduler function over one AnimatorSkinningJob; returns 0.
+using AnimatorSkinningJobFunction = int (*)(void* animatorSkinningJob);
+
+// The animator module's animation interface (VelarinAnimation); its operations are the module's, in this
+// slot order. Animators are passed as objects (class 95): the renderers calling them live below the animator.
 class IAnimation
 {
   public:
     virtual ~IAnimation() = default;
+    // The Animator's evaluated skeleton pose, or null when it has none (an Animator with transform hierarchy).
+    virtual const void* GetAnimatorAvatarBinding(Object& animator) = 0;
+    // World matrices of the skeleton bones by index; false when it filled nothing.
+    virtual bool CalculateAnimatorBoneMatrices(Object& animator, const uint16_t* skeletonIndices,
+                                               Matrix4x4f* outMatrices, int count) = 0;
+    // The job function (its argument an AnimatorSkinningJob): bone world matrices from the pose, then
+    // FinishAnimatorSkinningJob. Null when the module runs no such jobs.
+    virtual AnimatorSkinningJobFunction GetSkinningJobFunction() = 0;
+    // Maps each bone name hash to a skeleton index; true when every hash is found (the module reports the
+    // first one missing).
+    virtual bool BindBonesToAvatarSkeleton(Object& animator, const uint32_t* boneNameHashes, int count,
+                                           uint16_t* outSkeletonIndices) = 0;
 };
 
 IAudio* GetIAudio();

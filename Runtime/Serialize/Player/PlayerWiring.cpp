@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxResourceReload.h"
@@ -444,7 +445,10 @@ CameraRenderingSettings ReadCameraRenderingSettings()
         settings.shadows = quality->GetCurrent().shadows;
         settings.shadowProjection = quality->GetCurrent().shadowProjection;
         settings.shadowCascades = quality->GetCurrent().shadowCascades;
+        settings.blendWeights = quality->GetCurrent().blendWeights;
     }
+    if (const PlayerSettings* player = GetPlayerSettingsPtr())
+        settings.gpuSkinning = player->gpuSkinning;
     return settings;
 }
 } // namespace
@@ -517,6 +521,8 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(services.applyPendingRendererChanges, &ApplyPendingRendererChanges,
                     "PlayerServices.applyPendingRendererChanges");
     FillSeamIfEmpty(services.renderPreRenderStep, &RenderBeforeDrawingStep, "PlayerServices.renderPreRenderStep");
+    FillSeamIfEmpty(services.updateSkinnedMeshes, &SkinnedMeshRenderer::UpdateAllSkinnedMeshesMainPass,
+                    "PlayerServices.updateSkinnedMeshes");
     FillSeamIfEmpty(GetRenderManagerSceneSteps().processPendingSceneUpdates, &ProcessPendingSceneUpdates,
                     "RenderManagerSceneSteps.processPendingSceneUpdates");
     FillSeamIfEmpty(services.renderOffscreenCameras, &RenderTextureCameras, "PlayerServices.renderOffscreenCameras");

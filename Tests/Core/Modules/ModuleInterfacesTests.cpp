@@ -10,6 +10,16 @@
 
 namespace
 {
+// An animation module that answers nothing.
+class NoAnimation : public IAnimation
+{
+  public:
+    const void* GetAnimatorAvatarBinding(Object&) override { return nullptr; }
+    bool CalculateAnimatorBoneMatrices(Object&, const uint16_t*, Matrix4x4f*, int) override { return false; }
+    AnimatorSkinningJobFunction GetSkinningJobFunction() override { return nullptr; }
+    bool BindBonesToAvatarSkeleton(Object&, const uint32_t*, int, uint16_t*) override { return false; }
+};
+
 TEST(ModuleInterfaceSlots, StartEmptyAndHoldWhatIsSetWithoutOwningIt)
 {
     EXPECT_EQ(GetIAudio(), nullptr);
@@ -21,7 +31,7 @@ TEST(ModuleInterfaceSlots, StartEmptyAndHoldWhatIsSetWithoutOwningIt)
     IdleAudioModule audio;
     IRaycast raycast;
     ITerrainManager terrain;
-    IAnimation animation;
+    NoAnimation animation;
     SetIAudio(&audio);
     SetIRaycast(&raycast);
     SetITerrainManager(&terrain);
@@ -40,6 +50,29 @@ TEST(ModuleInterfaceSlots, StartEmptyAndHoldWhatIsSetWithoutOwningIt)
     EXPECT_EQ(GetIRaycast(), nullptr);
     EXPECT_EQ(GetITerrainManager(), nullptr);
     EXPECT_EQ(GetIAnimation(), nullptr);
+}
+
+// The routine a skinning job ends with applies the root and the bind pose once, over the bone matrices in place.
+TEST(AnimatorSkinningJob, FinishingAppliesRootAndBindPoseOnce)
+{
+    Matrix4x4f matrices[2];
+    matrices[0].SetTranslate(Vector3f(1.0f, 0.0f, 0.0f));
+    matrices[1].SetTranslate(Vector3f(0.0f, 2.0f, 0.0f));
+    Matrix4x4f bindPoses[2];
+    bindPoses[0].SetTranslate(Vector3f(0.0f, 0.0f, 3.0f));
+    bindPoses[1].SetTranslate(Vector3f(0.0f, -2.0f, 0.0f));
+    AnimatorSkinningJob job;
+    job.rootMatrix.SetTranslate(Vector3f(-1.0f, 0.0f, 0.0f));
+    job.bindPoses = bindPoses;
+    job.boneCount = 2;
+    job.skinMatrices = matrices;
+    FinishAnimatorSkinningJob(job);
+    EXPECT_EQ(matrices[0].MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f)), Vector3f(0.0f, 0.0f, 3.0f));
+    EXPECT_EQ(matrices[1].MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f)), Vector3f(-1.0f, 0.0f, 0.0f));
+
+    job.boneCount = 0; // nothing to do: the matrices stay
+    FinishAnimatorSkinningJob(job);
+    EXPECT_EQ(matrices[1].MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f)), Vector3f(-1.0f, 0.0f, 0.0f));
 }
 
 TEST(RaycastBatchGeometry, ListBoundsCoverEveryEndPoint)

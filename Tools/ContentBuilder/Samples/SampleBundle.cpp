@@ -75,6 +75,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"LightEffects", "Assets/Samples/LightEffects.scene", &BuildLightEffectsSample},
         {"Canvas", "Assets/Samples/Canvas.scene", &BuildCanvasSample},
         {"Physics3D", "Assets/Samples/Physics3D.scene", &BuildPhysics3DSample},
+        {"SkinnedMesh", "Assets/Samples/SkinnedMesh.scene", &BuildSkinnedMeshSample},
     };
     return samples;
 }

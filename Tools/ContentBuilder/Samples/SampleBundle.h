@@ -53,7 +53,7 @@ bool BuildSampleDataFolder(const char* dataFolder, const SampleDescription& samp
 bool BuildSampleBundles(const char* samplesFolder, core::string* error);
 
 // The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp, ShadowsSample.cpp,
-// NavigationSample.cpp, LightEffectsSample.cpp, CanvasSample.cpp, Physics3DSample.cpp).
+// NavigationSample.cpp, LightEffectsSample.cpp, CanvasSample.cpp, Physics3DSample.cpp, SkinnedMeshSample.cpp).
 bool BuildRenderingSample(SampleContext& context, core::string* error);
 bool BuildAudioSample(SampleContext& context, core::string* error);
 bool BuildShadowsSample(SampleContext& context, core::string* error);
@@ -61,3 +61,4 @@ bool BuildNavigationSample(SampleContext& context, core::string* error);
 bool BuildLightEffectsSample(SampleContext& context, core::string* error);
 bool BuildCanvasSample(SampleContext& context, core::string* error);
 bool BuildPhysics3DSample(SampleContext& context, core::string* error);
+bool BuildSkinnedMeshSample(SampleContext& context, core::string* error);

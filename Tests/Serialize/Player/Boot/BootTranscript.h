@@ -142,7 +142,6 @@ Game/Progress AdsBindingStandIn
 Game/Tween ImmediateGuiStandIn
 Game/UI/Toolkit GUILayoutLabelStandIn
 Game/UI/Toolkit TextEditorStandIn
-GfxDevice GfxJobSchedulerStandIn
 GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxShell
 GfxDevice SetGlslGpuProgramFactory
@@ -169,7 +168,6 @@ Player PlayerServices.proceduralTextureCountLoadingJob
 Player PlayerServices.proceduralTextureTick
 Player PlayerServices.proceduralTextureTickIfIdle
 Player PlayerServices.setStereoEye
-Player PlayerServices.updateSkinnedMeshes
 Player PlayerShellServices.isGPUSupported
 Player PlayerShellServices.openURL
 Player PlayerShellServices.prepareFirstPresent
