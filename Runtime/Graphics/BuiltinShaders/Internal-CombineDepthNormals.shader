@@ -1,4 +1,4 @@
-// The deferred path's depth-normals texture: the normals buffer's view-space normal packed into red and green
+// The deferred path's depth-normals texture: the normals buffer's view-space normal folded into red and green
 // (stereographic), the linear depth over the far plane into blue and alpha (two bytes), as the forward path's
 // depth-normals shader writes them.
 Shader "Hidden/Internal-CombineDepthNormals" {
@@ -31,10 +31,10 @@ void main() {
   highp float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y);
   mediump vec3 world = texture2D(_CameraNormalsTexture, uv).rgb * 2.0 - 1.0;
   mediump vec3 n = normalize((_WorldToCamera * vec4(world, 0.0)).xyz);
-  mediump vec2 packed = n.xy / (1.0 + abs(n.z)) * 0.5 + 0.5;
+  mediump vec2 folded = n.xy / (1.0 + abs(n.z)) * 0.5 + 0.5;
   highp vec2 depthBytes = fract(vec2(1.0, 255.0) * linear01);
   depthBytes.x -= depthBytes.y / 255.0;
-  gl_FragColor = vec4(packed, depthBytes);
+  gl_FragColor = vec4(folded, depthBytes);
 }
 #endif
 "

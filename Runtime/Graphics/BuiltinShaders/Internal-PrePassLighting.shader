@@ -51,8 +51,8 @@ void main() {
   highp float depth = texture2D(_CameraDepthTexture, uv).r;
   highp float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y);
   highp vec3 world = (_CameraToWorld * vec4(viewRay * linear01, 1.0)).xyz;
-  mediump vec4 packed = texture2D(_CameraNormalsTexture, uv);
-  mediump vec3 normal = normalize(packed.rgb * 2.0 - 1.0);
+  mediump vec4 encoded = texture2D(_CameraNormalsTexture, uv);
+  mediump vec3 normal = normalize(encoded.rgb * 2.0 - 1.0);
   highp vec3 toLight = _LightPos.xyz - world;
   mediump float atten = texture2D(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w)).a;
   mediump vec3 direction = normalize(toLight);
@@ -96,8 +96,8 @@ void main() {
   highp float depth = texture2D(_CameraDepthTexture, uv).r;
   highp float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y);
   highp vec3 world = (_CameraToWorld * vec4(viewRay * linear01, 1.0)).xyz;
-  mediump vec4 packed = texture2D(_CameraNormalsTexture, uv);
-  mediump vec3 normal = normalize(packed.rgb * 2.0 - 1.0);
+  mediump vec4 encoded = texture2D(_CameraNormalsTexture, uv);
+  mediump vec3 normal = normalize(encoded.rgb * 2.0 - 1.0);
   mediump float atten = 1.0;
   mediump vec3 direction = -_LightDir.xyz;
   mediump vec3 light = _LightColor.rgb * max(0.0, dot(normal, direction)) * atten;
@@ -147,8 +147,8 @@ void main() {
   highp float depth = texture2D(_CameraDepthTexture, uv).r;
   highp float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y);
   highp vec3 world = (_CameraToWorld * vec4(viewRay * linear01, 1.0)).xyz;
-  mediump vec4 packed = texture2D(_CameraNormalsTexture, uv);
-  mediump vec3 normal = normalize(packed.rgb * 2.0 - 1.0);
+  mediump vec4 encoded = texture2D(_CameraNormalsTexture, uv);
+  mediump vec3 normal = normalize(encoded.rgb * 2.0 - 1.0);
   highp vec3 toLight = _LightPos.xyz - world;
   mediump float atten = texture2D(_LightTextureB0, vec2(dot(toLight, toLight) * _LightPos.w)).a;
   mediump vec3 direction = normalize(toLight);
@@ -192,8 +192,8 @@ void main() {
   highp float depth = texture2D(_CameraDepthTexture, uv).r;
   highp float linear01 = 1.0 / (_ZBufferParams.x * depth + _ZBufferParams.y);
   highp vec3 world = (_CameraToWorld * vec4(viewRay * linear01, 1.0)).xyz;
-  mediump vec4 packed = texture2D(_CameraNormalsTexture, uv);
-  mediump vec3 normal = normalize(packed.rgb * 2.0 - 1.0);
+  mediump vec4 encoded = texture2D(_CameraNormalsTexture, uv);
+  mediump vec3 normal = normalize(encoded.rgb * 2.0 - 1.0);
   mediump float atten = 1.0;
   mediump vec3 direction = -_LightDir.xyz;
   mediump vec3 light = _LightColor.rgb * max(0.0, dot(normal, direction)) * atten;

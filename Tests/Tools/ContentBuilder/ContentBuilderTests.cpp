@@ -1140,9 +1140,6 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {10211, Mesh::kClassID, "icosphere"},
         {10212, Mesh::kClassID, "icosahedron"},
         {10213, Mesh::kClassID, "pyramid"},
-        {63, Shader::kClassID, "Hidden/Internal-PrePassLighting"},
-        {64, Shader::kClassID, "Hidden/Internal-PrePassCollectShadows"},
-        {65, Shader::kClassID, "Hidden/Internal-CombineDepthNormals"},
     };
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
     // 4 single textures, 26 skin textures, 4 script assets, the font with its texture, material and fallback,
@@ -1263,6 +1260,9 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
         {67, "Hidden/Shadow-ScreenBlurRotated", false},
         {102, "Hidden/Internal-Flare", false},
         {105, "Hidden/Internal-Halo", false},
+        {63, "Hidden/Internal-PrePassLighting", false},
+        {64, "Hidden/Internal-PrePassCollectShadows", false},
+        {65, "Hidden/Internal-CombineDepthNormals", false},
     };
     const std::vector<int> classes = ClassesOf("mainData");
     auto pathIDOf = [&](int classID)
@@ -1272,7 +1272,7 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     ASSERT_NE(mapper, nullptr);
     ASSERT_NE(graphics, nullptr);
     // The built-in shaders, the widget toolkit's 12 and the slope world's two.
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 30u);
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 33u);
     std::vector<int> included;
     for (const auto& shader : shaders)
     {
