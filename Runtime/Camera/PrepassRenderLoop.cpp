@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightSetup.h"
+#include "Runtime/Camera/RenderLoopRecords.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -26,6 +27,7 @@
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Graphics/TempRenderTexturePool.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -124,6 +126,16 @@ int DeferredSubShader(const DrawItem& item)
     return runtime != nullptr ? runtime->GetPathSubShader(kPathDeferred) : -1;
 }
 
+// The item's deferred subshader (its index in subShader), or null where the item has none to draw.
+const Lumaquill::SubShader* DeferredSubShaderToDraw(const DrawItem& item, int& subShader)
+{
+    subShader = DeferredSubShader(item);
+    Lumaquill::RuntimeShader* runtime = item.shader != nullptr ? item.shader->GetRuntimeShader() : nullptr;
+    if (subShader < 0 || runtime == nullptr || subShader >= runtime->GetSubShaderCount())
+        return nullptr;
+    return &runtime->GetSubShader(subShader);
+}
+
 DeviceStencilState* MakeStencil(GfxDevice& device, bool enabled, uint8_t readMask, uint8_t writeMask, int func,
                                 int pass, int fail, int depthFail)
 {
@@ -191,6 +203,26 @@ bool IsStaticRunContinued(const DrawItem& a, const DrawItem& b, float fadeTolera
     return !lightmapToo || a.lightmapIndex == b.lightmapIndex;
 }
 
+// How many items in a row stand in one static batch; an item that breaks the run flushes the batch.
+struct StaticRun
+{
+    const DrawItem* previous = nullptr;
+    int length = 0;
+
+    int Next(const DrawItem& item, BatchRenderer& batcher, float fadeTolerance, bool lightmapToo)
+    {
+        if (previous != nullptr && IsStaticRunContinued(*previous, item, fadeTolerance, lightmapToo))
+            ++length;
+        else
+        {
+            batcher.Flush();
+            length = 1;
+        }
+        previous = &item;
+        return length;
+    }
+};
+
 // B: normals and specular power of every deferred object, with the stencil marks.
 void DrawPrepassNormals(PrepassContext& ctx, dynamic_array<DrawItem>& forward)
 {
@@ -222,8 +254,7 @@ void DrawPrepassNormals(PrepassContext& ctx, dynamic_array<DrawItem>& forward)
     BatchRenderer batcher(device);
     int previousPass = -1;
     int previousRef = -1;
-    int staticRun = 0;
-    const DrawItem* previousItem = nullptr;
+    StaticRun run;
     for (const DrawItem& item : ctx.items)
     {
         const SeenRenderer& node = *item.visibleNode;
@@ -244,15 +275,7 @@ void DrawPrepassNormals(PrepassContext& ctx, dynamic_array<DrawItem>& forward)
             forward.push_back(item);
             continue;
         }
-        if (previousItem != nullptr && IsStaticRunContinued(*previousItem, item, 0.0625f, false))
-            ++staticRun;
-        else
-        {
-            batcher.Flush();
-            staticRun = 1;
-        }
-        previousItem = &item;
-
+        const int staticRun = run.Next(item, batcher, 0.0625f, false);
         ApplyFadeAndScaleVector(device, node.lodFade, node.transformInfo.worldScaleFactor);
         CopyBlockValuesToMaterial(renderer, *item.material, *item.shader, subShader);
         uint32_t ref = kStencilBase;
@@ -316,14 +339,14 @@ RenderTexture* DrawSeparateDepth(PrepassContext& ctx)
     device.SetViewMatrix(ctx.runner.GetWorldToCamera());
     for (const DrawItem& item : ctx.items)
     {
-        const int subShader = DeferredSubShader(item);
-        Lumaquill::RuntimeShader* runtime = item.shader != nullptr ? item.shader->GetRuntimeShader() : nullptr;
-        if (subShader < 0 || runtime == nullptr || subShader >= runtime->GetSubShaderCount())
+        int subShader = -1;
+        const Lumaquill::SubShader* deferred = DeferredSubShaderToDraw(item, subShader);
+        if (deferred == nullptr)
             continue;
+        const Lumaquill::SubShader& sub = *deferred;
         const SeenRenderer& node = *item.visibleNode;
         ApplyFadeAndScaleVector(device, node.lodFade, node.transformInfo.worldScaleFactor);
         CopyBlockValuesToMaterial(*node.renderer, *item.material, *item.shader, subShader);
-        const Lumaquill::SubShader& sub = runtime->GetSubShader(subShader);
         for (int pass = 0; pass < sub.GetPassCount(); ++pass)
         {
             if (sub.GetPass(pass).GetLightMode() != Lumaquill::kLightModePrePassBase)
@@ -774,14 +797,14 @@ void DrawPrepassFinal(PrepassContext& ctx)
     const ColorRGBAf ambient = AmbientColour(ctx.linear);
     device.SetViewMatrix(ctx.runner.GetWorldToCamera());
     BatchRenderer batcher(device);
-    const DrawItem* previousItem = nullptr;
-    int staticRun = 0;
+    StaticRun run;
     for (const DrawItem& item : ctx.items)
     {
-        const int subShader = DeferredSubShader(item);
-        Lumaquill::RuntimeShader* runtime = item.shader != nullptr ? item.shader->GetRuntimeShader() : nullptr;
-        if (subShader < 0 || runtime == nullptr || subShader >= runtime->GetSubShaderCount())
+        int subShader = -1;
+        const Lumaquill::SubShader* deferred = DeferredSubShaderToDraw(item, subShader);
+        if (deferred == nullptr)
             continue;
+        const Lumaquill::SubShader& sub = *deferred;
         const SeenRenderer& node = *item.visibleNode;
         BaseRenderer& renderer = *node.renderer;
         float tilingOffset[4] = {1.0f, 1.0f, 0.0f, 0.0f};
@@ -793,17 +816,9 @@ void DrawPrepassFinal(PrepassContext& ctx)
             tilingOffset[2] = st.z;
             tilingOffset[3] = st.w;
         }
-        if (previousItem != nullptr && IsStaticRunContinued(*previousItem, item, 1e-6f, true))
-            ++staticRun;
-        else
-        {
-            batcher.Flush();
-            staticRun = 1;
-        }
-        previousItem = &item;
+        const int staticRun = run.Next(item, batcher, 1e-6f, true);
         ApplyFadeAndScaleVector(device, node.lodFade, node.transformInfo.worldScaleFactor);
         CopyBlockValuesToMaterial(renderer, *item.material, *item.shader, subShader);
-        const Lumaquill::SubShader& sub = runtime->GetSubShader(subShader);
         for (int pass = 0; pass < sub.GetPassCount(); ++pass)
         {
             if (sub.GetPass(pass).GetLightMode() != Lumaquill::kLightModePrePassFinal || staticRun > 1)
@@ -881,22 +896,14 @@ LayerStencilTable BuildLayerStencilTable(const std::vector<uint32_t>& lightCulli
 
 bool PrepassItemOrder(const DrawItem& a, const DrawItem& b)
 {
-    const int16_t layerA = static_cast<int16_t>(a.sortKey & 0xFFFFu);
-    const int16_t layerB = static_cast<int16_t>(b.sortKey & 0xFFFFu);
-    if (layerA != layerB)
-        return layerA < layerB;
-    const int16_t orderA = static_cast<int16_t>(a.sortKey >> 16);
-    const int16_t orderB = static_cast<int16_t>(b.sortKey >> 16);
-    if (orderA != orderB)
-        return orderA < orderB;
-    if (a.queue != b.queue)
-        return a.queue < b.queue;
+    if (const int leading = CompareLayerOrderAndQueue(a, b); leading != 0)
+        return leading < 0;
     if (a.lightmapIndex != b.lightmapIndex)
         return a.lightmapIndex < b.lightmapIndex;
     if (a.staticBatchKey != b.staticBatchKey)
         return a.staticBatchKey > b.staticBatchKey;
-    const int materialA = a.material != nullptr ? a.material->GetInstanceID() : 0;
-    const int materialB = b.material != nullptr ? b.material->GetInstanceID() : 0;
+    const int materialA = MaterialKeyOf(a);
+    const int materialB = MaterialKeyOf(b);
     if (materialA != materialB)
         return materialA < materialB;
     return a.sortDistance > b.sortDistance;
