@@ -253,6 +253,10 @@ class Camera : public Behaviour
     bool HasTargetTexture() const;
     bool GetHDR() const { return m_HDR; }
     void SetHDR(bool hdr) { m_HDR = hdr; }
+    // The deferred path clears the stencil between its lighting and final passes when set (run-time only:
+    // never stored, false on every new camera).
+    bool GetClearStencilAfterLightingPass() const { return m_ClearStencilAfterLightingPass; }
+    void SetClearStencilAfterLightingPass(bool clear) { m_ClearStencilAfterLightingPass = clear; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     float GetStereoSeparation() const { return m_StereoSeparation; }
     float GetStereoConvergence() const { return m_StereoConvergence; }
@@ -289,6 +293,10 @@ class Camera : public Behaviour
     IntermediateRendererList& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
     // The target the camera draws into now (null: its target surfaces or the screen).
     RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    // The surfaces the camera draws into now: the current target texture's, the assigned surfaces, or the
+    // back buffer's.
+    RenderSurfaceHandle GetCurrentTargetColorSurface() const;
+    RenderSurfaceHandle GetCurrentTargetDepthSurface() const;
 
     // --- Culling (CameraCulling.cpp) ----------------------------------------------------------------------
     // Unusable views are skipped silently (the results stay not culled); OnPreCull goes to every usable
@@ -376,6 +384,7 @@ class Camera : public Behaviour
     bool m_OcclusionCulling = true;
     bool m_HDR = false;
     bool m_UsingHDR = false;
+    bool m_ClearStencilAfterLightingPass = false;
     bool m_IsCulling = false;
     bool m_IsRendering = false;
     bool m_LayerCullSpherical = false;

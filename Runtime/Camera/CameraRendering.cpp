@@ -344,6 +344,24 @@ Rectf Camera::CurrentDrawArea() const
     return GetPixelRect(false);
 }
 
+RenderSurfaceHandle Camera::GetCurrentTargetColorSurface() const
+{
+    if (m_CurrentTargetTexture != nullptr)
+        return m_CurrentTargetTexture->GetColorSurface();
+    if (m_TargetColorSurfaces[0] != nullptr)
+        return m_TargetColorSurfaces[0];
+    return IsGfxDeviceCreated() ? GetGfxDevice().GetBackBufferColorSurface() : nullptr;
+}
+
+RenderSurfaceHandle Camera::GetCurrentTargetDepthSurface() const
+{
+    if (m_CurrentTargetTexture != nullptr)
+        return m_CurrentTargetTexture->GetDepthSurface();
+    if (m_TargetColorSurfaces[0] != nullptr)
+        return m_TargetDepthSurface;
+    return IsGfxDeviceCreated() ? GetGfxDevice().GetBackBufferDepthSurface() : nullptr;
+}
+
 void Camera::BindDrawTargets()
 {
     if (m_CurrentTargetTexture != nullptr)

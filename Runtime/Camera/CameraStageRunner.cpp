@@ -2,10 +2,10 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/PrepassRenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
-#include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/CustomPropertyBlock.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
@@ -20,12 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-namespace
-{
-// The stand-in in the wiring report, open until its subsystem replaces it.
-const SeamDeclaration kRenderLoopStandInDeclaration("RenderLoopStandIn", "Camera");
-} // namespace
 
 namespace
 {
@@ -136,27 +130,6 @@ bool MakeSwapItem(const SeenRenderer& node, int slot, Material* material, Shader
     return true;
 }
 } // namespace
-
-// --- Stand-in render loop ----------------------------------------------------------------------------------
-
-void RenderLoopStandIn::DrawStage(Camera& camera, const dynamic_array<DrawItem>& items, bool opaqueStage,
-                                  bool clearCamera)
-{
-    if (opaqueStage && clearCamera)
-        camera.WipeViewArea(false);
-    GfxDevice& device = GetGfxDevice();
-    device.SetViewMatrix(camera.GetWorldToCameraMatrix());
-    for (const DrawItem& item : items)
-    {
-        const SeenRenderer& node = *item.visibleNode;
-        ApplyFadeAndScaleVector(device, node.lodFade, node.transformInfo.worldScaleFactor);
-        const bool replacing = item.subshaderIndex >= 0;
-        if (replacing)
-            CopyBlockValuesToMaterial(*node.renderer, *item.material, *item.shader, item.subshaderIndex);
-        DrawPasses(device, *item.material, replacing ? item.shader : nullptr, item.subshaderIndex, node,
-                   item.subsetIndex);
-    }
-}
 
 // --- CameraStageRunner -------------------------------------------------------------------------------------
 
@@ -302,14 +275,23 @@ void CameraStageRunner::RunStages(int renderingPath, VisibilityReport& report, b
     const bool linear = GetActiveColorSpace() == 1;
     m_QueueStart = 0;
     m_QueueEnd = kOpaqueQueueEnd;
-    // The deferred path is not offered by these devices (the camera falls back to forward); whatever asks for
-    // it still draws through the stand-in loop.
-    if (renderingPath == 1)
+    PrepassStageResult deferred;
+    if (renderingPath == 2)
+    {
+        dynamic_array<DrawItem> forwardItems(kMemDynamicArray);
+        RunLightPrepassStage(*this, m_OpaqueItems, forwardItems, report.activeLights, linear, deferred, m_PrepassStats);
+        if (!forwardItems.empty())
+        {
+            RunForwardStage(*this, forwardItems, true, true, deferred.mainLightShadow, report.activeLights, linear,
+                            false);
+            DrawItemsIntoDepthTargets(m_Camera, deferred.depthTexture, deferred.depthNormalsTexture, forwardItems,
+                                      deferred.depthHasOwnBuffer, true, true);
+        }
+    }
+    else if (renderingPath == 1)
         RunForwardStage(*this, m_OpaqueItems, true, false, nullptr, report.activeLights, linear, true);
-    else if (renderingPath == 0)
-        RunVertexLitStage(*this, m_OpaqueItems, true, report.activeLights, linear, true);
     else
-        RenderLoopStandIn::DrawStage(m_Camera, m_OpaqueItems, true, true);
+        RunVertexLitStage(*this, m_OpaqueItems, true, report.activeLights, linear, true);
 
     device.SetSRGBWrite(linear);
     m_Camera.DrawSky();
@@ -318,13 +300,12 @@ void CameraStageRunner::RunStages(int renderingPath, VisibilityReport& report, b
 
     m_QueueStart = kOpaqueQueueEnd;
     m_QueueEnd = kTransparentQueueEnd;
-    if (renderingPath == 1)
-        RunForwardStage(*this, m_TransparentItems, false, false, nullptr, report.activeLights, linear, false);
-    else if (renderingPath == 0)
+    if (renderingPath == 0)
         RunVertexLitStage(*this, m_TransparentItems, false, report.activeLights, linear, false);
     else
-        RenderLoopStandIn::DrawStage(m_Camera, m_TransparentItems, false, false);
-    // The depth passes for objects outside the deferred path have nothing to do without its textures.
+        RunForwardStage(*this, m_TransparentItems, false, false, nullptr, report.activeLights, linear, false);
+    DrawItemsIntoDepthTargets(m_Camera, deferred.depthTexture, deferred.depthNormalsTexture, m_TransparentItems,
+                              deferred.depthHasOwnBuffer, false, false);
 
     m_Report = nullptr;
     m_ShadowScope = nullptr;

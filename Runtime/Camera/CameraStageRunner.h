@@ -7,9 +7,8 @@
 // depth-normals passes for objects drawn outside the deferred path, the per-object LOD-fade set-up and the
 // custom-property application.
 //
-// The forward and vertex-lit paths draw through their render loops (ForwardRenderLoop.h,
-// VertexLitRenderLoop.h); the deferred-lighting path, which these devices never offer, is RenderLoopStandIn
-// until its loop lands: it clears the camera and draws each item's subshader passes in list order.
+// The paths draw through their render loops: forward (ForwardRenderLoop.h), vertex-lit (VertexLitRenderLoop.h)
+// and deferred lighting (PrepassRenderLoop.h, whose objects without deferred passes go to the forward loop).
 
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/EffectChain.h"
@@ -22,6 +21,7 @@
 
 class Camera;
 class GfxDevice;
+struct PrepassStageStats;
 class Material;
 class RenderTexture;
 class Shader;
@@ -57,14 +57,6 @@ struct SwapShaderItem
     uint32_t sortKey = 0;
 };
 
-// The rendering paths until the render loops exist: each draw item's subshader passes in list order; no
-// lights, shadows, sky or image effects. The opaque stage clears the camera first, as the loops do.
-class RenderLoopStandIn
-{
-  public:
-    static void DrawStage(Camera& camera, const dynamic_array<DrawItem>& items, bool opaqueStage, bool clearCamera);
-};
-
 class CameraStageRunner
 {
   public:
@@ -94,6 +86,9 @@ class CameraStageRunner
     const Matrix4x4f& GetWorldToCamera() const { return m_WorldToCamera; }
     bool GetCallerFlag() const { return m_CallerFlag != 0; }
 
+    // Where the deferred path reports what it did (tests; null: nowhere).
+    void SetPrepassStats(PrepassStageStats* stats) { m_PrepassStats = stats; }
+
     // Fills both lists from the report (the first half of RunStages; benchmarks and tests call it alone).
     void BuildDrawItems(VisibilityReport& report);
 
@@ -118,6 +113,7 @@ class CameraStageRunner
     EffectChain m_EffectChain;
     uint8_t m_EffectIntermediate = 0;
     uint8_t m_EffectHDR = 0;
+    PrepassStageStats* m_PrepassStats = nullptr;
 };
 
 // The visible nodes drawn with the replacement shader, subshaders matched by the tag (empty: no tag).

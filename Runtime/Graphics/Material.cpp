@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
+#include "Runtime/Graphics/Shaders/TexEnv.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/TextureStandIns.h"
 
@@ -527,6 +528,16 @@ void Material::SetTextureScale(FastPropertyName name, const Vector2f& scale)
         m_PassSheetsDirty = true;
     }
     UpdateStateKeysForProperty(name);
+}
+
+void Material::SetTextureMipBias(FastPropertyName name, float bias)
+{
+    PropertySheet* sheet = EnsureSheet();
+    Lumaquill::TexEnv* env = sheet != nullptr ? sheet->LookupTexEnv(name) : nullptr;
+    if (env == nullptr || (env->HasMipBias() && env->GetMipBias() == bias))
+        return;
+    env->SetMipBias(bias);
+    m_PassSheetsDirty = true;
 }
 
 void Material::SetTextureScaleOffsetComponent(FastPropertyName name, int component, float value)

@@ -84,6 +84,9 @@ class Material : public NamedObject, public Lumaquill::PropertySheetOwner
     void SetTextureScale(Lumaquill::FastPropertyName name, const Vector2f& scale);
     // Component 0-3: scale x, scale y, offset x, offset y; other components are refused.
     void SetTextureScaleOffsetComponent(Lumaquill::FastPropertyName name, int component, float value);
+    // The texture property's own mip bias (run-time only, not saved); nothing when the shader has no such
+    // texture property.
+    void SetTextureMipBias(Lumaquill::FastPropertyName name, float bias);
 
     ColorRGBAf GetColor(Lumaquill::FastPropertyName name);
     float GetFloat(Lumaquill::FastPropertyName name);

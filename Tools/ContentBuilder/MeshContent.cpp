@@ -254,6 +254,46 @@ void BuildIcosphereMesh(Mesh& mesh, int subdivisions)
     b.WriteTo(mesh);
 }
 
+void BuildPyramidMesh(Mesh& mesh)
+{
+    // Apex at the origin, the square base at z = 1 from -1 to 1: a spot light's cone fits inside once x and y
+    // are scaled by range / cot(half angle) and z by the range. Flat faces, three or four corners each.
+    const Vector3f apex(0.0f, 0.0f, 0.0f);
+    const Vector3f base[4] = {{-1.0f, -1.0f, 1.0f}, {1.0f, -1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {-1.0f, 1.0f, 1.0f}};
+    MeshBuilder b;
+    // The corners' cross product points outwards on a front face, as on the other built-in shapes.
+    auto face = [&b](const Vector3f* corners, int count)
+    {
+        Vector3f centre(0.0f, 0.0f, 0.0f);
+        for (int i = 0; i < count; ++i)
+            centre += corners[i];
+        centre = centre / static_cast<float>(count);
+        Vector3f normal = Normalize(Cross(corners[1] - corners[0], corners[2] - corners[0]));
+        const bool outwards = Dot(normal, centre - Vector3f(0.0f, 0.0f, 0.5f)) > 0.0f;
+        if (!outwards)
+            normal = -normal;
+        const Vector3f edge = Normalize(corners[1] - corners[0]);
+        const uint32_t first = b.Add(corners[0], normal, Vector4f(edge.x, edge.y, edge.z, -1.0f), Vector2f(0.0f, 0.0f));
+        for (int i = 1; i < count; ++i)
+            b.Add(corners[i], normal, Vector4f(edge.x, edge.y, edge.z, -1.0f),
+                  Vector2f(i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f));
+        for (uint32_t i = 1; i + 1 < static_cast<uint32_t>(count); ++i)
+        {
+            if (outwards)
+                b.Triangle(first, first + i, first + i + 1);
+            else
+                b.Triangle(first, first + i + 1, first + i);
+        }
+    };
+    for (int side = 0; side < 4; ++side)
+    {
+        const Vector3f corners[3] = {apex, base[side], base[(side + 1) % 4]};
+        face(corners, 3);
+    }
+    face(base, 4);
+    b.WriteTo(mesh);
+}
+
 bool AddBuiltinMeshes(ContentSession& session, ContentFile& file)
 {
     struct BuiltinMesh
@@ -275,6 +315,7 @@ bool AddBuiltinMeshes(ContentSession& session, ContentFile& file)
         {10210, "Quad", &BuildQuadMesh},
         {10211, "icosphere", [](Mesh& mesh) { BuildIcosphereMesh(mesh, 2); }},
         {10212, "icosahedron", [](Mesh& mesh) { BuildIcosphereMesh(mesh, 0); }},
+        {10213, "pyramid", &BuildPyramidMesh},
     };
     for (const BuiltinMesh& description : meshes)
     {

@@ -48,6 +48,9 @@ const BuiltinShaderPlacement kBuiltinShaderPlacements[] = {
     {"Shadow-ScreenBlurRotated.shader", 67, false},
     {"Internal-Flare.shader", 102, false},
     {"Internal-Halo.shader", 105, false},
+    {"Internal-PrePassLighting.shader", 63, false},
+    {"Internal-PrePassCollectShadows.shader", 64, false},
+    {"Internal-CombineDepthNormals.shader", 65, false},
 };
 
 const char* FindSource(const char* file)

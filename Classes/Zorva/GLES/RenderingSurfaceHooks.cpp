@@ -7,14 +7,6 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
 
-#include <set>
-
-namespace
-{
-// The stand-in in the wiring report, open until its subsystem replaces it.
-const SeamDeclaration kRenderSurfaceStandInDeclaration("RenderSurfaceStandIn", "Display");
-} // namespace
-
 namespace
 {
 // A seam as a whole: the shell fills the entries that reach the entry surface; the rest stay the defaults.
@@ -24,18 +16,9 @@ const SeamDeclaration kRenderingSurfaceHooksSeam("RenderingSurfaceHooks", "Displ
 const SeamDeclaration kTextureCacheSeam("RenderingSurfaceHooks.textureCache", "Display");
 const SeamDeclaration kFrameResolvedSeam("RenderingSurfaceHooks.notifyFrameResolved", "Display");
 
-int s_LiveStandIns = 0;
-RenderSurfaceHandle s_BackBufferColor = nullptr;
-RenderSurfaceHandle s_BackBufferDepth = nullptr;
-// The records the stand-in made, so a handle of the device is never taken for one of them.
-std::set<const void*>& StandInRecords()
-{
-    static std::set<const void*> s_Records;
-    return s_Records;
-}
-
-// API levels 1 and 2 reach the OpenGL ES 2.0 device's own entry points once that device is the current
-// one, level 3 the OpenGL ES 3.0 device's; before a device exists the stand-in records serve.
+// API levels 1 and 2 reach the OpenGL ES 2.0 device's own entry points, level 3 the OpenGL ES 3.0 device's,
+// while that device is the current one. The shell builds its surfaces only once the device exists (its start-up
+// creates the device on the new context first); without one there is nothing to wrap the GL objects into.
 GfxDeviceGLES20* DeviceForLevel(int apiLevel)
 {
     return apiLevel <= 2 ? GetGLES20DeviceIfCurrent() : nullptr;
@@ -44,15 +27,6 @@ GfxDeviceGLES20* DeviceForLevel(int apiLevel)
 GfxDeviceGLES30* DeviceGLES30ForLevel(int apiLevel)
 {
     return apiLevel == 3 ? GetGLES30DeviceIfCurrent() : nullptr;
-}
-
-// A stand-in record passed as the previous surface of a device's entry point is released first.
-RenderSurfaceHandle ReleaseStandInPrevious(RenderSurfaceHandle previous);
-
-// The stand-in's handles point at its own records; nothing else ever looks behind them.
-RenderSurfaceHandle ToHandle(RenderSurfaceStandIn* surface)
-{
-    return reinterpret_cast<RenderSurfaceHandle>(surface);
 }
 
 bool AllowEveryLevel(int apiLevel)
@@ -70,65 +44,18 @@ bool SystemVersionIsCurrent()
     return true;
 }
 
-RenderSurfaceHandle MakeOrUpdate(bool isColor, RenderSurfaceHandle previous, uint32_t textureName,
-                                 uint32_t renderbufferName, uint32_t width, uint32_t height, bool highPrecision,
-                                 int samples)
-{
-    RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(previous);
-    if (surface == nullptr)
-    {
-        surface = new RenderSurfaceStandIn;
-        StandInRecords().insert(surface);
-        ++s_LiveStandIns;
-    }
-    surface->isColor = isColor;
-    surface->textureName = textureName;
-    surface->renderbufferName = renderbufferName;
-    surface->width = width;
-    surface->height = height;
-    surface->highPrecision = highPrecision;
-    surface->samples = samples;
-    return ToHandle(surface);
-}
-
-void DestroyStandInRecord(RenderSurfaceHandle handle)
-{
-    RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(handle);
-    if (surface == nullptr)
-        return;
-    if (handle == s_BackBufferColor)
-        s_BackBufferColor = nullptr;
-    if (handle == s_BackBufferDepth)
-        s_BackBufferDepth = nullptr;
-    StandInRecords().erase(surface);
-    delete surface;
-    --s_LiveStandIns;
-}
-
-// A record of the other kind passed as the previous surface is released first, so nothing leaks and no
-// record is read as the wrong type when the device appears between two rebuilds.
 RenderSurfaceHandle CreateEngineColorSurface(int apiLevel, RenderSurfaceHandle previous, uint32_t textureName,
                                              uint32_t renderbufferName, uint32_t width, uint32_t height,
                                              bool use32bitColor, int samples, int surfaceFlags)
 {
     if (GfxDeviceGLES30* device = DeviceGLES30ForLevel(apiLevel))
-        return device->CreateExternalColorSurface(ReleaseStandInPrevious(previous), textureName, renderbufferName,
-                                                  static_cast<int>(width), static_cast<int>(height), use32bitColor,
-                                                  samples, surfaceFlags != 0);
+        return device->CreateExternalColorSurface(previous, textureName, renderbufferName, static_cast<int>(width),
+                                                  static_cast<int>(height), use32bitColor, samples, surfaceFlags != 0);
     if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel))
-    {
-        if (GetRenderSurfaceStandIn(previous) != nullptr)
-        {
-            DestroyStandInRecord(previous);
-            previous = nullptr;
-        }
         return device->GetSurfaces().CreateExternalColorSurface(previous, textureName, renderbufferName,
                                                                 static_cast<int>(width), static_cast<int>(height),
                                                                 use32bitColor, samples, surfaceFlags != 0);
-    }
-    if (GetRenderSurfaceStandIn(previous) == nullptr)
-        previous = nullptr;
-    return MakeOrUpdate(true, previous, textureName, renderbufferName, width, height, use32bitColor, samples);
+    return nullptr;
 }
 
 RenderSurfaceHandle CreateEngineDepthSurface(int apiLevel, RenderSurfaceHandle previous, uint32_t textureName,
@@ -136,32 +63,17 @@ RenderSurfaceHandle CreateEngineDepthSurface(int apiLevel, RenderSurfaceHandle p
                                              bool use24bitDepth, int samples, int surfaceFlags)
 {
     if (GfxDeviceGLES30* device = DeviceGLES30ForLevel(apiLevel))
-        return device->CreateExternalDepthSurface(ReleaseStandInPrevious(previous), textureName, renderbufferName,
-                                                  static_cast<int>(width), static_cast<int>(height), use24bitDepth,
-                                                  samples, surfaceFlags != 0);
+        return device->CreateExternalDepthSurface(previous, textureName, renderbufferName, static_cast<int>(width),
+                                                  static_cast<int>(height), use24bitDepth, samples, surfaceFlags != 0);
     if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel))
-    {
-        if (GetRenderSurfaceStandIn(previous) != nullptr)
-        {
-            DestroyStandInRecord(previous);
-            previous = nullptr;
-        }
         return device->GetSurfaces().CreateExternalDepthSurface(previous, textureName, renderbufferName,
                                                                 static_cast<int>(width), static_cast<int>(height),
                                                                 use24bitDepth, samples, surfaceFlags != 0);
-    }
-    if (GetRenderSurfaceStandIn(previous) == nullptr)
-        previous = nullptr;
-    return MakeOrUpdate(false, previous, textureName, renderbufferName, width, height, use24bitDepth, samples);
+    return nullptr;
 }
 
 void DestroyEngineSurfaceRecord(int apiLevel, RenderSurfaceHandle handle)
 {
-    if (GetRenderSurfaceStandIn(handle) != nullptr)
-    {
-        DestroyStandInRecord(handle);
-        return;
-    }
     if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel))
         device->GetSurfaces().DestroyExternalSurface(handle);
     else if (GfxDeviceGLES30* device3 = DeviceGLES30ForLevel(apiLevel))
@@ -170,55 +82,20 @@ void DestroyEngineSurfaceRecord(int apiLevel, RenderSurfaceHandle handle)
 
 void SetEngineSurfaceResolve(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth, uint32_t framebuffer)
 {
-    if (GfxDeviceGLES30* device = DeviceGLES30ForLevel(apiLevel);
-        device != nullptr && GetRenderSurfaceStandIn(color) == nullptr)
-    {
+    if (GfxDeviceGLES30* device = DeviceGLES30ForLevel(apiLevel))
         device->SetExternalFramebuffer(color, depth, framebuffer);
-        return;
-    }
-    if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel);
-        device != nullptr && GetRenderSurfaceStandIn(color) == nullptr)
-    {
-        device->GetSurfaces().SetExternalFramebuffer(color, depth, framebuffer);
-        return;
-    }
-    if (RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(color))
-        surface->resolveFramebuffer = framebuffer;
-    if (RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(depth))
-        surface->resolveFramebuffer = framebuffer;
+    else if (GfxDeviceGLES20* device2 = DeviceForLevel(apiLevel))
+        device2->GetSurfaces().SetExternalFramebuffer(color, depth, framebuffer);
 }
 
-// As the device does when a pair becomes the back buffer: its framebuffer is bound and the viewport covers it.
 void SetEngineBackBufferPair(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
-    if (GfxDeviceGLES30* device = DeviceGLES30ForLevel(apiLevel);
-        device != nullptr && GetRenderSurfaceStandIn(color) == nullptr)
-    {
+    if (color == nullptr)
+        return;
+    if (GfxDeviceGLES30* device = DeviceGLES30ForLevel(apiLevel))
         device->SetBackBufferFromExternal(color, depth);
-        return;
-    }
-    if (GfxDeviceGLES20* device = DeviceForLevel(apiLevel);
-        device != nullptr && GetRenderSurfaceStandIn(color) == nullptr)
-    {
-        device->GetSurfaces().SetBackBufferFromExternal(color, depth);
-        return;
-    }
-    s_BackBufferColor = color;
-    s_BackBufferDepth = depth;
-    const RenderSurfaceStandIn* surface = GetRenderSurfaceStandIn(color);
-    if (surface == nullptr)
-        return;
-    const GLDispatchTable& gl = GetGL();
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, surface->resolveFramebuffer);
-    gl.glViewport(0, 0, static_cast<GLsizei>(surface->width), static_cast<GLsizei>(surface->height));
-}
-
-RenderSurfaceHandle ReleaseStandInPrevious(RenderSurfaceHandle previous)
-{
-    if (GetRenderSurfaceStandIn(previous) == nullptr)
-        return previous;
-    DestroyStandInRecord(previous);
-    return nullptr;
+    else if (GfxDeviceGLES20* device2 = DeviceForLevel(apiLevel))
+        device2->GetSurfaces().SetBackBufferFromExternal(color, depth);
 }
 
 // Before the shell's entry surface installs ShellBlitToSystemFramebuffer: clear and draw.
@@ -255,8 +132,8 @@ void BlitTextureIntoBackBufferFramebuffer(uint32_t texture, uint32_t width, uint
         if (const FramebufferGLES30* back = device3->GetBackBufferFramebuffer())
             drawFramebuffer = back->glName;
     }
-    else if (const RenderSurfaceStandIn* back = GetRenderSurfaceStandIn(s_BackBufferColor))
-        drawFramebuffer = back->resolveFramebuffer;
+    else
+        return; // no device, no back buffer to draw into
     gl.glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
     if (clear)
     {
@@ -305,26 +182,4 @@ RenderingSurfaceHooks& GetRenderingSurfaceHooks()
 {
     static RenderingSurfaceHooks s_Hooks = MakeDefaultRenderingSurfaceHooks();
     return s_Hooks;
-}
-
-RenderSurfaceStandIn* GetRenderSurfaceStandIn(RenderSurfaceHandle surface)
-{
-    if (surface == nullptr || StandInRecords().count(surface) == 0)
-        return nullptr;
-    return reinterpret_cast<RenderSurfaceStandIn*>(surface);
-}
-
-int GetLiveRenderSurfaceStandInCount()
-{
-    return s_LiveStandIns;
-}
-
-RenderSurfaceHandle GetStandInBackBufferColor()
-{
-    return s_BackBufferColor;
-}
-
-RenderSurfaceHandle GetStandInBackBufferDepth()
-{
-    return s_BackBufferDepth;
 }

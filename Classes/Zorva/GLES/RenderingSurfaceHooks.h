@@ -5,10 +5,10 @@
 // The render delegate's default does nothing (the application controller holds the delegate).
 //
 // The shell's entry surface installs its functions here at start-up; until then (and in tests) the
-// defaults below serve. The default engine-surface hooks reach the device's own entry points once it is the
-// current one: the OpenGL ES 2.0 device's for API levels 1 and 2, the OpenGL ES 3.0 device's for level 3.
-// Before a device exists they make stand-in records of the GL names and sizes, with a back buffer that binds
-// the framebuffer recorded for it, so a frame can be drawn, resolved, blitted and read back without a device.
+// defaults below serve. The default engine-surface hooks are the device's own entry points: the OpenGL ES 2.0
+// device's for API levels 1 and 2, the OpenGL ES 3.0 device's for level 3, once that device is the current one.
+// The shell's start-up creates the device on its new context before it builds any surface; without a device the
+// hooks wrap nothing (null surfaces) and bind nothing.
 //
 // Every engine-surface hook takes the context's API level first (1 and 2 select the OpenGL ES 2.0 device's
 // implementation, every other level the 3.0 one's).
@@ -69,28 +69,8 @@ RenderingSurfaceHooks& GetRenderingSurfaceHooks();
 RenderingSurfaceHooks MakeDefaultRenderingSurfaceHooks();
 
 // The textured draw of the lower-resolution present: a scaling framebuffer blit of the GL texture (width x
-// height) into the device's back buffer (the current OpenGL ES device's, else the stand-in's)
-// at the system size, after a colour clear when asked. It stands for the draw with the engine's default blit
+// height) into the current OpenGL ES device's back buffer at the system size, after a colour clear when asked
+// (nothing without a device). It stands for the draw with the engine's default blit
 // material, which needs the blit material of the image-effect code.
 void BlitTextureIntoBackBufferFramebuffer(uint32_t texture, uint32_t width, uint32_t height, uint32_t systemWidth,
                                           uint32_t systemHeight, bool clear);
-
-// --- The stand-in engine surfaces (the defaults) -------------------------------------------------------------
-struct RenderSurfaceStandIn
-{
-    bool isColor = true;
-    uint32_t textureName = 0;
-    uint32_t renderbufferName = 0;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    bool highPrecision = false; // 32-bit colour or 24-bit depth
-    int samples = 0;
-    uint32_t resolveFramebuffer = 0; // from setRenderSurfaceResolve
-};
-// The record behind a handle the stand-in made (null for null).
-RenderSurfaceStandIn* GetRenderSurfaceStandIn(RenderSurfaceHandle surface);
-// Stand-in surfaces alive now (a rebuild must not leak them).
-int GetLiveRenderSurfaceStandInCount();
-// The pair the stand-in back buffer holds.
-RenderSurfaceHandle GetStandInBackBufferColor();
-RenderSurfaceHandle GetStandInBackBufferDepth();

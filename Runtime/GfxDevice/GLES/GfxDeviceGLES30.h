@@ -145,6 +145,8 @@ class GfxDeviceGLES30 final : public GfxDeviceGLES20
     // The framebuffer bound for drawing; null while the back buffer is.
     const FramebufferGLES30* GetCurrentFramebuffer() const { return m_CurrentFramebuffer; }
     const FramebufferGLES30* GetBackBufferFramebuffer() const { return m_ScreenFramebuffer; }
+    // The shell's surfaces alive now (a rebuild replaces them, never leaks them).
+    int GetLiveExternalSurfaceCount() const { return m_LiveExternalSurfaces; }
     const FramebufferCacheGLES30* GetFramebufferCache() const { return m_FramebufferCache; }
     GlesConstantBuffers& GetConstantBuffers() { return m_ConstantBufferSet; }
     const DataBufferGLES30* GetImmediateQuadIndexBuffer() const { return m_QuadIndexBuffer; }
@@ -183,6 +185,7 @@ class GfxDeviceGLES30 final : public GfxDeviceGLES20
     // Nothing assigns it: switching to the back buffer binds the shell's registered record.
     FramebufferGLES30* m_BackBufferFramebuffer = nullptr;
     FramebufferGLES30* m_ScreenFramebuffer = nullptr; // the record the shell registered for the screen
+    int m_LiveExternalSurfaces = 0;
     DummyRenderSurfaceGLES30 m_BackBufferColor;
     DummyRenderSurfaceGLES30 m_BackBufferDepth;
 };

@@ -402,6 +402,7 @@ RenderSurfaceGLES30* GfxDeviceGLES30::CreateExternalSurface(RenderSurfaceHandle 
     surface->samples = std::max(samples, 1);
     surface->colorSurface = color;
     surface->backBuffer = isBackBuffer;
+    ++m_LiveExternalSurfaces;
     // The earlier wrapper gives way to the new one (its texture identifier moved over): freeing it here keeps a
     // rebuild from leaking it and from leaving framebuffer records that name it.
     if (existing != nullptr)
@@ -442,6 +443,7 @@ void GfxDeviceGLES30::DestroyExternalSurface(RenderSurfaceHandle handle)
     if (m_FramebufferCache != nullptr)
         m_FramebufferCache->RemoveHolding(surface);
     delete surface;
+    --m_LiveExternalSurfaces;
 }
 
 void GfxDeviceGLES30::SetExternalFramebuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth, uint32_t framebuffer)

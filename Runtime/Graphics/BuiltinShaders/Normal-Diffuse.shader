@@ -7,6 +7,7 @@
 // A shadowed light multiplies its own term by the shadow: its map's depth compared with the fragment's (directional
 // and spot lights, with the device's shadow samplers where it has them), or the packed distance of a point light's
 // cube, faded out towards the shadow distance; the caster and collector passes draw into and from those maps.
+// The deferred path's base and final passes sit beside the forward ones.
 // The forward passes come first, in a subshader of their own: a device that cannot run their programs drops it
 // and keeps the fixed-function one.
 Shader "Diffuse" {
@@ -960,6 +961,138 @@ void main() {
                            _LightShadowData.w, 0.0, 1.0);
   shadow = clamp(shadow + fade, 0.0, 1.0);
   gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * ndotl * atten * shadow), 0.0);
+}
+#endif
+"
+            }
+        }
+    }
+
+    // The deferred path: the world normal packed into the normals buffer (no specular power: alpha 0), then the
+    // albedo lit by the light buffer (2^-light in LDR, the light itself with HDR_LIGHT_PREPASS_ON) and the
+    // ambient harmonics.
+    Pass {
+        Name "PREPASS"
+        Tags { "LightMode" = "PrePassBase" }
+        Fog { Mode Off }
+        Program "vp" {
+            SubProgram "gles " {
+"!!GLES#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+varying mediump vec3 normal;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+varying mediump vec3 normal;
+void main() {
+  gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 0.0);
+}
+#endif
+"
+            }
+        }
+    }
+
+    Pass {
+        Name "PREPASS"
+        Tags { "LightMode" = "PrePassFinal" }
+        ZWrite Off
+        Program "vp" {
+            SubProgram "gles " {
+"!!GLES#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _MainTex_ST;
+uniform vec4 zorva_SHAr;
+uniform vec4 zorva_SHAg;
+uniform vec4 zorva_SHAb;
+uniform vec4 zorva_SHBr;
+uniform vec4 zorva_SHBg;
+uniform vec4 zorva_SHBb;
+uniform vec4 zorva_SHC;
+varying mediump vec2 uv;
+varying highp vec4 screen;
+varying mediump vec3 ambient;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  screen = vec4((gl_Position.xy + gl_Position.w) * 0.5, gl_Position.zw);
+  vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+  vec4 n1 = vec4(n, 1.0);
+  vec4 nn = n.xyzz * n.yzzx;
+  vec3 sh = vec3(dot(zorva_SHAr, n1), dot(zorva_SHAg, n1), dot(zorva_SHAb, n1));
+  sh += vec3(dot(zorva_SHBr, nn), dot(zorva_SHBg, nn), dot(zorva_SHBb, nn));
+  sh += zorva_SHC.rgb * (n.x * n.x - n.y * n.y);
+  ambient = sh;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying mediump vec2 uv;
+varying highp vec4 screen;
+varying mediump vec3 ambient;
+void main() {
+  lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+  mediump vec3 light = -log2(texture2D(_LightBuffer, screen.xy / screen.w).rgb);
+  gl_FragColor = vec4(albedo.rgb * (light + ambient), albedo.a);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "HDR_LIGHT_PREPASS_ON" }
+"!!GLES#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _MainTex_ST;
+uniform vec4 zorva_SHAr;
+uniform vec4 zorva_SHAg;
+uniform vec4 zorva_SHAb;
+uniform vec4 zorva_SHBr;
+uniform vec4 zorva_SHBg;
+uniform vec4 zorva_SHBb;
+uniform vec4 zorva_SHC;
+varying mediump vec2 uv;
+varying highp vec4 screen;
+varying mediump vec3 ambient;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  screen = vec4((gl_Position.xy + gl_Position.w) * 0.5, gl_Position.zw);
+  vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+  vec4 n1 = vec4(n, 1.0);
+  vec4 nn = n.xyzz * n.yzzx;
+  vec3 sh = vec3(dot(zorva_SHAr, n1), dot(zorva_SHAg, n1), dot(zorva_SHAb, n1));
+  sh += vec3(dot(zorva_SHBr, nn), dot(zorva_SHBg, nn), dot(zorva_SHBb, nn));
+  sh += zorva_SHC.rgb * (n.x * n.x - n.y * n.y);
+  ambient = sh;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _LightBuffer;
+uniform lowp vec4 _Color;
+varying mediump vec2 uv;
+varying highp vec4 screen;
+varying mediump vec3 ambient;
+void main() {
+  lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+  mediump vec3 light = texture2D(_LightBuffer, screen.xy / screen.w).rgb;
+  gl_FragColor = vec4(albedo.rgb * (light + ambient), albedo.a);
 }
 #endif
 "

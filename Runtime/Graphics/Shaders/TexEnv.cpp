@@ -52,6 +52,8 @@ void TexEnv::InitFromParser(const ParserTexture& parsed)
     m_Identity = noMatrix ? 1 : 0;
     m_TexGenMode = parsed.texGenMode;
     m_DefaultTextureName = FastPropertyName::Make(parsed.defaultTextureName.c_str()).index;
+    m_MipBias = 0.0f;
+    m_HasMipBias = 0;
 }
 
 void TexEnv::CopyFrom(const TexEnv& other)
@@ -68,6 +70,8 @@ void TexEnv::CopyFrom(const TexEnv& other)
     m_UVScale[0] = other.m_UVScale[0];
     m_UVScale[1] = other.m_UVScale[1];
     m_BindingData = other.m_BindingData;
+    m_MipBias = other.m_MipBias;
+    m_HasMipBias = other.m_HasMipBias;
     m_Matrix = other.m_Matrix;
     m_MatrixProperty = other.m_MatrixProperty;
     m_Scale[0] = other.m_Scale[0];
@@ -259,7 +263,10 @@ void TexEnv::PrepareForDevice(int32_t unit, int32_t matrixOverride, const Proper
     out.textureID = m_TextureIDInUse;
     // The binding record's second and third words carry the unit (or argument) and the binding data.
     out.extra = unit;
-    std::memcpy(&out.mipBias, &m_BindingData, sizeof(m_BindingData));
+    if (m_HasMipBias != 0)
+        out.mipBias = m_MipBias;
+    else
+        std::memcpy(&out.mipBias, &m_BindingData, sizeof(m_BindingData));
 
     bool identity = false;
     const int32_t matrixProperty = matrixOverride != -1 ? matrixOverride : m_MatrixProperty;

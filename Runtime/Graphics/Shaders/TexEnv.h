@@ -38,6 +38,15 @@ class TexEnv
     void SetScaleOffsetComponent(int component, float value);
     void SetMatrix(const float matrix[16]);
     void SetTexGenMode(int mode) { m_TexGenMode = mode; }
+    // A bias of the environment's own that the binding record carries instead of the texture's (whatever
+    // texture is bound later); a light shape's cookie, say, is sampled at its sharpest level.
+    void SetMipBias(float bias)
+    {
+        m_MipBias = bias;
+        m_HasMipBias = 1;
+    }
+    bool HasMipBias() const { return m_HasMipBias != 0; }
+    float GetMipBias() const { return m_MipBias; }
 
     // Called by the texture for every environment in its user list.
     void SetUVScale(float x, float y);
@@ -94,5 +103,7 @@ class TexEnv
     uint8_t m_Identity = 1;
     int32_t m_TexGenMode = 0;
     int32_t m_DefaultTextureName = -1;
+    float m_MipBias = 0.0f;
+    uint8_t m_HasMipBias = 0;
 };
 } // namespace Lumaquill

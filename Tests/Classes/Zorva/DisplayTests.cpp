@@ -15,7 +15,10 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/PointerTouchEmulation.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/Input/TouchInput.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +138,12 @@ class DisplayTest : public ::testing::Test
     {
         shell::NotificationCenter::Default().RemoveObserver(rotationToken);
         DisplayManager::Destroy();
+        if (m_Device != nullptr)
+        {
+            SetGfxDevice(nullptr);
+            m_Device.reset();
+            GetGraphicsCaps() = m_SavedCaps;
+        }
         SetCurrentGLESContext(nullptr);
         ResetDisplayScreens();
         GetDisplayShellServices() = MakeDefaultDisplayShellServices();
@@ -151,7 +161,15 @@ class DisplayTest : public ::testing::Test
         if (main->surface().context == nullptr)
             return false;
         SetCurrentGLESContext(main->surface().context);
-        CheckGLESExtensions(main->surface().context->GetApiLevel());
+        const int level = main->surface().context->GetApiLevel();
+        CheckGLESExtensions(level);
+        // As the shell starts: the device on the new context first, then the surfaces from its entry points.
+        m_SavedCaps = GetGraphicsCaps();
+        {
+            ScopedConsoleCapture quiet;
+            m_Device.reset(level == 3 ? CreateGLES30Device() : CreateGLES20Device());
+        }
+        SetGfxDevice(m_Device.get());
         RenderingSurfaceParams params;
         params.renderW = -1;
         params.renderH = -1;
@@ -163,6 +181,8 @@ class DisplayTest : public ::testing::Test
     Recorded recorded;
     DisplayScreen* mainScreen = nullptr;
     int rotationToken = 0;
+    std::unique_ptr<GfxDevice> m_Device;
+    GfxCapabilities m_SavedCaps;
 };
 
 RGBAImage ReadSystemFramebuffer(const ZorvaRenderingSurface& surface)
@@ -415,7 +435,15 @@ TEST_F(DisplayTest, MainViewRebuildsOnlyWhenTheComparedSettingsDiffer)
     const ZorvaRenderingSurface& surface = DisplayManager::Instance().mainDisplay()->surface();
     EXPECT_EQ(surface.targetW, 80u);
     EXPECT_NE(surface.targetFB, 0u);
-    EXPECT_EQ(GetStandInBackBufferColor(), surface.zorvaColorBuffer);
+    // The rebuilt pair is the device's back buffer: its framebuffer is the target's.
+    const GfxDeviceGLES30* device = GetGLES30DeviceIfCurrent();
+    if (device != nullptr)
+    {
+        ASSERT_NE(device->GetBackBufferFramebuffer(), nullptr);
+        EXPECT_EQ(device->GetBackBufferFramebuffer()->glName, surface.targetFB);
+    }
+    else
+        EXPECT_EQ(GetGfxDevice().GetBackBufferColorSurface(), surface.zorvaColorBuffer);
 }
 
 TEST_F(DisplayTest, MouseAndFingersOfTheMainViewReachTheTouchTable)

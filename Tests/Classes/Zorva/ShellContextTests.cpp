@@ -1,5 +1,6 @@
 // The main display on the shell's own window context (the headless back end's): adopted by the main
-// connection, built, drawn at a lower resolution, presented into the window's framebuffer and read back there.
+// connection, its device made, built, drawn at a lower resolution, presented into the window's framebuffer and read
+// back there.
 
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
@@ -11,7 +12,10 @@
 #include "Classes/Zorva/ZorvaView.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +49,14 @@ TEST(ShellContextTest, MainDisplayPresentsIntoTheWindowContextsFramebuffer)
     s_View->GetLayer().SetPresenter(&presenter);
     ASSERT_TRUE(SetCurrentGLESContext(context.get()));
     CheckGLESExtensions(context->GetApiLevel());
+    // As the shell starts: the device on the context first, then the surfaces from its entry points.
+    const GfxCapabilities savedCaps = GetGraphicsCaps();
+    std::unique_ptr<GfxDevice> device;
+    {
+        ScopedConsoleCapture quiet;
+        device.reset(context->GetApiLevel() == 3 ? CreateGLES30Device() : CreateGLES20Device());
+    }
+    SetGfxDevice(device.get());
 
     RenderingSurfaceParams params;
     params.renderW = 48;
@@ -75,6 +87,9 @@ TEST(ShellContextTest, MainDisplayPresentsIntoTheWindowContextsFramebuffer)
     EXPECT_EQ(console.GetText(), "");
 
     DisplayManager::Destroy();
+    SetGfxDevice(nullptr);
+    device.reset();
+    GetGraphicsCaps() = savedCaps;
     s_View->GetLayer().SetPresenter(nullptr);
     s_View.reset();
     SetCurrentGLESContext(nullptr);

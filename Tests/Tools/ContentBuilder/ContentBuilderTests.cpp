@@ -1139,15 +1139,16 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {10210, Mesh::kClassID, "Quad"},
         {10211, Mesh::kClassID, "icosphere"},
         {10212, Mesh::kClassID, "icosahedron"},
+        {10213, Mesh::kClassID, "pyramid"},
     };
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
     // 4 single textures, 26 skin textures, 4 script assets, the font with its texture, material and fallback,
-    // 12 meshes (the four shapes, the primitives' six, the light shapes' two),
-    // 16 shaders (the two shadow blurs at the table's 60 and 67, the flare's and the halo's at 102 and 105; the
-    // five the table does not name last: the default diffuse, the camera's two depth shaders and the two
-    // skyboxes), then the widget toolkit's 12 shaders and the slope world's two (opaque, then blended); nothing
-    // else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 80u);
+    // 13 meshes (the four shapes, the primitives' six, the light shapes' three),
+    // 19 shaders (the two shadow blurs at the table's 60 and 67, the deferred path's three at 63-65, the flare's
+    // and the halo's at 102 and 105; the five the table does not name last: the default diffuse, the camera's two
+    // depth shaders and the two skyboxes), then the widget toolkit's 12 shaders and the slope world's two
+    // (opaque, then blended); nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 84u);
     EXPECT_EQ(pathIDs.front(), 17);
     EXPECT_EQ(pathIDs.back(), 12020);
     Shader* world = Read<Shader>(file, 12019);
@@ -1259,6 +1260,9 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
         {67, "Hidden/Shadow-ScreenBlurRotated", false},
         {102, "Hidden/Internal-Flare", false},
         {105, "Hidden/Internal-Halo", false},
+        {63, "Hidden/Internal-PrePassLighting", false},
+        {64, "Hidden/Internal-PrePassCollectShadows", false},
+        {65, "Hidden/Internal-CombineDepthNormals", false},
     };
     const std::vector<int> classes = ClassesOf("mainData");
     auto pathIDOf = [&](int classID)
@@ -1268,7 +1272,7 @@ TEST_F(ContentBuilderTest, BuiltinShadersAreMappedByNameAndTheAlwaysIncludedOnes
     ASSERT_NE(mapper, nullptr);
     ASSERT_NE(graphics, nullptr);
     // The built-in shaders, the widget toolkit's 12 and the slope world's two.
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 30u);
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), 33u);
     std::vector<int> included;
     for (const auto& shader : shaders)
     {

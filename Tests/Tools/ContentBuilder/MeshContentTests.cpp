@@ -106,6 +106,7 @@ TEST_F(MeshContentTest, TheCubeQuadAndLightShapesFaceOutwards)
         {"quad", &BuildQuadMesh, Vector3f(0.5f, 0.5f, 0.0f), 2},
         {"icosahedron", [](Mesh& mesh) { BuildIcosphereMesh(mesh, 0); }, Vector3f(0.0f, 0.0f, 0.0f), 20},
         {"icosphere", [](Mesh& mesh) { BuildIcosphereMesh(mesh, 2); }, Vector3f(0.0f, 0.0f, 0.0f), 320},
+        {"pyramid", &BuildPyramidMesh, Vector3f(1.0f, 1.0f, 0.5f), 6},
     };
     for (const Case& c : cases)
     {
@@ -115,7 +116,7 @@ TEST_F(MeshContentTest, TheCubeQuadAndLightShapesFaceOutwards)
         m_Mesh->GetVertices(positions);
         m_Mesh->GetNormals(normals);
         ASSERT_EQ(normals.size(), positions.size());
-        const bool round = c.triangles >= 20;
+        const bool round = c.triangles >= 20 && c.triangles != 6;
         if (round)
             for (const Vector3f& p : positions) // on the unit sphere, so that a light's range covers its shape
                 EXPECT_NEAR(Magnitude(p), 1.0f, 1e-5f);
@@ -132,8 +133,9 @@ TEST_F(MeshContentTest, TheCubeQuadAndLightShapesFaceOutwards)
             const Vector3f& b = positions[triangles[i + 1]];
             const Vector3f& cc = positions[triangles[i + 2]];
             const Vector3f face = Cross(b - a, cc - a);
-            // The quad faces -z; the others are convex around the origin.
-            const Vector3f outward = c.triangles == 2 ? Vector3f(0.0f, 0.0f, -1.0f) : (a + b + cc) / 3.0f;
+            // The quad faces -z; the pyramid is convex around a point on its axis, the others around the origin.
+            const Vector3f centre = c.triangles == 6 ? Vector3f(0.0f, 0.0f, 0.5f) : Vector3f(0.0f, 0.0f, 0.0f);
+            const Vector3f outward = c.triangles == 2 ? Vector3f(0.0f, 0.0f, -1.0f) : (a + b + cc) / 3.0f - centre;
             if (Dot(face, outward) <= 0.0f)
                 ++inward;
         }

@@ -5,7 +5,8 @@
 // - A directional force source on "Wind" (started by the behaviour) blows the sparks of a particle system with
 //   the external-forces module to the right.
 // - The behaviour makes one primitive of each kind through GameObject.CreatePrimitive: sphere, capsule,
-//   cylinder, cube, plane and quad, in the built-in default material, lined up before the camera.
+//   cylinder, cube, plane and quad, in the built-in default material, lined up before the camera and lit by a
+//   soft directional key light from the camera's side (the point lights are all behind them).
 //
 // Units are metres and degrees. The camera looks at the row from the front, from z = -7.
 
@@ -93,6 +94,8 @@ class LightEffectsScene
             return Fail(error, "a halo light cannot be made");
         if (!FlareLight())
             return Fail(error, "the flare light cannot be made");
+        if (!KeyLight())
+            return Fail(error, "the key light cannot be made");
         if (!Sparks())
             return Fail(error, "the particle system cannot be made");
         GameObject* effects = m_Scene.NewObject("Light Effects", Vector3f(0.0f, 0.0f, 0.0f));
@@ -152,6 +155,24 @@ class LightEffectsScene
     {
         return PointLight("Flare Light", Vector3f(-4.5f, 5.2f, 8.0f), ColorRGBAf(1.0f, 0.9f, 0.7f, 1.0f), 14.0f) !=
                nullptr;
+    }
+
+    // The point lights all sit above and behind the row, so they light none of the faces the camera sees: a
+    // soft directional light from the camera's side shows the primitives' shapes.
+    bool KeyLight()
+    {
+        GameObject* object = m_Scene.NewObject("Key Light", Vector3f(0.0f, 4.0f, -6.0f));
+        auto* light = m_Scene.Session().Create<Light>();
+        if (object == nullptr || light == nullptr)
+            return false;
+        object->GetTransformPtr()->SetLocalEulerAngles(Vector3f(35.0f, 25.0f, 0.0f));
+        light->SetType(LightKind::Directional);
+        light->SetColor(ColorRGBAf(0.9f, 0.92f, 1.0f, 1.0f));
+        light->SetIntensity(0.35f);
+        light->SetRenderMode(LightPriority::Important);
+        m_Scene.AddComponent(*object, *light);
+        m_Scene.Finish(*object);
+        return true;
     }
 
     bool Sparks()

@@ -12,6 +12,7 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
+#include "Runtime/Camera/PrepassRenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
@@ -785,4 +786,267 @@ TEST_F(CameraRenderRecorder, AShadowMapIsDrawnBeforeTheOpaquePassesAndALightWith
     EXPECT_EQ(draws(plain, 0, plain.size()), 4);
     EXPECT_EQ(GetTempRenderTexturePoolPtr()->GetTakenCount(), 0) << "the map went back to the pool";
     DisposeLightManager();
+}
+
+// --- The deferred lighting path ------------------------------------------------------------------------------
+
+namespace
+{
+std::string ReadBuiltinShader(const char* file)
+{
+    std::ifstream in(std::string(ZORVA_SOURCE_ROOT) + "/Runtime/Graphics/BuiltinShaders/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The recorder's device told to offer the deferred path (no OpenGL ES device of ours does), with the built-in
+// lit shader (its deferred base and final passes) and the path's hidden shaders; a perspective camera looking
+// at a lit quad.
+class DeferredRecorder : public CameraRenderRecorder
+{
+  protected:
+    void SetUp() override
+    {
+        CameraRenderRecorder::SetUp();
+        if (!m_Ready)
+            return;
+        GfxCapabilities& caps = GetGraphicsCaps();
+        caps.hasDeferredRenderPath = true;
+        caps.hasRenderToTexture = caps.hasDepthTexture = true;
+        caps.npotRenderTextureSupport = 2;
+        caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+        caps.supportsRenderTextureFormat[2] = true; // the default HDR format
+        caps.maxRenderTextureSize = 2048;
+        MakeLightManager();
+        m_Diffuse = m_Assets.MakeShader(ReadBuiltinShader("Normal-Diffuse.shader"));
+        for (const char* hidden : {"Internal-PrePassLighting.shader", "Internal-PrePassCollectShadows.shader",
+                                   "Internal-CombineDepthNormals.shader"})
+            m_Assets.MakeShader(ReadBuiltinShader(hidden));
+        m_Camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+        m_Camera->SetOrthographic(false);
+        m_Camera->SetRenderingPath(kRenderPathDeferredLighting);
+        m_Camera->GetStageRunner().SetPrepassStats(&m_Stats);
+        m_Quad = MakeQuad("Lit", -12, -12, 12, 12, ColorRGBAf(1, 1, 1, 1));
+        m_Quad->SetMaterialAt(0, PPtr<Material>(Material::CreateWithShader(m_Diffuse, 0)));
+    }
+    void TearDown() override
+    {
+        if (m_Ready)
+            DisposeLightManager();
+        CameraRenderRecorder::TearDown();
+    }
+    Light* MakeLight(const char* name, LightKind type, const Vector3f& position)
+    {
+        GameObject* owner = MakeGameObjectFromCode(name);
+        auto* light = static_cast<Light*>(Object::Produce(Light::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        light->Reset();
+        owner->AddComponentInternal(light);
+        owner->GetTransformPtr()->SetPosition(position);
+        owner->Activate();
+        light->SetType(type);
+        light->SetRange(6.0f);
+        light->SetIntensity(1.0f);
+        light->SetRenderMode(LightPriority::Important);
+        return light;
+    }
+    std::vector<std::string> RenderFrame()
+    {
+        m_Stats = PrepassStageStats();
+        GetRenderManager().BeforeDrawingStep();
+        ProcessPendingSceneUpdates();
+        (*m_Recorder)->ClearCalls();
+        GetRenderManager().DrawScreenCameras();
+        GetRendererScene().ReportNoLongerSeen();
+        return (*m_Recorder)->GetCallsStartingWith({"glClearColor(", "glClear("});
+    }
+
+    Shader* m_Diffuse = nullptr;
+    Camera* m_Camera = nullptr;
+    MeshRenderer* m_Quad = nullptr;
+    PrepassStageStats m_Stats;
+};
+} // namespace
+
+TEST(PrepassLayerStencilTable, TheFirstFourExcludedLayersGetBitsThreeToZeroAndTheFifthNone)
+{
+    // Two lights leave out layers 3, 5, 8 and 9, 12; a light with an empty mask excludes nothing.
+    const uint32_t all = 0xFFFFFFFFu;
+    const LayerStencilTable table =
+        BuildLayerStencilTable({all & ~(1u << 3) & ~(1u << 5), all & ~(1u << 8) & ~(1u << 9) & ~(1u << 12), 0u});
+    EXPECT_EQ(table.mask, (1u << 3) | (1u << 5) | (1u << 8) | (1u << 9) | (1u << 12));
+    EXPECT_EQ(table.count, 5);
+    const int expected[][2] = {{3, 3}, {5, 2}, {8, 1}, {9, 0}, {12, -1}, {0, -1}, {31, -1}};
+    for (const auto& e : expected)
+        EXPECT_EQ(table.values[e[0]], e[1]) << "layer " << e[0];
+    EXPECT_EQ(table.BitOf(3), 8u);
+    EXPECT_EQ(table.BitOf(9), 1u);
+    EXPECT_EQ(table.BitOf(12), 0u) << "the fifth layer cannot be excluded: every light lights it";
+    EXPECT_EQ(BuildLayerStencilTable({0u}).mask, 0u);
+}
+
+TEST(PrepassLightShape, APointLightHigherThanAQuarterOfTheViewUsesTheFinerSphere)
+{
+    EXPECT_STREQ(PointLightShapeMeshName(0.3f), "icosphere.fbx");
+    EXPECT_STREQ(PointLightShapeMeshName(0.2f), "icosahedron.fbx");
+    EXPECT_STREQ(PointLightShapeMeshName(0.25f), "icosahedron.fbx");
+}
+
+TEST(PrepassItemOrderTest, LayerOrderQueueLightmapBatchMaterialThenNearestFirst)
+{
+    dynamic_array<DrawItem> items(kMemDynamicArray);
+    auto add = [&](uint32_t sortKey, int queue, int lightmap, int batch, float distance)
+    {
+        DrawItem item;
+        item.sortKey = sortKey;
+        item.queue = static_cast<int16_t>(queue);
+        item.lightmapIndex = static_cast<uint16_t>(lightmap);
+        item.staticBatchKey = batch;
+        item.sortDistance = distance;
+        items.push_back(item);
+    };
+    add(0, 2000, 0, 0, -100.0f);         // 0: far
+    add(0, 2000, 0, 0, -1.0f);           // 1: near
+    add(0, 2000, 0, 5, -50.0f);          // 2: static batch first
+    add(0, 2000, 1, 0, -1.0f);           // 3: a later lightmap
+    add(0, 1000, 0, 0, -1.0f);           // 4: an earlier queue
+    add(0x00010000u, 1000, 0, 0, -1.0f); // 5: sorting order 1 last
+    std::vector<int> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return PrepassItemOrder(items[a], items[b]); });
+    EXPECT_EQ(order, (std::vector<int>{4, 2, 1, 0, 3, 5}));
+}
+
+TEST_F(DeferredRecorder, WithoutLightsTheSixteenSquareLightBufferIsWhiteInLDRAndBlackInHDR)
+{
+    ASSERT_EQ(m_Camera->ResolveLightingMode(), kRenderPathDeferredLighting);
+    std::vector<std::string> calls = RenderFrame();
+    EXPECT_TRUE(m_Stats.lightBufferFromEmptyScene);
+    EXPECT_EQ(m_Stats.lightBufferWidth, 16);
+    EXPECT_EQ(m_Stats.lightBufferHeight, 16);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "glClearColor(1, 1, 1, 1)"), calls.end())
+        << ::testing::PrintToString(calls);
+    EXPECT_EQ(m_Stats.finalDraws, 1) << "the quad's final pass";
+    ASSERT_EQ(m_Stats.baseStencilRefs.size(), 1u);
+    EXPECT_EQ(m_Stats.baseStencilRefs[0] & 0xC0, 0xC0) << "drawn, and not lightmapped";
+
+    m_Camera->SetHDR(true);
+    calls = RenderFrame();
+    ASSERT_TRUE(m_Camera->IsUsingHDR());
+    EXPECT_TRUE(m_Stats.lightBufferFromEmptyScene);
+    EXPECT_EQ(m_Stats.lightBufferWidth, 16);
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "glClearColor(1, 1, 1, 1)"), calls.end())
+        << ::testing::PrintToString(calls);
+
+    // With a light the HDR buffer takes the screen's size and the lighting material's second pass.
+    MakeLight("Lamp", LightKind::Point, Vector3f(0.0f, 0.0f, 8.0f));
+    RenderFrame();
+    EXPECT_FALSE(m_Stats.lightBufferFromEmptyScene);
+    EXPECT_EQ(m_Stats.lightBufferWidth, kSize);
+    EXPECT_EQ(m_Stats.lightingMaterialPasses, (std::vector<int>{1}));
+    m_Camera->SetHDR(false);
+    RenderFrame();
+    EXPECT_EQ(m_Stats.lightingMaterialPasses, (std::vector<int>{0}));
+    EXPECT_EQ(GetTempRenderTexturePoolPtr()->GetTakenCount(), 0) << "every temporary went back to the pool";
+}
+
+TEST_F(DeferredRecorder, AClearModeOfNothingKeepsDepthAndStencilInTheBasePass)
+{
+    RenderFrame();
+    EXPECT_EQ(m_Stats.normalsClearFlags, static_cast<int>(kGfxClearAll));
+    m_Camera->StoreClearMode(kClearNothing);
+    RenderFrame();
+    EXPECT_EQ(m_Stats.normalsClearFlags, static_cast<int>(kGfxClearColor));
+}
+
+TEST(PrepassLightPassesTest, BakedOnlyAndDualAutoLightsDrawTwicePassesOthersOnce)
+{
+    struct Case
+    {
+        int lightmapping;
+        bool dual;
+        int passes, first, second;
+    };
+    const Case cases[] = {{0, false, 1, 0, 0}, {0, true, 1, 0, 0},   {1, false, 1, 64, 0},
+                          {1, true, 2, 64, 0}, {2, false, 2, 64, 0}, {2, true, 2, 64, 0}};
+    for (const Case& c : cases)
+    {
+        int sub[2] = {-1, -1};
+        EXPECT_EQ(PrepassLightPasses(c.lightmapping, c.dual, sub), c.passes) << c.lightmapping << " " << c.dual;
+        EXPECT_EQ(sub[0], c.first);
+        if (c.passes == 2)
+            EXPECT_EQ(sub[1], c.second);
+    }
+}
+
+// A baked-only light that is lightmapped never reaches the loop (culling leaves it to the lightmaps); an auto one
+// without lightmap settings draws once, over the pixels of objects that are not lightmapped.
+TEST_F(DeferredRecorder, AnAutoLightDrawsOnceOverUnbakedPixelsAndARealtimeOneOverAll)
+{
+    Light* lamp = MakeLight("Lamp", LightKind::Point, Vector3f(0.0f, 0.0f, 8.0f));
+    lamp->SetLightmapping(LightBakeMode::Auto);
+    lamp->SetActuallyLightmapped(true);
+    RenderFrame();
+    EXPECT_EQ(m_Stats.lightPassCounts, (std::vector<int>{1}));
+    ASSERT_EQ(m_Stats.lightPassStencilRefs.size(), 1u);
+    EXPECT_EQ(m_Stats.lightPassStencilRefs[0], 128 + 64);
+    lamp->SetLightmapping(LightBakeMode::BakedOnly);
+    RenderFrame();
+    EXPECT_TRUE(m_Stats.lightPassCounts.empty());
+    lamp->SetLightmapping(LightBakeMode::RealtimeOnly);
+    RenderFrame();
+    EXPECT_EQ(m_Stats.lightPassCounts, (std::vector<int>{1}));
+    ASSERT_EQ(m_Stats.lightPassStencilRefs.size(), 1u);
+    EXPECT_EQ(m_Stats.lightPassStencilRefs[0] & 0xEF, 128) << "the shape-marking bit aside";
+}
+
+TEST_F(DeferredRecorder, PointLightsPickTheirSphereByScreenSizeAndDirectionalLightsAQuad)
+{
+    MakeLight("Sun", LightKind::Directional, Vector3f(0.0f, 0.0f, 0.0f));
+    MakeLight("Near", LightKind::Point, Vector3f(0.0f, 0.0f, 8.0f));
+    RenderFrame();
+    ASSERT_FALSE(m_Stats.lightShapes.empty());
+    EXPECT_EQ(m_Stats.lightShapes.back(), "quad") << "the main directional light comes last";
+    EXPECT_NE(std::find(m_Stats.lightShapes.begin(), m_Stats.lightShapes.end(), "icosphere.fbx"),
+              m_Stats.lightShapes.end())
+        << ::testing::PrintToString(m_Stats.lightShapes);
+}
+
+TEST_F(DeferredRecorder, LayersExcludedByLightsGetTheirStencilBitsInTheBasePass)
+{
+    Light* lamp = MakeLight("Lamp", LightKind::Point, Vector3f(0.0f, 0.0f, 8.0f));
+    lamp->SetCullingMask(~(1u << 0)); // the quad's layer 0 is left out
+    RenderFrame();
+    EXPECT_EQ(m_Stats.table.values[0], 3);
+    ASSERT_EQ(m_Stats.baseStencilRefs.size(), 1u);
+    EXPECT_EQ(m_Stats.baseStencilRefs[0] & 0x0F, 8) << "layer 0's bit";
+}
+
+TEST_F(DeferredRecorder, OnlyADepthNormalsRequestRunsTheCombinePass)
+{
+    RenderFrame();
+    EXPECT_FALSE(m_Stats.combinedDepthNormals);
+    m_Camera->SetDepthTextureMode(kDepthTextureModeDepthNormals);
+    RenderFrame();
+    EXPECT_TRUE(m_Stats.combinedDepthNormals);
+    EXPECT_EQ(GetTempRenderTexturePoolPtr()->GetTakenCount(), 0);
+}
+
+// On Mesa no device offers the deferred path: a camera asking for it renders forward, with the same pixels.
+TEST_F(CameraRenderMesa, ACameraAskingForDeferredLightingRendersForwardOnMesa)
+{
+    Camera* camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    camera->SetRenderingPath(kRenderPathDeferredLighting);
+    camera->SetOrthographic(false);
+    MakeQuad("Red", -4, -4, 4, 4, ColorRGBAf(1, 0, 0, 1));
+    EXPECT_EQ(camera->ResolveLightingMode(), kRenderPathForward);
+    Frame();
+    const RGBAImage image = ReadBack();
+    EXPECT_GT(Count(image, 255, 0, 0), 0);
+    EXPECT_GT(Count(image, 0, 0, 0), 0);
+    camera->SetRenderingPath(kRenderPathForward);
+    Frame();
+    const RGBAImage forward = ReadBack();
+    EXPECT_EQ(Count(forward, 255, 0, 0), Count(image, 255, 0, 0));
 }

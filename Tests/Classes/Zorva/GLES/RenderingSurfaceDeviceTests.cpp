@@ -37,8 +37,6 @@ TEST_F(RenderingSurfaceTest, LevelTwoScreenBecomesTheDevicesSurfacesAndItsBlitDr
     ASSERT_NE(surface.targetFB, 0u);
     // Four screen surfaces, all the device's: the rendering pair and the system pair.
     EXPECT_EQ(device->GetSurfaces().GetLiveSurfaceCount(), surfacesBefore + 4);
-    EXPECT_EQ(GetRenderSurfaceStandIn(surface.zorvaColorBuffer), nullptr);
-    EXPECT_EQ(GetLiveRenderSurfaceStandInCount(), 0);
     EXPECT_EQ(surface.zorvaColorBuffer->width, 32);
     EXPECT_TRUE(surface.zorvaColorBuffer->colorSurface);
     EXPECT_TRUE(surface.zorvaColorBuffer->backBuffer);

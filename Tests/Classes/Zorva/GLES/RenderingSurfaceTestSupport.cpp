@@ -2,7 +2,10 @@
 
 #include "Classes/Zorva/GLES/GlesHelper.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
+#include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <map>
 #include <memory>
@@ -20,6 +23,13 @@ void RenderingSurfaceTest::TearDown()
 {
     if (surface.context != nullptr && GetCurrentGLESContext() == surface.context)
         DestroyWholeRenderingSurface(&surface);
+    if (m_Device != nullptr)
+    {
+        SetGfxDevice(nullptr);
+        delete m_Device;
+        m_Device = nullptr;
+        GetGraphicsCaps() = m_SavedCaps;
+    }
     SetCurrentGLESContext(nullptr);
     GetRenderingSurfaceHooks() = MakeDefaultRenderingSurfaceHooks();
     GetGLESSurfaceCapabilities() = GLESSurfaceCapabilities{};
@@ -49,6 +59,19 @@ void RenderingSurfaceTest::PrepareSurface(GLESContext* context, float width, flo
     surface.context = context;
     surface.systemW = layer.GetDrawableWidth();
     surface.systemH = layer.GetDrawableHeight();
+}
+
+GfxDevice* RenderingSurfaceTest::UseDevice(int apiLevel)
+{
+    if (m_Device != nullptr)
+        return m_Device;
+    m_SavedCaps = GetGraphicsCaps();
+    {
+        ScopedConsoleCapture quiet;
+        m_Device = apiLevel == 3 ? CreateGLES30Device() : CreateGLES20Device();
+    }
+    SetGfxDevice(m_Device);
+    return m_Device;
 }
 
 void RenderingSurfaceTest::BuildAll()

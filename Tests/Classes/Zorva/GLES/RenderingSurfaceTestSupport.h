@@ -7,10 +7,13 @@
 #include "Classes/Zorva/GLES/GLLayer.h"
 #include "Classes/Zorva/GLES/ZorvaRenderingSurface.h"
 #include "Platform/GLES/GLRecorder.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+class GfxDevice;
 
 // A context whose GL is a recorder: making it current installs the recorder.
 class RecordingGLESContext final : public GLESContext
@@ -40,7 +43,14 @@ class RenderingSurfaceTest : public ::testing::Test
     void PrepareSurface(GLESContext* context, float width, float height, float scale);
     // Builds the surface in the order system, target, depth, engine surfaces.
     void BuildAll();
+    // The OpenGL ES device of the current context's level (2.0 for levels 1 and 2, 3.0 for 3), made current:
+    // the engine surfaces come from its entry points. Destroyed (after the surface) at the end of the test.
+    GfxDevice* UseDevice(int apiLevel);
 
     GLLayer layer;
     ZorvaRenderingSurface surface;
+
+  private:
+    GfxDevice* m_Device = nullptr;
+    GfxCapabilities m_SavedCaps;
 };

@@ -6,6 +6,8 @@
 #include "Classes/Zorva/GLES/GlesHelper.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 #include "Classes/Zorva/GLES/RenderingSurfaceRebuild.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
+#include "Runtime/GfxDevice/GLES/RenderSurfacesGLES30.h"
 #include "Tests/Classes/Zorva/GLES/RenderingSurfaceTestSupport.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
@@ -45,13 +47,26 @@ GLenum FramebufferStatus(GLuint framebuffer)
     return GetGL().glCheckFramebufferStatus(GL_FRAMEBUFFER);
 }
 
+// The framebuffer the engine renders into: the multisampled one, else the target, else the system's.
+GLuint EngineFramebuffer(const ZorvaRenderingSurface& surface)
+{
+    return surface.msaaFB != 0 ? surface.msaaFB : surface.targetFB != 0 ? surface.targetFB : surface.systemFB;
+}
+
+// The GL framebuffer the OpenGL ES 3.0 device binds for its back buffer.
+GLuint BackBufferFramebuffer()
+{
+    const GfxDeviceGLES30* device = GetGLES30DeviceIfCurrent();
+    const FramebufferGLES30* back = device != nullptr ? device->GetBackBufferFramebuffer() : nullptr;
+    return back != nullptr ? back->glName : 0xFFFFFFFFu;
+}
+
 // Clears what the engine renders into, as a frame of the engine would.
 void ClearEngineTarget(const ZorvaRenderingSurface& surface, float r, float g, float b)
 {
-    const RenderSurfaceStandIn* color = GetRenderSurfaceStandIn(surface.zorvaColorBuffer);
-    ASSERT_NE(color, nullptr);
+    ASSERT_NE(surface.zorvaColorBuffer, nullptr);
     const GLDispatchTable& gl = GetGL();
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, color->resolveFramebuffer);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, EngineFramebuffer(surface));
     gl.glViewport(0, 0, static_cast<GLsizei>(surface.targetW), static_cast<GLsizei>(surface.targetH));
     gl.glClearColor(r, g, b, 1.0f);
     gl.glClearDepthf(1.0f);
@@ -83,6 +98,7 @@ TEST_F(RenderingSurfaceTest, LowerResolutionFrameIsResolvedBlittedAndReadBackAtS
     GLESContext* context = UseMesaContext(3);
     if (context == nullptr)
         GTEST_SKIP() << "no Mesa OpenGL ES 3 context through EGL";
+    UseDevice(3);
     CheckGLESExtensions(3);
     PrepareSurface(context, 32.0f, 24.0f, 2.0f); // 64 x 48 pixels
     surface.targetW = 32;
@@ -110,16 +126,19 @@ TEST_F(RenderingSurfaceTest, LowerResolutionFrameIsResolvedBlittedAndReadBackAtS
     EXPECT_EQ(FramebufferStatus(surface.targetFB), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     EXPECT_EQ(FramebufferStatus(surface.msaaFB), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 
-    // The engine renders into the multisampled framebuffer; the system one is seen through its own pair.
-    const RenderSurfaceStandIn* color = GetRenderSurfaceStandIn(surface.zorvaColorBuffer);
-    ASSERT_NE(color, nullptr);
-    EXPECT_EQ(color->resolveFramebuffer, surface.msaaFB);
-    EXPECT_EQ(color->renderbufferName, surface.msaaColorRB);
+    // The engine renders into the multisampled framebuffer through the device's wrapper of its renderbuffer; the
+    // system one is seen through its own pair.
+    ASSERT_NE(surface.zorvaColorBuffer, nullptr);
+    const auto* color = static_cast<const RenderBufferGLES30*>(AsSurfaceGLES30(surface.zorvaColorBuffer));
+    EXPECT_EQ(color->kind, kSurfaceKindRenderbuffer);
+    EXPECT_EQ(color->renderbuffer, surface.msaaColorRB);
     EXPECT_EQ(color->samples, 4);
+    EXPECT_TRUE(color->backBuffer);
+    SetEngineBackBuffer(&surface);
+    EXPECT_EQ(BackBufferFramebuffer(), surface.msaaFB);
     ASSERT_NE(surface.systemColorBuffer, nullptr);
     ASSERT_NE(surface.systemDepthBuffer, nullptr);
-    EXPECT_EQ(GetRenderSurfaceStandIn(surface.systemColorBuffer)->resolveFramebuffer, surface.systemFB);
-    EXPECT_EQ(GetRenderSurfaceStandIn(surface.systemColorBuffer)->width, 64u);
+    EXPECT_EQ(surface.systemColorBuffer->width, 64);
 
     ClearEngineTarget(surface, 1.0f, 0.0f, 0.0f);
     int resolvedCalls = 0;
@@ -128,7 +147,7 @@ TEST_F(RenderingSurfaceTest, LowerResolutionFrameIsResolvedBlittedAndReadBackAtS
     GetRenderingSurfaceHooks().notifyFrameResolved = [] { ++*s_Resolved; };
     PreparePresentRenderingSurface(&surface, context);
     EXPECT_EQ(resolvedCalls, 1);
-    EXPECT_EQ(GetStandInBackBufferColor(), surface.systemColorBuffer);
+    EXPECT_EQ(BackBufferFramebuffer(), surface.systemFB) << "the system pair became the back buffer";
     EXPECT_TRUE(SystemFramebufferIs(surface, 255, 0, 0, "lower_resolution_frame"));
     EXPECT_EQ(console.GetText(), "");
     EXPECT_EQ(GetCurrentGLESContext(), context);
@@ -139,6 +158,7 @@ TEST_F(RenderingSurfaceTest, TargetAtSystemSizeRendersStraightIntoTheSystemFrame
     GLESContext* context = UseMesaContext(3);
     if (context == nullptr)
         GTEST_SKIP() << "no Mesa OpenGL ES 3 context through EGL";
+    UseDevice(3);
     CheckGLESExtensions(3);
     PrepareSurface(context, 40.0f, 30.0f, 1.0f);
     surface.targetW = 40;
@@ -158,7 +178,8 @@ TEST_F(RenderingSurfaceTest, TargetAtSystemSizeRendersStraightIntoTheSystemFrame
     EXPECT_EQ(RenderbufferParameter(surface.systemColorRB, GL_RENDERBUFFER_INTERNAL_FORMAT), GL_RGB565);
     EXPECT_EQ(AttachmentName(surface.systemFB, GL_DEPTH_ATTACHMENT), static_cast<GLint>(surface.depthRB));
     EXPECT_EQ(AttachmentName(surface.systemFB, GL_STENCIL_ATTACHMENT), 0);
-    EXPECT_EQ(GetRenderSurfaceStandIn(surface.zorvaColorBuffer)->resolveFramebuffer, surface.systemFB);
+    SetEngineBackBuffer(&surface);
+    EXPECT_EQ(BackBufferFramebuffer(), surface.systemFB);
 
     ClearEngineTarget(surface, 0.0f, 1.0f, 0.0f);
     PreparePresentRenderingSurface(&surface, context);
@@ -171,6 +192,7 @@ TEST_F(RenderingSurfaceTest, WithoutMultisampleSupportNoMultisampleObjectsAndDep
     GLESContext* context = UseMesaContext(3);
     if (context == nullptr)
         GTEST_SKIP() << "no Mesa OpenGL ES 3 context through EGL";
+    UseDevice(3);
     GetGLESSurfaceCapabilities() = GLESSurfaceCapabilities{true, false, false};
     PrepareSurface(context, 64.0f, 64.0f, 1.0f);
     surface.targetW = 16;
@@ -189,8 +211,11 @@ TEST_F(RenderingSurfaceTest, WithoutMultisampleSupportNoMultisampleObjectsAndDep
     EXPECT_EQ(surface.depthFormat, kSurfaceDepthFormat24);
     EXPECT_EQ(AttachmentName(surface.targetFB, GL_DEPTH_ATTACHMENT), static_cast<GLint>(surface.depthRB));
     EXPECT_EQ(AttachmentName(surface.targetFB, GL_STENCIL_ATTACHMENT), 0);
-    EXPECT_EQ(GetRenderSurfaceStandIn(surface.zorvaColorBuffer)->resolveFramebuffer, surface.targetFB);
-    EXPECT_EQ(GetRenderSurfaceStandIn(surface.zorvaColorBuffer)->textureName, surface.targetColorRT);
+    SetEngineBackBuffer(&surface);
+    EXPECT_EQ(BackBufferFramebuffer(), surface.targetFB);
+    ASSERT_NE(surface.zorvaColorBuffer, nullptr);
+    EXPECT_EQ(AsSurfaceGLES30(surface.zorvaColorBuffer)->kind, kSurfaceKind2DTexture);
+    EXPECT_EQ(GetGfxDevice().GetNativeTextureName(surface.zorvaColorBuffer->textureID), surface.targetColorRT);
 
     ClearEngineTarget(surface, 0.0f, 0.0f, 1.0f);
     PreparePresentRenderingSurface(&surface, context);
@@ -202,6 +227,7 @@ TEST_F(RenderingSurfaceTest, DestroyingTheSystemSurfaceKeepsTheDepthBufferOnlyWh
     GLESContext* context = UseMesaContext(3);
     if (context == nullptr)
         GTEST_SKIP() << "no Mesa OpenGL ES 3 context through EGL";
+    UseDevice(3);
     CheckGLESExtensions(3);
     for (const bool withTarget : {true, false})
     {
@@ -217,7 +243,7 @@ TEST_F(RenderingSurfaceTest, DestroyingTheSystemSurfaceKeepsTheDepthBufferOnlyWh
         EXPECT_EQ(surface.depthRB, withTarget ? depth : 0u);
         EXPECT_EQ(GetGL().glIsRenderbuffer(depth) == GL_TRUE, withTarget);
         DestroyWholeRenderingSurface(&surface);
-        EXPECT_EQ(GetLiveRenderSurfaceStandInCount(), 0);
+        EXPECT_EQ(GetGLES30DeviceIfCurrent()->GetLiveExternalSurfaceCount(), 0);
     }
 }
 
@@ -226,6 +252,7 @@ TEST_F(RenderingSurfaceTest, TextureCacheGivesTheTargetEvenAtSystemSize)
     GLESContext* context = UseMesaContext(3);
     if (context == nullptr)
         GTEST_SKIP() << "no Mesa OpenGL ES 3 context through EGL";
+    UseDevice(3);
     CheckGLESExtensions(3);
     PrepareSurface(context, 16.0f, 16.0f, 1.0f);
     surface.targetW = 16;
@@ -254,6 +281,7 @@ TEST_F(RenderingSurfaceTest, SharedContextMakesItsOwnSurfaceAndScopesRestoreTheM
     GLESContext* mainContext = UseMesaContext(3);
     if (mainContext == nullptr)
         GTEST_SKIP() << "no Mesa OpenGL ES 3 context through EGL";
+    UseDevice(3);
     CheckGLESExtensions(3);
     GLESContext* external = CreateGLESContext(mainContext);
     ASSERT_NE(external, nullptr);
@@ -290,6 +318,7 @@ TEST_F(RenderingSurfaceTest, RebuildRunsOnlyTheStepsTheChangedSettingsNeed)
     GLESContext* context = UseMesaContext(3);
     if (context == nullptr)
         GTEST_SKIP() << "no Mesa OpenGL ES 3 context through EGL";
+    UseDevice(3);
     CheckGLESExtensions(3);
     PrepareSurface(context, 32.0f, 32.0f, 1.0f);
     surface.systemW = surface.systemH = 0;
@@ -348,12 +377,12 @@ TEST_F(RenderingSurfaceTest, RebuildRunsOnlyTheStepsTheChangedSettingsNeed)
     EXPECT_EQ(surface.systemW, 48u);
     EXPECT_EQ(surface.targetW, 16u);
     // Engine surfaces were updated in place, never leaked: two pairs exist.
-    EXPECT_EQ(GetLiveRenderSurfaceStandInCount(), 4);
+    EXPECT_EQ(GetGLES30DeviceIfCurrent()->GetLiveExternalSurfaceCount(), 4);
 
     // Back to the system size: the system pair goes away.
     EXPECT_NE(RebuildRenderingSurface(&surface, params, 48, 48), static_cast<uint32_t>(kRebuiltNothing));
     EXPECT_EQ(surface.systemColorBuffer, nullptr);
-    EXPECT_EQ(GetLiveRenderSurfaceStandInCount(), 2);
+    EXPECT_EQ(GetGLES30DeviceIfCurrent()->GetLiveExternalSurfaceCount(), 2);
 }
 
 TEST_F(RenderingSurfaceTest, SampleCountChangeWithoutMultisampleSupportRebuildsNothing)
@@ -412,9 +441,13 @@ TEST_F(RenderingSurfaceTest, LevelTwoUsesTheAppleMultisampleAndDiscardExtensions
                                       "GL_OES_packed_depth_stencil");
     recorder.ExportFunctions(
         {"glRenderbufferStorageMultisampleAPPLE", "glResolveMultisampleFramebufferAPPLE", "glDiscardFramebufferEXT"});
+    recorder.SetIntegers(GL_MAX_VERTEX_ATTRIBS, {16});
+    recorder.SetIntegers(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, {8});
+    recorder.SetIntegers(GL_MAX_TEXTURE_SIZE, {4096});
     RecordingGLESContext context(2, recorder);
     SetCurrentGLESContext(&context);
     CheckGLESExtensions(2);
+    UseDevice(2);
     ASSERT_TRUE(GetGLESSurfaceCapabilities().discardSupported);
     ASSERT_TRUE(GetGLESSurfaceCapabilities().multisampleSupported);
     ASSERT_TRUE(GetGLESSurfaceCapabilities().packedDepthStencilSupported);

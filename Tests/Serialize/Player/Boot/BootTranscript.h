@@ -133,7 +133,6 @@ Animation SampleAnimationStandIn
 Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
 Camera GenericBindingCacheStandIn
-Camera RenderLoopStandIn
 Camera SetDisplayCountQuery
 Core SetIAnimation
 Core SetITerrainManager
