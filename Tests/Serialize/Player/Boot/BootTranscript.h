@@ -141,12 +141,12 @@ Game/Plugins BrandrelStandIn
 Game/Progress AdsBindingStandIn
 Game/Tween ImmediateGuiStandIn
 Game/UI/Toolkit GUILayoutLabelStandIn
-Game/UI/Toolkit TextEditorStandIn
 GfxDevice GfxJobSchedulerStandIn
 GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxShell
 GfxDevice SetGlslGpuProgramFactory
 Graphics TextureStandIns
+IMGUI GUISkinSettingsStandIn
 Input KeyboardShellFunctions.getText
 Input KeyboardShellFunctions.hide
 Input KeyboardShellFunctions.isActive
