@@ -68,18 +68,16 @@ const std::u16string& TextEditor::GetText()
     return content->m_Text->text;
 }
 
-void TextEditor::SetText(scripthost::ManagedString* text)
-{
-    if (content == nullptr)
-        content = GUIContent::Create();
-    content->m_Text = text != nullptr ? text : scripthost::NewEmptyString();
-    heightMayHaveChanged = true;
-    ClampIndices();
-}
-
 int32_t TextEditor::Length()
 {
     return static_cast<int32_t>(std::min<size_t>(GetText().size(), INT32_MAX));
+}
+
+void TextEditor::EraseText(int32_t from, int32_t count)
+{
+    std::u16string text = GetText();
+    text.erase(static_cast<size_t>(from), static_cast<size_t>(count));
+    ReplaceText(std::move(text));
 }
 
 void TextEditor::ReplaceText(std::u16string text)
@@ -213,33 +211,21 @@ void TextEditor::InsertCharacter(char16_t c)
 
 bool TextEditor::DeleteForward()
 {
-    ClampIndices();
-    if (cursorIndex != selectIndex)
-    {
-        DeleteSelectedText();
-        return true;
-    }
+    if (HasSelectedText())
+        return DeleteSelectedText();
     if (cursorIndex >= Length())
         return false;
-    std::u16string text = GetText();
-    text.erase(static_cast<size_t>(cursorIndex), 1);
-    ReplaceText(std::move(text));
+    EraseText(cursorIndex, 1);
     return true;
 }
 
 bool TextEditor::DeleteBackward()
 {
-    ClampIndices();
-    if (cursorIndex != selectIndex)
-    {
-        DeleteSelectedText();
-        return true;
-    }
+    if (HasSelectedText())
+        return DeleteSelectedText();
     if (cursorIndex <= 0)
         return false;
-    std::u16string text = GetText();
-    text.erase(static_cast<size_t>(cursorIndex - 1), 1);
-    ReplaceText(std::move(text));
+    EraseText(cursorIndex - 1, 1);
     SetBoth(cursorIndex - 1);
     ClearAltCursor();
     return true;
@@ -247,54 +233,36 @@ bool TextEditor::DeleteBackward()
 
 bool TextEditor::DeleteWordBackward()
 {
-    ClampIndices();
-    if (cursorIndex != selectIndex)
-    {
-        DeleteSelectedText();
-        return true;
-    }
+    if (HasSelectedText())
+        return DeleteSelectedText();
     const int32_t p = PrevWordEnd(cursorIndex);
     if (p == cursorIndex)
         return false;
-    std::u16string text = GetText();
-    text.erase(static_cast<size_t>(p), static_cast<size_t>(cursorIndex - p));
-    ReplaceText(std::move(text));
+    EraseText(p, cursorIndex - p);
     SetBoth(p);
     return true;
 }
 
 bool TextEditor::DeleteToNextWord()
 {
-    ClampIndices();
-    if (cursorIndex != selectIndex)
-    {
-        DeleteSelectedText();
-        return true;
-    }
+    if (HasSelectedText())
+        return DeleteSelectedText();
     if (cursorIndex >= Length())
         return false;
     const int32_t p = NextWordStart(cursorIndex);
-    std::u16string text = GetText();
-    text.erase(static_cast<size_t>(cursorIndex), static_cast<size_t>(p - cursorIndex));
-    ReplaceText(std::move(text));
+    EraseText(cursorIndex, p - cursorIndex);
     return true;
 }
 
 bool TextEditor::DeleteToLineStart()
 {
-    ClampIndices();
-    if (cursorIndex != selectIndex)
-    {
-        DeleteSelectedText();
-        return true;
-    }
+    if (HasSelectedText())
+        return DeleteSelectedText();
     const int32_t feed = FindPrevLineFeed(cursorIndex - 1);
     const int32_t start = feed >= 0 ? feed + 1 : 0;
     if (start == cursorIndex)
         return false;
-    std::u16string text = GetText();
-    text.erase(static_cast<size_t>(start), static_cast<size_t>(cursorIndex - start));
-    ReplaceText(std::move(text));
+    EraseText(start, cursorIndex - start);
     SetBoth(start);
     return true;
 }

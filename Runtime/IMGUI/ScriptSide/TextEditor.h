@@ -221,7 +221,6 @@ class TextEditor : public scripthost::ManagedObject
 
     // The edited text ("" without a content or text).
     const std::u16string& GetText();
-    void SetText(scripthost::ManagedString* text);
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<TextEditor>& c);
 
@@ -233,6 +232,7 @@ class TextEditor : public scripthost::ManagedObject
     int32_t IndexAt(Vector2 point);
     float LineHeight();
     void ReplaceText(std::u16string text);
+    void EraseText(int32_t from, int32_t count);
     int32_t FindNextLineFeed(int32_t from);
     int32_t FindPrevLineFeed(int32_t from);
     int32_t ParagraphStartBefore(int32_t from);
