@@ -71,6 +71,8 @@ void DeclareCoreLibrary(ModuleBuilder& module)
     ExceptionClass<NullReferenceException>(module, "System", "NullReferenceException", systemException);
     ExceptionClass<ArgumentException>(module, "System", "ArgumentException", systemException);
     ExceptionClass<ArgumentNullException>(module, "System", "ArgumentNullException", &ClassOf<ArgumentException>());
+    ExceptionClass<ArgumentOutOfRangeException>(module, "System", "ArgumentOutOfRangeException",
+                                                &ClassOf<ArgumentException>());
     ExceptionClass<IndexOutOfRangeException>(module, "System", "IndexOutOfRangeException", systemException);
     ExceptionClass<InvalidOperationException>(module, "System", "InvalidOperationException", systemException);
     ExceptionClass<InvalidCastException>(module, "System", "InvalidCastException", systemException);

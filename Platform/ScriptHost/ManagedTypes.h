@@ -116,6 +116,9 @@ class ArgumentException : public SystemException
 class ArgumentNullException : public ArgumentException
 {
 };
+class ArgumentOutOfRangeException : public ArgumentException
+{
+};
 class IndexOutOfRangeException : public SystemException
 {
 };

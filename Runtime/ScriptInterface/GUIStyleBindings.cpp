@@ -265,21 +265,6 @@ struct InternalDrawArguments
     int32_t hasKeyboardFocus;
 };
 
-struct InternalDrawWithTextSelectionArguments
-{
-    intptr_t style;
-    Rect position;
-    int32_t firstPos;
-    int32_t lastPos;
-    Color cursorColor;
-    Color selectionColor;
-    int32_t isHover;
-    int32_t isActive;
-    int32_t on;
-    int32_t hasKeyboardFocus;
-    int32_t drawSelectionAsComposition;
-};
-
 void GUIStyle_CUSTOM_Internal_Draw(Ref content, const InternalDrawArguments* arguments)
 {
     if (arguments == nullptr)

@@ -1,9 +1,15 @@
-// The script side of the GUI style classes that the engine declares: construction and finalisation over the
-// internal calls, bound by name on first use.
+// The script side of the GUI style classes that the engine declares: construction and finalisation, the
+// measuring members of GUIStyle that the text editor reads, and RectOffset's members, over the internal
+// calls, bound by name on first use.
 
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
+#include "Runtime/ScriptInterface/Math/TextFormat.h"
+
+#include <cmath>
 
 namespace ZorvaEngine
 {
@@ -12,20 +18,62 @@ namespace
 using scripthost::InternalCallSite;
 using Ref = ScriptingObjectPtr;
 
-const InternalCallSite<void(Ref)> s_StyleInit("ZorvaEngine.GUIStyle::Init");
-const InternalCallSite<void(Ref)> s_StyleCleanup("ZorvaEngine.GUIStyle::Cleanup");
+#define ZORVA_STYLE_CALL(name) "ZorvaEngine.GUIStyle::" name
+const InternalCallSite<void(Ref)> s_StyleInit(ZORVA_STYLE_CALL("Init"));
+const InternalCallSite<void(Ref)> s_StyleCleanup(ZORVA_STYLE_CALL("Cleanup"));
+const InternalCallSite<intptr_t(Ref, int32_t)> s_StyleGetRectOffsetPtr(ZORVA_STYLE_CALL("GetRectOffsetPtr"));
+const InternalCallSite<float(intptr_t)> s_StyleGetLineHeight(ZORVA_STYLE_CALL("Internal_GetLineHeight"));
+const InternalCallSite<void(intptr_t, const Rect*, Ref, int32_t, Vector2*)>
+    s_StyleGetCursorPixelPosition(ZORVA_STYLE_CALL("INTERNAL_CALL_Internal_GetCursorPixelPosition"));
+const InternalCallSite<int32_t(intptr_t, const Rect*, Ref, const Vector2*)>
+    s_StyleGetCursorStringIndex(ZORVA_STYLE_CALL("INTERNAL_CALL_Internal_GetCursorStringIndex"));
+const InternalCallSite<void(intptr_t, Ref, Vector2*)> s_StyleCalcSize(ZORVA_STYLE_CALL("Internal_CalcSize"));
+const InternalCallSite<float(intptr_t, Ref, float)> s_StyleCalcHeight(ZORVA_STYLE_CALL("Internal_CalcHeight"));
+const InternalCallSite<void(Ref, Vector2*)> s_StyleGetContentOffset(ZORVA_STYLE_CALL("INTERNAL_get_contentOffset"));
+const InternalCallSite<void(Ref, const Vector2*)>
+    s_StyleSetContentOffset(ZORVA_STYLE_CALL("INTERNAL_set_contentOffset"));
+const InternalCallSite<void(Ref, const Vector2*)>
+    s_StyleSetClipOffset(ZORVA_STYLE_CALL("INTERNAL_set_Internal_clipOffset"));
+#undef ZORVA_STYLE_CALL
+
 const InternalCallSite<void(Ref)> s_StateInit("ZorvaEngine.GUIStyleState::Init");
 const InternalCallSite<void(Ref)> s_StateCleanup("ZorvaEngine.GUIStyleState::Cleanup");
-const InternalCallSite<void(Ref)> s_OffsetInit("ZorvaEngine.RectOffset::Init");
-const InternalCallSite<void(Ref)> s_OffsetCleanup("ZorvaEngine.RectOffset::Cleanup");
 
+#define ZORVA_OFFSET_CALL(name) "ZorvaEngine.RectOffset::" name
+const InternalCallSite<void(Ref)> s_OffsetInit(ZORVA_OFFSET_CALL("Init"));
+const InternalCallSite<void(Ref)> s_OffsetCleanup(ZORVA_OFFSET_CALL("Cleanup"));
+const InternalCallSite<int32_t(Ref)> s_OffsetGetLeft(ZORVA_OFFSET_CALL("get_left"));
+const InternalCallSite<void(Ref, int32_t)> s_OffsetSetLeft(ZORVA_OFFSET_CALL("set_left"));
+const InternalCallSite<int32_t(Ref)> s_OffsetGetRight(ZORVA_OFFSET_CALL("get_right"));
+const InternalCallSite<void(Ref, int32_t)> s_OffsetSetRight(ZORVA_OFFSET_CALL("set_right"));
+const InternalCallSite<int32_t(Ref)> s_OffsetGetTop(ZORVA_OFFSET_CALL("get_top"));
+const InternalCallSite<void(Ref, int32_t)> s_OffsetSetTop(ZORVA_OFFSET_CALL("set_top"));
+const InternalCallSite<int32_t(Ref)> s_OffsetGetBottom(ZORVA_OFFSET_CALL("get_bottom"));
+const InternalCallSite<void(Ref, int32_t)> s_OffsetSetBottom(ZORVA_OFFSET_CALL("set_bottom"));
+const InternalCallSite<int32_t(Ref)> s_OffsetGetHorizontal(ZORVA_OFFSET_CALL("get_horizontal"));
+const InternalCallSite<int32_t(Ref)> s_OffsetGetVertical(ZORVA_OFFSET_CALL("get_vertical"));
+const InternalCallSite<Rect(Ref, const Rect*)> s_OffsetAdd(ZORVA_OFFSET_CALL("INTERNAL_CALL_Add"));
+const InternalCallSite<Rect(Ref, const Rect*)> s_OffsetRemove(ZORVA_OFFSET_CALL("INTERNAL_CALL_Remove"));
+#undef ZORVA_OFFSET_CALL
+
+constexpr int32_t kPaddingSlot = 2;
+constexpr int32_t kRectOffsetSlotCount = 4;
+
+template <class T> T* NewOf()
+{
+    return static_cast<T*>(scripthost::Heap::NewObject(&scripthost::ClassOf<T>()));
+}
 template <class T> T* CreateOf()
 {
-    auto* object = static_cast<T*>(scripthost::Heap::NewObject(&scripthost::ClassOf<T>()));
+    T* object = NewOf<T>();
     object->Construct();
     return object;
 }
 } // namespace
+
+// --- GUIStyle ---
+
+GUIStyle* GUIStyle::s_NoStyle = nullptr;
 
 void GUIStyle::Construct()
 {
@@ -39,10 +87,94 @@ GUIStyle* GUIStyle::Create()
 {
     return CreateOf<GUIStyle>();
 }
+
+// The host clears static fields when it stops, so the style is made again on the next first use.
+GUIStyle* GUIStyle::get_noStyle()
+{
+    if (s_NoStyle == nullptr)
+        s_NoStyle = Create();
+    return s_NoStyle;
+}
+
+RectOffset* GUIStyle::get_padding()
+{
+    if (m_Padding == nullptr)
+        m_Padding = RectOffset::CreateForStyle(this, s_StyleGetRectOffsetPtr(this, kPaddingSlot));
+    return m_Padding;
+}
+
+intptr_t GUIStyle::GetNativeStyleAddress()
+{
+    if (m_NativeValue == nullptr)
+        RaiseNullReferenceException("GetRef");
+    return reinterpret_cast<intptr_t>(m_NativeValue);
+}
+
+float GUIStyle::get_lineHeight()
+{
+    // nearbyint under the default rounding mode: halves go to the even neighbour.
+    return std::nearbyint(scripthost::InvokeStaticFloatInternalCall(s_StyleGetLineHeight, GetNativeStyleAddress()));
+}
+
+Vector2 GUIStyle::GetCursorPixelPosition(Rect position, scripthost::ManagedObject* content, int32_t cursorStringIndex)
+{
+    Vector2 result;
+    s_StyleGetCursorPixelPosition(GetNativeStyleAddress(), &position, content, cursorStringIndex, &result);
+    return result;
+}
+
+int32_t GUIStyle::GetCursorStringIndex(Rect position, scripthost::ManagedObject* content, Vector2 cursorPixelPosition)
+{
+    return s_StyleGetCursorStringIndex(GetNativeStyleAddress(), &position, content, &cursorPixelPosition);
+}
+
+Vector2 GUIStyle::CalcSize(scripthost::ManagedObject* content)
+{
+    Vector2 result;
+    s_StyleCalcSize(GetNativeStyleAddress(), content, &result);
+    return result;
+}
+
+float GUIStyle::CalcHeight(scripthost::ManagedObject* content, float width)
+{
+    return scripthost::InvokeStaticFloatInternalCall(s_StyleCalcHeight, GetNativeStyleAddress(), content, width);
+}
+
+Vector2 GUIStyle::get_contentOffset()
+{
+    Vector2 result;
+    s_StyleGetContentOffset(this, &result);
+    return result;
+}
+void GUIStyle::set_contentOffset(Vector2 value)
+{
+    s_StyleSetContentOffset(this, &value);
+}
+void GUIStyle::set_Internal_clipOffset(Vector2 value)
+{
+    s_StyleSetClipOffset(this, &value);
+}
+
 void GUIStyle::DeclareScriptMembers(scripthost::ClassBuilder<GUIStyle>& c)
 {
-    c.Finalizer<&GUIStyle::Finalize>().Method<&GUIStyle::Construct>(".ctor");
+    using C = GUIStyle;
+    c.Field<&C::m_Padding>("m_Padding", scripthost::kFieldPrivate)
+        .Field<&C::s_NoStyle>("s_NoStyle", scripthost::kFieldPrivate)
+        .Finalizer<&C::Finalize>()
+        .Method<&C::Construct>(".ctor")
+        .Method<&C::get_noStyle>("get_noStyle")
+        .Method<&C::get_padding>("get_padding")
+        .Method<&C::get_lineHeight>("get_lineHeight")
+        .Method<&C::GetCursorPixelPosition>("GetCursorPixelPosition")
+        .Method<&C::GetCursorStringIndex>("GetCursorStringIndex")
+        .Method<&C::CalcSize>("CalcSize")
+        .Method<&C::CalcHeight>("CalcHeight")
+        .Method<&C::get_contentOffset>("get_contentOffset")
+        .Method<&C::set_contentOffset>("set_contentOffset")
+        .Method<&C::set_Internal_clipOffset>("set_Internal_clipOffset");
 }
+
+// --- GUIStyleState ---
 
 void GUIStyleState::Construct()
 {
@@ -61,21 +193,129 @@ void GUIStyleState::DeclareScriptMembers(scripthost::ClassBuilder<GUIStyleState>
     c.Finalizer<&GUIStyleState::Finalize>().Method<&GUIStyleState::Construct>(".ctor");
 }
 
+// --- RectOffset ---
+
 void RectOffset::Construct()
 {
     s_OffsetInit(this);
 }
+void RectOffset::Construct(int32_t left, int32_t right, int32_t top, int32_t bottom)
+{
+    s_OffsetInit(this);
+    set_left(left);
+    set_right(right);
+    set_top(top);
+    set_bottom(bottom);
+}
+// A style's record is the style's to free.
 void RectOffset::Finalize()
 {
-    s_OffsetCleanup(this);
+    if (m_SourceStyle == nullptr)
+        s_OffsetCleanup(this);
 }
 RectOffset* RectOffset::Create()
 {
     return CreateOf<RectOffset>();
 }
+RectOffset* RectOffset::Create(int32_t left, int32_t right, int32_t top, int32_t bottom)
+{
+    RectOffset* offset = NewOf<RectOffset>();
+    offset->Construct(left, right, top, bottom);
+    return offset;
+}
+
+RectOffset* RectOffset::CreateForStyle(GUIStyle* style, intptr_t address)
+{
+    RectOffset* offset = NewOf<RectOffset>();
+    bool issued = false;
+    if (style != nullptr && address != 0)
+        for (int32_t slot = 0; slot < kRectOffsetSlotCount && !issued; ++slot)
+            issued = s_StyleGetRectOffsetPtr(style, slot) == address;
+    if (!issued)
+    {
+        offset->Construct();
+        RaiseArgumentException("The address is not one of the style's rectangle offset records");
+    }
+    offset->m_NativeValue = reinterpret_cast<void*>(address);
+    offset->m_SourceStyle = style;
+    return offset;
+}
+
+int32_t RectOffset::get_left()
+{
+    return s_OffsetGetLeft(this);
+}
+void RectOffset::set_left(int32_t value)
+{
+    s_OffsetSetLeft(this, value);
+}
+int32_t RectOffset::get_right()
+{
+    return s_OffsetGetRight(this);
+}
+void RectOffset::set_right(int32_t value)
+{
+    s_OffsetSetRight(this, value);
+}
+int32_t RectOffset::get_top()
+{
+    return s_OffsetGetTop(this);
+}
+void RectOffset::set_top(int32_t value)
+{
+    s_OffsetSetTop(this, value);
+}
+int32_t RectOffset::get_bottom()
+{
+    return s_OffsetGetBottom(this);
+}
+void RectOffset::set_bottom(int32_t value)
+{
+    s_OffsetSetBottom(this, value);
+}
+int32_t RectOffset::get_horizontal()
+{
+    return s_OffsetGetHorizontal(this);
+}
+int32_t RectOffset::get_vertical()
+{
+    return s_OffsetGetVertical(this);
+}
+Rect RectOffset::Add(Rect rect)
+{
+    return s_OffsetAdd(this, &rect);
+}
+Rect RectOffset::Remove(Rect rect)
+{
+    return s_OffsetRemove(this, &rect);
+}
+scripthost::ManagedString* RectOffset::ToString()
+{
+    const core::string text =
+        TextFormat::Format("RectOffset (l:{0} r:{1} t:{2} b:{3})", {get_left(), get_right(), get_top(), get_bottom()});
+    return scripthost::NewStringFromUtf8(text);
+}
+
 void RectOffset::DeclareScriptMembers(scripthost::ClassBuilder<RectOffset>& c)
 {
-    c.Finalizer<&RectOffset::Finalize>().Method<&RectOffset::Construct>(".ctor");
+    using C = RectOffset;
+    c.Field<&C::m_SourceStyle>("m_SourceStyle", scripthost::kFieldPrivate)
+        .Finalizer<&C::Finalize>()
+        .Method<static_cast<void (C::*)()>(&C::Construct)>(".ctor")
+        .Method<static_cast<void (C::*)(int32_t, int32_t, int32_t, int32_t)>(&C::Construct)>(".ctor")
+        .Method<&C::get_left>("get_left")
+        .Method<&C::set_left>("set_left")
+        .Method<&C::get_right>("get_right")
+        .Method<&C::set_right>("set_right")
+        .Method<&C::get_top>("get_top")
+        .Method<&C::set_top>("set_top")
+        .Method<&C::get_bottom>("get_bottom")
+        .Method<&C::set_bottom>("set_bottom")
+        .Method<&C::get_horizontal>("get_horizontal")
+        .Method<&C::get_vertical>("get_vertical")
+        .Method<&C::Add>("Add")
+        .Method<&C::Remove>("Remove")
+        .Method<&C::ToString>("ToString");
 }
 
 void DeclareGUIStyleClasses(scripthost::ModuleBuilder& m)

@@ -13,6 +13,8 @@ using scripthost::ManagedString;
 
 const InternalCallSite<ManagedString*()> s_GetSystemCopyBuffer("ZorvaEngine.GUIUtility::get_systemCopyBuffer");
 const InternalCallSite<void(ManagedString*)> s_SetSystemCopyBuffer("ZorvaEngine.GUIUtility::set_systemCopyBuffer");
+const InternalCallSite<int32_t()> s_GetHotControl("ZorvaEngine.GUIUtility::Internal_GetHotControl");
+const InternalCallSite<int32_t()> s_GetKeyboardControl("ZorvaEngine.GUIUtility::get_keyboardControl");
 } // namespace
 
 ManagedString* GUIUtility::get_systemCopyBuffer()
@@ -25,10 +27,22 @@ void GUIUtility::set_systemCopyBuffer(ManagedString* value)
     s_SetSystemCopyBuffer(value);
 }
 
+int32_t GUIUtility::get_hotControl()
+{
+    return s_GetHotControl();
+}
+
+int32_t GUIUtility::get_keyboardControl()
+{
+    return s_GetKeyboardControl();
+}
+
 void GUIUtility::DeclareScriptMembers(scripthost::ClassBuilder<GUIUtility>& c)
 {
     c.Method<&GUIUtility::get_systemCopyBuffer>("get_systemCopyBuffer")
-        .Method<&GUIUtility::set_systemCopyBuffer>("set_systemCopyBuffer");
+        .Method<&GUIUtility::set_systemCopyBuffer>("set_systemCopyBuffer")
+        .Method<&GUIUtility::get_hotControl>("get_hotControl")
+        .Method<&GUIUtility::get_keyboardControl>("get_keyboardControl");
 }
 
 void DeclareGUIUtilityClass(scripthost::ModuleBuilder& m)

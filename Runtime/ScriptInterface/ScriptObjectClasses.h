@@ -336,6 +336,11 @@ class Behaviour : public Component
 class TextAsset : public Object
 {
     ZORVA_SCRIPT_CLASS(TextAsset, Object, "ZorvaEngine", "TextAsset")
+  public:
+    // The asset's text; its text form is the same.
+    ManagedString* get_text();
+    ManagedString* ToString();
+    static void DeclareScriptMembers(scripthost::ClassBuilder<TextAsset>& c);
 };
 
 struct Bounds;

@@ -96,16 +96,101 @@ struct UILineInfo
 static_assert(sizeof(UIVertex) == 24 && sizeof(UICharInfo) == 12 && sizeof(UILineInfo) == 8,
               "the generator's records cross by their bytes");
 
+// ZorvaEngine.TextGenerationSettings: one layout request. fontSize and fontStyle 0 are the font's own; anchor
+// 0 to 8 in rows of three (upper, middle, lower) by columns (left, centre, right); fitMode 0 normal, 1 without a
+// size limit, 2 to 4 the generator's modes that need a dynamic font.
+struct TextGenerationSettings
+{
+    Color color;
+    int32_t fontSize = 0;
+    int32_t fontStyle = 0;
+    bool richText = false;
+    int32_t anchor = 0;
+    int32_t fitMode = 0;
+    Vector2 extents;
+    Vector2 pivot;
+    Font* font = nullptr;
+
+    // The same request: colours equal in 8-bit channels, the numbers and flags equal, extents and pivot
+    // approximately equal (Mathf.Approximately per component), the same font object.
+    bool Matches(TextGenerationSettings other) const;
+};
+
+// TextGenerator/ResultList`1: a read-only list over a growable array, of which the first count elements are
+// the results. Every member that would change the list raises NotSupportedException.
+template <class T> class ResultList : public scripthost::ManagedObject
+{
+  public:
+    scripthost::ArrayOf<T>* m_Items = nullptr;
+    int32_t m_Size = 0;
+
+    static ResultList* Create(int32_t capacity);
+    int32_t get_Count() { return m_Size; }
+    bool get_IsReadOnly() { return true; }
+    // An index outside 0 to count - 1 raises ArgumentOutOfRangeException naming it.
+    T get_Item(int32_t index);
+    void set_Item(int32_t index, T value);
+    // Among the first count elements, by their bytes; -1 when absent.
+    int32_t IndexOf(T item);
+    bool Contains(T item) { return IndexOf(item) >= 0; }
+    void Add(T item);
+    void Clear();
+    void Insert(int32_t index, T item);
+    bool Remove(T item);
+    void RemoveAt(int32_t index);
+    const T* begin() { return m_Items != nullptr ? &(*m_Items)[0] : nullptr; }
+    const T* end() { return begin() + m_Size; }
+
+    // Sets the count, growing the array first when it is shorter: to the doubled length until long enough
+    // (an empty array to the count itself); contents are kept only when asked.
+    void Resize(int32_t count, bool keepContents);
+
+    static void Declare(scripthost::ModuleBuilder& m, const char* name);
+};
+
 // ZorvaEngine.TextGenerator: owns a native generator (the record pointer after the header) from its
-// constructor to Dispose (which its finaliser calls too). Calls after Dispose raise "GetRef".
+// constructor to Dispose (which its finaliser calls too). Calls after Dispose raise "GetRef". Populate keeps
+// the last request and skips the work when the next one is the same; the result lists are filled from the
+// native generator on their first read after a generation.
 class TextGenerator : public ScriptingNativeRecordObject
 {
     ZORVA_SCRIPT_CLASS(TextGenerator, scripthost::ManagedObject, "ZorvaEngine", "TextGenerator")
   public:
+    using VertexList = ResultList<UIVertex>;
+    using CharacterList = ResultList<UICharInfo>;
+    using LineList = ResultList<UILineInfo>;
+
+    ManagedString* lastString = nullptr;
+    TextGenerationSettings lastSettings;
+    bool generated = false;
+    VertexList* vertexList = nullptr;
+    CharacterList* characterList = nullptr;
+    LineList* lineList = nullptr;
+    bool verticesFetched = false;
+    bool charactersFetched = false;
+    bool linesFetched = false;
+
+    // Room for 50 characters.
     void Construct();
-    // The C++ form of "new TextGenerator()".
+    // Room for (capacity + 1) * 4 vertices, capacity + 1 characters and 20 lines.
+    void Construct(int32_t initialCapacity);
+    // The C++ forms of "new TextGenerator()" and "new TextGenerator(capacity)".
     static TextGenerator* Create();
+    static TextGenerator* Create(int32_t initialCapacity);
     void Dispose();
+
+    // False without work when the text and settings repeat the last generation's; else PopulateUncached.
+    bool Populate(ManagedString* text, TextGenerationSettings settings);
+    // Generates with the settings adjusted to the font; true when the native generator made a layout.
+    bool PopulateUncached(ManagedString* text, TextGenerationSettings settings);
+    // The next Populate generates again.
+    void MarkStale() { generated = false; }
+    VertexList* Vertices();
+    CharacterList* CharacterInfos();
+    LineList* LineInfos();
+    // The width and height of the last layout's rectangle.
+    Vector2 GeneratedSize();
+
     // Lays the text out in a box of the extents (pixels); false without a font. fontStyle as style bits,
     // fitMode and anchor as the engine's text generator takes them.
     bool Populate_Internal(ManagedString* text, Font* font, Color color, int32_t fontSize, int32_t fontStyle,
@@ -120,7 +205,14 @@ class TextGenerator : public ScriptingNativeRecordObject
     int32_t GetCharacters(scripthost::ArrayOf<UICharInfo>* characters);
     int32_t GetLines(scripthost::ArrayOf<UILineInfo>* lines);
 
+    // The settings' font lives in a value-type field, which the host's field walk does not enter.
+    void TraceExtraReferences(scripthost::Tracer& tracer) override;
+
     static void DeclareScriptMembers(scripthost::ClassBuilder<TextGenerator>& c);
+
+  private:
+    // A font that is not dynamic cannot honour a size, a style or fit modes 2 to 4: each is reset with a warning.
+    static TextGenerationSettings AdjustSettingsForFont(TextGenerationSettings settings);
 };
 
 class GUIElement : public Behaviour

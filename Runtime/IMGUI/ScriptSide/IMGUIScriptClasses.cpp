@@ -1,10 +1,12 @@
 #include "Runtime/IMGUI/ScriptSide/IMGUIScriptClasses.h"
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/IMGUI/ScriptSide/Event.h"
 #include "Runtime/IMGUI/ScriptSide/GUIClip.h"
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/IMGUI/ScriptSide/TextEditor.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 
 namespace
@@ -17,6 +19,8 @@ void DeclareIMGUIScriptClasses(scripthost::ModuleBuilder& m)
                                        scripthost::kClassAbstract | scripthost::kClassSealed);
     GUIClip::DeclareScriptMembers(clip);
     m.Class<GUIContent>();
+    m.Enum<TextEditor::TextEditOp>("ZorvaEngine", "TextEditor/TextEditOp", scripthost::GetEnumClass());
+    m.Class<TextEditor>();
 }
 } // namespace
 

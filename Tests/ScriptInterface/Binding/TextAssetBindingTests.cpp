@@ -103,3 +103,16 @@ TEST_F(TextAssetBindingTest, ADestroyedTextAssetRaisesTheNullReferenceError)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(TextAssetBindingTest, TheTextFormOfATextAssetIsItsText)
+{
+    TextAsset* asset = NewTextAsset("key = value\n", false);
+    auto* wrapper = dynamic_cast<ZorvaEngine::TextAsset*>(GetOrCreateScriptingObject(asset));
+    ASSERT_NE(nullptr, wrapper);
+    EXPECT_EQ("key = value\n", scripthost::StringToUtf8(wrapper->ToString()));
+    EXPECT_EQ("key = value\n", scripthost::StringToUtf8(wrapper->get_text()));
+    DestroySingleObject(asset);
+}
+} // namespace

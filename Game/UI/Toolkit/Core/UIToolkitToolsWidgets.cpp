@@ -1,12 +1,13 @@
 // UIToolkitTools: the tools that work on widgets and panels: type names, the clipboard, colliders fitted to
 // widgets, draw orders, pixel snapping and panel re-lookup.
 
-#include "Game/UI/Toolkit/Core/TextEditorStandIn.h"
 #include "Game/UI/Toolkit/Core/ToolkitLiterals.h"
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIToolkitMath.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Core/UIWidget.h"
+#include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/IMGUI/ScriptSide/TextEditor.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 
 #include <algorithm>
@@ -91,19 +92,21 @@ scripthost::ManagedString* UIToolkitTools::ShortTypeName(scripthost::ManagedObje
     return ShortTypeName(object->GetClass());
 }
 
+// The clipboard through an engine text editor: a paste into a fresh editor's text, and a copy of a fresh
+// editor's text, which focusing selects whole (an empty text copies nothing).
 scripthost::ManagedString* UIToolkitTools::GetClipboardText()
 {
-    TextEditorStandIn editor;
-    editor.Paste();
-    return scripthost::NewStringFromUtf16(editor.content);
+    ZorvaEngine::TextEditor* editor = ZorvaEngine::TextEditor::Create();
+    editor->PasteClipboard();
+    return scripthost::NewStringFromUtf16(editor->GetText());
 }
 
 void UIToolkitTools::SetClipboardText(scripthost::ManagedString* text)
 {
-    TextEditorStandIn editor;
-    editor.content = text != nullptr ? text->text : std::u16string();
-    editor.OnFocus();
-    editor.Copy();
+    ZorvaEngine::TextEditor* editor = ZorvaEngine::TextEditor::Create();
+    editor->content = ZorvaEngine::GUIContent::Create(text != nullptr ? text : scripthost::NewEmptyString());
+    editor->HandleFocusGained();
+    editor->CopySelection();
 }
 
 // ---- Colliders ----

@@ -475,7 +475,12 @@ TEST_F(ToolkitPanelTest, AnimatedAlphaAndColourReachWidgetAndPanel)
 
 TEST_F(ToolkitPanelTest, TheClipboardGoesThroughTheSystemCopyBuffer)
 {
+    // From an empty buffer an empty text round-trips.
+    api::GUIUtility::set_systemCopyBuffer(PanelText(""));
+    UIToolkitTools::SetClipboardText(PanelText(""));
+    EXPECT_EQ(scripthost::StringToUtf8(UIToolkitTools::GetClipboardText()), "");
     UIToolkitTools::SetClipboardText(PanelText("Score: 42"));
+    EXPECT_EQ(scripthost::StringToUtf8(UIToolkitTools::GetClipboardText()), "Score: 42");
     EXPECT_EQ(scripthost::StringToUtf8(api::GUIUtility::get_systemCopyBuffer()), "Score: 42");
     api::GUIUtility::set_systemCopyBuffer(PanelText("pasted"));
     EXPECT_EQ(scripthost::StringToUtf8(UIToolkitTools::GetClipboardText()), "pasted");

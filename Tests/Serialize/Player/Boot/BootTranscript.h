@@ -140,11 +140,11 @@ Game/Plugins BrandrelStandIn
 Game/Progress AdsBindingStandIn
 Game/Tween ImmediateGuiStandIn
 Game/UI/Toolkit GUILayoutLabelStandIn
-Game/UI/Toolkit TextEditorStandIn
 GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxShell
 GfxDevice SetGlslGpuProgramFactory
 Graphics TextureStandIns
+IMGUI GUISkinSettingsStandIn
 Input KeyboardShellFunctions.getText
 Input KeyboardShellFunctions.hide
 Input KeyboardShellFunctions.isActive
