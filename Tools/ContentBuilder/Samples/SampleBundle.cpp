@@ -74,6 +74,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"Navigation", "Assets/Samples/Navigation.scene", &BuildNavigationSample},
         {"LightEffects", "Assets/Samples/LightEffects.scene", &BuildLightEffectsSample},
         {"Canvas", "Assets/Samples/Canvas.scene", &BuildCanvasSample},
+        {"ProceduralMaterials", "Assets/Samples/ProceduralMaterials.scene", &BuildProceduralMaterialsSample},
     };
     return samples;
 }

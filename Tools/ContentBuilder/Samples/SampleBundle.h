@@ -60,3 +60,5 @@ bool BuildShadowsSample(SampleContext& context, core::string* error);
 bool BuildNavigationSample(SampleContext& context, core::string* error);
 bool BuildLightEffectsSample(SampleContext& context, core::string* error);
 bool BuildCanvasSample(SampleContext& context, core::string* error);
+// ProceduralMaterialsSample.cpp.
+bool BuildProceduralMaterialsSample(SampleContext& context, core::string* error);
