@@ -114,14 +114,22 @@ float PatternValue(const PackageOutput& output, float u, float v, float phase, u
         return 0.5f + 0.5f * std::sin(kTwoPi * (u * scale + phase)) * (0.75f + 0.25f * std::cos(kTwoPi * v));
     case kPatternNoise:
     {
-        const float x = u * scale, y = v * scale;
-        const float fx = std::floor(x), fy = std::floor(y);
-        const auto ix = static_cast<uint32_t>(static_cast<int64_t>(fx)),
-                   iy = static_cast<uint32_t>(static_cast<int64_t>(fy));
-        const float tx = Smooth(x - fx), ty = Smooth(y - fy);
-        const float a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed);
-        const float c = Hash(ix, iy + 1, seed), d = Hash(ix + 1, iy + 1, seed);
-        return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+        // Three octaves, each twice as fine and half as strong as the one before.
+        float sum = 0.0f, weight = 4.0f / 7.0f, cells = scale;
+        for (uint32_t octave = 0; octave < 3; ++octave, weight *= 0.5f, cells *= 2.0f)
+        {
+            const float x = u * cells, y = v * cells;
+            const float fx = std::floor(x), fy = std::floor(y);
+            const auto ix = static_cast<uint32_t>(static_cast<int64_t>(fx)),
+                       iy = static_cast<uint32_t>(static_cast<int64_t>(fy));
+            const float tx = Smooth(x - fx), ty = Smooth(y - fy);
+            const uint32_t s = seed + octave * 0x9E3779B9u;
+            const float a = Hash(ix, iy, s), b = Hash(ix + 1, iy, s);
+            const float c = Hash(ix, iy + 1, s), d = Hash(ix + 1, iy + 1, s);
+            const float bottom = a + (b - a) * tx, top = c + (d - c) * tx;
+            sum += weight * (bottom + (top - bottom) * ty);
+        }
+        return sum;
     }
     case kPatternRings:
     default:

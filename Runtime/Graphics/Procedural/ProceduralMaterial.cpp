@@ -296,15 +296,32 @@ Material* ProceduralMaterial::Clone(Material& sourceMaterial)
 
 void ProceduralMaterial::ResolveReferences(bool threadSafe)
 {
-    // The worker reads the resolved pointers and the inputs under the input mutex.
-    Mutex::AutoLock lock(GetInputMutex());
     if (m_Textures.empty())
     {
         SetFlag(kProceduralBroken);
         return;
     }
-    m_Package =
+    // The lookups may load objects, so they run before the input mutex is taken: holding it while the
+    // persistent manager works would order the two locks against the main thread's integration. The results
+    // go in under the mutex, since the worker reads them under it.
+    SubstanceArchive* package =
         ResolveChecked<SubstanceArchive>(m_SubstancePackage.GetInstanceID(), threadSafe, SubstanceArchive::kClassID);
+    core::vector<Texture2D*> images;
+    for (const SubstanceInput& input : m_Inputs)
+        if (input.internalType == kSubstanceValueImage)
+            images.push_back(
+                ResolveChecked<Texture2D>(input.value.texture.GetInstanceID(), threadSafe, Texture2D::kClassID));
+    core::vector<ProceduralTexture*> textures;
+    for (const PPtr<ProceduralTexture>& reference : m_Textures)
+    {
+        textures.push_back(
+            ResolveChecked<ProceduralTexture>(reference.GetInstanceID(), threadSafe, ProceduralTexture::kClassID));
+        if (textures.back() == nullptr)
+            break;
+    }
+
+    Mutex::AutoLock lock(GetInputMutex());
+    m_Package = package;
     if (m_Package == nullptr)
     {
         m_SubstancePackage = nullptr;
@@ -321,8 +338,7 @@ void ProceduralMaterial::ResolveReferences(bool threadSafe)
             continue;
         if (m_ImageSlots.size() <= imageIndex)
             m_ImageSlots.resize(imageIndex + 1);
-        Texture2D* texture =
-            ResolveChecked<Texture2D>(input.value.texture.GetInstanceID(), threadSafe, Texture2D::kClassID);
+        Texture2D* texture = images[imageIndex];
         if (texture == nullptr)
             input.value.texture = nullptr;
         m_ImageSlots[imageIndex].texture = texture;
@@ -331,8 +347,7 @@ void ProceduralMaterial::ResolveReferences(bool threadSafe)
     m_ResolvedTextures.resize(m_Textures.size(), nullptr);
     for (size_t i = 0; i < m_Textures.size(); ++i)
     {
-        auto* texture =
-            ResolveChecked<ProceduralTexture>(m_Textures[i].GetInstanceID(), threadSafe, ProceduralTexture::kClassID);
+        ProceduralTexture* texture = textures[i];
         m_ResolvedTextures[i] = texture;
         if (texture == nullptr)
         {

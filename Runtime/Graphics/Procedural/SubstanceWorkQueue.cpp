@@ -124,6 +124,8 @@ void SubstanceWorkQueue::StopWorker()
     m_Quit.store(true, std::memory_order_release);
     m_Wake.Signal();
     m_Worker.WaitForExit(true);
+    // A worker that left between a post and its wake-up did not take the flag back.
+    m_Signalled.store(0, std::memory_order_release);
 }
 
 int SubstanceWorkQueue::WorkerEntry(void* queue)
@@ -275,9 +277,16 @@ void SubstanceWorkQueue::Generate(SubstanceRequest& request, bool firstGeneratio
 
 void SubstanceWorkQueue::FinishCurrent(SubstanceRequest* request)
 {
-    if (!request->outputs.empty())
-        AppendResult(request);
+    // The record becomes a result and stops being the current one in one step: the waits must never see
+    // neither, and once it is in the result list the main thread may integrate and free it at any moment.
+    const bool finished = !request->outputs.empty();
     {
+        Mutex::AutoLock list(m_ResultMutex);
+        if (finished)
+        {
+            m_Results.push_back(request);
+            m_ResultSize.store(m_Results.size(), std::memory_order_release);
+        }
         Mutex::AutoLock current(m_CurrentMutex);
         m_Current = nullptr;
         m_HasCurrent.store(false, std::memory_order_release);
@@ -286,7 +295,7 @@ void SubstanceWorkQueue::FinishCurrent(SubstanceRequest* request)
         Mutex::AutoLock current(m_CurrentMaterialMutex);
         m_CurrentMaterial = nullptr;
     }
-    if (request->outputs.empty())
+    if (!finished)
         FreeRequest(request);
     RaiseChange();
 }

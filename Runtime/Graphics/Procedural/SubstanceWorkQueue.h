@@ -9,10 +9,10 @@
 // GetSubstanceWorkQueue answers null while no procedural material exists.
 //
 // Locks: one mutex per list. Nesting among them happens only in RemoveMaterial (animated, worker,
-// first-generation) and RequestGeneration (staged, request); the worker nests worker, first-generation and
-// current, or request and current, and never holds a list mutex while it waits for the input mutex, nor the
-// reverse. Waits (WaitForAll, RemoveMaterial's wait for the worker) block on a change signal that every step of
-// the worker and every integration raises, not on sleeps.
+// first-generation) and RequestGeneration (staged, request); the worker nests the current mutex innermost under
+// worker and first-generation, request, or result (a record moves between them in one step), and never holds a list
+// mutex while it waits for the input mutex, nor the reverse. Waits (WaitForAll, RemoveMaterial's wait for the worker)
+// block on a change signal that every step of the worker and every integration raises, not on sleeps.
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"

@@ -63,7 +63,9 @@ TEST_F(SubstanceWorkQueueTest, MaterialsLinkOnTheWorkerAndHoldGeneratedPixelsWhe
                       static_cast<std::ptrdiff_t>(upload.firstLevel.size()));
         }
     EXPECT_EQ(3, generated);
-    EXPECT_TRUE(GetSubstanceWorkQueue()->IsIdle());
+    SubstanceWorkQueue* queue = GetSubstanceWorkQueue();
+    EXPECT_TRUE(queue->IsIdle()) << queue->GetFirstGenerationCount() << " " << queue->GetStagedCount() << " "
+                                 << queue->GetRequestCount() << " " << queue->GetResultCount();
 }
 
 TEST_F(SubstanceWorkQueueTest, UpdateIntegratesResultsFrameByFrameWithinTheAllowance)
@@ -146,10 +148,12 @@ TEST_F(SubstanceWorkQueueTest, ADeferredValueWithoutAGenerationRequestBeforeTheN
     EXPECT_EQ(0.0f, material->FindInput("$time")->value.scalar[0]);
 
     // Followed by a request, the value travels with it and reaches the input on the worker.
+    queue->StopWorker(); // so that the request is still there to be looked at
     material->SetInputValueDeferred("$time", value);
     material->RequestRebuild();
     EXPECT_EQ(nullptr, queue->FindStaged(*material));
     ASSERT_NE(nullptr, queue->FindRequest(*material));
+    queue->StartWorker();
     const size_t uploads = device.uploads.size();
     queue->WaitForAll(nullptr);
     EXPECT_EQ(2.5f, material->FindInput("$time")->value.scalar[0]);

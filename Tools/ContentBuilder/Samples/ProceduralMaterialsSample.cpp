@@ -126,7 +126,7 @@ class ProceduralMaterialsScene
 
         ProceduralMaterial* left = Stone("Stone (seed 7)", 7.0f, ProceduralMaterial::kLoadOnLoadingThread);
         ProceduralMaterial* middle = Water();
-        ProceduralMaterial* right = Stone("Stone (seed 23)", 23.0f, ProceduralMaterial::kLoadOnMainThread);
+        ProceduralMaterial* right = Stone("Stone (seed 23)", 23.0f, ProceduralMaterial::kLoadOnLoadingThread);
         if (left == nullptr || middle == nullptr || right == nullptr)
             return Fail(error, "a procedural material cannot be made");
         if (!Exhibit("Stone Left", -2.4f, *left, "Stone\nseed 7") ||
