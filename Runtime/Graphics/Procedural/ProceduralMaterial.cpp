@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Procedural/SubstanceArchive.h"
 #include "Runtime/Graphics/Procedural/SubstanceLinker.h"
 #include "Runtime/Graphics/Procedural/SubstanceWorkQueue.h"
+#include "Runtime/Graphics/Shader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -438,7 +439,15 @@ void ProceduralMaterial::ReloadAll(bool unload, bool upload)
                 }
         }
         else if (reset)
+        {
+            // Every output is generated again, whether or not an input changed since the last generation.
+            {
+                Mutex::AutoLock lock(GetInputMutex());
+                for (SubstanceInput& input : material->m_Inputs)
+                    input.flags |= kSubstanceInputReapply;
+            }
             material->RequestRebuild();
+        }
     }
     if (queue != nullptr)
         queue->WaitForAll(nullptr);

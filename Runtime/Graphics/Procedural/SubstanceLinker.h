@@ -10,12 +10,11 @@
 // the material being pushed through one process-wide pointer.
 
 #include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Graphics/Procedural/ProceduralMaterial.h"
 
 #include <cstdint>
 
-class ProceduralMaterial;
 class ProceduralTexture;
-struct SubstanceInput;
 struct SubstanceLinkerHandle;
 
 void PackSubstances(const core::vector<ProceduralMaterial*>& materials);

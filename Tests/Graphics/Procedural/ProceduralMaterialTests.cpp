@@ -261,3 +261,18 @@ TEST_F(ProceduralMaterialTest, AlphaSourcesResolveToTheOutputOfThatType)
     EXPECT_EQ(kNoiseUID, colour->GetAlphaSourcePackageUID());
     EXPECT_EQ(material, colour->GetOwner());
 }
+
+TEST_F(ProceduralMaterialTest, ReloadingEveryTextureRegeneratesTheGeneratedOnesWithAFullUpload)
+{
+    ProceduralMaterial* material = MakeMaterial(MakeArchive(), "Stone", {kCheckerUID, kNoiseUID});
+    AwakeAndWait({material});
+    const size_t uploads = device.uploads.size();
+    Texture::ReloadAll(true, true);
+    ASSERT_EQ(uploads + 2, device.uploads.size());
+    for (size_t i = uploads; i < device.uploads.size(); ++i)
+    {
+        EXPECT_EQ(16, device.uploads[i].width);
+        EXPECT_EQ(1u, device.uploads[i].uploadFlags);
+    }
+    EXPECT_EQ(ProceduralTexture::kGeneratedUploaded, TextureOf(material, 0)->GetUploadState());
+}

@@ -2,7 +2,8 @@
 // The procedural tests' scene: a fresh object module with the texture, material and procedural classes, the
 // texture tests' recording device, the scripted kit (the generator with failures on demand) and a package of
 // two prototypes: "Stone" (a tinted checker and noise from the seed) and "Water" (waves moving with "$time").
-// Outputs are 16 x 16 ("$outputsize" 4, 4) so a generation is quick.
+// Outputs are 16 x 16 ("$outputsize" 4, 4) so a generation is quick. The runtime runs (the worker thread
+// initialises its memory-manager state against it).
 
 #include "Platform/ProceduralKit/ProceduralKit.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Graphics/Procedural/SubstanceWorkQueue.h"
 #include "Tests/Graphics/TextureTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/RuntimeTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
