@@ -3,6 +3,9 @@
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/Procedural/ProceduralMaterial.h"
+#include "Runtime/Graphics/Procedural/ProceduralTexture.h"
+#include "Runtime/Graphics/Procedural/SubstanceArchive.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/ScriptMapper.h"
 #include "Runtime/Graphics/Shader.h"
@@ -23,4 +26,9 @@ void ProvideGraphicsClassRegistrations()
     ProvideClassRegistration(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(CGProgram::kClassID, &CGProgram::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
+    // The procedural classes register with the rest; their work queue comes with the first procedural material.
+    ProvideClassRegistration(SubstanceArchive::kClassID, &SubstanceArchive::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(ProceduralMaterial::kClassID, &ProceduralMaterial::RegisterClass, nullptr, nullptr,
+                             nullptr);
+    ProvideClassRegistration(ProceduralTexture::kClassID, &ProceduralTexture::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/Lumaquill/TagId.h"
+#include "Runtime/Graphics/Procedural/ProceduralMaterial.h"
 #include "Runtime/Graphics/ScriptMapper.h"
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
@@ -28,7 +29,6 @@ constexpr int kMaterialFromCodeAwakeMode = 4;
 
 int g_DefaultDiffuseMaterial = 0;
 int g_SharedEmptyMaterial = 0;
-ProceduralMaterialCloneFunction g_ProceduralClone = nullptr;
 
 bool MaterialIsLinear()
 {
@@ -722,11 +722,6 @@ Material* GetSharedEmptyMaterial()
     return material;
 }
 
-void SetProceduralMaterialCloneFunction(ProceduralMaterialCloneFunction clone)
-{
-    g_ProceduralClone = clone;
-}
-
 Material* GetInstantiatedMaterial(Material* material, Object& renderer, bool)
 {
     if (material == nullptr)
@@ -736,8 +731,8 @@ Material* GetInstantiatedMaterial(Material* material, Object& renderer, bool)
     if (material->m_OwnerRenderer == renderer.GetInstanceID())
         return material;
     Material* copy = nullptr;
-    if (material->GetClassID() == Material::kProceduralMaterialClassID && g_ProceduralClone != nullptr)
-        copy = g_ProceduralClone(*material);
+    if (material->GetClassID() == Material::kProceduralMaterialClassID)
+        copy = ProceduralMaterial::Clone(*material);
     else
         copy = Material::Produce();
     if (copy == nullptr)

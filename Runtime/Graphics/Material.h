@@ -173,11 +173,6 @@ Material* GetSharedEmptyMaterial();
 // material becomes the default diffuse one. The caller stores the result in its material slot.
 Material* GetInstantiatedMaterial(Material* material, Object& renderer, bool flag);
 
-// The procedural materials' clone, for GetInstantiatedMaterial; procedural materials are not registered in
-// this player, so the default makes a plain material.
-using ProceduralMaterialCloneFunction = Material* (*)(Material& source);
-void SetProceduralMaterialCloneFunction(ProceduralMaterialCloneFunction clone);
-
 // --- Serialized form of the saved properties -----------------------------------------------------------------
 
 // A property name as stored: its "name" text, turned into the index on reading.

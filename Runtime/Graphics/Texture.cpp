@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Procedural/ProceduralMaterial.h"
 
 #include <algorithm>
 #include <cstring>
@@ -248,7 +249,7 @@ void Texture::SetMasterTextureLimit(int limit, bool reload)
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
     }
-    ReloadAllProceduralMaterials(true, true);
+    ProceduralMaterial::ReloadAll(true, true);
 }
 
 int Texture::GetMasterTextureLimit()
@@ -270,5 +271,5 @@ void Texture::ReloadAll(bool unload, bool load)
         if (load)
             texture->UploadToGfxDevice();
     }
-    ReloadAllProceduralMaterials(unload, load);
+    ProceduralMaterial::ReloadAll(unload, load);
 }

@@ -21,5 +21,3 @@ void SetActiveColorSpace(int colorSpace)
 {
     g_ActiveColorSpace = colorSpace;
 }
-
-void ReloadAllProceduralMaterials(bool, bool) {}

@@ -108,7 +108,7 @@ void BackgroundLoadQueue::MainThreadStep(bool forceIntegration)
     if (services.uploadFinishedTextures != nullptr)
         services.uploadFinishedTextures();
     if (services.proceduralTextureTickIfIdle != nullptr)
-        services.proceduralTextureTickIfIdle();
+        services.proceduralTextureTickIfIdle(forceIntegration);
 
     if (PersistentManager* manager = GetPersistentManager())
         manager->IntegrateQueuedObjects(IntegrationBudgetSeconds(m_Priority));

@@ -78,7 +78,7 @@ void PreloadLevelOperation::Perform()
 {
     const PlayerServices& services = GetPlayerServices();
     if (services.proceduralTextureCountLoadingJob != nullptr)
-        services.proceduralTextureCountLoadingJob();
+        services.proceduralTextureCountLoadingJob(nullptr);
     PersistentManager* manager = GetPersistentManager();
     if (manager == nullptr)
     {
@@ -145,6 +145,9 @@ void PreloadLevelOperation::Perform()
     if (!chosen.empty())
         manager->ReadFileOnLoadingThread(m_LevelPath, chosen.data(), nullptr, static_cast<int>(chosen.size()), true,
                                          &step);
+    // The procedural materials the load made generate their textures before the load completes.
+    if (services.proceduralTextureCountLoadingJob != nullptr)
+        services.proceduralTextureCountLoadingJob(&step);
     SetProgress(progress);
     manager->TakeQueuedObjects(m_AwakeQueue);
 }

@@ -7,6 +7,8 @@
 
 #include "Runtime/Core/Modules/ModuleHookTable.h"
 
+struct LoadProgress;
+
 struct PlayerServices
 {
     using Step = void (*)();
@@ -18,9 +20,12 @@ struct PlayerServices
     void (*setStereoEye)(int eye) = nullptr;
 
     // Textures, materials and shaders.
+    // The procedural work queue: its per-frame update; the load queue's update (force while the load queue
+    // stops) while work of the current load epoch is pending; and, on the loading thread, a level load's new
+    // epoch (progress null, at the start) and its wait for that epoch's work (with the load's progress).
     Step proceduralTextureTick = nullptr;
-    Step proceduralTextureTickIfIdle = nullptr;
-    Step proceduralTextureCountLoadingJob = nullptr; // on the loading thread
+    void (*proceduralTextureTickIfIdle)(bool force) = nullptr;
+    void (*proceduralTextureCountLoadingJob)(LoadProgress* progress) = nullptr;
     Step uploadFinishedTextures = nullptr;
     void (*releaseTemporaryRenderTextures)(int maxAgeFrames) = nullptr;
     Step shaderFrameCleanup = nullptr;

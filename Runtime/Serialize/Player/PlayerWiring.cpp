@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/TextureFormatServices.h"
 #include "Runtime/GfxDevice/WindowArea.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
+#include "Runtime/Graphics/Procedural/SubstanceWorkQueue.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderingWindowOrigin.h"
 #include "Runtime/Graphics/Shader.h"
@@ -529,6 +530,12 @@ void InstallPlayerWiring()
     FillSeamIfEmpty(services.renderOnscreenCameras, &RenderScreenCameras, "PlayerServices.renderOnscreenCameras");
     FillSeamIfEmpty(services.uploadFinishedTextures, &Texture2D::UploadQueuedTextures,
                     "PlayerServices.uploadFinishedTextures");
+    // The procedural work queue exists only while procedural materials do; each hook skips when it is absent.
+    FillSeamIfEmpty(services.proceduralTextureTick, &UpdateSubstanceWorkQueue, "PlayerServices.proceduralTextureTick");
+    FillSeamIfEmpty(services.proceduralTextureTickIfIdle, &UpdateSubstanceWorkQueueIfBusy,
+                    "PlayerServices.proceduralTextureTickIfIdle");
+    FillSeamIfEmpty(services.proceduralTextureCountLoadingJob, &SubstanceWorkQueuePreloadStep,
+                    "PlayerServices.proceduralTextureCountLoadingJob");
     FillSeamIfEmpty(services.clearRendererFrameList, &ReportRenderersNoLongerSeen,
                     "PlayerServices.clearRendererFrameList");
     FillSeamIfEmpty(services.incrementFontFrame, &FrameCounter::Increment, "PlayerServices.incrementFontFrame");

@@ -31,8 +31,10 @@ std::string CurrentThreadName()
 std::mutex g_ThreadNamesMutex;
 std::vector<std::string> g_PerformThreads;
 
-void RecordLoadingThread()
+void RecordLoadingThread(LoadProgress* progress)
 {
+    if (progress != nullptr)
+        return; // the end of the load's object reading; its start is what is recorded
     std::lock_guard<std::mutex> lock(g_ThreadNamesMutex);
     g_PerformThreads.push_back(CurrentThreadName());
 }
@@ -358,7 +360,7 @@ class OrderedOperation : public PreloadManagerOperation
     }
     void Perform() override
     {
-        RecordLoadingThread();
+        RecordLoadingThread(nullptr);
         if (sleepSeconds > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(sleepSeconds));
         std::lock_guard<std::mutex> lock(g_ThreadNamesMutex);

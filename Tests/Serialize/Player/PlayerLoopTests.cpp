@@ -171,7 +171,7 @@ void FillEveryHook()
     s.isStereoActive = [] { return true; };
     s.setStereoEye = [](int eye) { Trace("eye " + std::to_string(eye)); };
     s.proceduralTextureTick = [] { Trace("procedural tick"); };
-    s.proceduralTextureTickIfIdle = [] { Trace("procedural idle tick"); };
+    s.proceduralTextureTickIfIdle = [](bool) { Trace("procedural idle tick"); };
     s.uploadFinishedTextures = [] { Trace("upload textures"); };
     s.releaseTemporaryRenderTextures = [](int age) { Trace("render textures " + std::to_string(age)); };
     s.shaderFrameCleanup = [] { Trace("shader cleanup"); };

@@ -76,6 +76,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"Canvas", "Assets/Samples/Canvas.scene", &BuildCanvasSample},
         {"Physics3D", "Assets/Samples/Physics3D.scene", &BuildPhysics3DSample},
         {"SkinnedMesh", "Assets/Samples/SkinnedMesh.scene", &BuildSkinnedMeshSample},
+        {"ProceduralMaterials", "Assets/Samples/ProceduralMaterials.scene", &BuildProceduralMaterialsSample},
     };
     return samples;
 }

@@ -53,7 +53,8 @@ bool BuildSampleDataFolder(const char* dataFolder, const SampleDescription& samp
 bool BuildSampleBundles(const char* samplesFolder, core::string* error);
 
 // The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp, ShadowsSample.cpp,
-// NavigationSample.cpp, LightEffectsSample.cpp, CanvasSample.cpp, Physics3DSample.cpp, SkinnedMeshSample.cpp).
+// NavigationSample.cpp, LightEffectsSample.cpp, CanvasSample.cpp, Physics3DSample.cpp, SkinnedMeshSample.cpp,
+// ProceduralMaterialsSample.cpp).
 bool BuildRenderingSample(SampleContext& context, core::string* error);
 bool BuildAudioSample(SampleContext& context, core::string* error);
 bool BuildShadowsSample(SampleContext& context, core::string* error);
@@ -62,3 +63,4 @@ bool BuildLightEffectsSample(SampleContext& context, core::string* error);
 bool BuildCanvasSample(SampleContext& context, core::string* error);
 bool BuildPhysics3DSample(SampleContext& context, core::string* error);
 bool BuildSkinnedMeshSample(SampleContext& context, core::string* error);
+bool BuildProceduralMaterialsSample(SampleContext& context, core::string* error);

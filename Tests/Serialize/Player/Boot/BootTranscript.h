@@ -163,9 +163,6 @@ Player ModuleHookTable.legacyAnimationUpdate
 Player ModuleHookTable.physicsFrameUpdate
 Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.isStereoActive
-Player PlayerServices.proceduralTextureCountLoadingJob
-Player PlayerServices.proceduralTextureTick
-Player PlayerServices.proceduralTextureTickIfIdle
 Player PlayerServices.setStereoEye
 Player PlayerShellServices.isGPUSupported
 Player PlayerShellServices.openURL
