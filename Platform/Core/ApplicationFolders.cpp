@@ -1,6 +1,8 @@
 #include "Platform/Core/ApplicationFolders.h"
 
 #include <atomic>
+#include <filesystem>
+#include <system_error>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -48,8 +50,14 @@ class LinuxApplicationFolders final : public ApplicationFolderProvider
     std::string GetBundleFolder() const override
     {
         const std::string overridden = GetEnvironment(kBundleOverrideVariable);
+        // A relative override names a folder from where the program was started (the program never changes
+        // its working folder); the engine's paths below the bundle are taken as absolute ones.
         if (!overridden.empty())
-            return WithoutTrailingSeparators(overridden);
+        {
+            std::error_code error;
+            const std::filesystem::path absolute = std::filesystem::absolute(overridden, error);
+            return WithoutTrailingSeparators(error ? overridden : absolute.lexically_normal().string());
+        }
         const std::string programFolder = GetProgramFolder();
         if (programFolder.empty())
             return std::string();

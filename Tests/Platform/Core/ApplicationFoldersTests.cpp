@@ -49,6 +49,12 @@ TEST_F(ApplicationFoldersTest, BundleIsTheAppFolderBesideTheProgramUnlessOverrid
 
     setenv("ZORVA_BUNDLE_PATH", "/opt/game/Tumblecrest.app/", 1);
     EXPECT_EQ("/opt/game/Tumblecrest.app", GetBundlePath());
+    // A relative override is taken from the working folder, as a shell user typed it.
+    const std::string workingFolder = std::filesystem::current_path().string();
+    setenv("ZORVA_BUNDLE_PATH", "build/Classes/Samples/Canvas.app", 1);
+    EXPECT_EQ(workingFolder + "/build/Classes/Samples/Canvas.app", GetBundlePath());
+    setenv("ZORVA_BUNDLE_PATH", "./x/../Samples/Audio.app/", 1);
+    EXPECT_EQ(workingFolder + "/Samples/Audio.app", GetBundlePath());
     setenv("ZORVA_BUNDLE_PATH", "", 1);
     EXPECT_EQ(programFolder + "/Tumblecrest.app", GetBundlePath());
 }
