@@ -1,5 +1,6 @@
 #include "Game/Plugins/PluginClasses.h"
 
+#include "Game/Plugins/Ads/BrandrelManager.h"
 #include "Game/Plugins/Cloud/CloudPrefs.h"
 #include "Game/Plugins/Cloud/iCloudManager.h"
 #include "Game/Plugins/GameNetwork/GameCenterManager.h"
@@ -18,4 +19,5 @@ void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
     DeclareCloudManagerScriptClasses(m);
     DeclareCloudPrefsScriptClasses(m);
     DeclareGameCenterScriptClasses(m);
+    DeclareBrandrelScriptClasses(m);
 }

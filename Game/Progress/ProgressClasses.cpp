@@ -1,5 +1,6 @@
 #include "Game/Progress/ProgressClasses.h"
 
+#include "Game/Plugins/Ads/BrandrelManager.h"
 #include "Game/Plugins/GameNetwork/GameCenterManager.h"
 #include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/GameStateStore.h"
@@ -42,5 +43,5 @@ void ResetProgressStaticsForTests()
     ItemStore::ActiveCopyFailed.Clear();
     Item::AnyPurchased.Clear();
     AnalyticsService::ResetClassState();
-    AdsBindingStandIn::Reset();
+    BrandrelManager::ResetForTests();
 }

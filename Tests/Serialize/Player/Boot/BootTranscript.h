@@ -137,8 +137,6 @@ Camera RenderLoopStandIn
 Camera SetDisplayCountQuery
 Core SetIAnimation
 Core SetITerrainManager
-Game/Plugins BrandrelStandIn
-Game/Progress AdsBindingStandIn
 Game/Tween ImmediateGuiStandIn
 Game/UI/Toolkit GUILayoutLabelStandIn
 Game/UI/Toolkit TextEditorStandIn
