@@ -11,7 +11,6 @@
 #include "Game/Progress/ServiceBootstrap.h"
 #include "Game/Progress/Social/SocialManager.h"
 #include "Game/Progress/Social/SocialManagerImplementations.h"
-#include "Game/Progress/StandIns/AdsBindingStandIn.h"
 #include "Game/Progress/StorageService.h"
 #include "Game/Progress/TransformPose.h"
 

@@ -85,7 +85,7 @@ void Brandrel::sendContentRequest(String placementID, bool showsOverlayImmediate
 {
     if (AdsEntryReachable(s_BrlSendContentRequest))
         s_BrlSendContentRequest(Utf8Argument(placementID).get(), showsOverlayImmediately, shouldAnimate,
-                             AdsJsonArgument(dimensions).get());
+                                AdsJsonArgument(dimensions).get());
 }
 
 void Brandrel::sendContentRequestWithContentUnitID(String contentUnitID, String messageID, bool showsOverlayImmediately,
@@ -93,7 +93,8 @@ void Brandrel::sendContentRequestWithContentUnitID(String contentUnitID, String 
 {
     if (AdsEntryReachable(s_BrlSendContentRequestWithContentUnitID))
         s_BrlSendContentRequestWithContentUnitID(Utf8Argument(contentUnitID).get(), Utf8Argument(messageID).get(),
-                                              showsOverlayImmediately, shouldAnimate, AdsJsonArgument(dimensions).get());
+                                                 showsOverlayImmediately, shouldAnimate,
+                                                 AdsJsonArgument(dimensions).get());
 }
 
 void Brandrel::preloadContentRequest(String placementID, PayloadMap* dimensions)

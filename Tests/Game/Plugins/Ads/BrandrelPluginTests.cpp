@@ -9,6 +9,7 @@
 #include "Platform/Ads/BrandrelService.h"
 #include "Platform/Device/SystemServices.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Platform/ScriptHost/Utf16Text.h"
 #include "Runtime/Mono/PluginMessageQueue.h"
 #include "Tests/Game/Plugins/Support/PluginHarness.h"
 #include "Tests/Game/Tween/PluginKit/PluginKitTestSupport.h"
@@ -261,7 +262,9 @@ TEST_F(BrandrelPluginTest, TheFakeSdkAnswersTheBindingThroughTheQueue)
     BrandrelManager::add_openRequestSucceededEvent(Handler("OnMap"));
     BrandrelManager::add_unlockedRewardEvent(Handler("OnReward"));
 
-    // Before init the request is refused with the SDK's line; nothing comes back.
+    // Before init the request is refused with the SDK's line; nothing comes back. (The level's own start-up
+    // component and the main menu ask first, without credentials configured.)
+    Frame();
     SdkLines().clear();
     Brandrel::sendContentRequest(Text("menu"), true, true, nullptr);
     Frame();
