@@ -5,6 +5,7 @@
 #include "Game/Plugins/Ads/Brandrel.h"
 #include "Game/Plugins/Ads/BrandrelManager.h"
 #include "Game/Plugins/Json/PayloadMap.h"
+#include "Game/Progress/GameStateStore.h"
 #include "Platform/Ads/BrandrelEntryPoints.h"
 #include "Platform/Ads/BrandrelService.h"
 #include "Platform/Device/SystemServices.h"
@@ -295,5 +296,30 @@ TEST_F(BrandrelPluginTest, TheFakeSdkAnswersTheBindingThroughTheQueue)
     EXPECT_FALSE(Brandrel::getOptOutStatus());
     for (const std::string& line : SdkLines())
         EXPECT_TRUE(line.find("a-token") == std::string::npos && line.find("a-secret") == std::string::npos) << line;
+}
+
+// Level 0 as built: its start-up component, the main menu and the ad-reward handler through the player loop,
+// with the credentials configured for the native side.
+TEST_F(BrandrelPluginTest, TheGameReachesTheFakeSdkWithTheConfiguredCredentialsAndItsRewardsReachTheHandler)
+{
+    brandrel::Settings settings;
+    settings.configured = {"configured-token", "configured-secret"};
+    brandrel::Service::Get().Reset(settings);
+    brandrel::Service::Get().SetOptOutStatus(true);
+    Frames(3);
+    EXPECT_TRUE(brandrel::Service::Get().IsInitialized());
+    std::vector<std::string> placements;
+    for (const brandrel::SentRequest& request : brandrel::Service::Get().GetSentRequests())
+        placements.push_back(request.placement);
+    EXPECT_EQ(placements, std::vector<std::string>{"main_menu"});
+    EXPECT_FALSE(Brandrel::getOptOutStatus()) << "the reward handler told the service the player takes part";
+
+    const int32_t before = GameStateStore::GetCurrency(0);
+    brandrel::Service::Get().UnlockReward("coins", 30, "ad-receipt-1");
+    Frame();
+    EXPECT_EQ(GameStateStore::GetCurrency(0), before + 30);
+    EXPECT_TRUE(ReportsOf(kLogTypeException).empty());
+    for (const std::string& line : SdkLines())
+        EXPECT_TRUE(line.find("configured-") == std::string::npos) << line;
 }
 } // namespace
