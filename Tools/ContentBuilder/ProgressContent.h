@@ -9,9 +9,10 @@
 // plugin with empty credentials (the native side takes the configured ones).
 
 // The service prefabs among the shared assets (the five services, the social manager, the reporter set and its
-// nine reporters), each a script asset, an object, its transform and its behaviour; then the bootstrap's script.
+// nine reporters), each a script asset, an object, its transform and its behaviour; then the bootstrap's script
+// and the ads start-up's.
 inline constexpr int kProgressServicePrefabCount = 5 + 2 + 9;
-inline constexpr int kProgressAssetCount = 4 * kProgressServicePrefabCount + 1;
+inline constexpr int kProgressAssetCount = 4 * kProgressServicePrefabCount + 2;
 
 class ContentFile;
 class ContentScripts;
