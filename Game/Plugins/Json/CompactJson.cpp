@@ -403,6 +403,33 @@ class Writer
         return false;
     }
 
+    // A map's members, each key written by its text form.
+    template <class Map> void WriteMap(const Map* map, int depth)
+    {
+        if (map == nullptr)
+        {
+            m_Out += u"null";
+            return;
+        }
+        if (!Enter(depth))
+            return;
+        m_Out += u'{';
+        bool first = true;
+        for (const auto& [key, member] : *map)
+        {
+            if (!first)
+                m_Out += u',';
+            first = false;
+            if constexpr (std::is_same_v<Map, JsonDictionary>)
+                WriteString(key);
+            else
+                WriteString(TextForm(key));
+            m_Out += u':';
+            Write(member, depth + 1);
+        }
+        m_Out += u'}';
+    }
+
     void Write(const JsonValue& value, int depth)
     {
         std::visit(
@@ -433,46 +460,9 @@ class Writer
                         m_Out += u']';
                     }
                 }
-                else if constexpr (std::is_same_v<T, std::shared_ptr<JsonDictionary>>)
-                {
-                    if (stored == nullptr)
-                        m_Out += u"null";
-                    else if (Enter(depth))
-                    {
-                        m_Out += u'{';
-                        bool first = true;
-                        for (const auto& [key, member] : *stored)
-                        {
-                            if (!first)
-                                m_Out += u',';
-                            first = false;
-                            WriteString(key);
-                            m_Out += u':';
-                            Write(member, depth + 1);
-                        }
-                        m_Out += u'}';
-                    }
-                }
-                else if constexpr (std::is_same_v<T, std::shared_ptr<JsonKeyedMap>>)
-                {
-                    if (stored == nullptr)
-                        m_Out += u"null";
-                    else if (Enter(depth))
-                    {
-                        m_Out += u'{';
-                        bool first = true;
-                        for (const auto& [key, member] : *stored)
-                        {
-                            if (!first)
-                                m_Out += u',';
-                            first = false;
-                            WriteString(TextForm(key));
-                            m_Out += u':';
-                            Write(member, depth + 1);
-                        }
-                        m_Out += u'}';
-                    }
-                }
+                else if constexpr (std::is_same_v<T, std::shared_ptr<JsonDictionary>> ||
+                                   std::is_same_v<T, std::shared_ptr<JsonKeyedMap>>)
+                    WriteMap(stored.get(), depth);
                 else if constexpr (std::is_same_v<T, char16_t>)
                     WriteString(std::u16string_view(&stored, 1));
                 else if constexpr (std::is_same_v<T, float>)
