@@ -201,6 +201,9 @@ void InstallPluginNatives()
     // Shipped data holds no credentials: the game's start-up component passes empty ones, and the service
     // takes these (kept in memory only; a settings file that cannot be read is named, never shown).
     brandrel::Settings ads;
+    // The fake service's one campaign: the game's more-games placement. The main menu's own placement gets no
+    // content, so nothing covers the menu when it opens.
+    ads.placementsWithContent = {"more_games"};
     std::string problem;
     ads.configured = brandrel::CredentialsFromConfiguration(GetLibraryFolder(), &problem);
     if (!problem.empty())

@@ -180,6 +180,16 @@ std::string Service::DimensionsOf(const std::optional<std::string>& dimensionsJs
     return Dump(*dimensions);
 }
 
+bool Service::HasContent(const std::string& placement) const
+{
+    // Content opened from a push notification always has its unit.
+    if (placement == kPushNotificationPlacement)
+        return true;
+    if (m_Settings.placementsWithoutContent.count(placement) != 0)
+        return false;
+    return m_Settings.placementsWithContent.empty() || m_Settings.placementsWithContent.count(placement) != 0;
+}
+
 std::string Service::GetPluginVersion() const
 {
     return kPluginVersion;
@@ -221,7 +231,7 @@ void Service::Show(SentRequest request, Posts& posts)
         return;
     }
     posts.push_back({"contentRequestLoaded", placement});
-    if (m_Settings.placementsWithoutContent.count(placement) != 0)
+    if (!HasContent(placement))
     {
         posts.push_back({"contentDismissed", Dismissal(placement, "NoContentTriggeredDismiss")});
         return;
@@ -292,7 +302,7 @@ void Service::PreloadContentRequest(const std::string& placement, const std::opt
             return;
         if (m_Settings.offline)
             posts.push_back({"contentPreloadFailed", PlacementError(placement, kOfflineError)});
-        else if (m_Settings.placementsWithoutContent.count(placement) != 0)
+        else if (!HasContent(placement))
             posts.push_back({"contentPreloadFailed", PlacementError(placement, "no content for the placement")});
         else
         {

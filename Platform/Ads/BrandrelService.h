@@ -72,7 +72,9 @@ struct Settings
 {
     // What init with empty texts takes.
     Credentials configured;
-    // Placements the service has no content for.
+    // The placements the service has campaigns for; empty: every placement has content.
+    std::set<std::string> placementsWithContent;
+    // Placements the service has no content for (also when placementsWithContent names them).
     std::set<std::string> placementsWithoutContent;
     // The badge count the metadata request answers (0: no notification).
     int32_t badgeCount = 0;
@@ -165,6 +167,7 @@ class Service
     void Show(SentRequest request, Posts& posts);
     void HandleNotification(const std::string& payloadJson, Posts& posts, std::vector<std::string>& urlsToOpen);
     std::string DimensionsOf(const std::optional<std::string>& dimensionsJson) const;
+    bool HasContent(const std::string& placement) const;
 
     mutable std::mutex m_Lock;
     Settings m_Settings;

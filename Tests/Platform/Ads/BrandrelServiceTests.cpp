@@ -161,6 +161,22 @@ TEST_F(BrandrelServiceTest, APreloadedRequestIsUsedOnceAndTheNextRequestIsNew)
     ExpectNoCredentialsShown();
 }
 
+TEST_F(BrandrelServiceTest, WithCampaignsNamedOnlyTheirPlacementsShowContent)
+{
+    brandrel::Settings settings;
+    settings.configured = {kToken, kSecret};
+    settings.placementsWithContent = {"more_games"};
+    Service().Reset(settings);
+    _brlInit(nullptr, nullptr);
+    _brlSendContentRequest("main_menu", true, true, nullptr);
+    _brlSendContentRequest("more_games", true, true, nullptr);
+    ASSERT_EQ(Service().GetShownContent().size(), 1u);
+    EXPECT_EQ(Service().GetShownContent()[0].placement, "more_games");
+    EXPECT_EQ(
+        g_Messages[1],
+        R"(BrandrelManager.contentDismissed {"dismissType":"NoContentTriggeredDismiss","placement":"main_menu"})");
+}
+
 TEST_F(BrandrelServiceTest, OfflineEveryRequestAnswersItsFailure)
 {
     brandrel::Settings settings;
