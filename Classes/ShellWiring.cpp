@@ -17,8 +17,10 @@
 #include "Classes/Zorva/ShellCaptureTextureCache.h"
 #include "Classes/ZorvaAppController.h"
 #include "Classes/iPhoneWWW.h"
+#include "Platform/Ads/BrandrelService.h"
 #include "Platform/Clock/Clock.h"
 #include "Platform/Cloud/CloudService.h"
+#include "Platform/Core/ApplicationFolders.h"
 #include "Platform/GameNetwork/GameCenterPlugin.h"
 #include "Platform/GameNetwork/GameNetwork.h"
 #include "Platform/Network/URLConnection.h"
@@ -39,6 +41,9 @@
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
+
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -150,6 +155,9 @@ const SeamDeclaration kCloudLaunchDeclaration("cloud::Service::Launch", "Shell")
 // The game network plugin's native side answers the same way, and pauses the engine while its screens show.
 const SeamDeclaration kGameCenterMessageSinkDeclaration("gamecenter::SetMessageSink", "Shell");
 const SeamDeclaration kGameCenterPauseSinkDeclaration("gamecenter::SetPauseSink", "Shell");
+// The ads SDK's native side answers the same way; its application credentials come from the configuration.
+const SeamDeclaration kBrandrelMessageSinkDeclaration("brandrel::SetMessageSink", "Shell");
+const SeamDeclaration kBrandrelCredentialsDeclaration("brandrel::CredentialsFromConfiguration", "Shell");
 constexpr const char* kDesktopPlayerId = "G:desktop";
 constexpr const char* kDesktopPlayerAlias = "You";
 
@@ -186,6 +194,22 @@ void InstallPluginNatives()
     }
     MarkSeamFilledByProduction("gamecenter::SetMessageSink");
     MarkSeamFilledByProduction("gamecenter::SetPauseSink");
+    brandrel::SetMessageSink(&ZorvaSendMessage);
+    brandrel::SetLogSink(&PellucetLogLine);
+    brandrel::SetUrlOpener(&ShellOpenURL);
+    MarkSeamFilledByProduction("brandrel::SetMessageSink");
+    // Shipped data holds no credentials: the game's start-up component passes empty ones, and the service
+    // takes these (kept in memory only; a settings file that cannot be read is named, never shown).
+    brandrel::Settings ads;
+    // The fake service's one campaign: the game's more-games placement. The main menu's own placement gets no
+    // content, so nothing covers the menu when it opens.
+    ads.placementsWithContent = {"more_games"};
+    std::string problem;
+    ads.configured = brandrel::CredentialsFromConfiguration(GetLibraryFolder(), &problem);
+    if (!problem.empty())
+        PrintConsoleLine("Brandrel: %s\n", problem.c_str());
+    brandrel::Service::Get().Reset(std::move(ads));
+    MarkSeamFilledByProduction("brandrel::CredentialsFromConfiguration");
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // repaint, and the callbacks through which the engine reports the graphics device, presents and frame-rate
 // changes.
 
+#include "Classes/Ads/BrandrelContentView.h"
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/GameCenter/GameNetworkScreen.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
@@ -85,6 +86,9 @@ void ZorvaAppController::repaint()
     if (m_Window != nullptr)
         UpdateGameNetworkScreen(*m_Window, m_Application != nullptr ? m_Application->GetMainGLContext() : nullptr,
                                 GetTimeSinceStartup());
+    // The ads service's shown content, over the game.
+    if (m_Window != nullptr)
+        UpdateBrandrelContentView(*m_Window);
     // No context before is none to go back to: the frame's context stays current.
     if (previous != nullptr && GetCurrentGLESContext() != previous)
         SetCurrentGLESContext(previous);

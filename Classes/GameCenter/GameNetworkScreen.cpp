@@ -1,5 +1,6 @@
 #include "Classes/GameCenter/GameNetworkScreen.h"
 
+#include "Classes/PictureOverlay.h"
 #include "Platform/Core/ApplicationFolders.h"
 #include "Platform/GameNetwork/GameNetwork.h"
 #include "Platform/GameNetwork/GameNetworkScreens.h"
@@ -29,10 +30,8 @@ class GameNetworkScreenView : public shell::ImageView
 
     bool Touch(float x, float y)
     {
-        const shell::Rect frame = GetFrame();
-        const double scaleX = frame.width > 0.0f ? picture.width / static_cast<double>(frame.width) : 1.0;
-        const double scaleY = frame.height > 0.0f ? picture.height / static_cast<double>(frame.height) : 1.0;
-        if (!picture.IsDoneAt((x - frame.x) * scaleX, (y - frame.y) * scaleY))
+        const auto [px, py] = PicturePoint(*this, picture.width, picture.height, x, y);
+        if (!picture.IsDoneAt(px, py))
             return false;
         // The delegate dismisses the view; the picture goes at the next tick.
         gamenet::GetService().SimulateViewDone();
@@ -53,31 +52,13 @@ std::unique_ptr<GameNetworkScreenView>& View()
     return *view;
 }
 
-std::string PictureFile()
-{
-    const std::string caches = GetCachesPath();
-    return (caches.empty() ? std::filesystem::temp_directory_path().string() : caches) + "/GameNetworkScreen.png";
-}
-
 void Show(shell::Window& window, const gamenet::GameViewControllerPtr& presented)
 {
     auto view = std::make_unique<GameNetworkScreenView>();
     view->shown = presented;
     view->picture = gamenet::DrawGameView(gamenet::GetService(), *presented, window.GetWidth(), window.GetHeight());
-    shell::RGBAImage image;
-    image.width = view->picture.width;
-    image.height = view->picture.height;
-    image.pixels = view->picture.rgba;
-    view->file = PictureFile();
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(view->file).parent_path(), ignored);
-    const std::vector<uint8_t> png = shell::EncodePNG(image);
-    std::ofstream(view->file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    view->ShowImageFile(view->file);
-    view->SetFrame(
-        shell::Rect{0.0f, 0.0f, static_cast<float>(window.GetWidth()), static_cast<float>(window.GetHeight())});
-    view->AddToWindow(window);
+    view->file = OverlayPictureFile("GameNetworkScreen.png");
+    ShowPictureOverWindow(*view, window, view->picture.width, view->picture.height, view->picture.rgba, view->file);
     View() = std::move(view);
 }
 } // namespace

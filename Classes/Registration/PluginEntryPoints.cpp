@@ -1,10 +1,11 @@
 // The plugin entry-point table: the natives that the script side declares as calls into the process itself
 // ("__Internal"), registered with the script host by symbol name. The game's three natives and the
-// device-utilities plugin's (Platform/Pellucet), the document cloud's (Platform/Cloud) and the game network
-// plugin's (Platform/GameNetwork) are real; the others belong to plugins and the ads SDK that this build does not
-// contain yet, so each is a stand-in that reports its own name once and answers 0.
+// device-utilities plugin's (Platform/Pellucet), the document cloud's (Platform/Cloud), the game network
+// plugin's (Platform/GameNetwork) and the ads SDK's (Platform/Ads) are real; the others belong to plugins that
+// this build does not contain yet, so each is a stand-in that reports its own name once and answers 0.
 
 #include "Classes/ShellRegistration.h"
+#include "Platform/Ads/BrandrelEntryPoints.h"
 #include "Platform/Cloud/CloudEntryPoints.h"
 #include "Platform/Core/ApplicationFolders.h"
 #include "Platform/GameNetwork/GameCenterEntryPoints.h"
@@ -75,6 +76,8 @@ const std::array<PluginEntryPoint, kPluginEntryCount>& Table()
         fill(cloudNatives, nativeCount);
         const gamecenter::EntryPoint* gameCenterNatives = gamecenter::GetEntryPoints(&nativeCount);
         fill(gameCenterNatives, nativeCount);
+        const brandrel::EntryPoint* adsNatives = brandrel::GetEntryPoints(&nativeCount);
+        fill(adsNatives, nativeCount);
         return made;
     }();
     return table;

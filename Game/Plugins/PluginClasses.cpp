@@ -1,5 +1,6 @@
 #include "Game/Plugins/PluginClasses.h"
 
+#include "Game/Plugins/Ads/BrandrelManager.h"
 #include "Game/Plugins/Cloud/CloudPrefs.h"
 #include "Game/Plugins/Cloud/iCloudManager.h"
 #include "Game/Plugins/GameNetwork/GameCenterManager.h"
@@ -20,4 +21,5 @@ void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
     DeclareCloudPrefsScriptClasses(m);
     DeclareGameCenterScriptClasses(m);
     DeclareGameServicesScriptClasses(m);
+    DeclareBrandrelScriptClasses(m);
 }

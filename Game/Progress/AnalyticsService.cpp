@@ -1,5 +1,6 @@
 #include "Game/Progress/AnalyticsService.h"
 
+#include "Game/Plugins/Ads/Brandrel.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ProgressTexts.h"
 #include "Game/World/Terrain/TerrainText.h"
@@ -84,50 +85,51 @@ std::optional<int32_t> AdRewardHandler::KindOfRewardName(const std::string& name
     return found->second;
 }
 
-std::string AdRewardHandler::RewardKey(const Reward& reward)
+std::string AdRewardHandler::RewardKey(const BrandrelReward& reward)
 {
-    return std::string(texts::kAdRewardKeyPrefix) + reward.receipt;
+    const std::string receipt = reward.receipt != nullptr ? scripthost::StringToUtf8(reward.receipt) : std::string();
+    return std::string(texts::kAdRewardKeyPrefix) + receipt;
 }
 
 void AdRewardHandler::Start()
 {
-    if (subscription == 0)
+    if (m_RewardHandler == nullptr)
     {
-        AdRewardHandler* self = this;
-        subscription = AdsBindingStandIn::unlockedRewardEvent.Add(
-            [self](const Reward& reward)
-            {
-                if (terraintext::IsLive(self))
-                    self->OnReward(reward);
-            });
+        m_RewardHandler = PluginEventHandler::Create(this, "OnReward", 1);
+        BrandrelManager::add_unlockedRewardEvent(m_RewardHandler);
     }
-    AdsBindingStandIn::setOptOutStatus(false);
+    Brandrel::setOptOutStatus(false);
 }
 
 void AdRewardHandler::OnDestroy()
 {
     // A destroyed handler must not be called again (the event outlives it).
-    if (subscription != 0)
-        AdsBindingStandIn::unlockedRewardEvent.Remove(subscription);
-    subscription = 0;
+    if (m_RewardHandler != nullptr)
+        BrandrelManager::remove_unlockedRewardEvent(m_RewardHandler);
+    m_RewardHandler = nullptr;
 }
 
-void AdRewardHandler::OnReward(const Reward& reward)
+void AdRewardHandler::OnReward(BrandrelReward* reward)
 {
-    const std::string key = RewardKey(reward);
+    if (reward == nullptr)
+        return;
+    const std::string key = RewardKey(*reward);
     if (GameStateStore::HasKey(key))
         return;
-    if (reward.name.has_value())
-        if (const std::optional<int32_t> kind = KindOfRewardName(*reward.name))
-            GameStateStore::AddCurrency(*kind, reward.quantity);
+    if (reward->name != nullptr)
+        if (const std::optional<int32_t> kind = KindOfRewardName(scripthost::StringToUtf8(reward->name)))
+            GameStateStore::AddCurrency(*kind, reward->quantity);
     // Also a reward that gives nothing is marked as taken.
-    GameStateStore::SetInt(key, reward.quantity);
+    GameStateStore::SetInt(key, reward->quantity);
     GameStateStore::SaveProfile();
 }
 
 void AdRewardHandler::DeclareScriptMembers(scripthost::ClassBuilder<AdRewardHandler>& c)
 {
-    c.Method<&AdRewardHandler::Start>("Start").Method<&AdRewardHandler::OnDestroy>("OnDestroy");
+    c.Field<&AdRewardHandler::m_RewardHandler>("rewardHandler", scripthost::kFieldPrivate)
+        .Method<&AdRewardHandler::Start>("Start")
+        .Method<&AdRewardHandler::OnDestroy>("OnDestroy")
+        .Method<&AdRewardHandler::OnReward>("OnReward");
 }
 
 void DeclareAnalyticsScriptClasses(scripthost::ModuleBuilder& m)

@@ -12,7 +12,7 @@
 // AdRewardHandler: turns the rewards the ads plugin delivers into game currency, once per reward id (the
 // granted ids are kept in the profile, so also across devices once profiles merge).
 
-#include "Game/Progress/StandIns/AdsBindingStandIn.h"
+#include "Game/Plugins/Ads/BrandrelManager.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
@@ -74,22 +74,22 @@ class AdRewardHandler : public ZorvaEngine::MonoBehaviour
 {
     ZORVA_SCRIPT_CLASS(AdRewardHandler, ZorvaEngine::MonoBehaviour, "", "AdRewardHandler")
   public:
-    using Reward = AdsBindingStandIn::BrandrelReward;
-
     // The currency kind of a reward name (any letter case), or none.
     static std::optional<int32_t> KindOfRewardName(const std::string& name);
-    // The game-state key that marks the reward as granted.
-    static std::string RewardKey(const Reward& reward);
+    // The game-state key that marks the reward as granted (a reward without a receipt: the prefix alone).
+    static std::string RewardKey(const BrandrelReward& reward);
 
-    // Listens to the plugin's rewards (for good) and tells the plugin the player has not opted out.
+    // Listens to the plugin's rewards (BrandrelManager.unlockedRewardEvent, for good) and tells the plugin the
+    // player has not opted out.
     void Start();
     void OnDestroy();
-    void OnReward(const Reward& reward);
+    // A null reward gives nothing.
+    void OnReward(BrandrelReward* reward);
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<AdRewardHandler>& c);
 
   private:
-    uint64_t subscription = 0;
+    PluginEventHandler* m_RewardHandler = nullptr;
 };
 
 void DeclareAnalyticsScriptClasses(scripthost::ModuleBuilder& m);

@@ -1,5 +1,6 @@
 #include "Game/Progress/ProgressClasses.h"
 
+#include "Game/Plugins/Ads/BrandrelManager.h"
 #include "Game/Plugins/GameNetwork/GameCenterManager.h"
 #include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/GameStateStore.h"
@@ -10,7 +11,6 @@
 #include "Game/Progress/ServiceBootstrap.h"
 #include "Game/Progress/Social/SocialManager.h"
 #include "Game/Progress/Social/SocialManagerImplementations.h"
-#include "Game/Progress/StandIns/AdsBindingStandIn.h"
 #include "Game/Progress/StorageService.h"
 #include "Game/Progress/TransformPose.h"
 
@@ -42,5 +42,5 @@ void ResetProgressStaticsForTests()
     ItemStore::ActiveCopyFailed.Clear();
     Item::AnyPurchased.Clear();
     AnalyticsService::ResetClassState();
-    AdsBindingStandIn::Reset();
+    BrandrelManager::ResetForTests();
 }

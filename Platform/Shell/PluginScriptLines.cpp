@@ -1,5 +1,6 @@
 #include "Platform/Shell/PluginScriptLines.h"
 
+#include "Platform/Ads/BrandrelService.h"
 #include "Platform/Cloud/CloudService.h"
 #include "Platform/Device/DeviceFiles.h"
 #include "Platform/GameNetwork/GameNetwork.h"
@@ -63,6 +64,20 @@ bool PlayPluginScriptLine(const ScriptedEvent& event)
     case ScriptedEventKind::kGameCenterDone:
         gamenet::GetService().SimulateViewDone();
         return true;
+    case ScriptedEventKind::kBrandrelClose:
+        if (event.text.empty())
+            brandrel::Service::Get().DismissContent();
+        else
+            brandrel::Service::Get().DismissContent(event.text);
+        return true;
+    case ScriptedEventKind::kBrandrelReward:
+    {
+        const size_t line = event.text.find('\n');
+        if (line != std::string::npos && event.values[0] >= -2147483648.0 && event.values[0] <= 2147483647.0)
+            brandrel::Service::Get().UnlockReward(event.text.substr(0, line), static_cast<int32_t>(event.values[0]),
+                                                  event.text.substr(line + 1));
+        return true;
+    }
     default:
         return false;
     }

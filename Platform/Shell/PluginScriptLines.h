@@ -1,8 +1,9 @@
 #pragma once
 // The headless script's plugin lines: each answers the device-utilities plugin's oldest pending view of its
 // kind (pellucet-button, pellucet-prompt, pellucet-close, pellucet-result, pellucet-pick,
-// pellucet-cancel-pick), plays the document cloud's other device (cloud-...; see ShellSettings.h), or the game
-// network's screen's "Done" (gamecenter-done).
+// pellucet-cancel-pick), plays the document cloud's other device (cloud-...; see ShellSettings.h), the game
+// network's screen's "Done" (gamecenter-done), or the ads service's close of its shown content
+// (brandrel-close [dismiss type]) and a reward it unlocks (brandrel-reward <name> <quantity> <receipt>).
 
 #include "Platform/Shell/ShellSettings.h"
 

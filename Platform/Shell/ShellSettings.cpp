@@ -104,6 +104,8 @@ constexpr PatternEvent kPatternEvents[] = {
     {"cloud-remote-keys", ScriptedEventKind::kCloudRemoteKeys, "t"},
     {"cloud-account", ScriptedEventKind::kCloudAccount, ""},
     {"gamecenter-done", ScriptedEventKind::kGameCenterDone, ""},
+    {"brandrel-close", ScriptedEventKind::kBrandrelClose, "t"},
+    {"brandrel-reward", ScriptedEventKind::kBrandrelReward, "wnt"},
 };
 
 bool ParsePatternEntry(long long tick, const PatternEvent& match, const std::string& rest, ScriptedEvent* out)

@@ -31,7 +31,10 @@
 //                          the downloads asked for), cloud-remote-document <name> <file> (another device
 //                          writes the file's bytes as the document), cloud-remote-keys <JSON object> (another
 //                          device changes those keys; null removes one), cloud-account (the account changes),
-//                          gamecenter-done (the player's "Done" on the shown game network screen)
+//                          gamecenter-done (the player's "Done" on the shown game network screen),
+//                          brandrel-close [<dismiss type>] (the ads service's oldest shown content closes; by
+//                          default with its close button), brandrel-reward <name> <quantity> <receipt> (the
+//                          ads service unlocks a reward)
 //
 // The program checks two settings of the layers below it here as well, so that every Linux-only setting is
 // refused alike:
@@ -93,6 +96,8 @@ enum class ScriptedEventKind : int
     kCloudRemoteKeys,
     kCloudAccount,
     kGameCenterDone,
+    kBrandrelClose,
+    kBrandrelReward,
 };
 
 struct ScriptedEvent

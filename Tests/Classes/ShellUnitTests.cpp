@@ -59,7 +59,7 @@ TEST(PluginEntryPointTest, HundredAndFiveEntriesInFamilyOrderWithTheGameNativesF
     EXPECT_STREQ(entries[3].name, "_pellucetApplicationCanOpenUrl");
     EXPECT_STREQ(entries[40].name, "_gameCenterAuthenticateLocalPlayer");
     EXPECT_STREQ(entries[69].name, "_storeKitDisplayStoreWithProductId");
-    EXPECT_STREQ(entries[70].name, "_brandrelGetPluginVersion");
+    EXPECT_STREQ(entries[70].name, "_brlGetPluginVersion");
     EXPECT_STREQ(entries[83].name, "_iCloudSynchronize");
     EXPECT_STREQ(entries[104].name, "_iCloudEvictFile");
     std::set<std::string> names;

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ProgressContent.h"
 
 #include "Game/Flow/GameConstants.h"
+#include "Game/Plugins/Ads/BrandrelManager.h"
 #include "Game/Progress/NetworkTime.h"
 #include "Game/Progress/Reporters/SocialProgressReporters.h"
 #include "Game/Progress/ServiceBootstrap.h"
@@ -190,5 +191,15 @@ bool AddProgressContent(ContentSession& session, ContentScripts& scripts, Conten
     bootstrap->PlatformPrefabs = ServicePrefabSet::Create();
     bootstrap->PlatformPrefabs->prefabs = PrefabArray(
         {storage.gameObject, analytics.gameObject, rewards.gameObject, social.gameObject, reporters.gameObject});
+
+    // The ads plugin starts with the first scene. Shipped data carries no credentials: both stay empty, and
+    // the native side takes the configured ones.
+    const ServiceObject ads = AddServiceObject(session, scripts, shared0, level0, "BrandrelStartup", "BrandrelStartup");
+    auto* startup = Instance<BrandrelStartup>(ads);
+    if (startup == nullptr)
+        return false;
+    startup->appToken = Text("");
+    startup->appSecret = Text("");
+    startup->registerForPushNotifications = false;
     return true;
 }

@@ -5,12 +5,14 @@
 // handler, "SocialManager" with the device's game-network social manager, its leaderboard ids and achievement
 // records, and "SocialProgressReporters" with the reporter set and one prefab per reporter) and the scene's
 // "ServiceBootstrap", which creates them once (the store and the clock on every platform, the others in the
-// platform's set) and keeps them across scene loads.
+// platform's set) and keeps them across scene loads, and the scene's "BrandrelStartup", which starts the ads
+// plugin with empty credentials (the native side takes the configured ones).
 
 // The service prefabs among the shared assets (the five services, the social manager, the reporter set and its
-// nine reporters), each a script asset, an object, its transform and its behaviour; then the bootstrap's script.
+// nine reporters), each a script asset, an object, its transform and its behaviour; then the bootstrap's script
+// and the ads start-up's.
 inline constexpr int kProgressServicePrefabCount = 5 + 2 + 9;
-inline constexpr int kProgressAssetCount = 4 * kProgressServicePrefabCount + 1;
+inline constexpr int kProgressAssetCount = 4 * kProgressServicePrefabCount + 2;
 
 class ContentFile;
 class ContentScripts;

@@ -5,7 +5,7 @@
 #include "Game/Flow/GameConstants.h"
 #include "Game/Flow/GameEnumerator.h"
 #include "Game/Flow/VersionNotice.h"
-#include "Game/Plugins/StandIns/BrandrelStandIn.h"
+#include "Game/Plugins/Ads/Brandrel.h"
 #include "Game/Progress/ItemStore.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/Prompts.h"
@@ -13,6 +13,7 @@
 #include "Game/UI/Screens/Transitions.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 
 using screens::Present;
@@ -252,7 +253,7 @@ void MainMenuScreen::Start()
 {
     MenuScreen::Start();
     Refresh();
-    BrandrelStandIn::SendContentRequest(GameConstants::kMainMenuPlacement, true, true, nullptr);
+    Brandrel::sendContentRequest(scripthost::NewStringFromUtf8(GameConstants::kMainMenuPlacement), true, true, nullptr);
 }
 
 bool MainMenuScreen::OnBackKey()

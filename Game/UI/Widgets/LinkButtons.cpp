@@ -6,8 +6,8 @@
 #include "Game/Flow/RankTracker.h"
 #include "Game/Flow/SerializableClass.h"
 #include "Game/Flow/ThemeItems.h"
+#include "Game/Plugins/Ads/Brandrel.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
-#include "Game/Plugins/StandIns/BrandrelStandIn.h"
 #include "Game/Plugins/StoreKitBinding.h"
 #include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/OsVersion.h"
@@ -194,7 +194,7 @@ void WebLinkButton::DeclareScriptMembers(scripthost::ClassBuilder<WebLinkButton>
 
 void ContentButton::OnActivated()
 {
-    BrandrelStandIn::SendContentRequest(flowtext::Utf8(placement), true, true, nullptr);
+    Brandrel::sendContentRequest(placement, true, true, nullptr);
 }
 
 void ContentButton::DeclareScriptMembers(scripthost::ClassBuilder<ContentButton>& c)

@@ -58,6 +58,12 @@ TEST(DeviceScriptTest, DeviceLinesCarryTheirNumbersAndWords)
          "a.profile\n/tmp/a b.bin"},
         {"1:cloud-remote-keys {\"coins\":4}", ScriptedEventKind::kCloudRemoteKeys, {}, "{\"coins\":4}"},
         {"1:cloud-account", ScriptedEventKind::kCloudAccount, {}, ""},
+        {"1:brandrel-close", ScriptedEventKind::kBrandrelClose, {}, ""},
+        {"1:brandrel-close ContentUnitTriggeredDismiss",
+         ScriptedEventKind::kBrandrelClose,
+         {},
+         "ContentUnitTriggeredDismiss"},
+        {"1:brandrel-reward coins 25 receipt one", ScriptedEventKind::kBrandrelReward, {25}, "coins\nreceipt one"},
     };
     for (const Case& c : cases)
     {
@@ -70,11 +76,27 @@ TEST(DeviceScriptTest, DeviceLinesCarryTheirNumbersAndWords)
         EXPECT_EQ(settings.script[0].values, c.values) << c.entry;
         EXPECT_EQ(settings.script[0].text, c.text) << c.entry;
     }
-    for (const char* bad :
-         {"1:tilt 1 2", "1:tilt 1 2 3 4", "1:tilt a 0 0", "1:pad-button 0 a", "1:pad", "1:pad-pause",
-          "1:location-fail now", "1:heading 1 2 3 4", "1:key-down", "1:key-down 0", "1:key-up 2.5", "1:key-down 27 1",
-          "1:key-up -27", "1:key-down escape", "1:pellucet-button", "1:pellucet-button ok", "1:pellucet-close now",
-          "1:cloud-not-downloaded", "1:cloud-download now"})
+    for (const char* bad : {"1:tilt 1 2",
+                            "1:tilt 1 2 3 4",
+                            "1:tilt a 0 0",
+                            "1:pad-button 0 a",
+                            "1:pad",
+                            "1:pad-pause",
+                            "1:location-fail now",
+                            "1:heading 1 2 3 4",
+                            "1:key-down",
+                            "1:key-down 0",
+                            "1:key-up 2.5",
+                            "1:key-down 27 1",
+                            "1:key-up -27",
+                            "1:key-down escape",
+                            "1:pellucet-button",
+                            "1:pellucet-button ok",
+                            "1:pellucet-close now",
+                            "1:cloud-not-downloaded",
+                            "1:cloud-download now",
+                            "1:brandrel-reward coins",
+                            "1:brandrel-reward coins many r"})
     {
         std::vector<std::string> problems;
         const ShellSettings settings = ParseShellSettings(nullptr, nullptr, nullptr, nullptr, nullptr, bad, &problems);

@@ -317,7 +317,8 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
                     {GameObject::kClassID, Transform::kClassID, AudioSource::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
-    // The service bootstrap.
+    // The service bootstrap and the ads plugin's start-up.
+    expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
     // The game run: the result screen with its behaviour,
     // the front end's root (its scaler); the overlay backdrop and the flash (panel, group and element each), the
@@ -533,16 +534,16 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
-        // the service bootstrap's three, the 372 of the game run, those of the bundle content and the 9 of the
-        // slope's, the language settings', the 9 of the placement content, the object pool's 3, the item store's,
-        // the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's 3, the
-        // panels', the statistics tracker's 3, the score displays', the goal screen's, the shop's, the offer
+        // the service bootstrap's three, the ads start-up's three, the 372 of the game run, those of the bundle content
+        // and the 9 of the slope's, the language settings', the 9 of the placement content, the object pool's 3, the
+        // item store's, the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's
+        // 3, the panels', the statistics tracker's 3, the score displays', the goal screen's, the shop's, the offer
         // screens', the main menu's sub-screens', the screens' labels and the interface camera's;
         // in level 1 the boot screen's object,
         // Transform, source and two behaviours).
         const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 372 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount + 9 +
-                                   3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
+            level.index == 0 ? 5 + 17 + 3 + 3 + 372 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount +
+                                   9 + 3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
                                    GetGoalListObjectClasses().size() + GetWorldPlacementObjectClasses().size() +
                                    GetScoreHudObjectClasses().size() + GetGoalScreenObjectClasses().size() +
                                    GetShopObjectClasses().size() + GetOfferScreenObjectClasses().size() +
@@ -830,10 +831,11 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                 expected.insert(expected.end(), {AudioClip::kClassID, MonoBehaviour::kClassID});
             // The progress services' prefabs (store, storage, network time, analytics sink, ad rewards, the
             // social manager, the reporter set and its reporters): script, object, transform, behaviour each; then
-            // the script of the level's service bootstrap.
+            // the scripts of the level's service bootstrap and of the ads plugin's start-up.
             for (int prefab = 0; prefab < kProgressServicePrefabCount; ++prefab)
                 expected.insert(expected.end(), {MonoScript::kClassID, GameObject::kClassID, Transform::kClassID,
                                                  MonoBehaviour::kClassID});
+            expected.push_back(MonoScript::kClassID);
             expected.push_back(MonoScript::kClassID);
             // The game run's scripts as they are first used, and its prefabs: the start gate and banner, the
             // best marker (marker and label), the snow tree, the front end's three dialog prefabs, the day-tile

@@ -3,9 +3,12 @@
 // sinks and the ad reward handler of level 0's services.
 
 #include "Game/Flow/RankTracker.h"
+#include "Game/Plugins/Ads/BrandrelManager.h"
 #include "Game/Progress/AnalyticsService.h"
 #include "Game/Progress/ItemKinds.h"
 #include "Game/Progress/ProgressTexts.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 
 #include <optional>
@@ -219,35 +222,55 @@ TEST_F(ItemRuleTest, TheAnalyticsInstanceAnswersBeforeAnySinkStartedAndAStartedS
               (std::vector<std::string>{"Skip 3 5 goal null null", "Tap menu play null", "Bare 7 null null null"}));
 }
 
+namespace
+{
+// What the ads plugin's opt-out entry was given, in order.
+std::vector<bool>& OptOutCalls()
+{
+    static std::vector<bool> calls;
+    return calls;
+}
+
+void RecordOptOut(bool optOut)
+{
+    OptOutCalls().push_back(optOut);
+}
+} // namespace
+
 TEST_F(ItemRuleTest, AdRewardsGrantTheirCurrencyOncePerRewardId)
 {
     // Level 0's handler, started with the services: it listens and has told the plugin the player takes part.
+    OptOutCalls().clear();
+    scripthost::AddInternalCall("_brlSetOptOutStatus",
+                                reinterpret_cast<scripthost::InternalCallFunction>(&RecordOptOut));
     StartToMenu();
-    EXPECT_TRUE(AdsBindingStandIn::unlockedRewardEvent.HasHandlers());
-    EXPECT_EQ(AdsBindingStandIn::OptOutCalls(), std::vector<bool>{false});
-    using Reward = AdsBindingStandIn::BrandrelReward;
+    EXPECT_NE(BrandrelManager::get_unlockedRewardEvent(), nullptr);
+    EXPECT_EQ(OptOutCalls(), std::vector<bool>{false});
+    auto* manager =
+        dynamic_cast<BrandrelManager*>(ZorvaEngine::Object::FindObjectOfType(ZorvaEngine::TypeOf<BrandrelManager>()));
+    ASSERT_NE(manager, nullptr) << "the binding's first use made the callback object";
     struct Case
     {
-        Reward reward;
+        const char* reward;
+        const char* receipt;
         int32_t kind;
         int32_t added;
     };
     const Case cases[] = {
-        {{std::string("COINS"), "r1", 40}, 0, 40}, // any letter case
-        {{std::string("passes"), "r2", 3}, 3, 3},  // the fifth name gives kind 3
-        {{std::string("Stars"), "r3", 2}, 5, 2},   // no name gives kind 4
-        {{std::string("coins"), "r1", 40}, 0, 0},  // the same id again gives nothing
-        {{std::string("gems"), "r4", 0}, 1, 0},    // a quantity of 0 still marks the id
-        {{std::string("hearts"), "r5", 9}, 0, 0},  // not in the table: marked, nothing given
-        {{std::nullopt, "r6", 9}, 0, 0},           // no name: marked, nothing given
+        {R"({"quantity":"40","receipt":"r1","name":"COINS"})", "r1", 0, 40}, // any letter case
+        {R"({"quantity":"3","receipt":"r2","name":"passes"})", "r2", 3, 3},  // the fifth name gives kind 3
+        {R"({"quantity":"2","receipt":"r3","name":"Stars"})", "r3", 5, 2},   // no name gives kind 4
+        {R"({"quantity":"40","receipt":"r1","name":"coins"})", "r1", 0, 0},  // the same id again gives nothing
+        {R"({"quantity":"0","receipt":"r4","name":"gems"})", "r4", 1, 0},    // a quantity of 0 still marks the id
+        {R"({"quantity":"9","receipt":"r5","name":"hearts"})", "r5", 0, 0},  // not in the table: nothing given
+        {R"({"quantity":"9","receipt":"r6"})", "r6", 0, 0},                  // no name: marked, nothing given
     };
     for (const Case& c : cases)
     {
         const int32_t before = GameStateStore::GetCurrency(c.kind);
-        AdsBindingStandIn::unlockedRewardEvent.Raise(c.reward);
-        EXPECT_EQ(before + c.added, GameStateStore::GetCurrency(c.kind)) << c.reward.receipt;
-        EXPECT_TRUE(GameStateStore::HasKey(std::string(texts::kAdRewardKeyPrefix) + c.reward.receipt))
-            << c.reward.receipt;
+        manager->unlockedReward(scripthost::NewStringFromUtf8(c.reward));
+        EXPECT_EQ(before + c.added, GameStateStore::GetCurrency(c.kind)) << c.receipt;
+        EXPECT_TRUE(GameStateStore::HasKey(std::string(texts::kAdRewardKeyPrefix) + c.receipt)) << c.receipt;
     }
     EXPECT_EQ(0, GameStateStore::GetInt(std::string(texts::kAdRewardKeyPrefix) + "r4"));
     EXPECT_EQ(0, GameStateStore::GetCurrency(4));
@@ -257,5 +280,5 @@ TEST_F(ItemRuleTest, AdRewardsGrantTheirCurrencyOncePerRewardId)
     scripthost::ManagedArray* handlers = ZorvaEngine::Object::FindObjectsOfType(ZorvaEngine::TypeOf<AdRewardHandler>());
     ASSERT_TRUE(handlers != nullptr && handlers->GetLength() == 1);
     ZorvaEngine::Object::DestroyImmediate(handlers->At<ZorvaEngine::Object*>(0));
-    EXPECT_FALSE(AdsBindingStandIn::unlockedRewardEvent.HasHandlers());
+    EXPECT_EQ(BrandrelManager::get_unlockedRewardEvent(), nullptr);
 }

@@ -10,7 +10,7 @@
 #include "Game/Progress/Profile.h"
 #include "Game/UI/Screens/MainMenuScreen.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
-#include "Game/World/Terrain/StandIns/StandInCallLog.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Tests/Game/UI/Screens/ScreenTestSupport.h"
 
 #include <memory>
@@ -21,6 +21,15 @@ namespace
 {
 namespace api = ZorvaEngine;
 
+// The ads plugin's content requests: "<placement> <overlay> <animate> <dimensions>".
+std::vector<std::string> g_ContentRequests;
+
+void RecordContentRequest(const char* placement, bool overlay, bool animate, const char* dimensions)
+{
+    g_ContentRequests.push_back(std::string(placement) + (overlay ? " true" : " false") +
+                                (animate ? " true " : " false ") + (dimensions != nullptr ? dimensions : "null"));
+}
+
 class MainMenuTest : public ScreenTest
 {
   protected:
@@ -29,6 +38,9 @@ class MainMenuTest : public ScreenTest
         ScreenTest::SetUp();
         if (HasFatalFailure())
             return;
+        g_ContentRequests.clear();
+        scripthost::AddInternalCall("_brlSendContentRequest",
+                                    reinterpret_cast<scripthost::InternalCallFunction>(&RecordContentRequest));
         m_Main = dynamic_cast<MainMenuScreen*>(m_Menu->startScreen);
         ASSERT_NE(m_Main, nullptr) << "level 0's start screen is the main menu";
         ASSERT_EQ(MainMenuScreen::Live(), m_Main);
@@ -214,7 +226,7 @@ TEST_F(MainMenuTest, ItAsksForItsAdsContentWhenItStartsAndTheVersionNoticeShowsO
     notice->config = scripthost::Heap::New<VersionNoticeConfig>(&scripthost::ClassOf<VersionNoticeConfig>());
     notice->config->contentVersion = 3;
     Start();
-    EXPECT_EQ(StandInCallLog::Count("Brandrel.SendContentRequest main_menu true true null"), 1u);
+    EXPECT_EQ(g_ContentRequests, std::vector<std::string>{"main_menu true true null"});
     MessageDialog* shown = m_Menu->GetOpenDialog();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(NameOf(shown->get_gameObject()), GameConstants::kVersionNoticeObjectName);

@@ -47,6 +47,15 @@ void RecordWebPage(const char* url, bool showControls)
     g_WebPages.push_back(std::string(url) + (showControls ? " true" : " false"));
 }
 
+// The ads plugin's content requests: "<placement> <overlay> <animate> <dimensions>".
+std::vector<std::string> g_ContentRequests;
+
+void RecordContentRequest(const char* placement, bool overlay, bool animate, const char* dimensions)
+{
+    g_ContentRequests.push_back(std::string(placement) + (overlay ? " true" : " false") +
+                                (animate ? " true " : " false ") + (dimensions != nullptr ? dimensions : "null"));
+}
+
 struct LinkEntry
 {
     const char* url;
@@ -73,6 +82,9 @@ class LinkButtonTest : public FlowPlayerTest
         scripthost::AddInternalCall("_pellucetShowWebPage",
                                     reinterpret_cast<scripthost::InternalCallFunction>(&RecordWebPage));
         g_WebPages.clear();
+        scripthost::AddInternalCall("_brlSendContentRequest",
+                                    reinterpret_cast<scripthost::InternalCallFunction>(&RecordContentRequest));
+        g_ContentRequests.clear();
         SetSystemVersion("7.1");
     }
     void TearDown() override
@@ -231,8 +243,7 @@ TEST_F(LinkButtonTest, AContentButtonAsksForItsPlacementShownAtOnceAndAnimatedWi
     auto* button = NewBehaviour<ContentButton>("More Games Button");
     button->placement = flowtext::Str("more_games");
     Click(button);
-    EXPECT_EQ(CallsStartingWith("Brandrel."),
-              (std::vector<std::string>{"Brandrel.SendContentRequest more_games true true null"}));
+    EXPECT_EQ(g_ContentRequests, std::vector<std::string>{"more_games true true null"});
 }
 
 TEST_F(LinkButtonTest, ALanguageButtonSwitchesTheStringTablesToItsLanguage)

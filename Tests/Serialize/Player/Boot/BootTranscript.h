@@ -116,12 +116,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 221 unused Assets to reduce memory usage. Loaded Objects now: 3794.
+Unloading 221 unused Assets to reduce memory usage. Loaded Objects now: 3798.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 1997 unused Assets to reduce memory usage. Loaded Objects now: 217.
+Unloading 1998 unused Assets to reduce memory usage. Loaded Objects now: 217.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
@@ -136,8 +136,6 @@ Camera GenericBindingCacheStandIn
 Camera SetDisplayCountQuery
 Core SetIAnimation
 Core SetITerrainManager
-Game/Plugins BrandrelStandIn
-Game/Progress AdsBindingStandIn
 Game/Tween ImmediateGuiStandIn
 Game/UI/Toolkit GUILayoutLabelStandIn
 GfxDevice SetGfxDeviceFactory

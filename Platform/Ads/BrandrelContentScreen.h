@@ -1,0 +1,30 @@
+#pragma once
+// The ads service's content as the player sees it: the fake SDK's content unit for a placement, a card over a
+// dimmed backdrop with the unit's title and text and a "Close" button that dismisses it. Drawn in software
+// into an RGBA picture of the window's size; the shell lays the picture over its window while the content is
+// shown.
+
+#include "Platform/Ads/BrandrelService.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace brandrel
+{
+struct ContentPicture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba; // width * height * 4 bytes, rows top to bottom
+    // The "Close" button, in pixels from the top left corner.
+    int closeLeft = 0, closeTop = 0, closeWidth = 0, closeHeight = 0;
+
+    bool IsCloseAt(double x, double y) const
+    {
+        return x >= closeLeft && y >= closeTop && x < closeLeft + closeWidth && y < closeTop + closeHeight;
+    }
+};
+
+// The shown content's picture at the size (pixels; at least 64 x 64).
+ContentPicture DrawContent(const ShownContent& content, int width, int height);
+} // namespace brandrel
