@@ -1,9 +1,9 @@
 #include "Platform/Core/ApplicationFolders.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace
