@@ -6,6 +6,21 @@
 #include <cmath>
 #include <new>
 
+namespace
+{
+// Cells are stored in 16 bits; a coordinate beyond that range, or one that is not a number (an agent thrown to
+// infinity), lands in the edge cell instead of overflowing the conversion.
+int CellOf(float scaled)
+{
+    const float cell = std::floor(scaled);
+    if (!(cell > -32768.0f))
+        return -32768;
+    if (!(cell < 32767.0f))
+        return 32767;
+    return static_cast<int>(cell);
+}
+}
+
 dtNeighbourGrid::~dtNeighbourGrid()
 {
     release();
@@ -61,10 +76,10 @@ void dtNeighbourGrid::clear(float cellWidth, float cellDepth)
 
 void dtNeighbourGrid::addItem(uint16_t id, float minX, float minZ, float maxX, float maxZ)
 {
-    const int x0 = static_cast<int>(std::floor(minX * m_invCellWidth));
-    const int z0 = static_cast<int>(std::floor(minZ * m_invCellDepth));
-    const int x1 = static_cast<int>(std::floor(maxX * m_invCellWidth));
-    const int z1 = static_cast<int>(std::floor(maxZ * m_invCellDepth));
+    const int x0 = CellOf(minX * m_invCellWidth);
+    const int z0 = CellOf(minZ * m_invCellDepth);
+    const int x1 = CellOf(maxX * m_invCellWidth);
+    const int z1 = CellOf(maxZ * m_invCellDepth);
     m_bounds[0] = std::min(m_bounds[0], x0);
     m_bounds[1] = std::min(m_bounds[1], z0);
     m_bounds[2] = std::max(m_bounds[2], x1);
@@ -90,10 +105,10 @@ int dtNeighbourGrid::queryItems(float minX, float minZ, float maxX, float maxZ, 
 {
     if (m_bucketCount == 0 || maxIds <= 0)
         return 0;
-    const int x0 = std::max(static_cast<int>(std::floor(minX * m_invCellWidth)), m_bounds[0]);
-    const int z0 = std::max(static_cast<int>(std::floor(minZ * m_invCellDepth)), m_bounds[1]);
-    const int x1 = std::min(static_cast<int>(std::floor(maxX * m_invCellWidth)), m_bounds[2]);
-    const int z1 = std::min(static_cast<int>(std::floor(maxZ * m_invCellDepth)), m_bounds[3]);
+    const int x0 = std::max(CellOf(minX * m_invCellWidth), m_bounds[0]);
+    const int z0 = std::max(CellOf(minZ * m_invCellDepth), m_bounds[1]);
+    const int x1 = std::min(CellOf(maxX * m_invCellWidth), m_bounds[2]);
+    const int z1 = std::min(CellOf(maxZ * m_invCellDepth), m_bounds[3]);
     int count = 0;
     const auto sameCell = [](const Entry& entry, int x, int z)
     { return entry.cellX == static_cast<int16_t>(x) && entry.cellZ == static_cast<int16_t>(z); };
@@ -106,6 +121,25 @@ int dtNeighbourGrid::queryItems(float minX, float minZ, float maxX, float maxZ, 
                 if (count >= maxIds)
                     return count;
             }
+        return count;
+    }
+    if (x0 > x1 || z0 > z1)
+        return 0;
+    // A box over many more cells than the grid holds entries (agents scattered to the edge cells) walks the
+    // entries, not the cells.
+    constexpr int64_t kCellWalkLimit = 4096;
+    if (static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > std::max<int64_t>(kCellWalkLimit, m_poolHead))
+    {
+        for (int i = 0; i < m_poolHead; ++i)
+        {
+            const Entry& entry = m_pool[i];
+            if (entry.cellX < x0 || entry.cellX > x1 || entry.cellZ < z0 || entry.cellZ > z1 ||
+                std::find(outIds, outIds + count, entry.id) != outIds + count)
+                continue;
+            outIds[count++] = entry.id;
+            if (count >= maxIds)
+                return count;
+        }
         return count;
     }
     const bool xDown = (orderBits & 1) != 0, zDown = (orderBits & 2) != 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -103,4 +105,24 @@ TEST(NavNeighbourGrid, AFullPoolStopsAdding)
     EXPECT_EQ(grid->entryCount(), 3);
     EXPECT_EQ(Query(*grid, 1.2f, 0.2f, 1.3f, 0.3f), "1");
     EXPECT_EQ(Query(*grid, 0.2f, 0.2f, 0.3f, 0.3f), "2 1");
+}
+
+TEST(NavNeighbourGrid, CoordinatesBeyondTheCellRangeLandInTheEdgeCells)
+{
+    // An agent thrown to infinity, one at a coordinate that is not a number and one far past the 16-bit cells.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    GridPtr grid = MakeGrid(16);
+    grid->addItem(1, inf, inf, inf, inf);
+    grid->addItem(2, nan, nan, nan, nan);
+    grid->addItem(3, -1.0e12f, 0.5f, -1.0e12f, 0.5f);
+    grid->addItem(4, 0.5f, 0.5f, 0.5f, 0.5f);
+    EXPECT_EQ(grid->bounds()[0], -32768);
+    EXPECT_EQ(grid->bounds()[2], 32767);
+    EXPECT_EQ(grid->entryCount(), 4);
+    EXPECT_EQ(Query(*grid, 0.2f, 0.2f, 0.8f, 0.8f), "4");
+    EXPECT_EQ(Query(*grid, inf, inf, inf, inf), "1");
+    // A query over the whole range walks the entries rather than four billion cells.
+    EXPECT_EQ(Query(*grid, -inf, -inf, inf, inf), "1 2 3 4");
+    EXPECT_EQ(Query(*grid, -inf, -inf, inf, inf, 0, 2), "1 2");
 }

@@ -70,7 +70,11 @@ void ProceduralTexture::CheckBakedDataAfterRead()
 int ProceduralTexture::BakedMipLevelsCovered() const
 {
     const TextureParameters& p = m_BakedParameters;
-    const int wanted = std::max(1, p.mipLevels);
+    // Stored parameters without pixels are kept as read; they describe nothing to upload.
+    if (m_BakedData.empty() || p.width <= 0 || p.height <= 0 || p.width > kMaxBakedSide || p.height > kMaxBakedSide ||
+        !IsValidTextureFormat(p.textureFormat))
+        return 0;
+    const int wanted = std::clamp(p.mipLevels, 1, CalculateMipMapCount(p.width, p.height, 1));
     int covered = 0;
     for (int level = 1; level <= wanted; ++level)
     {

@@ -125,6 +125,19 @@ TEST_F(ProceduralTextureTest, BakedDataUploadsOnlyTheLevelsItsBytesHold)
     EXPECT_TRUE(ConsoleHas("do not hold their first level (100 of 16384 bytes)")) << console.size();
     read->AwakeAfterLoad(0);
     EXPECT_EQ(1, device.uploads.back().width); // the placeholder
+
+    // Stored parameters too large to describe an image, with or without bytes, upload nothing.
+    const size_t uploads = device.uploads.size();
+    for (const TextureParameters& huge : {TextureParameters{1392508928, 512, 1, kTexFormatRGBA32},
+                                          TextureParameters{8, 8, 2000000000, kTexFormatRGBA32}})
+    {
+        ProceduralTexture* stored = MakeTexture(kCheckerUID);
+        stored->m_BakedParameters = huge;
+        stored->m_BakedData.assign(huge.width == 8 ? 340 : 0, 1); // all four levels of 8x8
+        stored->UploadBakedData();
+    }
+    ASSERT_EQ(uploads + 1, device.uploads.size());
+    EXPECT_EQ(4, device.uploads.back().mipCount); // an 8x8 image has four levels, whatever the record says
 }
 
 TEST_F(ProceduralTextureTest, GeneratedImagesUpdateInPlaceAtTheSameSizeAndRecreateAtANewOne)
