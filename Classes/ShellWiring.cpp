@@ -25,6 +25,7 @@
 #include "Platform/GameNetwork/GameNetwork.h"
 #include "Platform/Network/URLConnection.h"
 #include "Platform/Pellucet/PellucetService.h"
+#include "Platform/Pellucet/PellucetWebServices.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -150,6 +151,8 @@ void InstallDownloads()
 // The device-utilities plugin's native side answers scripts through the engine's plugin message queue and
 // writes its own lines to the console.
 const SeamDeclaration kPellucetMessageSinkDeclaration("pellucet::SetMessageSink", "Shell");
+// Its registration and JSON-post web services are answered in process: nothing it sends leaves the machine.
+const SeamDeclaration kPellucetWebServicesDeclaration("pellucet::WebServices::Install", "Shell");
 const SeamDeclaration kCloudMessageSinkDeclaration("cloud::SetMessageSink", "Shell");
 const SeamDeclaration kCloudLaunchDeclaration("cloud::Service::Launch", "Shell");
 // The game network plugin's native side answers the same way, and pauses the engine while its screens show.
@@ -171,6 +174,8 @@ void InstallPluginNatives()
     pellucet::SetMessageSink(&ZorvaSendMessage);
     pellucet::SetLogSink(&PellucetLogLine);
     MarkSeamFilledByProduction("pellucet::SetMessageSink");
+    pellucet::WebServices::Get().Install();
+    MarkSeamFilledByProduction("pellucet::WebServices::Install");
     // The document cloud's native side: the same queue and console; launching starts its container search.
     cloud::SetMessageSink(&ZorvaSendMessage);
     cloud::SetLogSink(&PellucetLogLine);

@@ -1,6 +1,7 @@
 #include "Platform/Network/URLConnection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <curl/curl.h>
@@ -27,6 +28,8 @@ struct URLConnection::Transfer
     std::string user;
     std::string password;
     curl_off_t uploadReported = 0;
+    // Answered in process, never by curl.
+    InProcessHandler inProcess;
 };
 
 namespace
@@ -37,6 +40,7 @@ struct ConnectionPump
     std::vector<std::unique_ptr<URLConnection::Transfer>> transfers;
     bool inPerform = false;
     std::function<void()> startObserver;
+    std::vector<std::pair<std::string, InProcessHandler>> inProcessHosts;
 
     ConnectionPump()
     {
@@ -307,7 +311,73 @@ void Complete(URLConnection::Transfer& transfer, CURLcode result)
     transfer.ended = true;
     transfer.delegate->DidFinishLoading(*transfer.owner);
 }
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The in-process handler serving the request's host, if any (http and https addresses only).
+InProcessHandler FindInProcessHost(const URLRequest& request)
+{
+    const ConnectionPump& pump = GetPump();
+    if (pump.inProcessHosts.empty() ||
+        !(StartsWithNoCase(request.url, "http:") || StartsWithNoCase(request.url, "https:")))
+        return {};
+    CURLU* parts = curl_url();
+    if (parts == nullptr)
+        return {};
+    std::string host;
+    char* value = nullptr;
+    if (curl_url_set(parts, CURLUPART_URL, request.url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_HOST, &value, 0) == CURLUE_OK && value != nullptr)
+        host = LowerCase(value);
+    curl_free(value);
+    curl_url_cleanup(parts);
+    for (const auto& [name, handler] : pump.inProcessHosts)
+        if (name == host)
+            return handler;
+    return {};
+}
+
+// Answers one in-process transfer: the body sent, the response, the data and the end, each callback
+// checked for a cancel.
+void AnswerInProcess(URLConnection::Transfer& transfer)
+{
+    const InProcessAnswer answer = transfer.inProcess(transfer.request);
+    const int64_t sent = static_cast<int64_t>(transfer.request.body.size());
+    if (sent > 0 && !transfer.cancelled)
+        transfer.delegate->DidSendBodyData(*transfer.owner, sent, sent, sent);
+    if (!transfer.cancelled)
+    {
+        URLResponse response;
+        response.isHTTP = true;
+        response.statusCode = answer.statusCode;
+        response.expectedContentLength = static_cast<int64_t>(answer.body.size());
+        response.headerFields = answer.headers;
+        transfer.responseDelivered = true;
+        transfer.delegate->DidReceiveResponse(*transfer.owner, response);
+    }
+    if (!transfer.cancelled && !answer.body.empty())
+        transfer.delegate->DidReceiveData(*transfer.owner, reinterpret_cast<const uint8_t*>(answer.body.data()),
+                                          answer.body.size());
+    const bool finish = !transfer.cancelled;
+    transfer.ended = true;
+    if (finish)
+        transfer.delegate->DidFinishLoading(*transfer.owner);
+}
 } // namespace
+
+void SetInProcessHost(const std::string& host, InProcessHandler handler)
+{
+    auto& hosts = GetPump().inProcessHosts;
+    const std::string name = LowerCase(host);
+    hosts.erase(std::remove_if(hosts.begin(), hosts.end(), [&](const auto& entry) { return entry.first == name; }),
+                hosts.end());
+    if (handler)
+        hosts.emplace_back(name, std::move(handler));
+}
 
 void ParseResponseHeaderLine(const char* line, size_t length, URLResponse& response)
 {
@@ -342,10 +412,17 @@ std::unique_ptr<URLConnection> URLConnection::Start(const URLRequest& request, U
     transfer->delegate = delegate;
     transfer->request = request;
     transfer->isHTTP = StartsWithNoCase(request.url, "http:") || StartsWithNoCase(request.url, "https:");
-    transfer->easy = curl_easy_init();
+    transfer->inProcess = FindInProcessHost(request);
     std::unique_ptr<URLConnection> connection(new URLConnection(transfer));
     transfer->owner = connection.get();
     pump.transfers.push_back(std::move(owned));
+    if (transfer->inProcess)
+    {
+        if (pump.startObserver)
+            pump.startObserver();
+        return connection;
+    }
+    transfer->easy = curl_easy_init();
     if (transfer->easy == nullptr)
     {
         transfer->ended = true;
@@ -392,6 +469,14 @@ size_t PumpURLConnections(double waitSeconds)
         return GetRunningURLConnectionCount();
     int running = 0;
     pump.inPerform = true;
+    // In-process transfers started before this pump; those their callbacks start wait for the next one.
+    std::vector<URLConnection::Transfer*> answered;
+    for (const auto& transfer : pump.transfers)
+        if (transfer->inProcess && !transfer->ended)
+            answered.push_back(transfer.get());
+    for (URLConnection::Transfer* transfer : answered)
+        if (!transfer->ended)
+            AnswerInProcess(*transfer);
     curl_multi_perform(pump.multi, &running);
     if (running > 0 && waitSeconds > 0.0)
     {

@@ -111,6 +111,19 @@ class URLConnection
     Transfer* m_Transfer;
 };
 
+// An in-process web service: requests to its host (http or https, any port, the host compared without case) are
+// answered by the handler on the pumping thread, at the next pump, and never reach the network. The handler
+// sees the request as started; its answer arrives as a response, the body in one piece, and the end.
+struct InProcessAnswer
+{
+    int statusCode = 200;
+    HeaderList headers;
+    std::string body;
+};
+using InProcessHandler = std::function<InProcessAnswer(const URLRequest& request)>;
+// An empty handler takes the host out; requests already started keep the handler they found.
+void SetInProcessHost(const std::string& host, InProcessHandler handler);
+
 // Moves every running transfer on and delivers their callbacks; waits up to waitSeconds for activity first
 // when transfers are running. A call from within a callback does nothing. Returns the running count.
 size_t PumpURLConnections(double waitSeconds);

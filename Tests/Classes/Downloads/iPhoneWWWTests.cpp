@@ -2,6 +2,7 @@
 #include "Classes/WWWConnection.h"
 #include "Classes/iPhoneWWW.h"
 #include "Platform/Network/URLConnection.h"
+#include "Platform/Pellucet/PellucetWebServices.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Tests/Support/LoopbackHTTPServer.h"
 
@@ -357,4 +358,32 @@ TEST(iPhoneWWWRunLoop, TheRunLoopMovesADownloadOnUntilItIsDone)
     for (int turn = 0; turn < 3; ++turn)
         loop.RunOneTurn();
     EXPECT_EQ(net::GetRunningURLConnectionCount(), 0u);
+}
+
+TEST(iPhoneWWWResponses, TheDeviceUtilitiesWebServicesAnswerInProcess)
+{
+    pellucet::WebServices& services = pellucet::WebServices::Get();
+    services.Install();
+    DownloadPointer registration =
+        StartDownload(std::string("https://") + pellucet::kRegistrationServiceHost + "/devices?key=k&device=&token=0a");
+    ASSERT_TRUE(PumpUntilDone(*registration));
+    EXPECT_TRUE(registration->GetError().empty()) << registration->GetError().c_str();
+    EXPECT_EQ(DataOf(*registration), "{}");
+
+    services.SetAnswer(503, "busy");
+    WWWHeaderMap headers;
+    headers["Content-Type"] = "application/json";
+    DownloadPointer post = StartDownload(std::string("https://") + pellucet::kPostJsonServiceHost + "/plugin/post",
+                                         R"({"k":"1"})", headers);
+    ASSERT_TRUE(PumpUntilDone(*post));
+    EXPECT_FALSE(post->GetError().empty());
+
+    const std::vector<pellucet::WebServiceRequest> requests = services.TakeRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].url, "https://registration.tumblecrest.invalid/devices?key=k&device=&token=0a");
+    EXPECT_EQ(requests[1].method, "POST");
+    EXPECT_EQ(requests[1].body, R"({"k":"1"})");
+    services.Uninstall();
+    EXPECT_FALSE(services.IsInstalled());
 }

@@ -3,6 +3,7 @@
 
 #include "Game/Plugins/Json/CompactJson.h"
 #include "Platform/ScriptHost/Utf16Text.h"
+#include "Tests/Game/Plugins/Json/JsonTestText.h"
 #include "Tests/Game/Tween/PluginKit/PluginKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,7 @@
 
 namespace
 {
-std::u16string U(const std::string& utf8)
-{
-    return scripthost::Utf8ToUtf16(utf8);
-}
+using jsontest::U;
 
 JsonValue Decode(const std::string& text)
 {

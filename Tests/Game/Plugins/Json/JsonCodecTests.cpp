@@ -4,6 +4,7 @@
 
 #include "Game/Plugins/Json/JsonCodec.h"
 #include "Platform/ScriptHost/Utf16Text.h"
+#include "Tests/Game/Plugins/Json/JsonTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,7 @@
 
 namespace
 {
-std::u16string U(const std::string& utf8)
-{
-    return scripthost::Utf8ToUtf16(utf8);
-}
+using jsontest::U;
 
 std::string Snippet()
 {

@@ -1,7 +1,9 @@
 // PellucetManager: messages posted through ZorvaSendMessage and drained by the player loop's own step raise
 // the events in posting order, with the Part's decoding of prompt texts and payloads.
 
+#include "Game/Plugins/Pellucet/PellucetBinding.h"
 #include "Game/Plugins/Pellucet/PellucetManager.h"
+#include "Platform/Pellucet/PellucetWebServices.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Tests/Game/Plugins/Pellucet/PellucetTestSupport.h"
 
@@ -77,6 +79,12 @@ TEST_F(PellucetManagerTest, ARegistrationStoresTheTokenAndWithoutAKeySendsNoRequ
               "https://registration.tumblecrest.invalid/devices?key=a%20b%26c&device=&token=0a1b");
     P::sendDeviceIdentifier = true;
     EXPECT_EQ(P::RegistrationAddress().find("&device=&"), std::string::npos);
+    // The default addresses are those the shell serves in process, so nothing goes to the network.
+    EXPECT_EQ(P::RegistrationAddress().rfind(std::string("https://") + pellucet::kRegistrationServiceHost + "/", 0),
+              0u);
+    EXPECT_EQ(std::string(PellucetBinding::kPostJsonAddress)
+                  .rfind(std::string("https://") + pellucet::kPostJsonServiceHost + "/", 0),
+              0u);
 }
 
 TEST_F(PellucetManagerTest, NotificationPayloadsDecodeToMapsAndAnUnreadableOneGivesNullWithOneLogLine)
