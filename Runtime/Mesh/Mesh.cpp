@@ -195,7 +195,7 @@ uint32_t Mesh::ResizeVertices(uint32_t count, uint32_t channels)
 }
 
 uint32_t Mesh::ResizeVertices(uint32_t count, uint32_t channels, const VertexStreamsLayout& streams,
-                              const VertexChannelsLayout& formats)
+                              const VertexChannelsLayout& formats, bool fillDefaults)
 {
     const VertexData& data = m_VertexData;
     const uint32_t oldChannels = data.GetChannelMask();
@@ -219,7 +219,7 @@ uint32_t Mesh::ResizeVertices(uint32_t count, uint32_t channels, const VertexStr
 
     WaitForPendingFence();
     m_VertexData.Resize(count, channels, streams, formats);
-    if (blockMissing)
+    if (blockMissing && fillDefaults)
         FillDefaultChannels(0, count, m_VertexData.GetChannelMask());
     if (!m_Skin.empty())
         m_Skin.resize(count);
@@ -605,7 +605,8 @@ bool Mesh::SetIndices(const void* source, uint32_t count, uint32_t subMesh, int 
     {
         sub.firstVertex = count > 0 ? lowest : 0;
         sub.vertexCount = count > 0 ? highest - lowest + 1 : 0;
-        RecalculateSubMeshBounds(subMesh, false);
+        if ((options & kMeshIndicesCallerBounds) == 0)
+            RecalculateSubMeshBounds(subMesh, false);
         BoundsChanged();
     }
     if ((options & kMeshIndicesDirtyCollision) != 0)
@@ -843,6 +844,14 @@ void Mesh::RecalculateBounds()
     RecalculateMeshBounds();
     for (uint32_t s = 0; s < GetSubMeshCount(); ++s)
         RecalculateSubMeshBounds(s, HasCpuVertexData());
+    BoundsChanged();
+}
+
+void Mesh::SetSubMeshBounds(uint32_t subMesh, const AABB& bounds)
+{
+    if (subMesh >= GetSubMeshCount())
+        return;
+    m_SubMeshes[subMesh].localAABB = bounds;
     BoundsChanged();
 }
 

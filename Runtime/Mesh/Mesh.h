@@ -44,6 +44,7 @@ enum MeshSetIndicesOptions : uint32_t
     kMeshIndicesDirtyCollision = 0x4,   // mark the collision data dirty
     kMeshIndicesOnlyReserve = 0x8,      // make the room only: no null check, no range check, no copy
     kMeshIndicesWholeMeshBounds = 0x10, // submesh 0 takes the whole mesh's range and bounds
+    kMeshIndicesCallerBounds = 0x20,    // the caller gives the submesh its bounds (SetSubMeshBounds) afterwards
 };
 
 // Four weights and four bone indices per vertex (the script BoneWeight layout).
@@ -152,10 +153,11 @@ class Mesh : public NamedObject
     const VertexData& GetVertexData() const { return m_VertexData; }
     VertexData& GetVertexDataForWriting() { return m_VertexData; }
 
-    // Resizes with the mesh's own layouts (or the given ones); answers the channels that were added.
+    // Resizes with the mesh's own layouts (or the given ones); answers the channels that were added. A block made
+    // anew gets the channels' default values, unless the caller writes every vertex itself (fillDefaults false).
     uint32_t ResizeVertices(uint32_t count, uint32_t channels);
     uint32_t ResizeVertices(uint32_t count, uint32_t channels, const VertexStreamsLayout& streams,
-                            const VertexChannelsLayout& formats);
+                            const VertexChannelsLayout& formats, bool fillDefaults = true);
     void UpdateVertexLayout() { ResizeVertices(GetVertexCount(), GetAvailableChannels()); }
     const VertexStreamsLayout& GetStreamsLayout() const;
     const VertexChannelsLayout& GetChannelsLayout() const;
@@ -183,6 +185,8 @@ class Mesh : public NamedObject
     // ---- Bounds, normals, lifecycle --------------------------------------------------------------------
     const AABB& GetBounds() const { return m_LocalAABB; }
     void SetBounds(const AABB& bounds);
+    // A submesh's box from a caller that knows it (it wrote the vertices); out-of-range submeshes are ignored.
+    void SetSubMeshBounds(uint32_t subMesh, const AABB& bounds);
     void RecalculateBounds();
     void RecalculateNormals();
     void Clear(bool keepVertexLayout);

@@ -41,16 +41,83 @@ struct SortKey
 };
 static_assert(sizeof(SortKey) == 16, "sort keys are 16-byte records");
 
-// Equal keys never overlap; the entry's place in the hierarchy keeps the result repeatable.
-inline bool SortsBefore(const SortKey& a, const SortKey& b)
+// Equal keys never overlap; the entry's place in the hierarchy keeps the result repeatable. A function object,
+// so the sort inlines the comparison (a function pointer is called for each of its some 20,000 comparisons).
+struct SortsBefore
 {
-    return a.high != b.high ? a.high < b.high : a.low < b.low;
+    bool operator()(const SortKey& a, const SortKey& b) const
+    {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
+    }
+};
+
+// Sorts keys made in entry order. Past the stack's count it is a stable least-significant-digit radix sort
+// on the texture, material and depth bytes: equal keys keep entry order, which is what the full comparison
+// gives. Digits every key shares are skipped, so a canvas of a few depths and materials takes a pass or two
+// where a comparison sort takes some 20,000 comparisons. `scratch` holds count keys.
+void SortEntryKeys(SortKey* keys, SortKey* scratch, int count)
+{
+    if (count <= kStackSortKeys)
+    {
+        std::sort(keys, keys + count, SortsBefore());
+        return;
+    }
+    // Digits 0-3: the texture (the low word's upper half); 4-11: material, then depth (the high word).
+    constexpr int kDigits = 12;
+    auto digitOf = [](const SortKey& key, int d) -> uint32_t
+    {
+        return d < 4 ? static_cast<uint32_t>(key.low >> (32 + 8 * d)) & 0xFFu
+                     : static_cast<uint32_t>(key.high >> (8 * (d - 4))) & 0xFFu;
+    };
+    // The bits in which some key differs from the first: only their digits are counted and sorted on.
+    uint64_t differHigh = 0, differLow = 0;
+    for (int i = 1; i < count; ++i)
+    {
+        differHigh |= keys[i].high ^ keys[0].high;
+        differLow |= keys[i].low ^ keys[0].low;
+    }
+    const SortKey differ{differHigh, differLow};
+    int digits[kDigits];
+    int digitCount = 0;
+    for (int d = 0; d < kDigits; ++d)
+        if (digitOf(differ, d) != 0)
+            digits[digitCount++] = d;
+    uint32_t histogram[kDigits][256];
+    std::fill_n(&histogram[0][0], digitCount * 256, 0u);
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < digitCount; ++k)
+            ++histogram[k][digitOf(keys[i], digits[k])];
+    SortKey* from = keys;
+    SortKey* to = scratch;
+    for (int k = 0; k < digitCount; ++k)
+    {
+        const int d = digits[k];
+        uint32_t* counts = histogram[k];
+        uint32_t offset = 0;
+        for (int b = 0; b < 256; ++b)
+        {
+            const uint32_t size = counts[b];
+            counts[b] = offset;
+            offset += size;
+        }
+        for (int i = 0; i < count; ++i)
+            to[counts[digitOf(from[i], d)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys)
+        std::copy(from, from + count, keys);
 }
 
-// Touching edges meet; a rectangle with a NaN meets everything (no comparison with it holds).
-bool RectsMeet(const Rectf& a, const Rectf& b)
+// A rectangle by its edges, so a test of two adds nothing.
+struct Edges
 {
-    return !(a.x + a.width < b.x) && !(b.x + b.width < a.x) && !(a.y + a.height < b.y) && !(b.y + b.height < a.y);
+    float x0, y0, x1, y1;
+};
+
+// Touching edges meet; a rectangle with a NaN meets everything (no comparison with it holds).
+bool RectsMeet(const Edges& a, const Edges& b)
+{
+    return !(a.x1 < b.x0) && !(b.x1 < a.x0) && !(a.y1 < b.y0) && !(b.y1 < a.y0);
 }
 
 bool IsFiniteRect(const Rectf& r)
@@ -85,9 +152,12 @@ void ComputeDepths(const CanvasEntry* entries, int count, core::vector<int32_t>&
     auto cellOf = [&](float v, float origin, float scale)
     { return std::min(side - 1, static_cast<int>(std::max(0.0f, (v - origin) * scale))); };
     // The rectangles side by side: the tests below read them in no particular order.
-    core::vector<Rectf, kMemTempAlloc> rects(static_cast<size_t>(count));
+    core::vector<Edges, kMemTempAlloc> rects(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        rects[static_cast<size_t>(i)] = entries[i].rect;
+    {
+        const Rectf& r = entries[i].rect;
+        rects[static_cast<size_t>(i)] = Edges{r.x, r.y, r.x + r.width, r.y + r.height};
+    }
 
     // Each cell is a list through the node array (newest first), so binning allocates two arrays in all.
     struct Node
@@ -99,28 +169,26 @@ void ComputeDepths(const CanvasEntry* entries, int count, core::vector<int32_t>&
     core::vector<Node, kMemTempAlloc> nodes;
     nodes.reserve(static_cast<size_t>(count) * 4);
     core::vector<int32_t, kMemTempAlloc> wide; // entries tested against every later one
-    core::vector<int32_t, kMemTempAlloc> seenAt(static_cast<size_t>(count), -1);
     for (int i = 0; i < count; ++i)
     {
-        const Rectf r = rects[static_cast<size_t>(i)];
+        const Edges r = rects[static_cast<size_t>(i)];
         int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
-        bool isWide = !IsFiniteRect(r);
+        bool isWide = !IsFiniteRect(entries[i].rect);
         if (!isWide)
         {
             // A touching neighbour shares the border cell.
-            x0 = cellOf(r.x, minX, toCellX);
-            x1 = cellOf(r.x + r.width, minX, toCellX);
-            y0 = cellOf(r.y, minY, toCellY);
-            y1 = cellOf(r.y + r.height, minY, toCellY);
+            x0 = cellOf(r.x0, minX, toCellX);
+            x1 = cellOf(r.x1, minX, toCellX);
+            y0 = cellOf(r.y0, minY, toCellY);
+            y1 = cellOf(r.y1, minY, toCellY);
             isWide = (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerRect;
         }
+        // The depth is the deepest meeting entry's plus one; an entry met in two cells is tested twice, which
+        // gives the same maximum and costs less than remembering it.
         int32_t depth = -1;
         auto test = [&](int32_t j)
         {
-            if (seenAt[static_cast<size_t>(j)] == i)
-                return;
-            seenAt[static_cast<size_t>(j)] = i;
-            if (depths[static_cast<size_t>(j)] >= depth && RectsMeet(rects[static_cast<size_t>(j)], r))
+            if (depths[static_cast<size_t>(j)] > depth && RectsMeet(rects[static_cast<size_t>(j)], r))
                 depth = depths[static_cast<size_t>(j)];
         };
         for (int32_t j : wide)
@@ -164,6 +232,27 @@ inline ColorRGBA32 Modulate(ColorRGBA32 c, const ColorRGBA32& tint, uint32_t alp
 inline uint32_t QuadVertices(const CanvasEntry& entry)
 {
     return entry.vertices != nullptr && entry.vertexCount > 0 ? static_cast<uint32_t>(entry.vertexCount) & ~3u : 0u;
+}
+
+// The box of a run of positions, kept out of line so that its six scalars stay in registers (inlined into the
+// batch builder they are spilled to the stack on every vertex).
+[[gnu::noinline]] void RunBox(StrideIterator<Vector3f> positions, uint32_t first, uint32_t count, Vector3f& outLow,
+                              Vector3f& outHigh)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    float lowX = inf, lowY = inf, lowZ = inf, highX = -inf, highY = -inf, highZ = -inf;
+    for (uint32_t v = first; v < first + count; ++v)
+    {
+        const Vector3f q = positions[v];
+        lowX = std::min(lowX, q.x);
+        lowY = std::min(lowY, q.y);
+        lowZ = std::min(lowZ, q.z);
+        highX = std::max(highX, q.x);
+        highY = std::max(highY, q.y);
+        highZ = std::max(highZ, q.z);
+    }
+    outLow = Vector3f(lowX, lowY, lowZ);
+    outHigh = Vector3f(highX, highY, highZ);
 }
 
 CustomPropertyBlock* MakeTextureBlock(int32_t textureID)
@@ -244,12 +333,12 @@ void CanvasBatcher::ComputeDepthAndSort(const CanvasEntry* entries, int count, c
     SortKey* keys = stackKeys;
     if (count > kStackSortKeys)
     {
-        heapKeys.resize(static_cast<size_t>(count));
+        heapKeys.resize(static_cast<size_t>(count) * 2); // the keys, then the radix sort's scratch
         keys = heapKeys.data();
     }
     for (int i = 0; i < count; ++i)
         keys[i] = SortKey::Make(depths[static_cast<size_t>(i)], i, entries[i].material, entries[i].texture);
-    std::sort(keys, keys + count, SortsBefore);
+    SortEntryKeys(keys, count > kStackSortKeys ? keys + count : nullptr, count);
     outOrder.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         outOrder[static_cast<size_t>(i)] = keys[i].Entry();
@@ -362,7 +451,7 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
         StrideIterator<Vector3f> normal;
         StrideIterator<Vector4f> tangent;
         StrideIterator<Vector2f> uv1;
-        // The box of the written positions, grown in place (a call per vertex costs as much as the write).
+        // The box of the written positions: the union of the submeshes' boxes.
         Vector3f low = Vector3f(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
                                 std::numeric_limits<float>::infinity());
         Vector3f high = -low;
@@ -382,7 +471,9 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
         mesh->SetSubMeshCount(std::max<uint32_t>(1, submeshesPerMesh[m]));
         const uint64_t first = uint64_t{m} * kMaxVerticesPerMesh;
         const uint32_t vertices = static_cast<uint32_t>(std::min<uint64_t>(kMaxVerticesPerMesh, totalVertices - first));
-        mesh->ResizeVertices(totalVertices > first ? vertices : 0, channels, streams, GetDefaultChannelsLayout());
+        // Every channel of every vertex is written below: the new block needs no default values first.
+        mesh->ResizeVertices(totalVertices > first ? vertices : 0, channels, streams, GetDefaultChannelsLayout(),
+                             false);
         cache.m_Meshes.push_back(mesh->GetInstanceID());
         VertexData& data = mesh->GetVertexDataForWriting();
         writers.push_back(MeshWriter{mesh, data.GetChannelIterator<Vector3f>(kVertexChannelVertex),
@@ -413,6 +504,10 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
                 normal = e.matrix.MultiplyVector3(normal);
                 tangent = e.matrix.MultiplyVector3(tangent);
             }
+            // Locals, so the writes through the stride iterators need not reload the matrix and tint.
+            const Matrix4x4f matrix = e.matrix;
+            const ColorRGBA32 tint = e.color;
+            const UIVertex* source = e.vertices;
             for (uint32_t v = 0; v < n;)
             {
                 MeshWriter& w = writers[static_cast<size_t>(g / kMaxVerticesPerMesh)];
@@ -420,12 +515,9 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
                 const uint32_t run = std::min(n - v, kMaxVerticesPerMesh - local);
                 for (uint32_t i = 0; i < run; ++i)
                 {
-                    const UIVertex& in = e.vertices[v + i];
-                    const Vector3f p = e.matrix.MultiplyPoint3(in.position);
-                    w.position[local + i] = p;
-                    w.low = Vector3f(std::min(w.low.x, p.x), std::min(w.low.y, p.y), std::min(w.low.z, p.z));
-                    w.high = Vector3f(std::max(w.high.x, p.x), std::max(w.high.y, p.y), std::max(w.high.z, p.z));
-                    w.color[local + i] = Modulate(in.color, e.color, entryAlpha);
+                    const UIVertex& in = source[v + i];
+                    w.position[local + i] = matrix.MultiplyPoint3(in.position);
+                    w.color[local + i] = Modulate(in.color, tint, entryAlpha);
                     w.uv[local + i] = in.uv;
                 }
                 if (withPositionUVs)
@@ -464,8 +556,21 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
             out[5] = b;
         }
         const uint32_t submesh = nextSubmesh[piece.mesh]++;
-        writers[piece.mesh].mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), submesh, 0,
-                                             kMeshIndices16Bit);
+        MeshWriter& w = writers[piece.mesh];
+        w.mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), submesh, 0,
+                           kMeshIndices16Bit | kMeshIndicesCallerBounds);
+        // The piece's vertices are a run of their own, so its box is that run's: one walk over it, where the
+        // mesh would walk the indices and then the vertices they reach.
+        if (piece.vertexCount > 0)
+        {
+            Vector3f low, high;
+            RunBox(w.position, piece.firstVertex, piece.vertexCount, low, high);
+            w.mesh->SetSubMeshBounds(submesh, AABB((low + high) * 0.5f, (high - low) * 0.5f));
+            w.low = Vector3f(std::min(w.low.x, low.x), std::min(w.low.y, low.y), std::min(w.low.z, low.z));
+            w.high = Vector3f(std::max(w.high.x, high.x), std::max(w.high.y, high.y), std::max(w.high.z, high.z));
+        }
+        else
+            w.mesh->SetSubMeshBounds(submesh, AABB::zero);
         CanvasMeshCache::Submesh record;
         record.placeholder = !batch.drawable;
         record.mesh = static_cast<uint16_t>(piece.mesh);
@@ -480,7 +585,7 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
     }
     for (MeshWriter& w : writers)
     {
-        // SetIndices gave each submesh its range and bounds; the mesh's box comes from the writing.
+        // SetIndices gave each submesh its range, the pieces their bounds; the mesh's box is their union.
         const bool any = w.mesh->GetVertexCount() > 0;
         w.mesh->SetBounds(any ? AABB((w.low + w.high) * 0.5f, (w.high - w.low) * 0.5f) : AABB::zero);
         w.mesh->SetChannelsDirty(w.mesh->GetAvailableChannels(), true);

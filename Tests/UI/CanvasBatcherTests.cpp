@@ -3,6 +3,9 @@
 
 #include "Tests/UI/UITestSupport.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace UITests
 {
 namespace
@@ -54,15 +57,18 @@ TEST(CanvasBatcherTest, OverlapDepthOrdersAndMergesEntries)
 
 TEST(CanvasBatcherTest, ManyEntriesGetTheSameDepthsAsThePairwiseRule)
 {
-    // A scattered field of rectangles, some large: the grid's answer against every earlier pair.
+    // A scattered field of rectangles, some large: the grid's answer against every earlier pair. Materials and
+    // textures are instance IDs, negative ones (made at run time) included, and their high bytes differ too.
     std::vector<CanvasEntry> entries;
     uint32_t seed = 12345;
     auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    const int32_t kIds[] = {-70000, -3, 1, 2, 300, 1 << 20};
     for (int i = 0; i < 400; ++i)
     {
         const float size = (i % 37 == 0) ? 400.0f : static_cast<float>(next() % 20 + 1);
         entries.push_back(Entry(Rectf(static_cast<float>(next() % 500), static_cast<float>(next() % 500), size, size),
-                                static_cast<int>(next() % 4)));
+                                kIds[next() % 6]));
+        entries.back().texture = next() % 3 == 0 ? 0 : kIds[next() % 6];
     }
     std::vector<int32_t> depth(entries.size(), 0);
     for (size_t i = 0; i < entries.size(); ++i)
@@ -73,15 +79,19 @@ TEST(CanvasBatcherTest, ManyEntriesGetTheSameDepthsAsThePairwiseRule)
             if (!(p.x + p.width < q.x) && !(q.x + q.width < p.x) && !(p.y + p.height < q.y) && !(q.y + q.height < p.y))
                 depth[i] = std::max(depth[i], depth[j] + 1);
         }
+    // The order: depth, then material, then texture, then the entry's place, each as a signed number.
+    std::vector<int32_t> expected(entries.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        expected[i] = static_cast<int32_t>(i);
+    std::sort(expected.begin(), expected.end(),
+              [&](int32_t a, int32_t b)
+              {
+                  return std::make_tuple(depth[a], entries[a].material, entries[a].texture, a) <
+                         std::make_tuple(depth[b], entries[b].material, entries[b].texture, b);
+              });
     core::vector<int32_t> order;
     CanvasBatcher::ComputeDepthAndSort(entries.data(), static_cast<int>(entries.size()), order);
-    for (size_t k = 1; k < order.size(); ++k)
-    {
-        const int32_t before = order[k - 1], after = order[k];
-        ASSERT_LE(depth[before], depth[after]) << k;
-        if (depth[before] == depth[after])
-            ASSERT_LE(entries[before].material, entries[after].material) << k;
-    }
+    EXPECT_EQ(expected, std::vector<int32_t>(order.begin(), order.end()));
 }
 
 class BatchedMeshTest : public CanvasTest
