@@ -75,7 +75,7 @@ float LowestHeight(const xform& root, const xform& leftFoot, const xform& rightF
 }
 
 // x weighted towards the identity by w (x^w): t * w, the rotation's vector part scaled, sign(s) |s|^w.
-xform Weighted(const xform& x, float w)
+xform WeightedTowardsIdentity(const xform& x, float w)
 {
     xform result = ScaledTransform(x, w);
     result.q = NormalizeRotation(result.q);
@@ -99,15 +99,15 @@ xform RigidRepeat(const xform& base, xform step, double count)
 }
 
 // from's position and rotation, keeping to's scale.
-void SetPositionRotation(xform& to, const xform& from)
+void SetPositionAndRotationOf(xform& to, const xform& from)
 {
     to.t = from.t;
     to.q = from.q;
 }
 
-constexpr float4 kHalfTurnY = Float4(0.0f, 1.0f, 0.0f, 0.0f);
-constexpr float4 kHalfTurnZ = Float4(0.0f, 0.0f, 1.0f, 0.0f);
-constexpr float4 kUnitScale = Float4(1.0f, 1.0f, 1.0f, 1.0f);
+constexpr float4 kMirrorHalfTurnY = Float4(0.0f, 1.0f, 0.0f, 0.0f);
+constexpr float4 kMirrorHalfTurnZ = Float4(0.0f, 0.0f, 1.0f, 0.0f);
+constexpr float4 kClipUnitScale = Float4(1.0f, 1.0f, 1.0f, 1.0f);
 } // namespace
 
 bool ClipHasMotionCurves(const ClipMuscleConstant& clipConstant)
@@ -278,12 +278,12 @@ void EvaluateHumanClipMotion(const ClipMuscleConstant& clipConstant, const ClipM
     }
 
     // The pose relative to the current motion.
-    const xform rootLoop = loopBlend ? RigidMul(root, Weighted(D, current.n)) : root;
+    const xform rootLoop = loopBlend ? RigidMul(root, WeightedTowardsIdentity(D, current.n)) : root;
     const xform rootInMotion = RigidInvMul(C, rootLoop);
     pose.m_RootX = rootInMotion;
-    pose.m_RootX.s = kUnitScale;
+    pose.m_RootX.s = kClipUnitScale;
     for (HumanGoal& g : pose.m_GoalArray)
-        SetPositionRotation(g.m_X, RigidMul(rootInMotion, g.m_X));
+        SetPositionAndRotationOf(g.m_X, RigidMul(rootInMotion, g.m_X));
 
     // The previous feet relative to the previous motion.
     const xform previousRoot = RigidInvMul(P, motionFrame.m_PrevRootX);
@@ -293,15 +293,15 @@ void EvaluateHumanClipMotion(const ClipMuscleConstant& clipConstant, const ClipM
     {
         if (loopBlend)
         {
-            const xform weightedGoal = Weighted(*deltaFoot, previous.n);
+            const xform weightedGoal = WeightedTowardsIdentity(*deltaFoot, previous.n);
             const xform placed =
-                RigidMul(RigidMul(RigidMul(previousRoot, Weighted(D, previous.n)), *foot), weightedGoal);
-            SetPositionRotation(*foot, placed);
+                RigidMul(RigidMul(RigidMul(previousRoot, WeightedTowardsIdentity(D, previous.n)), *foot), weightedGoal);
+            SetPositionAndRotationOf(*foot, placed);
             foot->s = foot->s * weightedGoal.s;
         }
         else
         {
-            SetPositionRotation(*foot, RigidMul(previousRoot, *foot));
+            SetPositionAndRotationOf(*foot, RigidMul(previousRoot, *foot));
         }
     }
 
@@ -347,7 +347,7 @@ void EvaluateHumanClipMotion(const ClipMuscleConstant& clipConstant, const ClipM
             vy = 0.0f;
     }
     dx.q = PositiveWRotation(vx, vy, vz, dx.q.w);
-    dx.s = kUnitScale;
+    dx.s = kClipUnitScale;
 
     // The target transform, relative to the current motion.
     const xform targetMotion =
@@ -356,14 +356,14 @@ void EvaluateHumanClipMotion(const ClipMuscleConstant& clipConstant, const ClipM
     if (targetIndex == 0)
     {
         targetX = RigidInvMul(C, targetMotion);
-        targetX.s = kUnitScale;
+        targetX.s = kClipUnitScale;
     }
     else
     {
         xform body = RigidMul(RigidInvMul(C, targetMotion), RigidInvMul(T, R));
         if (loopBlend)
-            body = RigidMul(body, Weighted(D, target.n));
-        body.s = kUnitScale;
+            body = RigidMul(body, WeightedTowardsIdentity(D, target.n));
+        body.s = kClipUnitScale;
         targetX = body;
         if (targetIndex >= 2)
         {
@@ -371,7 +371,7 @@ void EvaluateHumanClipMotion(const ClipMuscleConstant& clipConstant, const ClipM
             targetX.s = G.s;
             if (loopBlend)
             {
-                const xform weightedGoal = Weighted(c.m_DeltaPose.m_GoalArray[goal].m_X, target.n);
+                const xform weightedGoal = WeightedTowardsIdentity(c.m_DeltaPose.m_GoalArray[goal].m_X, target.n);
                 targetX = RigidMul(targetX, weightedGoal);
                 targetX.s = G.s * weightedGoal.s;
             }
@@ -388,13 +388,13 @@ void EvaluateHumanClipMotion(const ClipMuscleConstant& clipConstant, const ClipM
         for (xform* foot : {&motionFrame.m_PrevLeftFootX, &motionFrame.m_PrevRightFootX})
         {
             *foot = MirroredTransform(*foot);
-            foot->q = NormalizeRotation(QuatMul(foot->q, kHalfTurnY));
+            foot->q = NormalizeRotation(QuatMul(foot->q, kMirrorHalfTurnY));
         }
         targetX = MirroredTransform(targetX);
         if (targetIndex == 2 || targetIndex == 3)
-            targetX.q = NormalizeRotation(QuatMul(targetX.q, kHalfTurnY));
+            targetX.q = NormalizeRotation(QuatMul(targetX.q, kMirrorHalfTurnY));
         else if (targetIndex >= 4)
-            targetX.q = NormalizeRotation(QuatMul(targetX.q, kHalfTurnZ));
+            targetX.q = NormalizeRotation(QuatMul(targetX.q, kMirrorHalfTurnZ));
     }
 
     motionFrame.m_DX = dx;

@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Velarin/GenericRootMotion.h"
 #include "Runtime/Animation/Velarin/XformMath.h"
 #include "Tests/Animation/Velarin/MuscleClipBuilder.h"
+#include "Tests/Animation/Velarin/RootMotionChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,6 @@ using math::Float4;
 using math::float4;
 using math::xform;
 
-float4 Yaw(float radians)
-{
-    return Float4(0.0f, std::sin(0.5f * radians), 0.0f, std::cos(0.5f * radians));
-}
-
 // The heading angle of a rotation about Y.
 float HeadingAngle(const float4& q)
 {
@@ -35,7 +31,7 @@ xform MotionAt(float tau, const std::function<float(float)>& heading)
 {
     xform x;
     x.t = Float4(0.7f * tau, 0.3f * tau * tau, 1.1f * tau, 0.0f);
-    x.q = math::Normalize(math::QuatMul(Yaw(heading(tau)), math::QuatAxisAngle(Float4(1, 0, 0, 0), 0.0f)));
+    x.q = math::Normalize(math::QuatMul(Yaw(heading(tau)), math::QuatAxisAngle(Float4(1, 0, 0, 0), 0.3f)));
     return x;
 }
 
@@ -46,51 +42,6 @@ xform Flat(const xform& x)
     result.t = x.t;
     result.q = math::Normalize(Float4(0.0f, x.q.y, 0.0f, x.q.w));
     return result;
-}
-
-// delta(a, b): b seen from a.
-xform Delta(const xform& a, const xform& b)
-{
-    xform d;
-    d.t = math::QuatRotate(math::QuatConj(a.q), b.t - a.t);
-    d.q = math::Normalize(math::QuatMul(math::QuatConj(a.q), b.q));
-    return d;
-}
-xform Then(const xform& d1, const xform& d2)
-{
-    xform d;
-    d.t = d1.t + math::QuatRotate(d1.q, d2.t);
-    d.t.w = 0.0f;
-    d.q = math::Normalize(math::QuatMul(d1.q, d2.q));
-    return d;
-}
-
-::testing::AssertionResult Near(const xform& a, const xform& b, float tolerance = 1e-4f)
-{
-    const float* pa = &a.t.x;
-    const float* pb = &b.t.x;
-    // Rotations compare up to sign.
-    const float sign = math::Dot4(a.q, b.q) < 0.0f ? -1.0f : 1.0f;
-    for (int i = 0; i < 12; ++i)
-    {
-        const float expected = i >= 4 && i < 8 ? sign * pb[i] : pb[i];
-        if (!(std::fabs(pa[i] - expected) <= tolerance))
-            return ::testing::AssertionFailure()
-                   << "component " << i << ": " << pa[i] << " vs " << expected << "\n t (" << a.t.x << ", " << a.t.y
-                   << ", " << a.t.z << ") vs (" << b.t.x << ", " << b.t.y << ", " << b.t.z << ")\n q (" << a.q.x << ", "
-                   << a.q.y << ", " << a.q.z << ", " << a.q.w << ") vs (" << b.q.x << ", " << b.q.y << ", " << b.q.z
-                   << ", " << b.q.w << ")";
-    }
-    return ::testing::AssertionSuccess();
-}
-
-bool Finite(const xform& x)
-{
-    const float* p = &x.t.x;
-    for (int i = 0; i < 12; ++i)
-        if (!std::isfinite(p[i]))
-            return false;
-    return true;
 }
 
 // A generic clip of one second whose motion curves are dense at 20 frames a second, with the stored start
@@ -128,7 +79,7 @@ TEST(GenericRootMotion, TheDeltaIsTheHeightDifferenceAndTheHorizontalMoveInThePr
     GenericClip g;
     const MotionFrame frame = g.Run(0.8f, 0.4f);
     EXPECT_NEAR(frame.m_DX.t.y, -0.144f, 1e-5f);
-    EXPECT_TRUE(Near(frame.m_DX, Delta(Flat(g.At(0.8f)), Flat(g.At(0.4f)))));
+    EXPECT_TRUE(Near(frame.m_DX, SeenFrom(Flat(g.At(0.8f)), Flat(g.At(0.4f)))));
     EXPECT_TRUE(Near(frame.m_MotionX, Flat(g.At(0.4f))));
     EXPECT_TRUE(Near(frame.m_MotionStartX, Flat(g.At(0.0f))));
     EXPECT_TRUE(Near(frame.m_MotionStopX, Flat(g.At(1.0f))));
@@ -156,13 +107,13 @@ TEST(GenericRootMotion, ALoopingClipWrapsOverItsEndsAndOtherwiseMovesBetweenTheT
         const MotionFrame frame = g.Run(c.previous, c.current);
         const xform P = Flat(g.At(c.previous)), C = Flat(g.At(c.current));
         const xform S = Flat(g.At(0.0f)), E = Flat(g.At(1.0f));
-        const xform expected = c.path == 1   ? Then(Delta(P, E), Delta(S, C))
-                               : c.path == 2 ? Then(Delta(P, S), Delta(E, C))
-                                             : Delta(P, C);
+        const xform expected = c.path == 1   ? FollowedBy(SeenFrom(P, E), SeenFrom(S, C))
+                               : c.path == 2 ? FollowedBy(SeenFrom(P, S), SeenFrom(E, C))
+                                             : SeenFrom(P, C);
         EXPECT_TRUE(Near(frame.m_DX, expected)) << c.name;
     }
     GenericClip same;
-    EXPECT_TRUE(Near(same.Run(0.3f, 0.3f).m_DX, xform(), 0.0f)) << "equal times";
+    EXPECT_TRUE(Near(same.Run(0.3f, 0.3f).m_DX, xform(), 0.0f, true)) << "equal times";
 }
 
 TEST(GenericRootMotion, BakingTheOrientationKeepsTheStartHeadingEverywhere)
@@ -250,8 +201,8 @@ TEST(GenericRootMotion, WithoutTheFirstMotionSlotThereIsNoMotion)
     input.m_PreviousTime = 0.1f;
     input.m_CurrentTime = 0.6f;
     ComputeGenericRootMotion(g.c, input, frame, *g.clip.cache);
-    EXPECT_TRUE(Near(frame.m_DX, xform(), 0.0f));
-    EXPECT_TRUE(Near(frame.m_MotionX, xform(), 0.0f));
+    EXPECT_TRUE(Near(frame.m_DX, xform(), 0.0f, true));
+    EXPECT_TRUE(Near(frame.m_MotionX, xform(), 0.0f, true));
     EXPECT_EQ(frame.m_MotionStartX.t.x, 5.0f);
 }
 

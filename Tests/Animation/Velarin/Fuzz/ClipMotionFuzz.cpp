@@ -6,7 +6,7 @@
 #include "Runtime/Animation/Velarin/ClipMuscleSampling.h"
 #include "Runtime/Animation/Velarin/GenericRootMotion.h"
 #include "Runtime/Animation/Velarin/HumanClipMotion.h"
-#include "Tests/Animation/Velarin/AvatarConstantStreams.h"
+#include "Tests/Animation/Velarin/Fuzz/FuzzClipConstant.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
@@ -14,27 +14,17 @@
 #include <cstdlib>
 #include <vector>
 
-namespace
-{
 using namespace velarin;
-using velarin_test::ReadStream;
-
-constexpr uint32_t kMostCurves = 1 << 16;
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SilenceConsole();
-    const SerializationBuffer bytes(data, data + size);
     memory::ChainedAllocator block(4096);
     ClipMuscleConstant constant;
-    if (!ReadStream(bytes, [&](BinaryReadTransfer& t) { return ReadClipMuscleConstant(t, constant, block); }))
+    const Clip* clip = velarin_test::ReadFuzzClipConstant(data, size, block, constant);
+    if (clip == nullptr)
         return 0;
-    const Clip* clip = constant.m_Clip.Get();
     const uint32_t total = ClipCurveCount(constant);
-    if (clip == nullptr || total > kMostCurves || clip->m_StreamedClip.curveCount > kMostCurves ||
-        clip->m_DenseClip.m_CurveCount > kMostCurves)
-        return 0;
     for (int32_t curve : constant.m_IndexArray)
         if (curve < -1 || (curve >= 0 && static_cast<uint32_t>(curve) >= total))
             std::abort(); // the read left a slot naming no curve of the clip

@@ -6,6 +6,7 @@
 #include "Runtime/Animation/Velarin/HumanClipMotion.h"
 #include "Tests/Animation/Velarin/Humanoid/HumanoidPoses.h"
 #include "Tests/Animation/Velarin/MuscleClipBuilder.h"
+#include "Tests/Animation/Velarin/RootMotionChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,29 +21,6 @@ using math::Float4;
 using math::float4;
 using math::xform;
 
-float4 Yaw(float radians)
-{
-    return Float4(0.0f, std::sin(0.5f * radians), 0.0f, std::cos(0.5f * radians));
-}
-
-// The products of the human evaluation, which leave scale out: inv(a)·b and a·b.
-xform InvMul(const xform& a, const xform& b)
-{
-    xform r;
-    r.t = math::QuatRotate(math::QuatConj(a.q), b.t - a.t);
-    r.q = math::Normalize(math::QuatMul(math::QuatConj(a.q), b.q));
-    r.s = b.s;
-    return r;
-}
-xform Mul(const xform& a, const xform& b)
-{
-    xform r;
-    r.t = a.t + math::QuatRotate(a.q, b.t);
-    r.t.w = 0.0f;
-    r.q = math::Normalize(math::QuatMul(a.q, b.q));
-    r.s = b.s;
-    return r;
-}
 xform Heading(const xform& x)
 {
     xform r;
@@ -59,27 +37,7 @@ xform Mirrored(const xform& x)
     return r;
 }
 
-::testing::AssertionResult Near(const xform& a, const xform& b, float tolerance = 2e-4f, bool withScale = false)
-{
-    if (!SamePoint(a.t, b.t, tolerance))
-        return SamePoint(a.t, b.t, tolerance) << " (translation)";
-    if (!SameRotation(a.q, b.q, tolerance))
-        return SameRotation(a.q, b.q, tolerance) << " (rotation)";
-    if (withScale && !SamePoint(a.s, b.s, tolerance))
-        return SamePoint(a.s, b.s, tolerance) << " (scale)";
-    return ::testing::AssertionSuccess();
-}
-
-bool Finite(const xform& x)
-{
-    const float* p = &x.t.x;
-    for (int i = 0; i < 12; ++i)
-        if (!std::isfinite(p[i]))
-            return false;
-    return true;
-}
-
-bool Finite(const MotionFrame& frame, const HumanPose& pose)
+bool FiniteOutputs(const MotionFrame& frame, const HumanPose& pose)
 {
     for (const xform* x : {&frame.m_DX, &frame.m_MotionX, &frame.m_PrevRootX, &frame.m_PrevLeftFootX,
                            &frame.m_PrevRightFootX, &frame.m_TargetX, &pose.m_RootX})
@@ -119,13 +77,13 @@ struct HumanClip
         const xform rightGlobal = poses.Global(kRightFoot);
         leftFoot = [base, leftGlobal](float tau)
         {
-            xform x = InvMul(base, leftGlobal);
+            xform x = SeenFrom(base, leftGlobal);
             x.t.z += 0.2f * std::sin(6.0f * tau);
             return x;
         };
         rightFoot = [base, rightGlobal](float tau)
         {
-            xform x = InvMul(base, rightGlobal);
+            xform x = SeenFrom(base, rightGlobal);
             x.t.z -= 0.2f * std::sin(6.0f * tau);
             return x;
         };
@@ -156,8 +114,8 @@ struct HumanClip
         c->m_RightFootStartX = rightFoot(0.0f);
         // The delta pose: the root's and the feet's change over the clip, so stopRoot = root(1).
         c->m_DeltaPose.m_RootX = math::Relative(root(1.0f), root(0.0f));
-        c->m_DeltaPose.m_GoalArray[kLeftFootGoal].m_X = InvMul(leftFoot(1.0f), leftFoot(0.0f));
-        c->m_DeltaPose.m_GoalArray[kRightFootGoal].m_X = InvMul(rightFoot(1.0f), rightFoot(0.0f));
+        c->m_DeltaPose.m_GoalArray[kLeftFootGoal].m_X = SeenFrom(leftFoot(1.0f), leftFoot(0.0f));
+        c->m_DeltaPose.m_GoalArray[kRightFootGoal].m_X = SeenFrom(rightFoot(1.0f), rightFoot(0.0f));
         c->m_MotionStartX = withMotionCurves ? motion(0.0f) : xform();
         c->m_MotionStopX = withMotionCurves ? motion(1.0f) : xform();
     }
@@ -213,9 +171,9 @@ TEST(HumanClipMotion, ALoopingClipWrapsItsDeltaOverTheEndsWithTheFullProduct)
         const xform P = h.motion(k.previous), C = h.motion(k.current);
         const xform& S = h.c->m_MotionStartX;
         const xform& E = h.c->m_MotionStopX;
-        const xform expected = k.path == 1   ? math::Compose(InvMul(P, E), InvMul(S, C))
-                               : k.path == 2 ? math::Compose(InvMul(P, S), InvMul(E, C))
-                                             : InvMul(P, C);
+        const xform expected = k.path == 1   ? math::Compose(SeenFrom(P, E), SeenFrom(S, C))
+                               : k.path == 2 ? math::Compose(SeenFrom(P, S), SeenFrom(E, C))
+                                             : SeenFrom(P, C);
         EXPECT_TRUE(Near(frame.m_DX, Unit(expected), 2e-4f, true)) << k.name;
         EXPECT_GE(frame.m_DX.q.w, 0.0f) << k.name;
         EXPECT_TRUE(Near(frame.m_MotionX, C)) << k.name;
@@ -230,14 +188,14 @@ TEST(HumanClipMotion, EqualTimesLeaveTheDeltaTheIdentityAndAClampedPairStillComp
     const MotionFrame clamped = h.Run(1.2f, 1.5f);
     EXPECT_TRUE(Near(clamped.m_DX, xform(), 1e-5f, true));
     const MotionFrame plain = h.Run(0.3f, 0.6f);
-    EXPECT_TRUE(Near(plain.m_DX, Unit(InvMul(h.motion(0.3f), h.motion(0.6f)))));
+    EXPECT_TRUE(Near(plain.m_DX, Unit(SeenFrom(h.motion(0.3f), h.motion(0.6f)))));
 }
 
 TEST(HumanClipMotion, TheDefaultTargetIsTheStopMotionSeenFromTheCurrentOne)
 {
     HumanClip h(true);
     const MotionFrame frame = h.Run(0.2f, 0.35f);
-    EXPECT_TRUE(Near(frame.m_TargetX, Unit(InvMul(h.motion(0.35f), h.c->m_MotionStopX)), 2e-4f, true));
+    EXPECT_TRUE(Near(frame.m_TargetX, Unit(SeenFrom(h.motion(0.35f), h.c->m_MotionStopX)), 2e-4f, true));
 
     // The root and a hand at a sampled target time.
     ClipMotionInput input;
@@ -250,9 +208,9 @@ TEST(HumanClipMotion, TheDefaultTargetIsTheStopMotionSeenFromTheCurrentOne)
         MotionFrame f;
         HumanPose pose;
         h.Evaluate(input, f, pose);
-        xform expected = InvMul(h.motion(0.35f), h.root(0.6f));
+        xform expected = SeenFrom(h.motion(0.35f), h.root(0.6f));
         if (index == 4)
-            expected = Mul(expected, xform{Float4(-0.4f, 0.1f, 0.2f, 0), Yaw(0.7f), Float4(1, 1, 1, 1)});
+            expected = FollowedBy(expected, xform{Float4(-0.4f, 0.1f, 0.2f, 0), Yaw(0.7f), Float4(1, 1, 1, 1)});
         EXPECT_TRUE(Near(f.m_TargetX, Unit(expected), 2e-3f, true)) << index;
     }
 }
@@ -265,19 +223,19 @@ TEST(HumanClipMotion, ThePoseIsExpressedRelativeToTheMotion)
     const xform root = h.root(0.5f);
     const xform C = Heading(root);
     EXPECT_TRUE(Near(frame.m_MotionX, C));
-    EXPECT_TRUE(Near(pose.m_RootX, InvMul(C, root), 2e-4f));
-    EXPECT_TRUE(Near(pose.m_GoalArray[kLeftFootGoal].m_X, Mul(InvMul(C, root), h.leftFoot(0.5f)), 2e-3f));
+    EXPECT_TRUE(Near(pose.m_RootX, SeenFrom(C, root), 2e-4f));
+    EXPECT_TRUE(Near(pose.m_GoalArray[kLeftFootGoal].m_X, FollowedBy(SeenFrom(C, root), h.leftFoot(0.5f)), 2e-3f));
     EXPECT_NEAR(pose.m_DoFArray[19], 0.25f, 1e-5f);
     EXPECT_EQ(pose.m_DoFArray[20], 0.0f);
     EXPECT_EQ(pose.m_LeftHandPose.m_DoFArray[1], 0.25f);
     // The previous feet relative to the previous motion.
     const xform P = Heading(h.root(0.2f));
-    EXPECT_TRUE(Near(frame.m_PrevLeftFootX, Mul(InvMul(P, h.root(0.2f)), h.leftFoot(0.2f)), 2e-3f));
+    EXPECT_TRUE(Near(frame.m_PrevLeftFootX, FollowedBy(SeenFrom(P, h.root(0.2f)), h.leftFoot(0.2f)), 2e-3f));
     // A root-derived delta turns only about Y.
     EXPECT_EQ(frame.m_DX.q.x, 0.0f);
     EXPECT_EQ(frame.m_DX.q.z, 0.0f);
     EXPECT_GE(frame.m_DX.q.w, 0.0f);
-    EXPECT_TRUE(Near(frame.m_DX, Unit(InvMul(Heading(h.root(0.2f)), C)), 2e-3f));
+    EXPECT_TRUE(Near(frame.m_DX, Unit(SeenFrom(Heading(h.root(0.2f)), C)), 2e-3f));
 }
 
 TEST(HumanClipMotion, SettingsShapeOnlyARootDerivedMotion)
@@ -367,11 +325,11 @@ TEST(HumanClipMotion, LoopBlendingCarriesAFarTargetWholeCyclesAhead)
         HumanPose pose;
         h.Evaluate(input, frame, pose);
         xform target = h.motion(0.3f);
-        const xform cycle = InvMul(h.c->m_MotionStartX, h.c->m_MotionStopX);
+        const xform cycle = SeenFrom(h.c->m_MotionStartX, h.c->m_MotionStopX);
         for (int i = 0; i < k.cyclesAhead; ++i)
-            target = Mul(target, cycle);
-        EXPECT_TRUE(Near(frame.m_TargetX, Unit(InvMul(h.motion(0.4f), target)), 2e-3f, true)) << k.loopBlend;
-        EXPECT_TRUE(Finite(frame, pose));
+            target = FollowedBy(target, cycle);
+        EXPECT_TRUE(Near(frame.m_TargetX, Unit(SeenFrom(h.motion(0.4f), target)), 2e-3f, true)) << k.loopBlend;
+        EXPECT_TRUE(FiniteOutputs(frame, pose));
     }
 }
 
@@ -435,7 +393,7 @@ TEST(HumanClipMotion, RotationsWithoutHeadingAndZeroRotationsNeverGiveNaN)
     {
         HumanPose pose;
         const MotionFrame frame = h.Run(previous, current, &pose);
-        EXPECT_TRUE(Finite(frame, pose)) << previous << " -> " << current;
+        EXPECT_TRUE(FiniteOutputs(frame, pose)) << previous << " -> " << current;
     }
 }
 
