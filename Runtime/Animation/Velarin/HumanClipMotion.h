@@ -30,6 +30,7 @@ void XformMulInverse(math::xform& out, const math::xform& a, const math::xform& 
 // The root, the four goal transforms (not their scales or weights), the 52 body muscles and both hands' finger
 // values from values through the clip's slots; a slot without curve gives 0, a quaternion's w 1.
 void HumanPoseFromClipValues(const ClipMuscleConstant& clipConstant, const float* values, HumanPose& pose);
-// The same from each slot's m_Start in deltas (the clip's m_ValueArrayDelta): the pose of its first values.
+// The same from each slot's m_Start in deltas (the clip's m_ValueArrayDelta, one record per curve): the pose
+// of its first values.
 void HumanPoseFromClipDeltaStarts(const ClipMuscleConstant& clipConstant, const ValueDelta* deltas, HumanPose& pose);
 } // namespace velarin
