@@ -66,14 +66,16 @@ struct HumanClip
     std::unique_ptr<BuiltMuscleClip> clip;
     ClipMuscleConstant* c = nullptr;
 
-    explicit HumanClip(bool withMotionCurves, float tilt = 0.2f)
+    // tilt (radians about X, growing by tiltRate a second) is the body's lean that its heading leaves out.
+    explicit HumanClip(bool withMotionCurves, float tilt = 0.2f, float tiltRate = 0.0f)
     {
         const xform base = hips;
-        root = [base, tilt](float tau)
+        root = [base, tilt, tiltRate](float tau)
         {
             xform x = base;
             x.t = base.t + Float4(0.1f * std::sin(3.0f * tau), 0.05f * std::cos(6.0f * tau), 1.2f * tau, 0.0f);
-            x.q = math::Normalize(math::QuatMul(Yaw(0.3f + 0.8f * tau), math::QuatAxisAngle(Float4(1, 0, 0, 0), tilt)));
+            x.q = math::Normalize(
+                math::QuatMul(Yaw(0.3f + 0.8f * tau), math::QuatAxisAngle(Float4(1, 0, 0, 0), tilt + tiltRate * tau)));
             return x;
         };
         const xform leftGlobal = poses.Global(kLeftFoot);
@@ -334,6 +336,46 @@ TEST(HumanClipMotion, LoopBlendingCarriesAFarTargetWholeCyclesAhead)
         EXPECT_TRUE(Near(frame.m_TargetX, Unit(SeenFrom(h.motion(0.4f), target)), 2e-3f, true)) << k.loopBlend;
         EXPECT_TRUE(FiniteOutputs(frame, pose));
     }
+}
+
+// x^w: the translation scaled, the rotation's vector part scaled, scale sign(s) |s|^w.
+xform Powered(const xform& x, float w)
+{
+    xform r;
+    r.t = x.t * w;
+    r.q = math::Normalize(Float4(x.q.x * w, x.q.y * w, x.q.z * w, x.q.w));
+    r.s = Float4(std::pow(x.s.x, w), std::pow(x.s.y, w), std::pow(x.s.z, w), 1.0f);
+    return r;
+}
+
+TEST(HumanClipMotion, LoopBlendingSpreadsTheStartStopDifferenceOverTheCycle)
+{
+    HumanClip h(false, 0.2f, 0.6f); // the lean at the stop differs from the one at the start
+    h.c->m_LoopTime = true;
+    h.c->m_LoopBlend = true;
+    HumanPose pose;
+    const MotionFrame frame = h.Run(0.2f, 0.5f, &pose);
+
+    xform stopRoot;
+    XformMulInverse(stopRoot, h.c->m_StartX, h.c->m_DeltaPose.m_RootX);
+    const xform S = Heading(h.c->m_StartX), E = Heading(stopRoot);
+    const xform D = SeenFrom(SeenFrom(E, stopRoot), SeenFrom(S, h.c->m_StartX));
+    ASSERT_FALSE(Near(D, xform(), 0.1f)) << "a correction to spread";
+    const xform C = Heading(h.root(0.5f));
+    const xform root = FollowedBy(h.root(0.5f), Powered(D, 0.5f));
+    EXPECT_TRUE(Near(pose.m_RootX, SeenFrom(C, root), 2e-3f));
+    const xform& deltaLeft = h.c->m_DeltaPose.m_GoalArray[kLeftFootGoal].m_X;
+    const xform leftGoal = math::Compose(h.leftFoot(0.5f), Powered(deltaLeft, 0.5f));
+    EXPECT_TRUE(Near(pose.m_GoalArray[kLeftFootGoal].m_X, FollowedBy(SeenFrom(C, root), leftGoal), 2e-3f));
+    EXPECT_NEAR(pose.m_DoFArray[19], 0.25f, 1e-4f) << "the delta pose's muscles are 0";
+
+    const xform P = Heading(h.root(0.2f));
+    const xform previousFoot =
+        FollowedBy(FollowedBy(FollowedBy(SeenFrom(P, h.root(0.2f)), Powered(D, 0.2f)), h.leftFoot(0.2f)),
+                   Powered(deltaLeft, 0.2f));
+    EXPECT_TRUE(Near(frame.m_PrevLeftFootX, previousFoot, 2e-3f));
+    // The motion itself is not blended.
+    EXPECT_TRUE(Near(frame.m_MotionX, C, 2e-4f));
 }
 
 TEST(HumanClipMotion, MirroringSwapsGoalsAndFeetButNotTheMotion)
