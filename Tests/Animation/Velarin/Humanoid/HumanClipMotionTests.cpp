@@ -423,6 +423,21 @@ TEST(HumanClipMotion, MirroringSwapsGoalsAndFeetButNotTheMotion)
         EXPECT_TRUE(Near(frame.m_DX, dx, 1e-6f)) << k.name;
         EXPECT_EQ(pose.m_DoFArray[27], plainPose.m_DoFArray[19]) << k.name << ": legs exchanged";
     }
+
+    // A hand target: the left hand asked for mirrored is the right hand's, turned half about Z.
+    h.c->m_Mirror = false;
+    input.m_Mirror = 0;
+    input.m_TargetIndex = 5;
+    MotionFrame rightHand;
+    HumanPose rightHandPose;
+    h.Evaluate(input, rightHand, rightHandPose);
+    input.m_Mirror = 1;
+    input.m_TargetIndex = 4;
+    MotionFrame mirroredLeftHand;
+    h.Evaluate(input, mirroredLeftHand, rightHandPose);
+    xform target = Mirrored(rightHand.m_TargetX);
+    target.q = math::QuatMul(target.q, Float4(0.0f, 0.0f, 1.0f, 0.0f));
+    EXPECT_TRUE(Near(mirroredLeftHand.m_TargetX, target, 1e-5f));
 }
 
 TEST(HumanClipMotion, RotationsWithoutHeadingAndZeroRotationsNeverGiveNaN)
