@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Velarin/ClipMuscleConstant.h"
 
 #include "Runtime/Animation/Velarin/ClipMuscleConstantTransfer.h"
+#include "Runtime/Animation/Velarin/ClipMuscleSampling.h"
 
 namespace velarin
 {
@@ -21,6 +22,10 @@ bool ReadClipMuscleConstant(BinaryReadTransfer& transfer, ClipMuscleConstant& co
 {
     transfer::ReadVisitor visitor(transfer, allocator);
     Visit(constant, visitor);
-    return !visitor.Failed();
+    if (visitor.Failed())
+        return false;
+    // A stored slot entry that names no curve of the clip would index past its curves and sampled values.
+    CheckClipCurveSlots(constant);
+    return true;
 }
 } // namespace velarin

@@ -108,7 +108,8 @@ void TransferClipMuscleConstantTypeTree(TypeTreeBuilder& builder, const char* na
 // (the clip's block) and stays there, so a second write allocates nothing.
 void WriteClipMuscleConstant(BinaryWriteTransfer& transfer, ClipMuscleConstant& constant, memory::Allocator& allocator);
 // Reads into the constant, its arrays drawn afresh from the allocator and its Clip and binding records
-// reused when present. False when the stream ran short or was damaged (the stream reported it) or the
-// allocator ran out; the constant is then not to be used.
+// reused when present; an m_IndexArray entry that names no curve of the clip is read as -1. False when the
+// stream ran short or was damaged (the stream reported it) or the allocator ran out; the constant is then
+// not to be used.
 bool ReadClipMuscleConstant(BinaryReadTransfer& transfer, ClipMuscleConstant& constant, memory::Allocator& allocator);
 } // namespace velarin

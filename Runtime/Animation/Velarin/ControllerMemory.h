@@ -8,6 +8,7 @@
 #include "Runtime/Animation/Velarin/ControllerConstant.h"
 #include "Runtime/Animation/Velarin/Human.h"
 #include "Runtime/Animation/Velarin/Memory.h"
+#include "Runtime/Animation/Velarin/MotionFrame.h"
 #include "Runtime/Animation/Velarin/StateMachine.h"
 #include "Runtime/Animation/Velarin/ValueArray.h"
 
@@ -15,20 +16,6 @@
 
 namespace velarin
 {
-// One frame's root motion of a clip or a layer: every transform starts as the identity.
-struct alignas(16) MotionFrame
-{
-    math::xform m_DX;
-    math::xform m_MotionX;
-    math::xform m_MotionStartX;
-    math::xform m_MotionStopX;
-    math::xform m_PrevRootX;
-    math::xform m_PrevLeftFootX;
-    math::xform m_PrevRightFootX;
-    math::xform m_TargetX;
-    float m_GravityWeight = 0.0f;
-};
-
 // What a layer had blended when a transition was interrupted, so the new one fades from it.
 struct LayerTransitionSnapshot
 {

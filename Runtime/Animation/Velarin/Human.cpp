@@ -139,23 +139,6 @@ float4 Signs(const float4& s)
                   s.w < 0.0f ? -1.0f : 1.0f);
 }
 
-// A transform scaled toward the identity by w: t * w, the rotation's axis part scaled, scale sign * |s|^w.
-xform ScaledTransform(const xform& x, float w)
-{
-    xform result;
-    result.t = Translation3(x.t * w);
-    result.q = QuatWeight(x.q, w);
-    result.s = CopySign(PowAbs(x.s, w), x.s);
-    return result;
-}
-
-xform MirroredTransform(const xform& x)
-{
-    xform result = x;
-    result.t.x = -x.t.x;
-    result.q = Float4(x.q.x, -x.q.y, -x.q.z, x.q.w);
-    return result;
-}
 } // namespace
 
 const char* HumanBoneNameAt(int bone)

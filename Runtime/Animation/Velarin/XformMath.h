@@ -113,5 +113,22 @@ inline xform Inverse(const xform& x)
     result.s.w = 1.0f;
     return result;
 }
+// A transform scaled toward the identity by w: t * w, the rotation's axis part scaled, scale sign * |s|^w.
+inline xform ScaledTransform(const xform& x, float w)
+{
+    xform result;
+    result.t = Translation3(x.t * w);
+    result.q = QuatWeight(x.q, w);
+    result.s = CopySign(PowAbs(x.s, w), x.s);
+    return result;
+}
+// Mirrored left to right across the YZ plane.
+inline xform MirroredTransform(const xform& x)
+{
+    xform result = x;
+    result.t.x = -x.t.x;
+    result.q = Float4(x.q.x, -x.q.y, -x.q.z, x.q.w);
+    return result;
+}
 } // namespace math
 } // namespace velarin

@@ -3,7 +3,7 @@
 // clip's arrays; sampling all curves must equal sampling each.
 
 #include "Runtime/Animation/Velarin/ClipSampling.h"
-#include "Tests/Animation/Velarin/AvatarConstantStreams.h"
+#include "Tests/Animation/Velarin/Fuzz/FuzzClipConstant.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cmath>
@@ -17,10 +17,6 @@
 namespace
 {
 using namespace velarin;
-using velarin_test::ReadStream;
-
-// Caches are sized by the clip's own curve counts; the fuzz run keeps them to a size a real clip has.
-constexpr uint32_t kMostCurves = 1 << 16;
 
 bool Same(float a, float b)
 {
@@ -31,16 +27,12 @@ bool Same(float a, float b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SilenceConsole();
-    const SerializationBuffer bytes(data, data + size);
     memory::ChainedAllocator block(4096);
     ClipMuscleConstant constant;
-    if (!ReadStream(bytes, [&](BinaryReadTransfer& t) { return ReadClipMuscleConstant(t, constant, block); }))
+    const Clip* clip = velarin_test::ReadFuzzClipConstant(data, size, block, constant);
+    if (clip == nullptr)
         return 0;
-    const Clip* clip = constant.m_Clip.Get();
     const uint32_t total = ClipCurveCount(constant);
-    if (clip == nullptr || total > kMostCurves || clip->m_StreamedClip.curveCount > kMostCurves ||
-        clip->m_DenseClip.m_CurveCount > kMostCurves)
-        return 0;
     memory::VelarinAllocator heap(kMemAnimation);
     const float times[] = {0.0f, 0.25f, 0.25f, 0.1f, 1e9f, -1.0f, std::numeric_limits<float>::quiet_NaN(), 0.5f};
     for (uint32_t curves : {total, total / 2})
