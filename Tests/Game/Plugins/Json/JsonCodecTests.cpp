@@ -9,6 +9,9 @@
 
 #include <string>
 
+// Named, so the file's helpers stay its own when the test program is built in one batch.
+namespace jsoncodectest
+{
 namespace
 {
 std::u16string U(const std::string& utf8)
@@ -215,3 +218,4 @@ TEST_F(JsonCodecTest, AValueOfAKindTheWriterCannotWriteMakesTheWholeTextNull)
     EXPECT_FALSE(JsonCodec::Encode(JsonValue(keyed)).has_value());
 }
 } // namespace
+} // namespace jsoncodectest
