@@ -115,14 +115,10 @@ void RaiseNumbered(const char* callback, PluginEventHandler* handler, scripthost
             });
 }
 
-// The plain text of a tree's value: a string itself, a flag "True"/"False", anything else its text form.
-std::string PlainText(const JsonValue& value)
+// A tree value's text as the first plugin's records read it (nothing for null).
+std::string PlainText(const JsonValue& value, const std::string& key)
 {
-    if (const std::u16string* text = value.GetString())
-        return scripthost::Utf16ToUtf8(*text);
-    if (const bool* flag = value.Get<bool>())
-        return *flag ? "True" : "False";
-    return value.ToPlainText();
+    return value.IsNull() ? std::string() : agsread::TextOf(value, key);
 }
 
 std::string Format(const char* format, const std::string& first, const std::string& second = std::string())
@@ -179,7 +175,7 @@ void AppendTable(std::string& text, const JsonDictionary& table)
             AppendListElements(text, *list);
         }
         else
-            AppendLine(text, Format(TableTreeLogger::kEntryFormat, name, PlainText(value)));
+            AppendLine(text, Format(TableTreeLogger::kEntryFormat, name, PlainText(value, name)));
     }
 }
 
@@ -227,18 +223,7 @@ void GPGLeaderboard::DeclareScriptMembers(scripthost::ClassBuilder<GPGLeaderboar
 
 // ---- GPGCallbackManager ------------------------------------------------------------------------------------------
 
-#define GPG_DEFINE_EVENT(nn)                                                                                           \
-    PluginEventHandler* GPGCallbackManager::s_Event##nn = nullptr;                                                     \
-    void GPGCallbackManager::add_Event##nn(PluginEventHandler* handler)                                                \
-    {                                                                                                                  \
-        InitializeClass<GPGCallbackManager>();                                                                         \
-        s_Event##nn = PluginEventHandler::Combine(s_Event##nn, handler);                                               \
-    }                                                                                                                  \
-    void GPGCallbackManager::remove_Event##nn(PluginEventHandler* handler)                                             \
-    {                                                                                                                  \
-        InitializeClass<GPGCallbackManager>();                                                                         \
-        s_Event##nn = PluginEventHandler::Remove(s_Event##nn, handler);                                                \
-    }
+#define GPG_DEFINE_EVENT(nn) PLUGIN_MANAGER_DEFINE_EVENT(GPGCallbackManager, Event##nn)
 GPG_EVENTS(GPG_DEFINE_EVENT)
 #undef GPG_DEFINE_EVENT
 
