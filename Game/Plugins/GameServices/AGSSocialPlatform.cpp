@@ -26,22 +26,24 @@ struct PendingCall
     bool done = false;
 };
 
-std::vector<PendingCall*>& PendingCalls()
+// The list owns the hooks, so a hook whose handlers went with a cleared event is still released when the
+// heap resets instead of being marked after it is gone.
+std::vector<std::shared_ptr<PendingCall>>& PendingCalls()
 {
-    static std::vector<PendingCall*> calls;
+    static std::vector<std::shared_ptr<PendingCall>> calls;
     return calls;
 }
 
 void MarkPendingCalls(scripthost::Tracer& tracer, void*)
 {
-    for (const PendingCall* call : PendingCalls())
+    for (const std::shared_ptr<PendingCall>& call : PendingCalls())
         tracer.Mark(call->callback);
 }
 
 void ForgetPendingCalls(void*)
 {
-    const std::vector<PendingCall*> calls = PendingCalls();
-    for (PendingCall* call : calls)
+    const std::vector<std::shared_ptr<PendingCall>> calls = PendingCalls();
+    for (const std::shared_ptr<PendingCall>& call : calls)
     {
         call->done = true;
         call->callback = nullptr;
@@ -107,10 +109,12 @@ void HookOnce(Callback* callback, GameEvent<S...>& success, OnSuccess onSuccess,
     {
         success.Remove(successToken);
         failure.Remove(failureToken);
-        std::vector<PendingCall*>& calls = PendingCalls();
-        calls.erase(std::remove(calls.begin(), calls.end(), raw), calls.end());
+        std::vector<std::shared_ptr<PendingCall>>& calls = PendingCalls();
+        calls.erase(std::remove_if(calls.begin(), calls.end(),
+                                   [raw](const std::shared_ptr<PendingCall>& c) { return c.get() == raw; }),
+                    calls.end());
     };
-    PendingCalls().push_back(raw);
+    PendingCalls().push_back(call);
 }
 
 void AnswerTrue(SP::BoolCallback* callback)
@@ -280,9 +284,10 @@ void AGSLocalUser::HandleSignIn(bool signedIn)
         profile.reset();
         return;
     }
-    if (m_ProfileToken == 0)
-        m_ProfileToken = AGSProfileService::profileReceivedEvent.Add([this](const std::optional<AGSProfile>& received)
-                                                                     { profile = received; });
+    // Replaces the handler of an earlier sign-in (a no-op when the event was cleared since).
+    AGSProfileService::profileReceivedEvent.Remove(m_ProfileToken);
+    m_ProfileToken = AGSProfileService::profileReceivedEvent.Add([this](const std::optional<AGSProfile>& received)
+                                                                 { profile = received; });
     AGSProfileService::RequestLocalProfile();
 }
 

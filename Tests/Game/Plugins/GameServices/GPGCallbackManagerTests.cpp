@@ -236,28 +236,58 @@ TEST_F(GPGCallbackManagerTest, TheLoggerKeepsOneHandlerPerEventAndWritesEveryEve
     logger->set_enabled(true);
     EXPECT_EQ(HandlerCounts()[0], 2);
 
+    // One message to each of the 25 callbacks, in the shape each reads.
+    std::vector<std::pair<std::string, std::string>> messages;
+    for (int n = 1; n <= 25; ++n)
+    {
+        const std::string nn = (n < 10 ? "0" : "") + std::to_string(n);
+        std::string payload = "t" + nn;
+        if (n == 9 || n == 11)
+            payload = "{\"code\": " + std::to_string(n) + ", \"message\": \"m" + nn + "\"}";
+        else if (n == 16 || n == 18 || n == 20 || n == 22 || n == 24)
+            payload = "{\"id\": \"a" + nn + "\", \"error\": \"b\"}";
+        else if (n == 17 || n == 19)
+            payload = "x" + nn + (n == 17 ? ",1" : ",0");
+        else if (n == 23)
+            payload = "{\"leaderboardId\": \"day\"}";
+        else if (n == 25)
+            payload = "[{\"playerId\": \"p1\", \"value\": 3}]";
+        messages.push_back({"Callback" + nn, payload});
+    }
     ClearReports();
-    Post({{"Callback01", "one"},
-          {"Callback06", "ignored"},
-          {"Callback11", "{\"code\": 5, \"message\": \"eleven\"}"},
-          {"Callback18", "{\"id\": \"a\", \"error\": \"b\"}"},
-          {"Callback19", "x,0"},
-          {"Callback23", "{\"leaderboardId\": \"day\"}"},
-          {"Callback25", "[{\"playerId\": \"p1\", \"value\": 3}]"}});
+    Post(messages);
     const std::vector<std::string> lines = ReportsOf(kLogTypeLog);
     const std::string p = GPGEventLogger::kLinePrefix;
     const std::vector<std::string> expected = {
-        p + "01: one", p + "06", p + "11: eleven", p + "18: a | b", p + "19: x, flag False", p + "23", p + "25",
+        p + "01: t01",
+        p + "03",
+        p + "06",
+        p + "09: m09",
+        p + "11: m11",
+        p + "16: a16 | b",
+        p + "17: x17, flag True",
+        p + "19: x19, flag False",
+        p + "21: t21",
+        p + "23",
+        p + "25",
     };
     for (const std::string& line : expected)
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    for (const auto& [callback, payload] : messages)
+    {
+        const std::string prefix = p + callback.substr(8);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }),
+                  1)
+            << callback;
+    }
     // The map and the list follow their lines as JSON text.
     std::string all;
     for (const std::string& line : lines)
         all += line + "\n";
     EXPECT_NE(all.find("\"leaderboardId\""), std::string::npos) << all;
     EXPECT_NE(all.find("\"p1\""), std::string::npos) << all;
-    EXPECT_EQ(Heard(), std::vector<std::string>{"text one"});
+    EXPECT_EQ(Heard(), std::vector<std::string>{"text t01"});
     EXPECT_EQ(Errors(), "");
 }
 
