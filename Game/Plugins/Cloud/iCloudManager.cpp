@@ -115,18 +115,7 @@ void iCloudDocument::DeclareScriptMembers(scripthost::ClassBuilder<iCloudDocumen
 
 // ---- iCloudManager -------------------------------------------------------------------------------------------
 
-#define ICLOUD_DEFINE_EVENT(name)                                                                                      \
-    PluginEventHandler* iCloudManager::s_##name = nullptr;                                                             \
-    void iCloudManager::add_##name(PluginEventHandler* handler)                                                        \
-    {                                                                                                                  \
-        InitializeClass<iCloudManager>();                                                                              \
-        s_##name = PluginEventHandler::Combine(s_##name, handler);                                                     \
-    }                                                                                                                  \
-    void iCloudManager::remove_##name(PluginEventHandler* handler)                                                     \
-    {                                                                                                                  \
-        InitializeClass<iCloudManager>();                                                                              \
-        s_##name = PluginEventHandler::Remove(s_##name, handler);                                                      \
-    }
+#define ICLOUD_DEFINE_EVENT(name) PLUGIN_MANAGER_DEFINE_EVENT(iCloudManager, name)
 ICLOUD_MANAGER_EVENTS(ICLOUD_DEFINE_EVENT)
 #undef ICLOUD_DEFINE_EVENT
 

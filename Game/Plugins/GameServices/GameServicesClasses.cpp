@@ -3,6 +3,8 @@
 #include "Game/Plugins/GameServices/AGSCallbackReceiver.h"
 #include "Game/Plugins/GameServices/AGSDataClient.h"
 #include "Game/Plugins/GameServices/AGSServices.h"
+#include "Game/Plugins/GameServices/AGSSocialPlatform.h"
+#include "Game/Plugins/GameServices/GPGCallbackManager.h"
 
 void DeclareGameServicesScriptClasses(scripthost::ModuleBuilder& m)
 {
@@ -15,4 +17,6 @@ void DeclareGameServicesScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<AGSComponentA>();
     m.Class<AGSComponentB>();
     m.Class<AGSComponentC>();
+    DeclareGameServicesSocialClasses(m);
+    DeclareGameServicesSecondPluginClasses(m);
 }

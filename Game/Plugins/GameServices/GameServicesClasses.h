@@ -1,7 +1,7 @@
 #pragma once
-// The first game-services plugin's classes in the game's module, so script code and the native side's
-// messages reach them by name: the four services, the callback receiver, the data client and the plugin's
-// empty behaviours.
+// The game-services plugins' classes in the game's module, so script code and the native side's messages
+// reach them by name: the first plugin's four services, callback receiver, data client, empty behaviours and
+// social-platform adapter, and the second plugin's manager, logger, records, demo screen and printer.
 
 namespace scripthost
 {

@@ -69,6 +69,22 @@ class PluginManagerBase : public ZorvaEngine::MonoBehaviour
     static KitCoroutineHost* s_ExtraComponent;
 };
 
+// Defines a manager class's static event field s_<Event> and its add_<Event> and remove_<Event>: each first
+// runs the class initialiser (a use of the class), then appends the handler or takes out the last equal one
+// (PluginEventHandler, EventInvoker.h, where the macro is used).
+#define PLUGIN_MANAGER_DEFINE_EVENT(Manager, Event)                                                                    \
+    PluginEventHandler* Manager::s_##Event = nullptr;                                                                  \
+    void Manager::add_##Event(PluginEventHandler* handler)                                                             \
+    {                                                                                                                  \
+        InitializeClass<Manager>();                                                                                    \
+        s_##Event = PluginEventHandler::Combine(s_##Event, handler);                                                   \
+    }                                                                                                                  \
+    void Manager::remove_##Event(PluginEventHandler* handler)                                                          \
+    {                                                                                                                  \
+        InitializeClass<Manager>();                                                                                    \
+        s_##Event = PluginEventHandler::Remove(s_##Event, handler);                                                    \
+    }
+
 // The warning of a failed Initialize: the manager's type fills both placeholders.
 inline constexpr const char* kInitializeFailedMessage =
     "PluginManagerBase: could not create the callback object of {0}; native messages to {0} will not arrive";

@@ -1,5 +1,6 @@
 #include "Tests/Game/Plugins/GameServices/GameServicesTestSupport.h"
 
+#include "Game/Plugins/GameServices/GPGCallbackManager.h"
 #include "Game/Plugins/Json/JsonCodec.h"
 
 #include <cstdlib>
@@ -43,6 +44,7 @@ void GameServicesPlayerTest::ResetPlugin()
     AGSLeaderboardService::ResetForTests();
     AGSProfileService::ResetForTests();
     AGSDataClient::ResetForTests();
+    GPGCallbackManager::ResetForTests();
     JsonCodec::ResetForTests();
 }
 

@@ -10,6 +10,9 @@
 
 #include <string>
 
+// Named, so the file's helpers stay its own when the test program is built in one batch.
+namespace jsoncodectest
+{
 namespace
 {
 using jsontest::U;
@@ -213,3 +216,4 @@ TEST_F(JsonCodecTest, AValueOfAKindTheWriterCannotWriteMakesTheWholeTextNull)
     EXPECT_FALSE(JsonCodec::Encode(JsonValue(keyed)).has_value());
 }
 } // namespace
+} // namespace jsoncodectest

@@ -1,8 +1,10 @@
 // Arbitrary bytes, as UTF-16 code units and as UTF-8, through JsonCodec's decode, the error snippet, the
-// writer on what was read, and every record reader of the game-services plugin. A failed decode is a null
-// result and a record that cannot be read is an AGSReadError; nothing else may escape.
+// writer on what was read, every record reader of the first game-services plugin and the second plugin's
+// table-tree printer. A failed decode is a null result and a record (or a list tree) that cannot be read is
+// an AGSReadError; nothing else may escape.
 
 #include "Game/Plugins/GameServices/AGSRecords.h"
+#include "Game/Plugins/GameServices/GPGCallbackManager.h"
 #include "Game/Plugins/Json/JsonCodec.h"
 #include "Platform/ScriptHost/CoreLibrary.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -50,8 +52,11 @@ void Exercise(std::u16string_view text)
     Guarded([&] { (void)AGSProfile::FromTable(table); });
     Guarded([&] { (void)AGSExtraRecordA(table).ToString(); });
     Guarded([&] { (void)AGSExtraRecordB(table).ToString(); });
+    if (table != nullptr)
+        (void)TableTreeLogger::TableTreeText(*table);
     if (list != nullptr)
     {
+        Guarded([&] { (void)TableTreeLogger::ListTreeText(*list); });
         Guarded([&] { (void)AGSLeaderboardScore::ListFromList(*list); });
         Guarded([&] { (void)AGSExtraRecordA::ListFromList(*list); });
         Guarded([&] { (void)AGSExtraRecordB::ListFromList(*list); });
