@@ -52,10 +52,17 @@ inline uint32_t GetBoundCurveIndex(const BoundCurve& bound)
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bound.targetPtr));
 }
 
-// Curves on the Animator (class 95) with custom type 8 carry muscle values of a humanoid pose.
+// Class IDs a GenericBinding names that the binding layer treats specially. The Animator class lives above
+// the clips, so only its number is known here.
+constexpr int kGenericBindingTransformClassID = 4;
+constexpr int kGenericBindingAnimatorClassID = 95;
+// Custom type of the Animator's muscle curves.
+constexpr int kGenericBindingMuscleType = 8;
+
+// Curves on the Animator with custom type 8 carry muscle values of a humanoid pose.
 inline bool IsMuscleBinding(const GenericBinding& binding)
 {
-    return binding.classID == 95 && binding.customType == 8;
+    return binding.classID == kGenericBindingAnimatorClassID && binding.customType == kGenericBindingMuscleType;
 }
 
 // Operations in the engine's slot order. The cache never deletes a binding: its registrant owns it, so the

@@ -17,10 +17,6 @@
 
 namespace
 {
-constexpr int kGameObjectClassID = 1;
-constexpr int kAnimatorClassID = 95;
-constexpr int kMonoBehaviourClassID = 114;
-constexpr int kMonoScriptClassID = 115;
 // Mode bits of AwakeAfterLoad for objects whose fields the animation wrote.
 constexpr int kAnimationWriteAwakeMode = 16;
 constexpr float kBooleanThreshold = 0.001f;
@@ -52,17 +48,17 @@ Object* FindBindingTarget(const GenericBinding& binding, Transform& bound)
     GameObject* owner = bound.GetGameObjectPtr();
     if (owner == nullptr)
         return nullptr;
-    if (binding.classID != kMonoBehaviourClassID)
+    if (binding.classID != MonoBehaviour::kClassID)
         return owner->FindComponentDerivedFrom(binding.classID);
     Object* script = binding.script.Resolve();
-    if (script == nullptr || !script->IsDerivedFrom(kMonoScriptClassID))
+    if (script == nullptr || !script->IsDerivedFrom(MonoScript::kClassID))
         return nullptr;
     ScriptingClassPtr scriptClass = static_cast<MonoScript*>(script)->GetScriptClass();
     if (scriptClass == nullptr)
         return nullptr;
     for (int i = 0; i < owner->GetComponentCount(); ++i)
     {
-        if (!Object::ClassDerivesFrom(owner->GetComponentClassIDAtIndex(i), kMonoBehaviourClassID))
+        if (!Object::ClassDerivesFrom(owner->GetComponentClassIDAtIndex(i), MonoBehaviour::kClassID))
             continue;
         auto& behaviour = static_cast<MonoBehaviour&>(owner->GetComponentAtIndex(i));
         ScriptingClassPtr instanceClass = behaviour.GetInstance() != nullptr ? behaviour.GetScriptingClass() : nullptr;
@@ -128,9 +124,9 @@ void GenericAnimationBindingCache::ClearScriptBindings()
 int GenericAnimationBindingCache::BindGeneric(const GenericBinding& binding, Transform& bound, BoundCurve& out)
 {
     // Animator curves feed the animator's own values (controller parameters); nothing is bound here.
-    if (binding.classID == kAnimatorClassID)
+    if (binding.classID == kGenericBindingAnimatorClassID)
         return kBindResultFloat;
-    if (binding.classID == kGameObjectClassID)
+    if (binding.classID == GameObject::kClassID)
     {
         // The animated root cannot switch its own GameObject off.
         GameObject* owner = bound.GetGameObjectPtr();
@@ -144,7 +140,7 @@ int GenericAnimationBindingCache::BindGeneric(const GenericBinding& binding, Tra
     }
     if (binding.customType != 0)
         return BindCustom(binding, bound, out);
-    if (binding.classID == kMonoBehaviourClassID)
+    if (binding.classID == MonoBehaviour::kClassID)
         return BindScriptProperty(binding, bound, out);
     return BindComponentProperty(binding, bound, out);
 }
@@ -194,7 +190,7 @@ int GenericAnimationBindingCache::BindScriptProperty(const GenericBinding& bindi
     }
     if (table == nullptr)
     {
-        table = BuildPropertyBindingTable(*behaviour, instance, scriptClass, kMonoBehaviourClassID);
+        table = BuildPropertyBindingTable(*behaviour, instance, scriptClass, MonoBehaviour::kClassID);
         m_ScriptTables.push_back(table);
     }
     return LookupPropertyBinding(*table, binding, *behaviour, instance, out);
