@@ -11,6 +11,10 @@
 #include "Runtime/Camera/RendererAnimationBinding.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
+#include "Runtime/Graphics/Lumaquill/ShaderParseEntry.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
@@ -71,6 +75,21 @@ constexpr const char* kBenchShader = "Shader \"Bench/Props\" { Properties { _P0 
                                      "= 0 _P5 (\"P5\", Float) = 0 _P6 (\"P6\", Float) = 0 _P7 (\"P7\", Float) = 0 "
                                      "_P8 (\"P8\", Float) = 0 _P9 (\"P9\", Float) = 0 } SubShader { Pass { } } }";
 
+// The null device with the texture combiners a fixed-function pass needs to load.
+class CombinerDevice : public GfxDeviceNull
+{
+  public:
+    TextureCombiners* CreateTextureCombiners(const TextureCombinersDesc& desc) override
+    {
+        return new TextureCombiners(desc);
+    }
+    void DeleteTextureCombiners(TextureCombiners*& combiners) override
+    {
+        delete combiners;
+        combiners = nullptr;
+    }
+};
+
 uint32_t Crc(const std::string& text)
 {
     return ComputeCRC32(text.data(), text.size());
@@ -79,6 +98,7 @@ uint32_t Crc(const std::string& text)
 struct Scene
 {
     TestBundleFolders folders;
+    CombinerDevice device;
     RendererMaterialAnimationBinding propertyBinding;
     std::vector<BoundCurve> floatCurves, boolCurves, materialCurves;
     std::vector<float*> floatFields;
@@ -107,12 +127,12 @@ struct Scene
         InitializeObjectModule();
         scripttest::AddScriptSceneClassRegistrations();
         AddClassRegistration(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Material::kClassID, &Material::RegisterClass, nullptr, nullptr, nullptr);
         RunClassRegistrations();
         ProvideScriptAssetClassRegistrations();
         AddClassRegistration(TextAsset::kClassID, &TextAsset::RegisterClass, nullptr, nullptr, nullptr);
         AddClassRegistration(MonoScript::kClassID, &MonoScript::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Material::kClassID, &Material::RegisterClass, nullptr, nullptr, nullptr);
         RunClassRegistrations();
         BuildManagerClassIDTable();
         InvalidateComponentRules();
@@ -189,6 +209,10 @@ struct Scene
 
     void MakeMaterialCurves(GenericAnimationBindingCache& cache)
     {
+        // The bench shader's pass is fixed-function, as the devices emulate it.
+        GetGraphicsCaps().hasFixedFunction = true;
+        GetGraphicsCaps().shaderPlatform = Lumaquill::kShaderPlatformGLES20;
+        SetGfxDevice(&device);
         Lumaquill::ShaderLanguage::Initialize();
         Shader::KeepErrorShader(nullptr);
         auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemShader, kCreateObjectDefault));

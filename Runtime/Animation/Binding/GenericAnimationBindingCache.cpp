@@ -19,7 +19,6 @@ namespace
 {
 // Mode bits of AwakeAfterLoad for objects whose fields the animation wrote.
 constexpr int kAnimationWriteAwakeMode = 16;
-constexpr float kBooleanThreshold = 0.001f;
 
 GenericAnimationBindingCache* g_Cache = nullptr;
 
@@ -66,11 +65,6 @@ Object* FindBindingTarget(const GenericBinding& binding, Transform& bound)
             return &behaviour;
     }
     return nullptr;
-}
-
-bool FloatAsBoolean(float value)
-{
-    return value > kBooleanThreshold || value < -kBooleanThreshold;
 }
 } // namespace
 
@@ -262,39 +256,23 @@ void UnregisterGenericAnimationBinding(int kind, const IAnimationBinding* bindin
 
 // --- Values ----------------------------------------------------------------------------------------------------
 
-float GetBoundCurveFloatValue(const BoundCurve& bound)
+float GetBoundCurveFloatValueIndirect(const BoundCurve& bound)
 {
-    switch (bound.bindType)
-    {
-    case kBindGameObjectActive:
+    if (bound.bindType == kBindGameObjectActive)
         return static_cast<GameObject*>(bound.targetObject)->IsActive() ? 1.0f : 0.0f;
-    case kBindFloatToBool:
-        return *static_cast<const uint8_t*>(bound.targetPtr) != 0 ? 1.0f : 0.0f;
-    case kBindFloat:
-        return *static_cast<const float*>(bound.targetPtr);
-    default:
-        return bound.customBinding != nullptr ? bound.customBinding->GetFloatValue(bound) : 0.0f;
-    }
+    if (bound.bindType == kBindFloat || bound.bindType == kBindFloatToBool)
+        return GetBoundCurveFloatValue(bound);
+    return bound.customBinding != nullptr ? bound.customBinding->GetFloatValue(bound) : 0.0f;
 }
 
-void SetBoundCurveFloatValue(const BoundCurve& bound, float value)
+void SetBoundCurveFloatValueIndirect(const BoundCurve& bound, float value)
 {
-    switch (bound.bindType)
-    {
-    case kBindGameObjectActive:
-        static_cast<GameObject*>(bound.targetObject)->SetActive(FloatAsBoolean(value));
-        break;
-    case kBindFloatToBool:
-        *static_cast<uint8_t*>(bound.targetPtr) = FloatAsBoolean(value) ? 1 : 0;
-        break;
-    case kBindFloat:
-        *static_cast<float*>(bound.targetPtr) = value;
-        break;
-    default:
-        if (bound.customBinding != nullptr)
-            bound.customBinding->SetFloatValue(bound, value);
-        break;
-    }
+    if (bound.bindType == kBindGameObjectActive)
+        static_cast<GameObject*>(bound.targetObject)->SetActive(BoundCurveFloatAsBoolean(value));
+    else if (bound.bindType == kBindFloat || bound.bindType == kBindFloatToBool)
+        SetBoundCurveFloatValue(bound, value);
+    else if (bound.customBinding != nullptr)
+        bound.customBinding->SetFloatValue(bound, value);
 }
 
 int32_t GetBoundCurvePPtrValue(const BoundCurve& bound)

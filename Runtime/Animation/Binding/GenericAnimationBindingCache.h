@@ -92,9 +92,34 @@ void RegisterGenericAnimationBinding(int classID, int kind, IAnimationBinding* b
 void UnregisterGenericAnimationBinding(int kind, const IAnimationBinding* binding);
 
 // Per-frame access. Booleans read exactly 1.0 or 0.0; a written float counts as true when its magnitude is
-// above 0.001.
-float GetBoundCurveFloatValue(const BoundCurve& bound);
-void SetBoundCurveFloatValue(const BoundCurve& bound, float value);
+// above 0.001 (strictly, so 0.001 itself is false). A bound field is read or written in place by one load or
+// store; only the active flag and the custom kinds go through calls (the ...Indirect forms).
+float GetBoundCurveFloatValueIndirect(const BoundCurve& bound);
+void SetBoundCurveFloatValueIndirect(const BoundCurve& bound, float value);
+
+inline bool BoundCurveFloatAsBoolean(float value)
+{
+    return value > 0.001f || value < -0.001f;
+}
+
+inline float GetBoundCurveFloatValue(const BoundCurve& bound)
+{
+    if (bound.bindType == kBindFloat)
+        return *static_cast<const float*>(bound.targetPtr);
+    if (bound.bindType == kBindFloatToBool)
+        return *static_cast<const uint8_t*>(bound.targetPtr) != 0 ? 1.0f : 0.0f;
+    return GetBoundCurveFloatValueIndirect(bound);
+}
+
+inline void SetBoundCurveFloatValue(const BoundCurve& bound, float value)
+{
+    if (bound.bindType == kBindFloat)
+        *static_cast<float*>(bound.targetPtr) = value;
+    else if (bound.bindType == kBindFloatToBool)
+        *static_cast<uint8_t*>(bound.targetPtr) = BoundCurveFloatAsBoolean(value) ? 1 : 0;
+    else
+        SetBoundCurveFloatValueIndirect(bound, value);
+}
 int32_t GetBoundCurvePPtrValue(const BoundCurve& bound);
 void SetBoundCurvePPtrValue(const BoundCurve& bound, int32_t instanceID);
 // True for bindings written by a plain store (types 5 and 6).
