@@ -3,17 +3,25 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationRenamedFields.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Binding/MonoBehaviourAnimationBinding.h"
 #include "Runtime/Animation/LegacyAnimationStandIn.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 
 namespace
 {
 // The clip class initialises the animation serialization: its own renamed fields, and those of the
-// animation runtime's stored constants, which clips, avatars and controllers all read.
+// animation runtime's stored constants, which clips, avatars and controllers all read. It also registers the
+// generic binding of a behaviour's enabled flag, which the script runtime cannot register itself.
 void InitializeAnimationClipClass()
 {
     AnimationClip::InitializeClass();
     RegisterAnimationRenamedFields();
+    RegisterMonoBehaviourAnimationBinding();
+}
+
+void CleanupAnimationClipClass()
+{
+    UnregisterMonoBehaviourAnimationBinding();
 }
 } // namespace
 
@@ -21,7 +29,7 @@ void ProvideAnimationClassRegistrations()
 {
     ProvideClassRegistration(Motion::kClassID, &Motion::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(AnimationClip::kClassID, &AnimationClip::RegisterClass, &InitializeAnimationClipClass,
-                             nullptr, nullptr);
+                             nullptr, &CleanupAnimationClipClass);
     ProvideClassRegistration(Avatar::kClassID, &Avatar::RegisterClass, &Avatar::InitializeClass, nullptr,
                              &Avatar::CleanupClass);
     ProvideClassRegistration(LegacyAnimationStandIn::kClassID, &LegacyAnimationStandIn::RegisterClass, nullptr, nullptr,

@@ -78,6 +78,12 @@ velarin::ClipMuscleConstant* AnimationClip::PrepareMuscleClip(uint32_t reserveBy
     return m_MuscleClip;
 }
 
+velarin::ClipMuscleConstant* AnimationClip::CreateCompiledClip(uint32_t storedSize)
+{
+    m_MuscleClipSize = storedSize;
+    return PrepareMuscleClip(storedSize);
+}
+
 void AnimationClip::TransferWrite(BinaryWriteTransfer& transfer)
 {
     TransferModeFields(transfer);

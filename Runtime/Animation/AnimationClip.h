@@ -309,7 +309,12 @@ class AnimationClip : public Motion
     // --- Compiled data ---------------------------------------------------------------------------------
     // m_MuscleClip when set with a non-zero size, else null.
     velarin::ClipMuscleConstant* GetCompiledClip() const;
+    // Makes the compiled constant in the clip's allocator when there is none and records its stored size (0
+    // keeps the clip without compiled data), for the code that compiles a clip for the animator; the caller
+    // fills the constant and its bindings, drawing from GetClipAllocator.
+    velarin::ClipMuscleConstant* CreateCompiledClip(uint32_t storedSize);
     AnimationClipBindingConstant& GetBindingConstant() { return m_ClipBindingConstant; }
+    const AnimationClipBindingConstant& GetBindingConstant() const { return m_ClipBindingConstant; }
     velarin::memory::ChainedAllocator& GetClipAllocator() { return m_ClipAllocator; }
 
     // --- Change notification ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "Runtime/Camera/Renderer.h"
 
-#include "Runtime/Camera/GenericBindingCacheStandIn.h"
+#include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/RendererAnimationBinding.h"
@@ -559,9 +559,8 @@ void Renderer::InitializeClass()
         new (ZORVA_MALLOC(kMemAnimation, sizeof(RendererAnimationBinding))) RendererAnimationBinding;
     g_MaterialPropertyBinding =
         new (ZORVA_MALLOC(kMemAnimation, sizeof(RendererMaterialAnimationBinding))) RendererMaterialAnimationBinding;
-    GenericBindingCacheStandIn& cache = GetGenericAnimationBindingCache();
-    cache.RegisterBinding(kClassID, kRendererMaterialReferenceBindingKind, g_MaterialReferenceBinding);
-    cache.RegisterBinding(kClassID, kRendererMaterialPropertyBindingKind, g_MaterialPropertyBinding);
+    RegisterGenericAnimationBinding(kClassID, kRendererMaterialReferenceBindingKind, g_MaterialReferenceBinding);
+    RegisterGenericAnimationBinding(kClassID, kRendererMaterialPropertyBindingKind, g_MaterialPropertyBinding);
 }
 
 void Renderer::PostInitializeClass()
@@ -578,9 +577,8 @@ void Renderer::PostInitializeClass()
 void Renderer::CleanupClass()
 {
     g_DefaultRenderTransform = nullptr;
-    GenericBindingCacheStandIn& cache = GetGenericAnimationBindingCache();
-    cache.RegisterBinding(kClassID, kRendererMaterialReferenceBindingKind, nullptr);
-    cache.RegisterBinding(kClassID, kRendererMaterialPropertyBindingKind, nullptr);
+    UnregisterGenericAnimationBinding(kRendererMaterialReferenceBindingKind, g_MaterialReferenceBinding);
+    UnregisterGenericAnimationBinding(kRendererMaterialPropertyBindingKind, g_MaterialPropertyBinding);
     if (g_MaterialReferenceBinding != nullptr)
     {
         g_MaterialReferenceBinding->~RendererAnimationBinding();

@@ -25,7 +25,7 @@ int NameIndexOf(uint32_t attribute)
 // --- Material references ---------------------------------------------------------------------------------------
 
 bool RendererAnimationBinding::GenerateBinding(const core::string& attribute, bool isPPtrCurve,
-                                               uint32_t& outAttribute) const
+                                               GenericBinding& outBinding) const
 {
     if (!isPPtrCurve || attribute.compare(0, sizeof(kMaterialArrayPrefix) - 1, kMaterialArrayPrefix) != 0)
         return false;
@@ -43,29 +43,37 @@ bool RendererAnimationBinding::GenerateBinding(const core::string& attribute, bo
     }
     if (close == open + 1)
         return false;
-    outAttribute = index;
+    outBinding.attribute = index;
     return true;
 }
 
-void RendererAnimationBinding::SetPPtrValue(const BoundCurve& bound, int objectInstanceID) const
+int RendererAnimationBinding::BindValue(Object&, const GenericBinding& binding, BoundCurve& bound) const
 {
-    Renderer* renderer = TargetRenderer(bound);
-    if (renderer != nullptr && bound.attribute < static_cast<uint32_t>(renderer->GetMaterialCount()))
-        renderer->SetMaterialAt(static_cast<int>(bound.attribute), PPtr<Material>(objectInstanceID));
+    SetBoundCurveIndex(bound, binding.attribute);
+    return kRendererMaterialReferenceBindingKind;
 }
 
-int RendererAnimationBinding::GetPPtrValue(const BoundCurve& bound) const
+void RendererAnimationBinding::SetPPtrValue(const BoundCurve& bound, int32_t objectInstanceID) const
+{
+    Renderer* renderer = TargetRenderer(bound);
+    const uint32_t slot = GetBoundCurveIndex(bound);
+    if (renderer != nullptr && slot < static_cast<uint32_t>(renderer->GetMaterialCount()))
+        renderer->SetMaterialAt(static_cast<int>(slot), PPtr<Material>(objectInstanceID));
+}
+
+int32_t RendererAnimationBinding::GetPPtrValue(const BoundCurve& bound) const
 {
     const Renderer* renderer = TargetRenderer(bound);
-    if (renderer == nullptr || bound.attribute >= static_cast<uint32_t>(renderer->GetMaterialCount()))
+    const uint32_t slot = GetBoundCurveIndex(bound);
+    if (renderer == nullptr || slot >= static_cast<uint32_t>(renderer->GetMaterialCount()))
         return 0;
-    return renderer->GetMaterial(static_cast<int>(bound.attribute)).GetInstanceID();
+    return renderer->GetMaterial(static_cast<int>(slot)).GetInstanceID();
 }
 
 // --- Material properties ---------------------------------------------------------------------------------------
 
 bool RendererMaterialAnimationBinding::GenerateBinding(const core::string& attribute, bool isPPtrCurve,
-                                                       uint32_t& outAttribute) const
+                                                       GenericBinding& outBinding) const
 {
     constexpr size_t prefixLength = sizeof(kMaterialPropertyPrefix) - 1;
     if (isPPtrCurve || attribute.compare(0, prefixLength, kMaterialPropertyPrefix) != 0)
@@ -74,8 +82,8 @@ bool RendererMaterialAnimationBinding::GenerateBinding(const core::string& attri
     const size_t dot = rest.find('.');
     if (dot == core::string::npos)
     {
-        outAttribute = MakeMaterialPropertyAttribute(Lumaquill::FastPropertyName::HashName(rest.c_str()), 0,
-                                                     kMaterialPropertyFloat);
+        outBinding.attribute = MakeMaterialPropertyAttribute(Lumaquill::FastPropertyName::HashName(rest.c_str()), 0,
+                                                             kMaterialPropertyFloat);
         return true;
     }
     if (rest.size() != dot + 2)
@@ -100,27 +108,34 @@ bool RendererMaterialAnimationBinding::GenerateBinding(const core::string& attri
         return false;
     }
     const core::string name = rest.substr(0, dot);
-    outAttribute = MakeMaterialPropertyAttribute(Lumaquill::FastPropertyName::HashName(name.c_str()), component, kind);
+    outBinding.attribute =
+        MakeMaterialPropertyAttribute(Lumaquill::FastPropertyName::HashName(name.c_str()), component, kind);
     return true;
 }
 
-int RendererMaterialAnimationBinding::BindValue(uint32_t& inOutAttribute) const
+uint32_t BindMaterialPropertyAttribute(uint32_t attribute)
 {
     Lumaquill::FastPropertyName name;
-    Lumaquill::FastPropertyName::FindByHash(name, inOutAttribute & kMaterialPropertyNameMask);
+    Lumaquill::FastPropertyName::FindByHash(name, attribute & kMaterialPropertyNameMask);
     const uint32_t index = static_cast<uint32_t>(name.index); // -1 keeps all 28 name bits set: names nothing
-    inOutAttribute = (inOutAttribute & ~kMaterialPropertyNameMask) | (index & kMaterialPropertyNameMask);
+    return (attribute & ~kMaterialPropertyNameMask) | (index & kMaterialPropertyNameMask);
+}
+
+int RendererMaterialAnimationBinding::BindValue(Object&, const GenericBinding& binding, BoundCurve& bound) const
+{
+    SetBoundCurveIndex(bound, BindMaterialPropertyAttribute(binding.attribute));
     return kRendererMaterialPropertyBindingType;
 }
 
 float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) const
 {
     const Renderer* renderer = TargetRenderer(bound);
-    const int nameIndex = NameIndexOf(bound.attribute);
+    const uint32_t code = GetBoundCurveIndex(bound);
+    const int nameIndex = NameIndexOf(code);
     if (renderer == nullptr || nameIndex == -1)
         return 0.0f;
-    const uint32_t kind = bound.attribute >> 30;
-    const int component = static_cast<int>((bound.attribute >> 28) & 3u);
+    const uint32_t kind = code >> 30;
+    const int component = static_cast<int>((code >> 28) & 3u);
     const Lumaquill::FastPropertyName name(nameIndex);
     if (const CustomPropertyBlock* block = renderer->GetCustomProperties())
     {
@@ -155,11 +170,12 @@ float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) c
 void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, float value) const
 {
     Renderer* renderer = TargetRenderer(bound);
-    const int nameIndex = NameIndexOf(bound.attribute);
+    const uint32_t code = GetBoundCurveIndex(bound);
+    const int nameIndex = NameIndexOf(code);
     if (renderer == nullptr || nameIndex == -1)
         return;
-    const uint32_t kind = bound.attribute >> 30;
-    const int component = static_cast<int>((bound.attribute >> 28) & 3u);
+    const uint32_t kind = code >> 30;
+    const int component = static_cast<int>((code >> 28) & 3u);
     const Lumaquill::FastPropertyName name(nameIndex);
     CustomPropertyBlock& block = renderer->GetOrCreateCustomProperties();
     if (kind == kMaterialPropertyVector)

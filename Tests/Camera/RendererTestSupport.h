@@ -1,10 +1,9 @@
 #pragma once
 // A drawing test renderer with the renderer component's own transform path (it only supplies its local
 // bounds and counts the refreshes), a component that records the renderer's visibility messages, and the
-// fixture that brings up the renderer class with its message handlers, the renderer scene, the LOD selection
-// table and the hidden default transform.
+// fixture that brings up the renderer class with its message handlers (and its animation bindings in the
+// generic binding cache), the renderer scene, the LOD selection table and the hidden default transform.
 
-#include "Runtime/Camera/GenericBindingCacheStandIn.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/LodSelectionTable.h"
 #include "Runtime/Camera/MeshFilter.h"
@@ -16,6 +15,7 @@
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Core/Scene/TagManager.h"
 #include "Tests/Support/LiveObjects.h"
+#include "Tests/Support/ScopedAnimationBindingCache.h"
 #include "Tests/Support/TestGameObjects.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +113,9 @@ class RendererTest : public ::testing::Test
         DestroyMessageHandlerTable();
         CleanupObjectModule();
     }
+
+    // Made before the renderer class initialises, so its bindings register.
+    ScopedAnimationBindingCache bindingCache;
 
     // Classes a derived fixture registers and initialises besides the renderer's own.
     virtual void AddMoreClassRegistrations() {}

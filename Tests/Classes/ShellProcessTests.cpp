@@ -124,7 +124,13 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           "Bundles SetPlatformDownloadFactory: filled",
           // Every stand-in is in the report, the internal calls that the internal-call stand-in serves
           // included.
-          "Camera GenericBindingCacheStandIn: open", "InternalCall ZorvaEngine.SkinnedMeshRenderer::BakeMesh: open",
+          "Graphics TextureStandIns: open", "InternalCall ZorvaEngine.SkinnedMeshRenderer::BakeMesh: open",
+          // The animation binding cache made at start-up, with the custom bindings the classes register.
+          "Animation GetGenericAnimationBindingCache: filled",
+          "Animation GenericAnimationBindingCache.BlendshapePropertyBinding: filled",
+          "Animation GenericAnimationBindingCache.RendererAnimationBinding: filled",
+          "Animation GenericAnimationBindingCache.RendererMaterialAnimationBinding: filled",
+          "Animation GenericAnimationBindingCache.MonoBehaviourPropertyBinding: filled",
           // Both GL levels have their real device.
           "GfxDevice SetGfxDeviceFactory: filled"})
         EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << report;

@@ -23,35 +23,35 @@ SkinnedMeshRenderer* TargetRenderer(Object* target)
 float BlendshapePropertyBinding::GetFloatValue(const BoundCurve& bound) const
 {
     const SkinnedMeshRenderer* renderer = TargetRenderer(bound.targetObject);
-    return renderer != nullptr ? renderer->GetBlendShapeWeight(bound.attribute) : 0.0f;
+    return renderer != nullptr ? renderer->GetBlendShapeWeight(GetBoundCurveIndex(bound)) : 0.0f;
 }
 
 void BlendshapePropertyBinding::SetFloatValue(const BoundCurve& bound, float value) const
 {
     if (SkinnedMeshRenderer* renderer = TargetRenderer(bound.targetObject))
-        renderer->SetBlendShapeWeight(bound.attribute, value);
+        renderer->SetBlendShapeWeight(GetBoundCurveIndex(bound), value);
 }
 
 bool BlendshapePropertyBinding::GenerateBinding(const core::string& attribute, bool isPPtrCurve,
-                                                uint32_t& outAttribute) const
+                                                GenericBinding& outBinding) const
 {
     constexpr size_t prefixLength = sizeof(kBlendShapePrefix) - 1;
     if (isPPtrCurve || attribute.compare(0, prefixLength, kBlendShapePrefix) != 0)
         return false;
-    outAttribute = ComputeCRC32(attribute.c_str() + prefixLength, attribute.size() - prefixLength);
+    outBinding.attribute = ComputeCRC32(attribute.c_str() + prefixLength, attribute.size() - prefixLength);
     return true;
 }
 
-int BlendshapePropertyBinding::BindValue(Object& target, uint32_t& inOutAttribute) const
+int BlendshapePropertyBinding::BindValue(Object& target, const GenericBinding& binding, BoundCurve& bound) const
 {
     const SkinnedMeshRenderer* renderer = TargetRenderer(&target);
     const Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
     if (mesh == nullptr)
-        return -1;
-    const int channel = mesh->GetBlendShapeIndexFromHash(inOutAttribute);
+        return kBindResultUnbound;
+    const int channel = mesh->GetBlendShapeIndexFromHash(binding.attribute);
     if (channel < 0)
-        return -1;
-    inOutAttribute = static_cast<uint32_t>(channel);
+        return kBindResultUnbound;
+    SetBoundCurveIndex(bound, static_cast<uint32_t>(channel));
     return kBlendShapeBoundKind;
 }
 
@@ -83,5 +83,5 @@ core::string BlendshapePropertyBinding::CurveAttributeToPropertyPath(const core:
 
 core::string BlendshapePropertyBinding::CurveAttributeToPropertyPath(const BoundCurve& bound) const
 {
-    return CurveAttributeToPropertyPath(core::string(std::to_string(bound.attribute).c_str()));
+    return CurveAttributeToPropertyPath(core::string(std::to_string(GetBoundCurveIndex(bound)).c_str()));
 }

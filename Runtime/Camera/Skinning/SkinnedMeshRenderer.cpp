@@ -4,8 +4,8 @@
 
 #include "Runtime/Camera/Skinning/SkinnedMeshRenderer.h"
 
+#include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/GenericBindingCacheStandIn.h"
 #include "Runtime/Camera/ResourceImageArray.h"
 #include "Runtime/Camera/Skinning/BlendshapePropertyBinding.h"
 #include "Runtime/Camera/Skinning/BoneMatrixBuffer.h"
@@ -203,12 +203,12 @@ void SkinnedMeshRenderer::InitializeClass()
     RegisterRenamedSerializedField("SkinnedMeshRenderer", "m_Animation", "m_DisableAnimationWhenOffscreen");
     if (g_BlendShapeBinding == nullptr)
         g_BlendShapeBinding = new BlendshapePropertyBinding();
-    GetGenericAnimationBindingCache().RegisterBinding(kClassID, kBlendShapeBindingKind, g_BlendShapeBinding);
+    RegisterGenericAnimationBinding(kClassID, kBlendShapeBindingKind, g_BlendShapeBinding);
 }
 
 void SkinnedMeshRenderer::CleanupClass()
 {
-    GetGenericAnimationBindingCache().RegisterBinding(kClassID, kBlendShapeBindingKind, nullptr);
+    UnregisterGenericAnimationBinding(kBlendShapeBindingKind, g_BlendShapeBinding);
     delete g_BlendShapeBinding;
     g_BlendShapeBinding = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/RendererAnimationBinding.h"
 #include "Tests/Camera/RendererTestSupport.h"
 #include "Tests/Graphics/Materials/MaterialTestSupport.h"
+#include "Tests/Support/ScopedAnimationBindingCache.h"
 
 namespace
 {
@@ -52,10 +53,19 @@ class RendererMaterialTest : public MaterialTests::MaterialTest
         renderer->SetMaterialCount(materialCount);
         return renderer;
     }
-    static IAnimationBinding& PropertyBinding()
+    static IAnimationBinding& PropertyBinding() { return *GetGenericAnimationBindingCache()->GetCustomBinding(22); }
+    // A curve bound by the property binding to the code on the renderer.
+    static BoundCurve Bound(uint32_t code, Renderer* renderer)
     {
-        return *GetGenericAnimationBindingCache().FindBinding(Renderer::kClassID, 22);
+        BoundCurve bound;
+        SetBoundCurveIndex(bound, code);
+        bound.bindType = kRendererMaterialPropertyBindingKind;
+        bound.customBinding = &PropertyBinding();
+        bound.targetObject = renderer;
+        return bound;
     }
+
+    ScopedAnimationBindingCache bindingCache;
 };
 
 TEST_F(RendererMaterialTest, InstantiatedMaterialsAreTheRenderersOwnCopies)
@@ -98,10 +108,10 @@ TEST_F(RendererMaterialTest, FloatsReadTheBlockFirstThenTheMaterialsInOrder)
 
     const int shininess = Name("_Shininess").index;
     const int color = Name("_Color").index;
-    const BoundCurve glowCurve{MakeMaterialPropertyAttribute(shininess, 0, kMaterialPropertyFloat), renderer};
-    const BoundCurve tintAlpha{MakeMaterialPropertyAttribute(color, 3, kMaterialPropertyColor), renderer};
-    const BoundCurve tintVectorY{MakeMaterialPropertyAttribute(color, 1, kMaterialPropertyVector), renderer};
-    const BoundCurve missing{MakeMaterialPropertyAttribute(Name("_None").index, 0, 2), renderer};
+    const BoundCurve glowCurve = Bound(MakeMaterialPropertyAttribute(shininess, 0, kMaterialPropertyFloat), renderer);
+    const BoundCurve tintAlpha = Bound(MakeMaterialPropertyAttribute(color, 3, kMaterialPropertyColor), renderer);
+    const BoundCurve tintVectorY = Bound(MakeMaterialPropertyAttribute(color, 1, kMaterialPropertyVector), renderer);
+    const BoundCurve missing = Bound(MakeMaterialPropertyAttribute(Name("_None").index, 0, 2), renderer);
     IAnimationBinding& binding = PropertyBinding();
     EXPECT_FLOAT_EQ(binding.GetFloatValue(glowCurve), 0.25f); // the first material that has it
     EXPECT_FLOAT_EQ(binding.GetFloatValue(tintAlpha), 0.4f);

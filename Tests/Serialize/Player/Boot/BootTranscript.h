@@ -132,7 +132,6 @@ Animation LegacyAnimationStandIn
 Animation SampleAnimationStandIn
 Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
-Camera GenericBindingCacheStandIn
 Camera SetDisplayCountQuery
 Core SetIAnimation
 Core SetITerrainManager

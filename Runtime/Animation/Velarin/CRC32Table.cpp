@@ -1,0 +1,6 @@
+#include "Runtime/Animation/Velarin/CRC32Table.h"
+
+namespace velarin
+{
+void InitializeCRC32Table() {}
+} // namespace velarin
