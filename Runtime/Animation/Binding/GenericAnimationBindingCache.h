@@ -113,10 +113,13 @@ inline float GetBoundCurveFloatValue(const BoundCurve& bound)
 
 inline void SetBoundCurveFloatValue(const BoundCurve& bound, float value)
 {
+    // The flag is worked out before the type is looked at, so a loop writing one value to many curves does it
+    // once and each bool write is a plain byte store.
+    const uint8_t flag = BoundCurveFloatAsBoolean(value) ? 1 : 0;
     if (bound.bindType == kBindFloat)
         *static_cast<float*>(bound.targetPtr) = value;
     else if (bound.bindType == kBindFloatToBool)
-        *static_cast<uint8_t*>(bound.targetPtr) = BoundCurveFloatAsBoolean(value) ? 1 : 0;
+        *static_cast<uint8_t*>(bound.targetPtr) = flag;
     else
         SetBoundCurveFloatValueIndirect(bound, value);
 }
