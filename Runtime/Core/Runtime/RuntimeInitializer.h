@@ -36,7 +36,8 @@ enum RuntimeInitializerID : int
     kRuntimeInitializerBuiltinResources, // the built-in resource manager (Runtime/Serialize)
     kRuntimeInitializerWebStreams,       // pending web-archive streams and their chunk pool (Runtime/Serialize/Bundles)
     kRuntimeInitializerGUIEventQueue,    // the GUI's input event queue (Runtime/IMGUI/Base)
-    kRuntimeInitializerIDCount           // keep last
+    kRuntimeInitializerLegacyAnimationTypeTrees, // the legacy curve binder's type-tree cache (Runtime/Animation/Legacy)
+    kRuntimeInitializerIDCount                   // keep last
 };
 
 static_assert(kRuntimeInitializerIDCount <= kMaxRuntimeInitializers,
