@@ -3,7 +3,6 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationRenamedFields.h"
 #include "Runtime/Animation/Avatar.h"
-#include "Runtime/Animation/LegacyAnimationStandIn.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 
 namespace
@@ -24,6 +23,4 @@ void ProvideAnimationClassRegistrations()
                              nullptr, nullptr);
     ProvideClassRegistration(Avatar::kClassID, &Avatar::RegisterClass, &Avatar::InitializeClass, nullptr,
                              &Avatar::CleanupClass);
-    ProvideClassRegistration(LegacyAnimationStandIn::kClassID, &LegacyAnimationStandIn::RegisterClass, nullptr, nullptr,
-                             nullptr);
 }

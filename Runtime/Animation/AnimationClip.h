@@ -317,6 +317,7 @@ class AnimationClip : public Motion
     void ClipWasModified(bool clearCompiledData);
     // Installs (null removes) the class-wide did-modify hook.
     static void SetDidModifyClipCallback(DidModifyClipCallback callback);
+    static DidModifyClipCallback GetDidModifyClipCallback();
     // The legacy states that play this clip link themselves here.
     AnimationClipStateList& GetAnimationStates() { return m_AnimationStates; }
 

@@ -339,7 +339,7 @@ void AnimationState::DidModifyClip(AnimationClip* clip, AnimationClipStateList& 
         states.UnlinkAll();
 }
 
-AnimationState* AnimationStateFromScriptObject(ScriptingObjectPtr object)
+AnimationState* GetAnimationStateOfScriptObject(ScriptingObjectPtr object)
 {
     return object != nullptr ? static_cast<AnimationState*>(GetScriptObjectRecord(object)) : nullptr;
 }

@@ -158,4 +158,4 @@ class AnimationState
 };
 
 // The state of an AnimationState script object: null once the state is gone.
-AnimationState* AnimationStateFromScriptObject(ScriptingObjectPtr object);
+AnimationState* GetAnimationStateOfScriptObject(ScriptingObjectPtr object);

@@ -55,7 +55,6 @@ class AnimationStateTest : public ::testing::Test
     void SetUp() override
     {
         RegisterAnimationClassesOnce();
-        AnimationClip::SetDidModifyClipCallback(&AnimationState::DidModifyClip);
         SetGameTimeSource(&m_Clock);
         CaptureConsoleLines(&m_Lines);
         m_Owner = MakeGameObjectWithTransform("Skier");
@@ -69,7 +68,6 @@ class AnimationStateTest : public ::testing::Test
         if (m_Clip != nullptr)
             DestroyObjectImmediate(m_Clip);
         DestroyObjectImmediate(m_Owner);
-        AnimationClip::SetDidModifyClipCallback(nullptr);
     }
 
     // A state of the clip, playing at full weight from the clock's now.

@@ -199,7 +199,6 @@ class LegacyAnimationPlayerTest : public ScriptAPIPlayerTest
         ScriptAPIPlayerTest::SetUp();
         if (HasFatalFailure())
             return;
-        AnimationClip::SetDidModifyClipCallback(&::AnimationState::DidModifyClip);
         m_Receiver = AddComponentOnNew<legacyanimtest::Receiver>("Dancer");
         ASSERT_NE(m_Receiver, nullptr);
         m_Dancer = &NativeOf(m_Receiver)->GetGameObject();
@@ -215,7 +214,6 @@ class LegacyAnimationPlayerTest : public ScriptAPIPlayerTest
         for (AnimationClip* clip : m_Clips)
             DestroyObjectImmediate(clip);
         m_Clips.clear();
-        AnimationClip::SetDidModifyClipCallback(nullptr);
         legacyanimtest::OnHalt() = nullptr;
         ScriptAPIPlayerTest::TearDown();
     }
