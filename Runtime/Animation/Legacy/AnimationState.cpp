@@ -3,7 +3,6 @@
 #include "Runtime/Animation/Legacy/LegacyAnimationEvents.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Scene/Component.h"
 #include "Runtime/Core/Scene/GameTimeSource.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 
