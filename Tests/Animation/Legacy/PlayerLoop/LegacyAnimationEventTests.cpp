@@ -74,6 +74,17 @@ TEST_F(LegacyAnimationEventTest, AnInactiveGameObjectHearsNothingWhileTheCursorM
     EXPECT_EQ(Log(), (Lines{"Receiver:Int 3"}));
 }
 
+TEST_F(LegacyAnimationEventTest, AnExceptionInAnEventMethodIsLoggedAndFiringGoesOn)
+{
+    AddEvent(0.2f, "Fail");
+    AddEvent(0.3f, "Step");
+    ::AnimationState& state = Play(kWrapLoop);
+    Advance(state, 0.5);
+    EXPECT_EQ(Log(), (Lines{"Receiver:Fail", "Receiver:Step", "Listener:Step"}));
+    EXPECT_EQ(CountConsole("the event failed"), 1);
+    EXPECT_FALSE(IsImmediateDestroyForbidden());
+}
+
 TEST_F(LegacyAnimationEventTest, AMethodReturningAnEnumeratorRunsAsACoroutine)
 {
     AddEvent(0.25f, "Walk");

@@ -2,6 +2,7 @@
 // A player with the engine's script module in which legacy states are stepped from inside a behaviour's
 // Update: the test behaviours of the animated game object ("Dancer") log what the events hand them.
 
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Legacy/AnimationState.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
@@ -102,6 +103,11 @@ class Receiver : public ZorvaEngine::MonoBehaviour
         Log().push_back("Receiver:Smash");
         ZorvaEngine::Object::DestroyImmediate(Victim());
     }
+    void Fail()
+    {
+        Log().push_back("Receiver:Fail");
+        scripthost::RaiseCore("System", "InvalidOperationException", "the event failed");
+    }
     void Sweep()
     {
         Log().push_back("Receiver:Sweep");
@@ -173,6 +179,7 @@ inline void Receiver::DeclareScriptMembers(scripthost::ClassBuilder<Receiver>& c
         .Method<&Receiver::Halt>("Halt")
         .Method<&Receiver::Smash>("Smash")
         .Method<&Receiver::Sweep>("Sweep")
+        .Method<&Receiver::Fail>("Fail")
         .Method<&Receiver::Walk>("Walk");
     scripttest::ReturnsEnumerator(c);
 }

@@ -252,6 +252,11 @@ TEST_F(LegacyCurveBindingTest, FieldsFlagsAndShapesTakeTheirValuesThroughTheWrit
     EXPECT_EQ(m_Arm->GetTransformPtr()->GetLocalScale().y, 3.0f);
     EXPECT_EQ(m_Arm->GetTransformPtr()->GetScaleKind(), Transform::ComputeScaleKind(Vector3f(1.0f, 3.0f, 1.0f)));
 
+    // Engine classes' trees are kept from start-up to shutdown; a script behaviour's never are.
+    ASSERT_NE(GetTypeTreeCache(), nullptr);
+    EXPECT_EQ(GetTypeTreeCache()->count(Transform::kClassID), 1u);
+    EXPECT_EQ(GetTypeTreeCache()->count(::MonoBehaviour::kClassID), 0u);
+
     ASSERT_TRUE(Bind("Face", SkinnedMeshRenderer::kClassID, "blendShape.Blink", bound));
     EXPECT_EQ(bound.kind, (1u << 4) | kLegacyBlendShape);
     EXPECT_TRUE(WriteBoundFloat(bound, 40.0f));
