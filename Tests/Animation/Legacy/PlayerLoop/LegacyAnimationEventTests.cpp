@@ -114,6 +114,44 @@ TEST_F(LegacyAnimationEventTest, ALoopThatWrapsFiresTheEndThenTheStartButNothing
     EXPECT_NEAR(state.m_WrappedTime, 0.1f, 1e-6f);
 }
 
+TEST_F(LegacyAnimationEventTest, ALoopPlayedBackwardWrapsFromTheStartToTheEnd)
+{
+    ::AnimationEvent event;
+    event.functionName = "Mark";
+    for (const float time : {0.0f, 0.5f, 1.0f})
+    {
+        event.time = time;
+        event.floatParameter = time;
+        m_Clip->AddEvent(event);
+    }
+    ::AnimationState& state = Play(kWrapLoop);
+    state.SetTime(0.1);
+    state.SetSpeed(-1.0f);
+    Advance(state, 0.2);
+    EXPECT_EQ(Log(), (Lines{"Receiver:Mark 0", "Receiver:Mark 1"}));
+    EXPECT_NEAR(state.m_WrappedTime, 0.9f, 1e-6f);
+    Advance(state, 0.5);
+    EXPECT_EQ(Log(), (Lines{"Receiver:Mark 0", "Receiver:Mark 1", "Receiver:Mark 0.5"}));
+}
+
+TEST_F(LegacyAnimationEventTest, APingPongTurningAtTheStartFiresTheEventThereOnce)
+{
+    ::AnimationEvent event;
+    event.functionName = "Mark";
+    for (const float time : {0.0f, 0.5f})
+    {
+        event.time = time;
+        event.floatParameter = time;
+        m_Clip->AddEvent(event);
+    }
+    ::AnimationState& state = Play(kWrapPingPong);
+    // The event at the start fires as play starts there and once more at the turn near 2.
+    for (int i = 0; i < 7; ++i)
+        Advance(state, 0.4);
+    EXPECT_EQ(Log(), (Lines{"Receiver:Mark 0", "Receiver:Mark 0.5", "Receiver:Mark 0.5", "Receiver:Mark 0",
+                            "Receiver:Mark 0.5"}));
+}
+
 TEST_F(LegacyAnimationEventTest, APingPongTurningAtTheStopFiresTheEventThereOnceOnTheWayIn)
 {
     ::AnimationEvent event;
