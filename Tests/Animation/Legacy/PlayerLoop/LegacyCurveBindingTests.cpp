@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,105 @@ TEST_F(LegacyCurveBindingTest, ClipsAnimatingOneTargetShareItsEntryEachStateWith
     // The hand is below the animated arm: only the arm is listed.
     EXPECT_EQ(bindings.affectedTransforms, (core::vector<Transform*, kMemAnimation>{m_Arm->GetTransformPtr()}));
     EXPECT_EQ(bindings.transformChangeMask, Transform::kPositionChanged | Transform::kScaleChanged);
+}
+
+// What a legacy component does with its states each frame, reduced to float targets: step every enabled
+// state, rebind on request, then write each bound float target from the one state that drives it, sampled at
+// the state's wrapped time.
+class TestLegacyComponent
+{
+  public:
+    explicit TestLegacyComponent(GameObject& owner) : m_Owner(owner) {}
+    void Frame(double globalTime)
+    {
+        for (::AnimationState* state : m_States)
+            if (state->IsEnabled())
+                state->Update(globalTime, *m_Owner.GetTransformPtr());
+        const bool rebind = std::any_of(m_States.begin(), m_States.end(),
+                                        [](const ::AnimationState* s)
+                                        { return (s->m_DirtyMask & ::AnimationState::kDirtyRebind) != 0; });
+        if (rebind)
+        {
+            RebindCurves(m_Owner, m_States.data(), static_cast<int>(m_States.size()), m_Bindings);
+            for (::AnimationState* state : m_States)
+                state->m_DirtyMask &= ~::AnimationState::kDirtyRebind;
+        }
+        for (::AnimationState* state : m_States)
+        {
+            if (!state->ShouldBeSampled())
+                continue;
+            for (int i = 0; i < state->GetCurveCount(); ++i)
+            {
+                const LegacyBoundCurve& bound = m_Bindings.boundCurves[static_cast<size_t>(i)];
+                if (bound.GetKind() >= kLegacyFloat && state->GetCurve(i) != nullptr)
+                    WriteBoundFloat(
+                        bound, static_cast<const AnimationCurve*>(state->GetCurve(i))->Evaluate(state->m_WrappedTime));
+            }
+        }
+    }
+    std::vector<::AnimationState*> m_States;
+    LegacyCurveBindings m_Bindings;
+
+  private:
+    GameObject& m_Owner;
+};
+
+TEST_F(LegacyCurveBindingTest, AComponentsStatesDriveTheHierarchyFrameByFrame)
+{
+    AnimationClip& clip = *m_Clip;
+    clip.GetFloatCurves().clear();
+    // Linear ramps over the clip's two seconds.
+    auto ramp = [](float from, float to)
+    {
+        AnimationCurve curve;
+        Keyframe first{};
+        first.value = from;
+        first.inSlope = first.outSlope = (to - from) / 2.0f;
+        Keyframe last = first;
+        last.time = 2.0f;
+        last.value = to;
+        curve.AddKey(first);
+        curve.AddKey(last);
+        return curve;
+    };
+    AddFloat(clip, "", ::MonoBehaviour::kClassID, "height", 2);
+    clip.GetFloatCurves().back().curve = ramp(0.0f, 4.0f);
+    AddFloat(clip, "Arm", GameObject::kClassID, "m_IsActive", 2);
+    clip.GetFloatCurves().back().curve = ramp(3.0f, -1.0f);
+    AddFloat(clip, "Body", Material::kClassID, "_Color.a", 2);
+    clip.GetFloatCurves().back().curve = ramp(1.0f, 0.0f);
+    AddFloat(clip, "Face", SkinnedMeshRenderer::kClassID, "blendShape.Frown", 2);
+    clip.GetFloatCurves().back().curve = ramp(0.0f, 100.0f);
+    clip.ClipWasModified(false);
+
+    // The skin itself is not drawn here (this player has no device to skin into); its weights still move.
+    m_Skin->SetEnabled(false);
+    ::AnimationState& state = Play(kWrapLoop);
+    TestLegacyComponent component(*m_Dancer);
+    component.m_States.push_back(&state);
+    double now = 0.0;
+    auto frameAt = [&](double seconds)
+    {
+        now = seconds;
+        InUpdate([&] { component.Frame(now); });
+    };
+
+    frameAt(0.5);
+    EXPECT_FLOAT_EQ(m_Receiver->height, 1.0f);
+    EXPECT_TRUE(m_Arm->IsActive());
+    EXPECT_FLOAT_EQ(m_Skin->GetBlendShapeWeight(0), 25.0f);
+    Material* instance = static_cast<Material*>(m_Renderer->GetMaterial(0).Resolve());
+    ASSERT_NE(instance, m_Shared);
+    EXPECT_FLOAT_EQ(instance->GetColor(FastPropertyName::Make("_Color")).a, 0.75f);
+
+    // At 1.5 s the activity curve passes zero (off within 0.001 of it); 2.5 s wrap back to 0.5.
+    frameAt(1.5);
+    EXPECT_FLOAT_EQ(m_Receiver->height, 3.0f);
+    EXPECT_FALSE(m_Arm->IsActive());
+    frameAt(2.5);
+    EXPECT_FLOAT_EQ(m_Receiver->height, 1.0f);
+    EXPECT_TRUE(m_Arm->IsActive());
+    EXPECT_FLOAT_EQ(m_Skin->GetBlendShapeWeight(0), 25.0f);
 }
 
 TEST_F(LegacyCurveBindingTest, FieldsFlagsAndShapesTakeTheirValuesThroughTheWriter)
