@@ -63,6 +63,8 @@ class LegacyCurveBindingTest : public LegacyAnimationPlayerTest
         m_Skin = static_cast<SkinnedMeshRenderer*>(AddComponent(*m_Face, SkinnedMeshRenderer::kClassID));
         ASSERT_NE(m_Skin, nullptr);
         m_Skin->SetMesh(m_Mesh);
+        // The skin is not drawn (this player has no device to skin into); its weights still move.
+        m_Skin->SetEnabled(false);
 
         m_Renderer = static_cast<MeshRenderer*>(AddComponent(*m_Body, MeshRenderer::kClassID));
         ASSERT_NE(m_Renderer, nullptr);
@@ -283,8 +285,6 @@ TEST_F(LegacyCurveBindingTest, AComponentsStatesDriveTheHierarchyFrameByFrame)
     clip.GetFloatCurves().back().curve = ramp(0.0f, 100.0f);
     clip.ClipWasModified(false);
 
-    // The skin itself is not drawn here (this player has no device to skin into); its weights still move.
-    m_Skin->SetEnabled(false);
     ::AnimationState& state = Play(kWrapLoop);
     TestLegacyComponent component(*m_Dancer);
     component.m_States.push_back(&state);
