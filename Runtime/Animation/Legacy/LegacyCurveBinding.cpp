@@ -424,12 +424,21 @@ bool BindKey(const LegacyBindingKey& key, Transform& root, LegacyBoundCurve& out
 
 namespace
 {
-LegacyBindingKey TransformCurveKey(const core::string& path, const core::string& attribute)
+// The record's key hash, computed once and kept in the record, so repeated rebinds hash each path once.
+template <class Record> uint32_t RecordKeyHash(const Record& record, const core::string& attribute)
+{
+    if (record.hash == 0)
+        record.hash = LegacyBindingKeyHash(record.path, attribute);
+    return record.hash;
+}
+
+template <class Record> LegacyBindingKey TransformCurveKey(const Record& record, const core::string& attribute)
 {
     LegacyBindingKey key;
-    key.path = path;
+    key.path = record.path;
     key.classID = kTransformClassID;
     key.attribute = attribute;
+    key.hash = RecordKeyHash(record, attribute);
     return key;
 }
 
@@ -440,6 +449,7 @@ LegacyBindingKey FloatCurveKey(const FloatCurve& curve)
     key.classID = curve.classID;
     key.attribute = curve.attribute;
     key.script = curve.script;
+    key.hash = RecordKeyHash(curve, curve.attribute);
     return key;
 }
 
@@ -447,11 +457,11 @@ LegacyBindingKey FloatCurveKey(const FloatCurve& curve)
 template <class Visit> void ForEachClipCurve(const AnimationClip& clip, Visit visit)
 {
     for (const QuaternionCurve& curve : clip.GetRotationCurves())
-        visit(TransformCurveKey(curve.path, RotationAttribute()), &curve.curve, curve.curve.GetKeyCount());
+        visit(TransformCurveKey(curve, RotationAttribute()), &curve.curve, curve.curve.GetKeyCount());
     for (const Vector3Curve& curve : clip.GetPositionCurves())
-        visit(TransformCurveKey(curve.path, PositionAttribute()), &curve.curve, curve.curve.GetKeyCount());
+        visit(TransformCurveKey(curve, PositionAttribute()), &curve.curve, curve.curve.GetKeyCount());
     for (const Vector3Curve& curve : clip.GetScaleCurves())
-        visit(TransformCurveKey(curve.path, ScaleAttribute()), &curve.curve, curve.curve.GetKeyCount());
+        visit(TransformCurveKey(curve, ScaleAttribute()), &curve.curve, curve.curve.GetKeyCount());
     for (const FloatCurve& curve : clip.GetFloatCurves())
         visit(FloatCurveKey(curve), &curve.curve, curve.curve.GetKeyCount());
 }

@@ -211,6 +211,10 @@ TEST_F(LegacyCurveBindingTest, ClipsAnimatingOneTargetShareItsEntryEachStateWith
     EXPECT_EQ(waving.GetCurve(3), &wave.GetScaleCurves()[0].curve);
     EXPECT_EQ(waving.GetCurve(4), nullptr);
 
+    // Each record keeps its key hash for the next rebind.
+    EXPECT_EQ(wave.GetScaleCurves()[0].hash, LegacyBindingKeyHash("Arm/Hand", "m_LocalScale"));
+    EXPECT_EQ(walk.GetFloatCurves()[0].hash, LegacyBindingKeyHash("", "height"));
+
     // The hand is below the animated arm: only the arm is listed.
     EXPECT_EQ(bindings.affectedTransforms, (core::vector<Transform*, kMemAnimation>{m_Arm->GetTransformPtr()}));
     EXPECT_EQ(bindings.transformChangeMask, Transform::kPositionChanged | Transform::kScaleChanged);
