@@ -1,6 +1,6 @@
 #pragma once
-// LegacyAnimationStandIn: class 111 "Animation", the legacy animation component, until the legacy
-// animation module lands; it works over the real clips and the real playback states (AnimationState). It keeps the
+// LegacyAnimationStandIn: class 111 "Animation", the legacy animation component, until the component itself
+// lands; it works over the real clips and the real playback states (AnimationState). It keeps the
 // clip list (with the default clip), one state per clip entry, the queue of queued clones, the synchronised layers
 // and the component's flags, and it logs every play, cross-fade, blend, queue, stop, rewind and sample call in the
 // order made. States are not advanced over time; sampling hands the time of every enabled state to its clip
