@@ -4,7 +4,6 @@
 #include "Runtime/Animation/AnimationRenamedFields.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Binding/MonoBehaviourAnimationBinding.h"
-#include "Runtime/Animation/LegacyAnimationStandIn.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 
 namespace
@@ -32,6 +31,4 @@ void ProvideAnimationClassRegistrations()
                              nullptr, &CleanupAnimationClipClass);
     ProvideClassRegistration(Avatar::kClassID, &Avatar::RegisterClass, &Avatar::InitializeClass, nullptr,
                              &Avatar::CleanupClass);
-    ProvideClassRegistration(LegacyAnimationStandIn::kClassID, &LegacyAnimationStandIn::RegisterClass, nullptr, nullptr,
-                             nullptr);
 }

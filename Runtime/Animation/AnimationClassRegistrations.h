@@ -1,5 +1,5 @@
 #pragma once
-// The animation classes offered to the class registry: Motion (207), AnimationClip (74) and the legacy
-// animation component's stand-in (111).
+// The animation classes offered to the class registry: Motion (207) and AnimationClip (74); the legacy
+// animation component comes with the legacy animation module (LegacyAnimationClassRegistrations.h).
 
 void ProvideAnimationClassRegistrations();

@@ -451,6 +451,11 @@ void AnimationClip::SetDidModifyClipCallback(DidModifyClipCallback callback)
     s_DidModifyClipCallback = callback;
 }
 
+AnimationClip::DidModifyClipCallback AnimationClip::GetDidModifyClipCallback()
+{
+    return s_DidModifyClipCallback;
+}
+
 velarin::ClipMuscleConstant* AnimationClip::GetCompiledClip() const
 {
     return m_MuscleClip != nullptr && m_MuscleClipSize != 0 ? m_MuscleClip : nullptr;

@@ -77,12 +77,16 @@ struct QuaternionCurve
 {
     core::string path; // transform path below the animated root; "" is the root
     AnimationCurveQuaternion curve;
+    // The legacy binder's key hash of the record, 0 until computed (not stored; a read forgets it).
+    mutable uint32_t hash = 0;
 
     static const char* GetTypeString() { return "QuaternionCurve"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(curve, "curve");
         TransferCurveString(transfer, path, "path");
+        if (transfer.IsReading())
+            hash = 0;
     }
 };
 
@@ -90,12 +94,15 @@ struct Vector3Curve
 {
     core::string path;
     AnimationCurveVec3 curve;
+    mutable uint32_t hash = 0; // as QuaternionCurve's
 
     static const char* GetTypeString() { return "Vector3Curve"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(curve, "curve");
         TransferCurveString(transfer, path, "path");
+        if (transfer.IsReading())
+            hash = 0;
     }
 };
 
@@ -106,9 +113,15 @@ struct FloatCurve
     int32_t classID = 0;     // class of the component holding it: 4 Transform, 114 a script behaviour
     PPtr<MonoScript> script; // the script class when classID is 114
     AnimationCurve curve;
+    mutable uint32_t hash = 0; // as QuaternionCurve's
 
     static const char* GetTypeString() { return "FloatCurve"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer) { TransferBoundCurve(transfer, *this); }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        TransferBoundCurve(transfer, *this);
+        if (transfer.IsReading())
+            hash = 0;
+    }
 };
 
 struct PPtrKeyframe
@@ -322,6 +335,7 @@ class AnimationClip : public Motion
     void ClipWasModified(bool clearCompiledData);
     // Installs (null removes) the class-wide did-modify hook.
     static void SetDidModifyClipCallback(DidModifyClipCallback callback);
+    static DidModifyClipCallback GetDidModifyClipCallback();
     // The legacy states that play this clip link themselves here.
     AnimationClipStateList& GetAnimationStates() { return m_AnimationStates; }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Mono/ScriptingUtility.h"
@@ -117,4 +118,23 @@ ScriptingArrayPtr GetComponentsOfScriptingType(GameObject& gameObject, Scripting
     for (size_t i = 0; i < found.size(); ++i)
         SetScriptingArrayElement(array, static_cast<int>(i), GetOrCreateScriptingObject(found[i]));
     return array;
+}
+
+Component* QueryComponent(GameObject& gameObject, int classID, const MonoScript* script)
+{
+    if (classID != MonoBehaviour::kClassID || script == nullptr)
+        return gameObject.FindComponentDerivedFrom(classID);
+    ScriptingClassPtr wanted = script->GetScriptClass();
+    if (wanted == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component& component = gameObject.GetComponentAtIndex(i);
+        if (!component.IsDerivedFrom(MonoBehaviour::kClassID))
+            continue;
+        ScriptingClassPtr klass = static_cast<MonoBehaviour&>(component).GetScriptingClass();
+        if (klass != nullptr && (klass == wanted || ScriptingClassIsSubclassOf(klass, wanted)))
+            return &component;
+    }
+    return nullptr;
 }

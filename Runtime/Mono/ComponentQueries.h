@@ -22,3 +22,9 @@ ScriptingObjectPtr GetComponentOfScriptingType(GameObject& gameObject, Scripting
 // known, else Component.
 ScriptingArrayPtr GetComponentsOfScriptingType(GameObject& gameObject, ScriptingObjectPtr typeObject, bool typed,
                                                bool recursive, bool includeInactive, bool towardsParents);
+
+class MonoScript;
+
+// The first component of the class or one derived from it, or null. For class 114 with a script: the first
+// script behaviour whose script class is the script's class or derives from it.
+Component* QueryComponent(GameObject& gameObject, int classID, const MonoScript* script);

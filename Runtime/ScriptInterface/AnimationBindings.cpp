@@ -2,7 +2,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationCurveOperations.h"
-#include "Runtime/Animation/LegacyAnimationStandIn.h"
+#include "Runtime/Animation/Legacy/LegacyAnimationStandIn.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -49,9 +49,9 @@ LegacyAnimationStandIn& AnimationOf(Ref self)
     return *ScriptingObjectToObjectOrRaise<::AnimationClip>(self);
 }
 
-AnimationStateStandIn& StateOf(Ref self)
+::AnimationState& StateOf(Ref self)
 {
-    AnimationStateStandIn* state = GetAnimationStateOfScriptObject(self);
+    ::AnimationState* state = GetAnimationStateOfScriptObject(self);
     if (state == nullptr)
         RaiseNullReferenceException("GetRef");
     return *state;
@@ -82,11 +82,11 @@ EngineCurve& CurveForIndex(Ref self, int32_t index, const char* member)
     return curve;
 }
 
-Ref StateObject(AnimationStateStandIn* state)
+Ref StateObject(::AnimationState* state)
 {
     if (state == nullptr)
         return nullptr;
-    return GetOrCreateNativeItemReferenceObject(&state->scriptObject, &scripthost::ClassOf<AnimationState>());
+    return GetOrCreateNativeItemReferenceObject(&state->m_ScriptObject, &scripthost::ClassOf<AnimationState>());
 }
 
 core::string Text(Str string)
@@ -231,7 +231,7 @@ Ref Animation_CUSTOM_GetState(Ref self, Str name)
 Ref Animation_CUSTOM_GetStateAtIndex(Ref self, int32_t index)
 {
     LegacyAnimationStandIn& animation = AnimationOf(self);
-    AnimationStateStandIn* state = animation.GetStateAtIndex(index);
+    ::AnimationState* state = animation.GetStateAtIndex(index);
     if (state == nullptr)
         RaiseZorvaException("%s", kStateOutOfBounds);
     return StateObject(state);
@@ -278,7 +278,7 @@ void Animation_CUSTOM_INTERNAL_set_localBounds(Ref self, Bounds*)
 
 float AnimationState_Get_Custom_PropTime(Ref self)
 {
-    return static_cast<float>(StateOf(self).time);
+    return static_cast<float>(StateOf(self).m_Time);
 }
 void AnimationState_Set_Custom_PropTime(Ref self, float value)
 {
@@ -286,15 +286,16 @@ void AnimationState_Set_Custom_PropTime(Ref self, float value)
 }
 float AnimationState_Get_Custom_PropSpeed(Ref self)
 {
-    return StateOf(self).speed;
+    return StateOf(self).m_Speed;
 }
 void AnimationState_Set_Custom_PropSpeed(Ref self, float value)
 {
     StateOf(self).SetSpeed(value);
 }
+// A legacy clip is measured from 0: its length is the stop of its range.
 float AnimationState_Get_Custom_PropLength(Ref self)
 {
-    return StateOf(self).length;
+    return StateOf(self).m_Range.second;
 }
 void AnimationState_Set_Custom_PropLayer(Ref self, int32_t value)
 {
@@ -302,11 +303,11 @@ void AnimationState_Set_Custom_PropLayer(Ref self, int32_t value)
 }
 Ref AnimationState_Get_Custom_PropClip(Ref self)
 {
-    return GetOrCreateScriptingObject(ResolveAnimationClip(StateOf(self).clip));
+    return GetOrCreateScriptingObject(StateOf(self).GetClip());
 }
 Str AnimationState_Get_Custom_PropName(Ref self)
 {
-    return CreateScriptingStringFromStdString(StateOf(self).name);
+    return CreateScriptingStringFromStdString(StateOf(self).m_Name);
 }
 
 // --- AnimationClip ---------------------------------------------------------------------------------------------

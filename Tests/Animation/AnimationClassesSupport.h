@@ -5,7 +5,8 @@
 
 #include "Runtime/Animation/AnimationClassRegistrations.h"
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/LegacyAnimationStandIn.h"
+#include "Runtime/Animation/Legacy/LegacyAnimationClassRegistrations.h"
+#include "Runtime/Animation/Legacy/LegacyAnimationStandIn.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
@@ -31,6 +32,7 @@ inline void RegisterAnimationClassesOnce()
         AddSceneClassRegistrations();
         AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
         ProvideAnimationClassRegistrations();
+        ProvideLegacyAnimationClassRegistrations();
         AddProvidedClassRegistrations(nullptr);
         RunClassRegistrations();
         MessageHandlerTable& table = CreateMessageHandlerTable();

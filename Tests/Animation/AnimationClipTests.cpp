@@ -50,13 +50,14 @@ class AnimationClipTest : public ::testing::Test
         RegisterAnimationClassesOnce();
         s_HookCalls.clear();
         MotionMessageReceivers().clear();
+        m_InstalledHook = AnimationClip::GetDidModifyClipCallback();
         AnimationClip::SetDidModifyClipCallback(&RecordHook);
         CaptureConsoleLines(&m_Lines);
     }
     void TearDown() override
     {
         CaptureConsoleLines(nullptr);
-        AnimationClip::SetDidModifyClipCallback(nullptr);
+        AnimationClip::SetDidModifyClipCallback(m_InstalledHook);
         for (Object* object : m_Objects)
             DestroyObjectImmediate(object);
     }
@@ -76,6 +77,8 @@ class AnimationClipTest : public ::testing::Test
 
     std::vector<std::string> m_Lines;
     std::vector<Object*> m_Objects;
+    // The legacy states' hook, back in place for the suites that run after this one.
+    AnimationClip::DidModifyClipCallback m_InstalledHook = nullptr;
 };
 
 TEST_F(AnimationClipTest, AnEmptyClipSpansZeroToOneAndPPtrKeysReachOneFrameFurther)

@@ -33,7 +33,7 @@ TEST_F(LegacyAnimationStandInTest, TheComponentRebuildsItsStatesFromReadClipsAnd
     EXPECT_EQ(read->GetCullingType(), 1);
     EXPECT_EQ(read->GetClip(), walk);
     ASSERT_EQ(read->GetStateCount(), 1);
-    EXPECT_EQ(read->GetStateAtIndex(0)->name, "walk");
+    EXPECT_EQ(read->GetStateAtIndex(0)->GetName(), "walk");
     EXPECT_EQ(read->GetStateAtIndex(1), nullptr);
 
     // A default clip reference naming a game object is no clip.
@@ -66,8 +66,8 @@ TEST_F(LegacyAnimationStandInTest, AFrameRangeMakesANewClipOfThatPieceAndARename
     animation->AddClip(source, "jump-middle", 2, 4, false); // 1 s to 2 s
     animation->AddClip(source, "jump-all", INT_MIN, INT_MAX, false);
     ASSERT_EQ(animation->GetStateCount(), 2);
-    AnimationClip* middle = ResolveAnimationClip(animation->GetStateAtIndex(0)->clip);
-    AnimationClip* all = ResolveAnimationClip(animation->GetStateAtIndex(1)->clip);
+    AnimationClip* middle = animation->GetStateAtIndex(0)->GetClip();
+    AnimationClip* all = animation->GetStateAtIndex(1)->GetClip();
     ASSERT_NE(middle, nullptr);
     ASSERT_NE(all, nullptr);
     EXPECT_NE(middle, source);

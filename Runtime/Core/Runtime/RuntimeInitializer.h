@@ -36,8 +36,9 @@ enum RuntimeInitializerID : int
     kRuntimeInitializerBuiltinResources, // the built-in resource manager (Runtime/Serialize)
     kRuntimeInitializerWebStreams,       // pending web-archive streams and their chunk pool (Runtime/Serialize/Bundles)
     kRuntimeInitializerGUIEventQueue,    // the GUI's input event queue (Runtime/IMGUI/Base)
-    kRuntimeInitializerAnimationBindingCache, // the generic animation binding cache (Runtime/Animation/Binding)
-    kRuntimeInitializerIDCount                // keep last
+    kRuntimeInitializerAnimationBindingCache,    // the generic animation binding cache (Runtime/Animation/Binding)
+    kRuntimeInitializerLegacyAnimationTypeTrees, // the legacy curve binder's type-tree cache (Runtime/Animation/Legacy)
+    kRuntimeInitializerIDCount                   // keep last
 };
 
 static_assert(kRuntimeInitializerIDCount <= kMaxRuntimeInitializers,

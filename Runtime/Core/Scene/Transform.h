@@ -70,6 +70,8 @@ class Transform : public Component
     Vector3f GetLocalEulerAngles() const;
     int GetScaleKind() const { return m_ScaleKind; }
     static int ComputeScaleKind(const Vector3f& scale);
+    // After the local scale was written in place (by animation): its scale kind again.
+    void RecomputeScaleKind() { m_ScaleKind = static_cast<uint8_t>(ComputeScaleKind(m_LocalScale)); }
 
     // --- World values ----------------------------------------------------------------------------------------
     Vector3f GetPosition() const;

@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 
 #include "Runtime/Animation/AnimationClassRegistrations.h"
+#include "Runtime/Animation/Legacy/LegacyAnimationClassRegistrations.h"
 #include "Runtime/Audio/AudioClassRegistrations.h"
 #include "Runtime/Camera/CameraClassRegistrations.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
@@ -38,6 +39,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideAudioClassRegistrations();
     ProvideAnimationClassRegistrations();
     ProvideCameraClassRegistrations();
+    ProvideLegacyAnimationClassRegistrations();
     ProvidePhysicsClassRegistrations();
     ProvideParticleSystemClassRegistrations();
     ProvideParticlesClassRegistrations();

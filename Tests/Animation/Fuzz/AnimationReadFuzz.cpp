@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     animation->AddClip(clip, "fuzz", INT_MIN, INT_MAX, false);
     for (int i = 0; i < animation->GetStateCount(); ++i)
     {
-        AnimationStateStandIn* state = animation->GetStateAtIndex(i);
-        animation->Play(state->name, 0);
+        AnimationState* state = animation->GetStateAtIndex(i);
+        animation->Play(state->GetName(), 0);
     }
     animation->PlayDefaultAnimation(1);
     animation->QueueCrossFade("fuzz", 0.3f, 2, 0);

@@ -4,7 +4,7 @@
 // transfer), clip data, curves built with SetCurve and its refusals, and the animator name hash.
 
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/LegacyAnimationStandIn.h"
+#include "Runtime/Animation/Legacy/LegacyAnimationStandIn.h"
 #include "Runtime/Animation/Velarin/NamedValueIds.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Scene/GameObject.h"

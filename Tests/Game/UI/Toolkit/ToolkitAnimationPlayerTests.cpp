@@ -6,7 +6,7 @@
 #include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimationPlayer.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
-#include "Runtime/Animation/LegacyAnimationStandIn.h"
+#include "Runtime/Animation/Legacy/LegacyAnimationStandIn.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
 
 #include <gtest/gtest.h>

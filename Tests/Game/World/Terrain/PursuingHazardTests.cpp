@@ -5,7 +5,7 @@
 #include "Game/Player/PlayerLinks.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
-#include "Runtime/Animation/LegacyAnimationStandIn.h"
+#include "Runtime/Animation/Legacy/LegacyAnimationStandIn.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Tests/Game/Player/PlayerTestSupport.h"

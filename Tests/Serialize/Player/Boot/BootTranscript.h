@@ -126,9 +126,7 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Animation AnimationClip::SetDidModifyClipCallback
-Animation AnimationStateStandIn
-Animation LegacyAnimationStandIn
+inline const char* const kExpectedOpenSeams = R"seams(Animation LegacyAnimationStandIn
 Animation SampleAnimationStandIn
 Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory

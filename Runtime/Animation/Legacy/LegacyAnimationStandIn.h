@@ -1,17 +1,18 @@
 #pragma once
-// LegacyAnimationStandIn: class 111 "Animation", the legacy animation component, until the legacy
-// animation module lands; it works over the real clips. It keeps the clip list (with the default clip), one playback
-// state per clip entry (time, speed, length, layer, enabled, weight, wrap mode), the queue of queued clones, the
-// synchronised layers and the component's flags, and it logs every play, cross-fade, blend, queue, stop, rewind and
-// sample call in the order made. States are not advanced over time; sampling hands the time of every enabled state to
-// its clip (recorded in the clip's sample log), also while the component is disabled. A clip added under a new name or
-// for a range of frames is a new clip: a copy of the source, cut with the clip sub-range copy.
+// LegacyAnimationStandIn: class 111 "Animation", the legacy animation component, until the component itself
+// lands; it works over the real clips and the real playback states (AnimationState). It keeps the
+// clip list (with the default clip), one state per clip entry, the queue of queued clones, the synchronised layers
+// and the component's flags, and it logs every play, cross-fade, blend, queue, stop, rewind and sample call in the
+// order made. States are not advanced over time; sampling hands the time of every enabled state to its clip
+// (recorded in the clip's sample log), also while the component is disabled. A clip added under a new name or for a
+// range of frames is a new clip: a copy of the source, cut with the clip sub-range copy.
 //
 // The state list is derived from the clip list: a change of clips marks it stale and the next state query
-// rebuilds it, keeping the states whose entry is unchanged. A state's first member is the handle slot of
-// its script object; a destroyed state clears that object's native pointer, so scripts see a dead state.
+// rebuilds it, keeping the states whose entry is unchanged. A destroyed state clears its script object's native
+// pointer, so scripts see a dead state.
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Legacy/AnimationState.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Objects/ObjectTransfer.h"
 #include "Runtime/Core/Objects/PPtr.h"
@@ -26,34 +27,6 @@ class LegacyAnimationStandIn;
 // The clip a reference names, or null when it names nothing or an object of another class (stored data may
 // hold any instance ID).
 AnimationClip* ResolveAnimationClip(const PPtr<AnimationClip>& clip);
-
-struct AnimationStateStandIn
-{
-    // First, so the record's address is the slot's (the script object's native pointer).
-    ScriptingGCHandle scriptObject = 0;
-    LegacyAnimationStandIn* owner = nullptr;
-    core::string name;
-    PPtr<AnimationClip> clip;
-    double time = 0.0;
-    float speed = 1.0f;
-    float length = 0.0f;
-    int32_t layer = 0;
-    bool layerChanged = false;
-    bool enabled = false;
-    float weight = 0.0f;
-    int32_t wrapMode = 0;
-    // A queued clone: named after its parent state with " - Queued Clone" appended.
-    bool queuedClone = false;
-    core::string parentName;
-
-    void SetTime(double seconds) { time = seconds; }
-    void SetSpeed(float value) { speed = value; }
-    void SetLayer(int32_t value)
-    {
-        layer = value;
-        layerChanged = true;
-    }
-};
 
 class LegacyAnimationStandIn : public Behaviour
 {
@@ -103,15 +76,15 @@ class LegacyAnimationStandIn : public Behaviour
 
     // States (the list built first when stale or empty).
     int GetStateCount();
-    AnimationStateStandIn* GetStateAtIndex(int index);
-    AnimationStateStandIn* GetState(const core::string& name);
+    AnimationState* GetStateAtIndex(int index);
+    AnimationState* GetState(const core::string& name);
 
     // Playback calls.
     bool Play(const core::string& name, int32_t mode);
     bool PlayDefaultAnimation(int32_t mode);
     void CrossFade(const core::string& name, float fadeLength, int32_t mode);
     void Blend(const core::string& name, float targetWeight, float fadeLength);
-    AnimationStateStandIn* QueueCrossFade(const core::string& name, float fadeLength, int32_t queue, int32_t mode);
+    AnimationState* QueueCrossFade(const core::string& name, float fadeLength, int32_t queue, int32_t mode);
     void Stop();
     void Stop(const core::string& name);
     void Rewind();
@@ -131,11 +104,11 @@ class LegacyAnimationStandIn : public Behaviour
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void EnsureStates();
     void MarkStatesStale() { m_StatesStale = true; }
-    AnimationStateStandIn* FindState(const core::string& name);
-    AnimationStateStandIn* FindStateForPlay(const core::string& name);
-    AnimationStateStandIn* NewState(AnimationClip& clip, const core::string& name);
-    void DestroyState(AnimationStateStandIn* state);
-    void DestroyStates(bool (*match)(const AnimationStateStandIn&, const core::string&), const core::string& name);
+    AnimationState* FindState(const core::string& name);
+    AnimationState* FindStateForPlay(const core::string& name);
+    AnimationState* NewState(AnimationClip& clip, const core::string& name);
+    void DestroyState(AnimationState* state);
+    void DestroyStates(bool (*match)(const AnimationState&, const core::string&), const core::string& name);
 
     PPtr<AnimationClip> m_Animation;
     core::vector<PPtr<AnimationClip>> m_Animations;
@@ -144,7 +117,7 @@ class LegacyAnimationStandIn : public Behaviour
     bool m_AnimatePhysics = false;
     int32_t m_CullingType = 0;
 
-    core::vector<AnimationStateStandIn*> m_States;
+    core::vector<AnimationState*> m_States;
     bool m_StatesStale = true;
     std::set<int32_t> m_SyncedLayers;
     core::vector<core::string> m_CallLog;
@@ -163,9 +136,6 @@ template <class TransferFunction> void LegacyAnimationStandIn::Transfer(Transfer
     if (transfer.IsReading())
         MarkStatesStale();
 }
-
-// The state of a state record's script object: null after the state was destroyed.
-AnimationStateStandIn* GetAnimationStateOfScriptObject(ScriptingObjectPtr object);
 
 // Samples the clip onto the game object's hierarchy: recorded in the clip's sample log
 // ("sample <object> <time> <wrap mode>"), which goes with the clip.

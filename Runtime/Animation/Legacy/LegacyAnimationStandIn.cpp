@@ -1,10 +1,11 @@
-#include "Runtime/Animation/LegacyAnimationStandIn.h"
+#include "Runtime/Animation/Legacy/LegacyAnimationStandIn.h"
 
 #include "Runtime/Animation/AnimationClipRangeCopy.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/GameTimeSource.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 
@@ -19,7 +20,6 @@ namespace
 {
 // The stand-ins of this file in the wiring report, open until their subsystems replace them.
 const SeamDeclaration kLegacyAnimationStandInDeclaration("LegacyAnimationStandIn", "Animation");
-const SeamDeclaration kAnimationStateStandInDeclaration("AnimationStateStandIn", "Animation");
 const SeamDeclaration kSampleAnimationStandInDeclaration("SampleAnimationStandIn", "Animation");
 } // namespace
 
@@ -34,32 +34,26 @@ constexpr const char* kDefaultClipMissing = "Default clip could not be found in 
 constexpr const char* kNotLegacyFormat =
     "The AnimationClip '%s' used by the Animation component '%s' must be marked as Legacy.";
 
-// The native pointer of a native-record script object: one pointer right after the host's header.
-void SetScriptObjectRecord(ScriptingObjectPtr object, void* record)
+bool IsNamedOrCloneOf(const AnimationState& state, const core::string& name)
 {
-    std::memcpy(reinterpret_cast<unsigned char*>(object) + sizeof(scripthost::ManagedObject), &record, sizeof(record));
+    return state.m_Name == name || (state.m_IsClone && state.m_ParentName == name);
 }
 
-void* GetScriptObjectRecord(ScriptingObjectPtr object)
+bool IsQueuedClone(const AnimationState& state, const core::string&)
 {
-    void* record = nullptr;
-    std::memcpy(&record, reinterpret_cast<unsigned char*>(object) + sizeof(scripthost::ManagedObject), sizeof(record));
-    return record;
+    return state.m_IsClone;
 }
 
-bool IsNamedOrCloneOf(const AnimationStateStandIn& state, const core::string& name)
+bool IsCloneOf(const AnimationState& state, const core::string& name)
 {
-    return state.name == name || (state.queuedClone && state.parentName == name);
+    return state.m_IsClone && state.m_ParentName == name;
 }
 
-bool IsQueuedClone(const AnimationStateStandIn& state, const core::string&)
+// Off and at no weight, as a state the component does not play.
+void Silence(AnimationState& state)
 {
-    return state.queuedClone;
-}
-
-bool IsCloneOf(const AnimationStateStandIn& state, const core::string& name)
-{
-    return state.queuedClone && state.parentName == name;
+    state.SetEnabled(false);
+    state.SetWeightNow(0.0f, false);
 }
 } // namespace
 
@@ -70,7 +64,7 @@ LegacyAnimationStandIn::LegacyAnimationStandIn(MemLabelIdentifier label, ObjectC
 
 LegacyAnimationStandIn::~LegacyAnimationStandIn()
 {
-    for (AnimationStateStandIn* state : m_States)
+    for (AnimationState* state : m_States)
         DestroyState(state);
     m_States.clear();
 }
@@ -88,8 +82,8 @@ void LegacyAnimationStandIn::Log(const char* format, ...)
 void LegacyAnimationStandIn::SetWrapMode(int32_t mode)
 {
     m_WrapMode = mode;
-    for (AnimationStateStandIn* state : m_States)
-        state->wrapMode = mode;
+    for (AnimationState* state : m_States)
+        state->SetWrapMode(mode);
 }
 
 void LegacyAnimationStandIn::SetCullingType(int32_t type)
@@ -171,37 +165,24 @@ void LegacyAnimationStandIn::RemoveClip(const core::string& name)
 
 // --- States ----------------------------------------------------------------------------------------------------
 
-AnimationStateStandIn* LegacyAnimationStandIn::NewState(AnimationClip& clip, const core::string& name)
+AnimationState* LegacyAnimationStandIn::NewState(AnimationClip& clip, const core::string& name)
 {
-    auto* state = new AnimationStateStandIn();
-    state->owner = this;
-    state->name = name;
-    state->clip = &clip;
-    state->length = clip.GetLength();
-    state->wrapMode = m_WrapMode;
+    auto* state = new AnimationState();
+    state->Init(name, &clip, GetGameTime(), m_WrapMode, false);
     return state;
 }
 
-void LegacyAnimationStandIn::DestroyState(AnimationStateStandIn* state)
+void LegacyAnimationStandIn::DestroyState(AnimationState* state)
 {
-    if (state->scriptObject != 0)
-    {
-        if (ScriptingObjectPtr object = GetScriptingObjectFromGCHandle(state->scriptObject))
-        {
-            if (GetScriptObjectRecord(object) == state)
-                SetScriptObjectRecord(object, nullptr);
-        }
-        ScriptingGCHandleFree(state->scriptObject);
-        state->scriptObject = 0;
-    }
+    // The state detaches its script object itself.
     delete state;
 }
 
-void LegacyAnimationStandIn::DestroyStates(bool (*match)(const AnimationStateStandIn&, const core::string&),
+void LegacyAnimationStandIn::DestroyStates(bool (*match)(const AnimationState&, const core::string&),
                                            const core::string& name)
 {
     auto keep = std::stable_partition(m_States.begin(), m_States.end(),
-                                      [&](const AnimationStateStandIn* s) { return !match(*s, name); });
+                                      [&](const AnimationState* s) { return !match(*s, name); });
     for (auto it = keep; it != m_States.end(); ++it)
         DestroyState(*it);
     m_States.erase(keep, m_States.end());
@@ -212,8 +193,8 @@ void LegacyAnimationStandIn::EnsureStates()
     if (!m_StatesStale && !m_States.empty())
         return;
     m_StatesStale = false;
-    core::vector<AnimationStateStandIn*> rebuilt;
-    core::vector<AnimationStateStandIn*> old;
+    core::vector<AnimationState*> rebuilt;
+    core::vector<AnimationState*> old;
     old.swap(m_States);
     for (const PPtr<AnimationClip>& entry : m_Animations)
     {
@@ -222,8 +203,8 @@ void LegacyAnimationStandIn::EnsureStates()
             continue;
         const core::string name = clip->GetName();
         auto same = std::find_if(old.begin(), old.end(),
-                                 [&](const AnimationStateStandIn* s)
-                                 { return s != nullptr && !s->queuedClone && s->name == name && s->clip == entry; });
+                                 [&](const AnimationState* s)
+                                 { return s != nullptr && !s->m_IsClone && s->m_Name == name && s->m_Clip == clip; });
         if (same != old.end())
         {
             rebuilt.push_back(*same);
@@ -235,20 +216,20 @@ void LegacyAnimationStandIn::EnsureStates()
         }
     }
     // Queued clones stay while the state they were made from does.
-    for (AnimationStateStandIn*& state : old)
+    for (AnimationState*& state : old)
     {
-        if (state == nullptr || !state->queuedClone)
+        if (state == nullptr || !state->m_IsClone)
             continue;
-        const bool parentKept = std::any_of(rebuilt.begin(), rebuilt.end(),
-                                            [&](const AnimationStateStandIn* s)
-                                            { return !s->queuedClone && s->name == state->parentName; });
+        const bool parentKept =
+            std::any_of(rebuilt.begin(), rebuilt.end(),
+                        [&](const AnimationState* s) { return !s->m_IsClone && s->m_Name == state->m_ParentName; });
         if (parentKept)
         {
             rebuilt.push_back(state);
             state = nullptr;
         }
     }
-    for (AnimationStateStandIn* state : old)
+    for (AnimationState* state : old)
         if (state != nullptr)
             DestroyState(state);
     m_States.swap(rebuilt);
@@ -260,7 +241,7 @@ int LegacyAnimationStandIn::GetStateCount()
     return static_cast<int>(m_States.size());
 }
 
-AnimationStateStandIn* LegacyAnimationStandIn::GetStateAtIndex(int index)
+AnimationState* LegacyAnimationStandIn::GetStateAtIndex(int index)
 {
     EnsureStates();
     if (index < 0 || index >= static_cast<int>(m_States.size()))
@@ -268,23 +249,23 @@ AnimationStateStandIn* LegacyAnimationStandIn::GetStateAtIndex(int index)
     return m_States[static_cast<size_t>(index)];
 }
 
-AnimationStateStandIn* LegacyAnimationStandIn::FindState(const core::string& name)
+AnimationState* LegacyAnimationStandIn::FindState(const core::string& name)
 {
     EnsureStates();
-    for (AnimationStateStandIn* state : m_States)
-        if (state->name == name)
+    for (AnimationState* state : m_States)
+        if (state->m_Name == name)
             return state;
     return nullptr;
 }
 
-AnimationStateStandIn* LegacyAnimationStandIn::GetState(const core::string& name)
+AnimationState* LegacyAnimationStandIn::GetState(const core::string& name)
 {
     return FindState(name);
 }
 
-AnimationStateStandIn* LegacyAnimationStandIn::FindStateForPlay(const core::string& name)
+AnimationState* LegacyAnimationStandIn::FindStateForPlay(const core::string& name)
 {
-    AnimationStateStandIn* state = FindState(name);
+    AnimationState* state = FindState(name);
     if (state == nullptr)
     {
         char message[2048];
@@ -310,9 +291,9 @@ bool LegacyAnimationStandIn::PlayDefaultAnimation(int32_t mode)
 {
     EnsureStates();
     AnimationClip* clip = GetClip();
-    AnimationStateStandIn* state = nullptr;
-    for (AnimationStateStandIn* candidate : m_States)
-        if (clip != nullptr && !candidate->queuedClone && candidate->clip == PPtr<AnimationClip>(clip))
+    AnimationState* state = nullptr;
+    for (AnimationState* candidate : m_States)
+        if (clip != nullptr && !candidate->m_IsClone && candidate->m_Clip == clip)
         {
             state = candidate;
             break;
@@ -322,62 +303,61 @@ bool LegacyAnimationStandIn::PlayDefaultAnimation(int32_t mode)
         LogString(kDefaultClipMissing);
         return false;
     }
-    Log("play default %s %d", state->name.c_str(), mode);
+    const core::string name = state->m_Name;
+    Log("play default %s %d", name.c_str(), mode);
     if (mode == kPlayModeQueued)
-        QueueCrossFade(state->name, 0.0f, kQueueCompleteOthers, kPlayModeStopSameLayer);
+        QueueCrossFade(name, 0.0f, kQueueCompleteOthers, kPlayModeStopSameLayer);
     else
-        CrossFade(state->name, 0.0f, mode);
+        CrossFade(name, 0.0f, mode);
     return true;
 }
 
 void LegacyAnimationStandIn::CrossFade(const core::string& name, float fadeLength, int32_t mode)
 {
     Log("crossfade %s %g %d", name.c_str(), static_cast<double>(fadeLength), mode);
-    AnimationStateStandIn* target = FindStateForPlay(name);
+    AnimationState* target = FindStateForPlay(name);
     if (target == nullptr)
         return;
-    for (AnimationStateStandIn* state : m_States)
+    for (AnimationState* state : m_States)
     {
-        if (state != target && ((mode & kPlayModeStopAll) != 0 || state->layer == target->layer))
-        {
-            state->enabled = false;
-            state->weight = 0.0f;
-        }
+        if (state != target && ((mode & kPlayModeStopAll) != 0 || state->m_Layer == target->m_Layer))
+            Silence(*state);
     }
-    target->enabled = true;
-    target->weight = 1.0f;
+    target->SetEnabled(true);
+    target->SetWeightNow(1.0f, false);
 }
 
 void LegacyAnimationStandIn::Blend(const core::string& name, float targetWeight, float fadeLength)
 {
     Log("blend %s %g %g", name.c_str(), static_cast<double>(targetWeight), static_cast<double>(fadeLength));
-    AnimationStateStandIn* target = FindStateForPlay(name);
+    AnimationState* target = FindStateForPlay(name);
     if (target == nullptr)
         return;
-    target->enabled = true;
-    target->weight = targetWeight;
+    target->SetEnabled(true);
+    target->SetWeightNow(targetWeight, false);
 }
 
-AnimationStateStandIn* LegacyAnimationStandIn::QueueCrossFade(const core::string& name, float fadeLength, int32_t queue,
-                                                              int32_t mode)
+AnimationState* LegacyAnimationStandIn::QueueCrossFade(const core::string& name, float fadeLength, int32_t queue,
+                                                       int32_t mode)
 {
     Log("queue %s %g %d %d", name.c_str(), static_cast<double>(fadeLength), queue, mode);
-    AnimationStateStandIn* parent = FindStateForPlay(name);
+    AnimationState* parent = FindStateForPlay(name);
     if (parent == nullptr)
         return nullptr;
-    AnimationClip* clip = ResolveAnimationClip(parent->clip);
+    AnimationClip* clip = parent->GetClip();
     if (clip == nullptr)
         return nullptr;
-    AnimationStateStandIn* clone = NewState(*clip, name + kQueuedCloneSuffix);
-    clone->queuedClone = true;
-    clone->parentName = name;
-    clone->layer = parent->layer;
-    clone->speed = parent->speed;
-    clone->wrapMode = parent->wrapMode;
+    auto* clone = new AnimationState();
+    clone->Init(name + kQueuedCloneSuffix, clip, GetGameTime(), parent->m_WrapMode, true);
+    clone->m_Queued = true;
+    clone->m_ParentName = name;
+    clone->m_Layer = parent->m_Layer;
+    clone->SetSpeed(parent->m_Speed);
     const bool othersPlaying =
-        std::any_of(m_States.begin(), m_States.end(), [](const AnimationStateStandIn* s) { return s->enabled; });
-    clone->enabled = queue == kQueuePlayNow || !othersPlaying;
-    clone->weight = clone->enabled ? 1.0f : 0.0f;
+        std::any_of(m_States.begin(), m_States.end(), [](const AnimationState* s) { return s->IsEnabled(); });
+    const bool playNow = queue == kQueuePlayNow || !othersPlaying;
+    clone->SetEnabled(playNow);
+    clone->SetWeightNow(playNow ? 1.0f : 0.0f, false);
     m_States.push_back(clone);
     return clone;
 }
@@ -387,11 +367,10 @@ void LegacyAnimationStandIn::Stop()
     Log("stop");
     EnsureStates();
     DestroyStates(&IsQueuedClone, core::string());
-    for (AnimationStateStandIn* state : m_States)
+    for (AnimationState* state : m_States)
     {
-        state->enabled = false;
-        state->weight = 0.0f;
-        state->time = 0.0;
+        state->Stop();
+        state->SetWeightNow(0.0f, false);
     }
 }
 
@@ -400,13 +379,12 @@ void LegacyAnimationStandIn::Stop(const core::string& name)
     Log("stop %s", name.c_str());
     EnsureStates();
     DestroyStates(&IsCloneOf, name);
-    for (AnimationStateStandIn* state : m_States)
+    for (AnimationState* state : m_States)
     {
         if (IsNamedOrCloneOf(*state, name))
         {
-            state->enabled = false;
-            state->weight = 0.0f;
-            state->time = 0.0;
+            state->Stop();
+            state->SetWeightNow(0.0f, false);
         }
     }
 }
@@ -415,14 +393,14 @@ void LegacyAnimationStandIn::Rewind()
 {
     Log("rewind");
     EnsureStates();
-    for (AnimationStateStandIn* state : m_States)
+    for (AnimationState* state : m_States)
         state->SetTime(0.0);
 }
 
 void LegacyAnimationStandIn::Rewind(const core::string& name)
 {
     Log("rewind %s", name.c_str());
-    if (AnimationStateStandIn* state = FindState(name))
+    if (AnimationState* state = FindState(name))
         state->SetTime(0.0);
 }
 
@@ -435,23 +413,23 @@ void LegacyAnimationStandIn::Sample()
     if (target == nullptr)
         return;
     EnsureStates();
-    for (const AnimationStateStandIn* state : m_States)
-        if (state->enabled)
-            if (AnimationClip* clip = ResolveAnimationClip(state->clip))
-                SampleAnimationStandIn(*target, *clip, static_cast<float>(state->time), state->wrapMode);
+    for (const AnimationState* state : m_States)
+        if (state->IsEnabled())
+            if (AnimationClip* clip = state->GetClip())
+                SampleAnimationStandIn(*target, *clip, static_cast<float>(state->m_Time), state->m_WrapMode);
 }
 
 bool LegacyAnimationStandIn::IsPlaying()
 {
     EnsureStates();
-    return std::any_of(m_States.begin(), m_States.end(), [](const AnimationStateStandIn* s) { return s->enabled; });
+    return std::any_of(m_States.begin(), m_States.end(), [](const AnimationState* s) { return s->IsEnabled(); });
 }
 
 bool LegacyAnimationStandIn::IsPlaying(const core::string& name)
 {
     EnsureStates();
     return std::any_of(m_States.begin(), m_States.end(),
-                       [&](const AnimationStateStandIn* s) { return s->enabled && IsNamedOrCloneOf(*s, name); });
+                       [&](const AnimationState* s) { return s->IsEnabled() && IsNamedOrCloneOf(*s, name); });
 }
 
 void LegacyAnimationStandIn::SyncLayer(int32_t layer)
@@ -467,13 +445,6 @@ AnimationClip* ResolveAnimationClip(const PPtr<AnimationClip>& clip)
     if (object == nullptr || !object->IsDerivedFrom(AnimationClip::kClassID))
         return nullptr;
     return static_cast<AnimationClip*>(object);
-}
-
-AnimationStateStandIn* GetAnimationStateOfScriptObject(ScriptingObjectPtr object)
-{
-    if (object == nullptr)
-        return nullptr;
-    return static_cast<AnimationStateStandIn*>(GetScriptObjectRecord(object));
 }
 
 namespace
