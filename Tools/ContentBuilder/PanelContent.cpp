@@ -9,7 +9,6 @@
 #include "Game/UI/Screens/RecordScreen.h"
 #include "Game/UI/Toolkit/Controls/UIGridLayout.h"
 #include "Game/UI/Toolkit/Controls/UIScrollArea.h"
-#include "Game/UI/Toolkit/Core/ToolkitLiterals.h"
 #include "Game/UI/Widgets/PictureList.h"
 #include "Game/UI/Widgets/PrizeTierSection.h"
 #include "Game/World/Consumables.h"
@@ -19,6 +18,7 @@
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
+#include "Tools/ContentBuilder/WorldShaderContent.h"
 
 using namespace runcontent;
 
@@ -30,16 +30,11 @@ constexpr int32_t kPrizeListDrawOrder = 46;
 constexpr const char* kScoresHintKey = "SCREEN_SCORES_HINT";
 const ZorvaEngine::Color kLeaderboardColour(0.85f, 0.9f, 1.0f, 1.0f);
 
-// The front end's hint material (in the level's shared assets), on the interface's own shader; nullptr when no
-// interface material is there to take it from.
-ZorvaEngine::Material* AddHintMaterial(RunBuilder& b, ContentFile& shared0)
+// The front end's hint material (in the level's shared assets) on the world's tinted transparent shader, whose
+// main colour the hint screen sets; nullptr without that shader.
+ZorvaEngine::Material* AddHintMaterial(RunBuilder& b, ContentFile& shared0, const ContentFile& defaultResources)
 {
-    Shader* shader = nullptr;
-    for (const ContentFile::Entry& entry : shared0.GetObjects())
-        if (auto* material = dynamic_cast<Material*>(entry.object); material != nullptr && shader == nullptr)
-            if (Shader* candidate = material->GetShader();
-                candidate != nullptr && candidate->GetName() == core::string(Toolkit::DefaultTextureShaderName))
-                shader = candidate;
+    Shader* shader = FindTransparentWorldShader(defaultResources);
     Material* material = shader != nullptr ? NewColourMaterial(b.Session(), "Hint Material", *shader,
                                                                ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), nullptr)
                                            : nullptr;
@@ -173,7 +168,7 @@ ModeTab* AddTab(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameOb
     return tab->selectedLook != nullptr && tab->normalLook != nullptr && *collider != nullptr ? tab : nullptr;
 }
 
-bool AddLeaderboard(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
+bool AddLeaderboard(RunBuilder& b, ContentFile& level0, ContentFile& shared0, const ContentFile& defaultResources)
 {
     GameObject* uiRoot = FindObjectNamed(level0, "UI Root");
     LeaderboardRow* rowPrefab = AddLeaderboardRowPrefab(b, shared0);
@@ -240,7 +235,7 @@ bool AddLeaderboard(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
         return false;
     // The first show points at the tabs; the hint goes two seconds later and does not come back.
     GameObject* hintObject = AddPart(b, level0, *screenObject, "Tab Hint", Vector3f(0.0f, 140.0f, 0.0f));
-    screen->hintMaterial = AddHintMaterial(b, shared0);
+    screen->hintMaterial = AddHintMaterial(b, shared0, defaultResources);
     if (hintObject == nullptr || screen->hintMaterial == nullptr ||
         AddLocalizedLabel(b, level0, shared0, *hintObject, "Text", kScoresHintKey, 560) == nullptr)
         return false;
@@ -285,9 +280,10 @@ bool AddPrizeList(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
 }
 } // namespace
 
-bool AddPanelContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
+bool AddPanelContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,
+                     const ContentFile& defaultResources)
 {
     RunBuilder builder(session, scripts, true);
     return AddRunPanels(builder, level0, shared0) && AddScreenHelpers(builder, level0, shared0) &&
-           AddLeaderboard(builder, level0, shared0) && AddPrizeList(builder, level0, shared0);
+           AddLeaderboard(builder, level0, shared0, defaultResources) && AddPrizeList(builder, level0, shared0);
 }
