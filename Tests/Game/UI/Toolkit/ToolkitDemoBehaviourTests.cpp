@@ -287,3 +287,47 @@ TEST_F(ToolkitDemoBehaviourTest, FacingPointerTiltAndRotatorKeepTheirLimits)
     EXPECT_NEAR(rotator->get_transform()->get_eulerAngles().y - startYaw, 90.0f, 0.01f);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ToolkitDemoBehaviourTest, TrailersWithoutAParentStayAndThePointerTiltReturnsAtTheCentre)
+{
+    auto* trail = NewDemo<DemoTrailPosition>("Trail");
+    trail->get_transform()->set_position(Vector3(3.0f, 4.0f, 5.0f));
+    auto* turn = NewDemo<DemoTrailRotation>("Turn");
+    turn->get_transform()->set_rotation(Quaternion::Euler(0.0f, 30.0f, 0.0f));
+    auto* tilt = NewDemo<DemoPointerTilt>("Tilt");
+    MoveMouse(60.0f, 60.0f);
+    Frames(30);
+    EXPECT_EQ(trail->get_transform()->get_position().x, 3.0f);
+    EXPECT_NEAR(YawOf(turn->get_transform()), 30.0f, 1e-3f);
+    EXPECT_GT(tilt->tilt.x, 0.1f);
+    // At the centre the tilt decays back towards the start rotation.
+    MoveMouse(32.0f, 32.0f);
+    Frames(300);
+    EXPECT_NEAR(tilt->tilt.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(tilt->get_transform()->get_localRotation().w, 1.0f, 1e-5f);
+
+    // Under a parent the trailer closes in on the parent's position plus its offset.
+    api::GameObject* parent = api::GameObject::Create(InputText("Leader"));
+    api::GameObject* child = UIToolkitTools::CreateChildObject(parent);
+    child->get_transform()->set_localPosition(Vector3(1.0f, 0.0f, 0.0f));
+    auto* follower = child->AddComponent<DemoTrailPosition>();
+    Frame();
+    parent->get_transform()->set_position(Vector3(10.0f, 0.0f, 0.0f));
+    Frames(120);
+    EXPECT_NEAR(follower->get_transform()->get_position().x, 11.0f, 1e-2f);
+}
+
+TEST_F(ToolkitDemoBehaviourTest, TheShaderDetailFollowsTheQualityLevelAndTheSceneButtonNeedsAName)
+{
+    auto* detail = NewDemo<DemoShaderDetail>("Detail");
+    Frame();
+    EXPECT_EQ(detail->appliedLevel, (api::QualitySettings::GetQualityLevel() + 1) * 100);
+    auto* button = NewDemo<DemoSceneButton>("Go");
+    ClearReports();
+    button->OnActivated(); // no name: nothing loads
+    Frame();
+    EXPECT_EQ(CountReports(kLogTypeError, ""), 0) << ReportText();
+}
+} // namespace

@@ -27,6 +27,7 @@ using namespace Toolkit;
 using Slot = InvItemDefinition::SlotKind;
 using Kind = InvStat::StatKind;
 using Mode = InvStat::ApplyMode;
+using api::Vector3;
 
 class ToolkitInventoryDemoTest : public InputSceneFixture
 {
@@ -394,5 +395,64 @@ TEST_F(ToolkitInventorySlotTest, TheTooltipColoursTheNameAndListsTheComputedStat
         scripthost::StringToUtf8(UIInvSlot::TooltipText(sword)),
         "[FFFFFF]Sturdy Item 1[-]\nLevel 50 Weapon\n[00FF00]+10 Damage[-]\n[FF0000]-5% Crit[-]\n\n[FFFFFF]Sharp.");
     EXPECT_EQ(UIInvSlot::TooltipText(nullptr), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ToolkitInventoryDemoTest, TheStartingLoadoutEquipsItsIdsOnceAndTheRandomButtonDrawsFromTheFirstCatalog)
+{
+    InvItemCatalog* catalog = MakeCatalog(3, {{1, Slot::Weapon}, {2, Slot::Body}});
+    DefinitionAt(catalog, 1)->minLevel = 7;
+    DefinitionAt(catalog, 1)->maxLevel = 7;
+    api::GameObject* hero = api::GameObject::Create(InputText("Hero"));
+    auto* starting = hero->AddComponent<InvStartingLoadout>();
+    starting->itemIds = scripthost::NewArrayOf<int32_t>(&scripthost::ClassOf<int32_t>(), 2);
+    (*starting->itemIds)[0] = InvItemCatalog::FullId(3, 2);
+    (*starting->itemIds)[1] = InvItemCatalog::FullId(9, 9);
+    ClearReports();
+    Frames(2);
+    auto* loadout = hero->GetComponent<InvLoadout>();
+    ASSERT_TRUE(UIToolkitTools::IsPresent(loadout)) << "added for the list";
+    InvItemInstance* armour = loadout->GetInSlot(Slot::Body);
+    ASSERT_NE(armour, nullptr);
+    EXPECT_EQ(armour->level, 7);
+    EXPECT_GE(armour->quality, 0);
+    EXPECT_LT(armour->quality, InvItemInstance::kQualityCount);
+    EXPECT_EQ(CountReports(kLogTypeWarning, UnresolvedItemIdText), 1) << "the unknown id";
+    EXPECT_FALSE(UIToolkitTools::IsPresent(starting)) << "it removes itself";
+
+    auto* button = api::GameObject::Create(InputText("Random"))->AddComponent<InvRandomEquipButton>();
+    button->OnActivated(); // no loadout: nothing
+    button->loadout = loadout;
+    for (int i = 0; i < 20 && loadout->GetInSlot(Slot::Weapon) == nullptr; ++i)
+        button->OnActivated();
+    EXPECT_NE(loadout->GetInSlot(Slot::Weapon), nullptr);
+}
+
+TEST_F(ToolkitInventoryDemoTest, TheStorageLaysOutTwoRowsOfFourCellsAndScalesItsBackground)
+{
+    api::GameObject* storageObject = api::GameObject::Create(InputText("Storage"));
+    api::GameObject* cell = api::GameObject::Create(InputText("Cell"));
+    cell->AddComponent<UIInvStorageSlot>();
+    auto* storage = storageObject->AddComponent<UIInvStorage>();
+    storage->slotTemplate = cell;
+    storage->background = UIToolkitTools::CreateChildWidget<TestQuadWidget>(storageObject);
+    Frame();
+    scripthost::ManagedArray* slots = storageObject->GetComponentsInChildren<UIInvStorageSlot>(false);
+    ASSERT_EQ(slots->GetLength(), 8);
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        auto* slot = UIToolkitTools::ElementOf<UIInvStorageSlot>(slots, i);
+        EXPECT_EQ(slot->storage, storage);
+        EXPECT_EQ(slot->index, i);
+        const Vector3 p = slot->get_transform()->get_localPosition();
+        EXPECT_FLOAT_EQ(p.x, 10.0f + (static_cast<float>(i % 4) + 0.5f) * 128.0f) << i;
+        EXPECT_FLOAT_EQ(p.y, -10.0f - (static_cast<float>(i / 4) + 0.5f) * 128.0f) << i;
+    }
+    const Vector3 scale = storage->background->get_transform()->get_localScale();
+    EXPECT_FLOAT_EQ(scale.x, 532.0f);
+    EXPECT_FLOAT_EQ(scale.y, 276.0f);
+    EXPECT_FLOAT_EQ(scale.z, 0.0f);
 }
 } // namespace
