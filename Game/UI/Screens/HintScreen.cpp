@@ -29,7 +29,7 @@ class HintScreenTimedHint : public GameEnumerator
             return 1;
         }
         current = nullptr;
-        if (Present(owner))
+        if (screens::Present(owner))
             owner->EndHint();
         return kFinished;
     }
@@ -50,9 +50,9 @@ void HintScreen::OnShow()
 
 void HintScreen::EndHint()
 {
-    if (Present(hintMaterial))
+    if (screens::Present(hintMaterial))
         hintMaterial->set_color(screenColor);
-    if (Present(hintElement))
+    if (screens::Present(hintElement))
         hintElement->SetActive(false);
 }
 

@@ -15,6 +15,7 @@
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Tests/Game/UI/Toolkit/Support/InputSceneFixture.h"
+#include "Tests/Game/UI/Toolkit/Support/ToolkitTestScripts.h"
 #include "Tests/Support/FedDownload.h"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Tests/Game/UI/Toolkit/Support/InputSceneFixture.h"
+#include "Tests/Game/UI/Toolkit/Support/ToolkitTestScripts.h"
 
 #include <gtest/gtest.h>
 
