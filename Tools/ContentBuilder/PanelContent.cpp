@@ -234,7 +234,7 @@ bool AddLeaderboard(RunBuilder& b, ContentFile& level0, ContentFile& shared0, co
                          "NextBoard") == nullptr)
         return false;
     // The first show points at the tabs; the hint goes two seconds later and does not come back.
-    GameObject* hintObject = AddPart(b, level0, *screenObject, "Tab Hint", Vector3f(0.0f, 140.0f, 0.0f));
+    GameObject* hintObject = AddPart(b, level0, *screenObject, "Tab Hint", Vector3f(0.0f, 105.0f, 0.0f));
     screen->hintMaterial = AddHintMaterial(b, shared0, defaultResources);
     if (hintObject == nullptr || screen->hintMaterial == nullptr ||
         AddLocalizedLabel(b, level0, shared0, *hintObject, "Text", kScoresHintKey, 560) == nullptr)

@@ -147,11 +147,9 @@ void DemoChatBox::OnSubmit()
     {
         scripthost::ManagedString* text = UITextTools::RemoveCodes(inputField->get_content());
         if (text != nullptr && !text->text.empty())
-        {
             textList->Add(text);
-            inputField->set_content(scripthost::NewEmptyString());
-            inputField->set_isSelected(false);
-        }
+        inputField->set_content(scripthost::NewEmptyString());
+        inputField->set_isSelected(false);
     }
     skipNextConfirm = true;
 }
@@ -266,11 +264,14 @@ void DemoDraggable::OnPressChanged(bool isPressed)
             camera->pressStaysOnTarget = false;
         tookPressLock = false;
     }
+    const bool wasDragging = dragging;
     dragging = false;
     // The collider steps aside while held, so the ray finds what lies under the dragged object.
     if (auto* collider = dynamic_cast<api::Collider*>(get_collider()); Live(collider))
         collider->set_enabled(!isPressed);
-    if (!isPressed)
+    // Only a drag is dropped: a plain press and release never moved the object or raised its draw orders, and
+    // dropping it would take it out of its parent (no previous parent was kept) and lower them below their own.
+    if (!isPressed && wasDragging)
         Drop();
 }
 

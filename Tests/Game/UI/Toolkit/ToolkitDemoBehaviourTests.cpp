@@ -124,8 +124,18 @@ TEST_F(ToolkitDemoBehaviourTest, TheColorPickerKeepsItsColourForAnUnknownName)
 
 TEST_F(ToolkitDemoBehaviourTest, TheDraggableFollowsOnlyTheFingerThatPressedIt)
 {
-    auto* draggable = NewDemo<DemoDraggable>("Card");
+    api::GameObject* hand = api::GameObject::Create(InputText("Hand"));
+    auto* draggable = UIToolkitTools::CreateChildComponent<DemoDraggable>(hand);
+    auto* face = UIToolkitTools::CreateChildWidget<TestQuadWidget>(draggable->get_gameObject());
     Frame();
+    const int32_t order = face->GetDrawOrder();
+    // A press and release without a drag leaves it where it is.
+    UICamera::activePointerId = 0;
+    draggable->OnPressChanged(true);
+    draggable->OnPressChanged(false);
+    EXPECT_EQ(draggable->get_transform()->get_parent(), hand->get_transform());
+    EXPECT_EQ(face->GetDrawOrder(), order);
+
     UICamera::activePointerId = 0;
     draggable->OnPressChanged(true);
     ASSERT_TRUE(draggable->pressed);
@@ -135,7 +145,10 @@ TEST_F(ToolkitDemoBehaviourTest, TheDraggableFollowsOnlyTheFingerThatPressedIt)
     UICamera::activePointerId = 0;
     draggable->OnDragDelta(api::Vector2(5.0f, 0.0f));
     EXPECT_TRUE(draggable->dragging);
+    EXPECT_EQ(face->GetDrawOrder(), order + DemoDraggable::kDragDrawOrderRaise) << "drawn above the rest";
     draggable->OnPressChanged(false);
+    EXPECT_EQ(face->GetDrawOrder(), order);
+    EXPECT_EQ(draggable->get_transform()->get_parent(), hand->get_transform()) << "no drop area: back home";
     EXPECT_FALSE(draggable->pressed);
     EXPECT_FALSE(draggable->dragging);
 }
