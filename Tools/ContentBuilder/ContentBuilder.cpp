@@ -247,7 +247,7 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
         return Fail(error, "Cannot make the mounts and the creatures of level " + LevelFileName(0));
     if (!AddAchievementContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the achievement tracker and its goals of level " + LevelFileName(0));
-    if (!AddPanelContent(session, scripts, *levels[0], *sharedFiles[0]))
+    if (!AddPanelContent(session, scripts, *levels[0], *sharedFiles[0], defaultResources))
         return Fail(error, "Cannot make the in-run and front-end panels of level " + LevelFileName(0));
     if (!AddMeasuredGoalContent(session, scripts, *levels[0], *sharedFiles[0]))
         return Fail(error, "Cannot make the measured goals and the statistics tracker of level " + LevelFileName(0));

@@ -5,15 +5,20 @@
 #include "Game/UI/Panels/ModeTab.h"
 #include "Game/UI/Panels/PrizeList.h"
 #include "Game/UI/Panels/RunHud.h"
-#include "Game/UI/Screens/PlainScreen.h"
+#include "Game/UI/Screens/HintScreen.h"
 #include "Game/UI/Screens/RecordScreen.h"
 #include "Game/UI/Toolkit/Controls/UIGridLayout.h"
 #include "Game/UI/Toolkit/Controls/UIScrollArea.h"
 #include "Game/UI/Widgets/PictureList.h"
 #include "Game/UI/Widgets/PrizeTierSection.h"
 #include "Game/World/Consumables.h"
+#include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/Shader.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
+#include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
+#include "Tools/ContentBuilder/WorldShaderContent.h"
 
 using namespace runcontent;
 
@@ -21,6 +26,23 @@ namespace
 {
 constexpr int32_t kLeaderboardDrawOrder = 30;
 constexpr int32_t kPrizeListDrawOrder = 46;
+// The leaderboard's first-time hint under the tabs, and the colour the screen hands to the hint material.
+constexpr const char* kScoresHintKey = "SCREEN_SCORES_HINT";
+const ZorvaEngine::Color kLeaderboardColour(0.85f, 0.9f, 1.0f, 1.0f);
+
+// The front end's hint material (in the level's shared assets) on the world's tinted transparent shader, whose
+// main colour the hint screen sets; nullptr without that shader.
+ZorvaEngine::Material* AddHintMaterial(RunBuilder& b, ContentFile& shared0, const ContentFile& defaultResources)
+{
+    Shader* shader = FindTransparentWorldShader(defaultResources);
+    Material* material = shader != nullptr ? NewColourMaterial(b.Session(), "Hint Material", *shader,
+                                                               ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), nullptr)
+                                           : nullptr;
+    if (material == nullptr)
+        return nullptr;
+    shared0.Add(*material);
+    return ScriptObjectOf<ZorvaEngine::Material>(material);
+}
 
 // A scroll view: its own panel with the scroll area, and the content below it (returned).
 GameObject* AddScrollView(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameObject& parent,
@@ -146,15 +168,15 @@ ModeTab* AddTab(RunBuilder& b, ContentFile& level0, ContentFile& shared0, GameOb
     return tab->selectedLook != nullptr && tab->normalLook != nullptr && *collider != nullptr ? tab : nullptr;
 }
 
-bool AddLeaderboard(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
+bool AddLeaderboard(RunBuilder& b, ContentFile& level0, ContentFile& shared0, const ContentFile& defaultResources)
 {
     GameObject* uiRoot = FindObjectNamed(level0, "UI Root");
     LeaderboardRow* rowPrefab = AddLeaderboardRowPrefab(b, shared0);
     if (uiRoot == nullptr || rowPrefab == nullptr)
         return false;
     GameObject* screenObject = nullptr;
-    auto* screen = AddPanelScreen<PlainScreen>(b, level0, shared0, *uiRoot, "Leaderboard Screen", "PlainScreen",
-                                               kLeaderboardDrawOrder, &screenObject);
+    auto* screen = AddPanelScreen<HintScreen>(b, level0, shared0, *uiRoot, "Leaderboard Screen", "HintScreen",
+                                              kLeaderboardDrawOrder, &screenObject);
     GameObject* object = screen != nullptr ? b.NewChild("Leaderboard", *screenObject) : nullptr;
     auto* panel = object != nullptr ? b.AddBehaviour<LeaderboardPanel>(*object, "LeaderboardPanel", shared0) : nullptr;
     auto* portraits = object != nullptr ? b.AddBehaviour<PictureList>(*object, "PictureList", shared0) : nullptr;
@@ -211,6 +233,14 @@ bool AddLeaderboard(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
         AddHandlerButton(b, level0, shared0, *object, "Next Board", Vector3f(340.0f, 280.0f, 0.0f), panel,
                          "NextBoard") == nullptr)
         return false;
+    // The first show points at the tabs; the hint goes two seconds later and does not come back.
+    GameObject* hintObject = AddPart(b, level0, *screenObject, "Tab Hint", Vector3f(0.0f, 105.0f, 0.0f));
+    screen->hintMaterial = AddHintMaterial(b, shared0, defaultResources);
+    if (hintObject == nullptr || screen->hintMaterial == nullptr ||
+        AddLocalizedLabel(b, level0, shared0, *hintObject, "Text", kScoresHintKey, 560) == nullptr)
+        return false;
+    screen->hintElement = Wrap(hintObject);
+    screen->screenColor = kLeaderboardColour;
     panel->signInPrompt = Wrap(prompt);
     panel->busyIndicator = Wrap(busy);
     panel->friendsOnly = Wrap(friendsOnly);
@@ -250,9 +280,10 @@ bool AddPrizeList(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
 }
 } // namespace
 
-bool AddPanelContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0)
+bool AddPanelContent(ContentSession& session, ContentScripts& scripts, ContentFile& level0, ContentFile& shared0,
+                     const ContentFile& defaultResources)
 {
     RunBuilder builder(session, scripts, true);
     return AddRunPanels(builder, level0, shared0) && AddScreenHelpers(builder, level0, shared0) &&
-           AddLeaderboard(builder, level0, shared0) && AddPrizeList(builder, level0, shared0);
+           AddLeaderboard(builder, level0, shared0, defaultResources) && AddPrizeList(builder, level0, shared0);
 }

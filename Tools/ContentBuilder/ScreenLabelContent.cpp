@@ -41,6 +41,8 @@ constexpr const char* kNewsKey = "SCREEN_NEWS";
 constexpr const char* kMoreGamesKey = "SCREEN_MORE_GAMES";
 constexpr const char* kGoalsKey = "SCREEN_GOALS";
 constexpr const char* kScoresKey = "SCREEN_SCORES";
+// The leaderboard screen's first-time hint (PanelContent puts the label there).
+constexpr const char* kScoresHintKey = "SCREEN_SCORES_HINT";
 constexpr const char* kCollectionKey = "SCREEN_COLLECTION";
 constexpr const char* kThemesKey = "SCREEN_THEMES";
 constexpr const char* kBestKey = "SCREEN_BEST";
@@ -68,6 +70,7 @@ const StringTableTexts kEnglish = {
     {kMoreGamesKey, "More"},
     {kGoalsKey, "Goals"},
     {kScoresKey, "Scores"},
+    {kScoresHintKey, "Tap a tab: everyone or your friends"},
     {kCollectionKey, "Collection"},
     {kThemesKey, "Themes"},
     {kBestKey, "Best"},
@@ -95,6 +98,7 @@ const StringTableTexts kFrench = {
     {kMoreGamesKey, "Jeux"},
     {kGoalsKey, "Objectifs"},
     {kScoresKey, "Scores"},
+    {kScoresHintKey, "Touchez un onglet : tous ou vos amis"},
     {kCollectionKey, "Collection"},
     {kThemesKey, "Thèmes"},
     {kBestKey, "Record"},
@@ -122,6 +126,7 @@ const StringTableTexts kArabic = {
     {kMoreGamesKey, "المزيد"},
     {kGoalsKey, "الأهداف"},
     {kScoresKey, "النتائج"},
+    {kScoresHintKey, "المس تبويبا: الجميع أو أصدقاؤك"},
     {kCollectionKey, "المجموعة"},
     {kThemesKey, "السمات"},
     {kBestKey, "الأفضل"},

@@ -12,6 +12,7 @@
 #include "Game/UI/Screens/FirstRunScreen.h"
 #include "Game/UI/Screens/GoalList.h"
 #include "Game/UI/Screens/GoalProgress.h"
+#include "Game/UI/Screens/HintScreen.h"
 #include "Game/UI/Screens/ItemChoiceTiles.h"
 #include "Game/UI/Screens/LeaderboardEntryPanel.h"
 #include "Game/UI/Screens/MainMenuScreen.h"
@@ -197,6 +198,7 @@ void RegisterScreenClasses(scripthost::ModuleBuilder& m)
     DeclareShopScreenScriptClasses(m);
     DeclareNavigationButtonScriptClasses(m);
     DeclarePlainScreenScriptClasses(m);
+    DeclareHintScreenScriptClasses(m);
     DeclareLeaderboardEntryPanelScriptClasses(m);
     DeclareRecordScreenScriptClasses(m);
     DeclareItemChoiceTileScriptClasses(m);

@@ -18,6 +18,7 @@
 #include "Game/UI/Toolkit/Core/UIToolkitMath.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
 #include "Game/UI/Toolkit/Core/UIWidget.h"
+#include "Game/UI/Toolkit/Examples/ExampleClasses.h"
 #include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/UI/Toolkit/Input/UIEventHooks.h"
@@ -130,4 +131,5 @@ void RegisterToolkitClasses(scripthost::ModuleBuilder& m)
     DeclareStaticClass<UITextTools>(m, "UITextTools");
     DeclareStaticClass<UIToolkitTools>(m, "UIToolkitTools");
     DeclareStaticClass<UIToolkitMath>(m, "UIToolkitMath");
+    DeclareExampleClasses(m);
 }

@@ -429,15 +429,15 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     // its element, use button (box), gauge and quantity; the upgrade badge's group and picture; the name label;
     // the leaderboard screen (screen, panel) with its panel (panel, picture list), board picture, title, tab
     // strip, error text, the two tabs (box, selected and normal looks), the scroll view (panel, area) with its
-    // content and grid, the sign-in prompt, busy and friends-only parts, the sign-in button and the two arrows;
-    // the prize list (panel, layer) with its group and scroll view; then the badge and the name entry on their
-    // screens' objects.
-    const std::vector<int> panels = {GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB,
-                                     GO, T,  MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB,
-                                     MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB,
-                                     BC, GO, T,  GO, T,  GO, T,  MB, BC, GO, T,  GO, T,  GO, T,  MB, MB, GO, T,  GO,
-                                     T,  MB, GO, T,  GO, T,  GO, T,  GO, T,  MB, BC, MB, GO, T,  MB, BC, MB, GO, T,
-                                     MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T};
+    // content and grid, the sign-in prompt, busy and friends-only parts, the sign-in button and the two arrows,
+    // the tab hint with its localized text; the prize list (panel, layer) with its group and scroll view; then the
+    // badge and the name entry on their screens' objects.
+    const std::vector<int> panels = {GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB, GO,
+                                     T,  MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO,
+                                     T,  MB, MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, GO, T,
+                                     GO, T,  GO, T,  MB, BC, GO, T,  GO, T,  GO, T,  MB, MB, GO, T,  GO, T,  MB, GO, T,
+                                     GO, T,  GO, T,  GO, T,  MB, BC, MB, GO, T,  MB, BC, MB, GO, T,  MB, BC, MB, GO, T,
+                                     GO, T,  MB, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, MB, GO, T};
     ASSERT_EQ(panels.size(), static_cast<size_t>(kLevelZeroPanelObjectCount));
     expected.insert(expected.end(), panels.begin(), panels.end());
     // Then the statistics tracker, the scene's reporter set with its reporter and the collection checklist.
@@ -987,12 +987,14 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             expected.insert(expected.end(), GetAchievementAssetClasses(),
                             GetAchievementAssetClasses() + GetAchievementAssetCount());
             // Last, the panels: five scripts, the leaderboard row prefab (the row, its background, portrait with
-            // frame and placeholder, name and score), then six scripts.
+            // frame and placeholder, name and score), then six scripts, the hint material and one more script.
             expected.insert(expected.end(), 5, MonoScript::kClassID);
             for (int object = 0; object < 7; ++object)
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             expected.insert(expected.end(), 6, MonoScript::kClassID);
-            EXPECT_EQ(kLevelZeroPanelAssetCount, 32);
+            expected.push_back(Material::kClassID);
+            expected.push_back(MonoScript::kClassID);
+            EXPECT_EQ(kLevelZeroPanelAssetCount, 34);
             // Then the measured goals' scripts and prefabs and the statistics tracker's script.
             expected.insert(expected.end(), GetMeasuredGoalAssetClasses(),
                             GetMeasuredGoalAssetClasses() + GetMeasuredGoalAssetCount());

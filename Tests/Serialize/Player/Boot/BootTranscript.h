@@ -116,12 +116,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 221 unused Assets to reduce memory usage. Loaded Objects now: 3798.
+Unloading 221 unused Assets to reduce memory usage. Loaded Objects now: 3806.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 1998 unused Assets to reduce memory usage. Loaded Objects now: 217.
+Unloading 2000 unused Assets to reduce memory usage. Loaded Objects now: 217.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
