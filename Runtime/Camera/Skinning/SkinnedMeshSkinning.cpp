@@ -345,6 +345,9 @@ bool SkinnedMeshRenderer::PrepareVertexBuffer(bool bones, bool blendActive, bool
     if (!bones && !blendActive)
         return false;
     const bool bake = (flags & kSkinBake) != 0;
+    // A player without a graphics device (headless tools, tests) has nowhere to skin into but a baked mesh.
+    if (!bake && !IsGfxDeviceCreated())
+        return false;
     bool created = false;
     if (blendActive)
     {

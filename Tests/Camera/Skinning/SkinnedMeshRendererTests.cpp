@@ -271,6 +271,26 @@ TEST_F(SkinnedMeshRendererTest, GpuSkinningOnlyForBonesWithoutBlendShapesWithAJo
     }
 }
 
+TEST_F(SkinnedMeshRendererTest, WithoutAGraphicsDeviceNothingIsSkinnedAndNothingCrashes)
+{
+    TestMeshOptions shaped;
+    shaped.blendShapes = 1;
+    SkinnedMeshRenderer* blended = MakeBent("Blended", MakeTestMesh("Blended", shaped), 30.0f);
+    blended->SetBlendShapeWeight(0, 50.0f);
+    SkinnedMeshRenderer* boned = MakeBent("Boned", MakeTestMesh("Boned"), 30.0f);
+    SetGfxDevice(nullptr);
+    for (SkinnedMeshRenderer* renderer : {blended, boned})
+    {
+        SkinJobRecord info;
+        EXPECT_FALSE(renderer->PrepareSkin(renderer->GetChannelsUsed(), kSkinAllowGpu, info, nullptr));
+        info.Release();
+    }
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, nullptr);
+    EXPECT_EQ(blended->GetOutputVertexBuffer(), nullptr);
+    EXPECT_EQ(boned->GetOutputVertexBuffer(), nullptr);
+    SetGfxDevice(&device);
+}
+
 TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsGrowToTheChannelsAndOutOfBoundsIsReported)
 {
     TestMeshOptions five;
