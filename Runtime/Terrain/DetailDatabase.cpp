@@ -74,14 +74,7 @@ DetailDatabase::DetailDatabase(TerrainData* owner, TreeDatabase* trees) : m_Owne
 
 DetailDatabase::~DetailDatabase()
 {
-    if (m_Atlas != nullptr)
-    {
-        if (m_Atlas->GetInstanceID() != 0)
-            DestroySingleObject(m_Atlas);
-        else
-            delete m_Atlas;
-    }
-    m_Atlas = nullptr;
+    DestroyOwnedObject(m_Atlas, m_AtlasID);
 }
 
 int DetailDatabase::ObjectID() const
@@ -169,14 +162,17 @@ void DetailDatabase::RefreshPrototypes()
         textures[i] = PreparePrototype(m_DetailPrototypes[i]);
     ReportBadPatches();
 
+    ForgetIfDestroyed(m_Atlas, m_AtlasID);
     if (m_Atlas == nullptr)
     {
         m_Atlas = CreateAtlas(true);
+        m_AtlasID = m_Atlas->GetInstanceID();
     }
     else if (m_Atlas->GetInstanceID() == 0)
     {
         // Packed on the loading thread: register it and use the rectangles it was packed with.
         Object::AssignNewInstanceID(m_Atlas);
+        m_AtlasID = m_Atlas->GetInstanceID();
         m_Atlas->SetHideFlags(kTerrainRuntimeHideFlags);
         m_Atlas->SetWrapMode(kTerrainWrapClamp);
         RemapTextureCoordinates();

@@ -98,7 +98,11 @@ class DetailDatabase
     bool BuildPatchGeometry(int patchX, int patchZ, const Vector3f& terrainSize, int renderMode, float density,
                             PatchGeometry& out);
 
-    Texture2D* GetAtlas() const { return m_Atlas; }
+    Texture2D* GetAtlas()
+    {
+        ForgetIfDestroyed(m_Atlas, m_AtlasID);
+        return m_Atlas;
+    }
     const core::vector<Rectf>& GetAtlasRectangles() const { return m_AtlasRectangles; }
     core::vector<DetailPatch>& GetPatches() { return m_Patches; }
     core::vector<DetailPrototype>& GetPrototypes() { return m_DetailPrototypes; }
@@ -153,5 +157,6 @@ class DetailDatabase
     bool m_Dirty = true;
     DetailRandom m_Random;
     Texture2D* m_Atlas = nullptr; // owned
+    int m_AtlasID = 0;            // once registered
     core::vector<Rectf> m_AtlasRectangles;
 };

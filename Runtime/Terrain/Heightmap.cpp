@@ -153,8 +153,9 @@ Vector3f Heightmap::SampleNormal(int x, int z) const
     if (!m_Valid)
         return Vector3f(0.0f, 1.0f, 0.0f);
     auto H = [&](int dx, int dz) { return SampleHeightUnchecked(x + dx, z + dz); };
-    const float sx = (H(1, -1) + 2.0f * H(1, 0) + H(1, 1) - H(-1, -1) - 2.0f * H(-1, 0) - H(-1, 1)) / m_Scale.x;
-    const float sz = (H(-1, 1) + 2.0f * H(0, 1) + H(1, 1) - H(-1, -1) - 2.0f * H(0, -1) - H(1, -1)) / m_Scale.z;
+    // The same sums taken as differences of opposite samples, so flat ground gives exactly 0.
+    const float sx = ((H(1, -1) - H(-1, -1)) + 2.0f * (H(1, 0) - H(-1, 0)) + (H(1, 1) - H(-1, 1))) / m_Scale.x;
+    const float sz = ((H(-1, 1) - H(-1, -1)) + 2.0f * (H(0, 1) - H(0, -1)) + (H(1, 1) - H(1, -1))) / m_Scale.z;
     const Vector3f normal(-sx, 8.0f, -sz);
     const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
     return Vector3f(normal.x / length, normal.y / length, normal.z / length);

@@ -47,14 +47,7 @@ SplatDatabase::SplatDatabase(TerrainData* owner) : m_Owner(owner) {}
 
 SplatDatabase::~SplatDatabase()
 {
-    if (m_BaseMap != nullptr)
-    {
-        if (m_BaseMap->GetInstanceID() != 0)
-            DestroySingleObject(m_BaseMap);
-        else
-            delete m_BaseMap;
-    }
-    m_BaseMap = nullptr;
+    DestroyOwnedObject(m_BaseMap, m_BaseMapID);
 }
 
 int SplatDatabase::ObjectID() const
@@ -177,6 +170,7 @@ void SplatDatabase::GetAlphamaps(core::vector<uint8_t>& out)
 void SplatDatabase::GenerateBaseMap(bool upload)
 {
     const int R = std::clamp(m_BaseMapResolution, 1, kMaxResolution);
+    ForgetIfDestroyed(m_BaseMap, m_BaseMapID);
     if (m_BaseMap == nullptr)
     {
         // Made outside the instance-ID map: this may run on the loading thread; UploadBaseMap registers it.
@@ -291,11 +285,13 @@ void SplatDatabase::GenerateBaseMap(bool upload)
 
 void SplatDatabase::UploadBaseMap()
 {
+    ForgetIfDestroyed(m_BaseMap, m_BaseMapID);
     if (m_BaseMap == nullptr)
         return;
     if (m_BaseMap->GetInstanceID() == 0)
     {
         Object::AssignNewInstanceID(m_BaseMap);
+        m_BaseMapID = m_BaseMap->GetInstanceID();
         m_BaseMap->SetHideFlags(kTerrainRuntimeHideFlags);
         m_BaseMap->SetWrapMode(kTerrainWrapClamp);
     }

@@ -39,7 +39,11 @@ class SplatDatabase
     void GetAlphamaps(core::vector<uint8_t>& out);
     // The alpha texture at index t, null when the list is shorter or the reference does not resolve.
     Texture2D* GetAlphaTexture(int index) const;
-    Texture2D* GetBaseMap() const { return m_BaseMap; }
+    Texture2D* GetBaseMap()
+    {
+        ForgetIfDestroyed(m_BaseMap, m_BaseMapID);
+        return m_BaseMap;
+    }
     bool IsBaseMapDirty() const { return m_BaseMapDirty; }
 
     core::vector<SplatPrototype>& GetSplatPrototypes() { return m_Splats; }
@@ -76,6 +80,7 @@ class SplatDatabase
     int32_t m_AlphamapResolution = 512;
     int32_t m_BaseMapResolution = 512;
     Texture2D* m_BaseMap = nullptr; // owned
+    int m_BaseMapID = 0;            // once registered
     bool m_BaseMapDirty = true;
     bool m_OffMainThread = false;
 };

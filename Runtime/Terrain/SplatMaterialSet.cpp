@@ -35,11 +35,28 @@ void CopyTemplate(Material& material, Material* templateMaterial)
     material.SetShaderKeywords(templateMaterial->GetShaderKeywords());
 }
 
-void DestroyMaterial(Material*& material)
+void DestroyMaterial(Material*& material, int& instanceID)
 {
-    if (material != nullptr)
-        DestroySingleObject(material);
-    material = nullptr;
+    DestroyOwnedObject(material, instanceID);
+    instanceID = 0;
+}
+
+// A material the set made, or null once something else destroyed it.
+Material* Alive(Material*& material, int& instanceID)
+{
+    if (material != nullptr && Object::FindLiveObject(instanceID) != material)
+    {
+        material = nullptr;
+        instanceID = 0;
+    }
+    return material;
+}
+
+Material* CreateMaterial(Shader* shader, int& instanceID)
+{
+    Material* material = Material::CreateWithShader(shader, kTerrainRuntimeHideFlags);
+    instanceID = material->GetInstanceID();
+    return material;
 }
 } // namespace
 
@@ -57,9 +74,9 @@ TerrainData* SplatMaterialSet::ResolveTerrain() const
 
 void SplatMaterialSet::Clear()
 {
-    for (Material*& material : m_Materials)
-        DestroyMaterial(material);
-    DestroyMaterial(m_BaseMapMaterial);
+    for (int b = 0; b < kMaxPasses; ++b)
+        DestroyMaterial(m_Materials[b], m_MaterialIDs[b]);
+    DestroyMaterial(m_BaseMapMaterial, m_BaseMapMaterialID);
     m_BaseMapShader = nullptr;
     m_FirstPassShader = nullptr;
     m_AddPassShader = nullptr;
@@ -106,11 +123,11 @@ Material* SplatMaterialSet::GetBaseMapMaterial(Material* templateMaterial)
     TerrainData* terrain = ResolveTerrain();
     Texture2D* baseMap = terrain != nullptr ? terrain->GetSplatDatabase().GetBaseMap() : nullptr;
     const FastPropertyName mainTex = FastPropertyName::Make("_MainTex");
-    if (m_BaseMapMaterial != nullptr && m_BaseMapMaterial->GetTexture(mainTex) == nullptr)
-        DestroyMaterial(m_BaseMapMaterial);
+    if (Alive(m_BaseMapMaterial, m_BaseMapMaterialID) != nullptr && m_BaseMapMaterial->GetTexture(mainTex) == nullptr)
+        DestroyMaterial(m_BaseMapMaterial, m_BaseMapMaterialID);
     if (m_BaseMapMaterial == nullptr)
     {
-        m_BaseMapMaterial = Material::CreateWithShader(m_BaseMapShader, kTerrainRuntimeHideFlags);
+        m_BaseMapMaterial = CreateMaterial(m_BaseMapShader, m_BaseMapMaterialID);
         m_BaseMapMaterial->SetTexture(mainTex, baseMap);
     }
     if (templateMaterial != nullptr)
@@ -143,10 +160,9 @@ Material* const* SplatMaterialSet::GetPassMaterials(Material* templateMaterial, 
         if (c == 0)
         {
             Material*& slot = m_Materials[b];
-            if (slot == nullptr)
+            if (Alive(slot, m_MaterialIDs[b]) == nullptr)
             {
-                slot =
-                    Material::CreateWithShader(b == 0 ? m_FirstPassShader : m_AddPassShader, kTerrainRuntimeHideFlags);
+                slot = CreateMaterial(b == 0 ? m_FirstPassShader : m_AddPassShader, m_MaterialIDs[b]);
                 slot->SetCustomRenderQueue(-1);
                 slot->SetCustomRenderQueue(slot->GetRenderQueue() + b);
             }

@@ -43,6 +43,8 @@ class SplatMaterialSet
     Shader* m_FirstPassShader = nullptr;
     Shader* m_AddPassShader = nullptr;
     Material* m_Materials[kMaxPasses] = {};
+    int m_MaterialIDs[kMaxPasses] = {}; // each material's own ID, to tell it is still alive
     Material* m_BaseMapMaterial = nullptr;
+    int m_BaseMapMaterialID = 0;
     Material* m_Template = nullptr;
 };

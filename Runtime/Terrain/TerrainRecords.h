@@ -164,3 +164,27 @@ template <class T> T* ResolveAsThreadSafe(const PPtr<T>& reference)
     Object* object = InstanceIDToObjectThreadSafe(reference.GetInstanceID());
     return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
 }
+
+// Destroys a run-time object the terrain code made and owns: a registered one only while the instance-ID map
+// still holds it under that ID (a scene tear-down may have destroyed it first), one never registered directly.
+// Clears the pointer.
+template <class T> void DestroyOwnedObject(T*& object, int instanceID)
+{
+    if (object == nullptr)
+        return;
+    if (instanceID == 0)
+        delete object;
+    else if (Object::FindLiveObject(instanceID) == object)
+        DestroySingleObject(object);
+    object = nullptr;
+}
+
+// Forgets a registered run-time object that something else destroyed (a scene tear-down), so it is made again.
+template <class T> void ForgetIfDestroyed(T*& object, int& instanceID)
+{
+    if (object != nullptr && instanceID != 0 && Object::FindLiveObject(instanceID) != object)
+    {
+        object = nullptr;
+        instanceID = 0;
+    }
+}
