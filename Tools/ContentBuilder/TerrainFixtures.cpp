@@ -3,6 +3,7 @@
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -71,11 +72,19 @@ Mesh* MakePyramid(TerrainFixture& fixture)
     return mesh;
 }
 
+// An inactive game object with its Transform, as every stored game object has one.
+GameObject* MakeGameObject(TerrainFixture& fixture, const char* name)
+{
+    GameObject* object = GameObject::CreateFromCode(name);
+    fixture.objects.push_back(object);
+    object->AddComponentInternal(Make<Transform>(Transform::kClassID, fixture));
+    return object;
+}
+
 // An inactive prefab game object with a mesh filter and a mesh renderer of the materials.
 GameObject* MakePrefab(TerrainFixture& fixture, const char* name, Mesh* mesh, const core::vector<Material*>& materials)
 {
-    GameObject* prefab = GameObject::CreateFromCode(name);
-    fixture.objects.push_back(prefab);
+    GameObject* prefab = MakeGameObject(fixture, name);
     MeshFilter* filter = Make<MeshFilter>(MeshFilter::kClassID, fixture);
     prefab->AddComponentInternal(filter);
     filter->SetSharedMesh(PPtr<Mesh>(mesh));
@@ -91,7 +100,9 @@ Material* MakeTexturedMaterial(TerrainFixture& fixture, const char* name, Textur
 {
     Material* material = Make<Material>(Material::kClassID, fixture);
     material->SetName(name);
-    material->SetTexture(Lumaquill::FastPropertyName::Make("_MainTex"), texture);
+    // A material without a shader keeps the textures of its saved properties.
+    material->GetSavedProperties().GetTexEnv(Lumaquill::FastPropertyName::Make("_MainTex")).m_Texture =
+        texture->GetInstanceID();
     return material;
 }
 } // namespace
@@ -279,8 +290,7 @@ TerrainFixture MakeTerrainFixture(const TerrainFixtureOptions& options)
         char name[32];
         std::snprintf(name, sizeof(name), "Tree %d", i);
         TreePrototype prototype;
-        prototype.prefab = GameObject::CreateFromCode(name);
-        fixture.objects.push_back(ResolveInstanceID(prototype.prefab.GetInstanceID()));
+        prototype.prefab = MakeGameObject(fixture, name);
         prototype.bendFactor = 0.5f + static_cast<float>(i);
         trees.GetPrototypes().push_back(prototype);
     }
