@@ -4,12 +4,14 @@
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/GfxDevice/VertexChannels.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureAtlas.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/VertexData.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainMath.h"
 
@@ -37,6 +39,15 @@ const Vector2f kQuadUVs[4] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0
 const ColorRGBA32 kQuadColors[4] = {ColorRGBA32(160, 160, 160, 0), ColorRGBA32(255, 255, 255, 255),
                                     ColorRGBA32(255, 255, 255, 255), ColorRGBA32(160, 160, 160, 0)};
 const uint16_t kQuadTriangles[6] = {0, 1, 2, 2, 3, 0};
+
+template <class T> void WriteChannel(VertexData& data, int channel, const core::vector<T>& values)
+{
+    const StrideIterator<T> it = data.GetChannelIterator<T>(channel);
+    if (it.IsNull())
+        return;
+    for (size_t i = 0; i < values.size(); ++i)
+        it[i] = values[i];
+}
 
 uint8_t ToByte(float c)
 {
@@ -324,6 +335,16 @@ bool DetailDatabase::BuildPatchGeometry(int patchX, int patchZ, const Vector3f& 
 
     const Heightmap& heightmap = m_Owner->GetHeightmap();
     const float N = static_cast<float>(P * S);
+    // The patch's samples, with a margin for the cell corners past its far edge.
+    Heightmap::NormalGrid normalGrid;
+    {
+        const float spanX = static_cast<float>(heightmap.GetWidth() - 1) / N;
+        const float spanZ = static_cast<float>(heightmap.GetHeight() - 1) / N;
+        normalGrid.Cover(TerrainFloatToInt(static_cast<float>(patchX * S) * spanX),
+                         TerrainFloatToInt(static_cast<float>(patchZ * S) * spanZ),
+                         TerrainFloatToInt(static_cast<float>((patchX + 1) * S) * spanX) + 1,
+                         TerrainFloatToInt(static_cast<float>((patchZ + 1) * S) * spanZ) + 1);
+    }
     size_t vertex = 0;
     size_t index = 0;
     for (int i = 0; i < layerCount; ++i)
@@ -368,7 +389,7 @@ bool DetailDatabase::BuildPatchGeometry(int patchX, int patchZ, const Vector3f& 
                     const size_t first = vertex;
                     if (renderMode == kDetailBillboard)
                     {
-                        const Vector3f normal = heightmap.SampleNormalInterpolated(u, v);
+                        const Vector3f normal = heightmap.SampleNormalInterpolated(u, v, normalGrid);
                         const float half = width / 2.0f;
                         const Vector4f corners[4] = {{-half, 0.0f, 0.0f, 0.0f},
                                                      {-half, height, 0.0f, 0.0f},
@@ -389,7 +410,7 @@ bool DetailDatabase::BuildPatchGeometry(int patchX, int patchZ, const Vector3f& 
                         const float c = std::cos(angle);
                         const float s = std::sin(angle);
                         const Vector3f groundNormal = renderMode == kDetailMeshGrass
-                                                          ? heightmap.SampleNormalInterpolated(u, v)
+                                                          ? heightmap.SampleNormalInterpolated(u, v, normalGrid)
                                                           : Vector3f(0.0f, 1.0f, 0.0f);
                         for (int k = 0; k < vertexCount; ++k)
                         {
@@ -447,19 +468,28 @@ Mesh* DetailDatabase::BuildPatchMesh(int patchX, int patchZ, const Vector3f& ter
     mesh->Reset();
     mesh->AwakeAfterLoad(kTerrainRuntimeAwakeMode);
     mesh->SetHideFlags(kTerrainRuntimeHideFlags);
-    const size_t count = geometry.vertices.size();
-    mesh->SetVertices(geometry.vertices.data(), count);
-    mesh->SetNormals(geometry.normals.data(), count);
-    mesh->SetColors32(geometry.colors.data(), count);
-    mesh->SetUv(0, geometry.uvs.data(), count);
-    mesh->SetUv(1, geometry.uvs2.data(), count);
-    if (renderMode == kDetailBillboard)
-        mesh->SetTangents(geometry.tangents.data(), count);
+    // One layout for every channel, then the arrays written straight into it: setting the channels one by one
+    // would lay the vertex data out again for each.
+    const uint32_t count = static_cast<uint32_t>(geometry.vertices.size());
+    const bool billboard = renderMode == kDetailBillboard;
+    const uint32_t channels = (1u << kVertexChannelVertex) | (1u << kVertexChannelNormal) |
+                              (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0) |
+                              (1u << kVertexChannelTexCoord1) | (billboard ? 1u << kVertexChannelTangent : 0u);
+    mesh->ResizeVertices(count, channels);
+    VertexData& data = mesh->GetVertexDataForWriting();
+    WriteChannel(data, kVertexChannelVertex, geometry.vertices);
+    WriteChannel(data, kVertexChannelNormal, geometry.normals);
+    WriteChannel(data, kVertexChannelColor, geometry.colors);
+    WriteChannel(data, kVertexChannelTexCoord0, geometry.uvs);
+    WriteChannel(data, kVertexChannelTexCoord1, geometry.uvs2);
+    if (billboard)
+        WriteChannel(data, kVertexChannelTangent, geometry.tangents);
     mesh->SetSubMeshCount(1);
     mesh->SetIndices(geometry.triangles.data(), static_cast<uint32_t>(geometry.triangles.size()), 0,
                      kMeshTopologyTriangles, kMeshIndices16Bit | kMeshIndicesWholeMeshBounds);
+    mesh->SetChannelsDirty(channels, true);
     mesh->RecalculateBounds();
-    if (renderMode == kDetailBillboard)
+    if (billboard)
     {
         // Billboards turn to the camera and grow upward from their position: widen the box to hold them.
         AABB bounds = mesh->GetBounds();

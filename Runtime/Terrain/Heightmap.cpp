@@ -161,6 +161,50 @@ Vector3f Heightmap::SampleNormal(int x, int z) const
     return Vector3f(normal.x / length, normal.y / length, normal.z / length);
 }
 
+void Heightmap::NormalGrid::Cover(int x0, int z0, int x1, int z1)
+{
+    m_X0 = x0;
+    m_Z0 = z0;
+    m_Width = std::max(x1 - x0 + 1, 0);
+    m_Depth = std::max(z1 - z0 + 1, 0);
+    const size_t count = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Depth);
+    m_Normals.resize(count);
+    m_Done.assign(count, 0);
+}
+
+const Vector3f& Heightmap::NormalGrid::At(const Heightmap& heightmap, int x, int z)
+{
+    const int gx = x - m_X0, gz = z - m_Z0;
+    if (gx < 0 || gz < 0 || gx >= m_Width || gz >= m_Depth)
+    {
+        m_Outside = heightmap.SampleNormal(x, z);
+        return m_Outside;
+    }
+    const size_t index = static_cast<size_t>(gz) * static_cast<size_t>(m_Width) + static_cast<size_t>(gx);
+    if (m_Done[index] == 0)
+    {
+        m_Normals[index] = heightmap.SampleNormal(x, z);
+        m_Done[index] = 1;
+    }
+    return m_Normals[index];
+}
+
+namespace
+{
+// The bilinear blend of four sample normals, first along x, then between the rows; normalised unless zero.
+Vector3f BlendNormals(const Vector3f& n00, const Vector3f& n10, const Vector3f& n01, const Vector3f& n11, float tx,
+                      float tz)
+{
+    auto lerp = [](const Vector3f& a, const Vector3f& b, float t)
+    { return Vector3f(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t); };
+    const Vector3f n = lerp(lerp(n00, n10, tx), lerp(n01, n11, tx), tz);
+    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (length == 0.0f)
+        return n;
+    return Vector3f(n.x / length, n.y / length, n.z / length);
+}
+} // namespace
+
 Vector3f Heightmap::SampleNormalInterpolated(float u, float v) const
 {
     if (!m_Valid)
@@ -169,19 +213,23 @@ Vector3f Heightmap::SampleNormalInterpolated(float u, float v) const
     const float fz = v * static_cast<float>(m_Height - 1);
     const int ix = static_cast<int>(fx);
     const int iz = static_cast<int>(fz);
-    const float tx = fx - static_cast<float>(ix);
-    const float tz = fz - static_cast<float>(iz);
-    const Vector3f n00 = SampleNormal(ix, iz);
-    const Vector3f n10 = SampleNormal(ix + 1, iz);
-    const Vector3f n01 = SampleNormal(ix, iz + 1);
-    const Vector3f n11 = SampleNormal(ix + 1, iz + 1);
-    auto lerp = [](const Vector3f& a, const Vector3f& b, float t)
-    { return Vector3f(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t); };
-    const Vector3f n = lerp(lerp(n00, n10, tx), lerp(n01, n11, tx), tz);
-    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    if (length == 0.0f)
-        return n;
-    return Vector3f(n.x / length, n.y / length, n.z / length);
+    return BlendNormals(SampleNormal(ix, iz), SampleNormal(ix + 1, iz), SampleNormal(ix, iz + 1),
+                        SampleNormal(ix + 1, iz + 1), fx - static_cast<float>(ix), fz - static_cast<float>(iz));
+}
+
+Vector3f Heightmap::SampleNormalInterpolated(float u, float v, NormalGrid& grid) const
+{
+    if (!m_Valid)
+        return Vector3f(0.0f, 1.0f, 0.0f);
+    const float fx = u * static_cast<float>(m_Width - 1);
+    const float fz = v * static_cast<float>(m_Height - 1);
+    const int ix = static_cast<int>(fx);
+    const int iz = static_cast<int>(fz);
+    const Vector3f n00 = grid.At(*this, ix, iz);
+    const Vector3f n10 = grid.At(*this, ix + 1, iz);
+    const Vector3f n01 = grid.At(*this, ix, iz + 1);
+    const Vector3f n11 = grid.At(*this, ix + 1, iz + 1);
+    return BlendNormals(n00, n10, n01, n11, fx - static_cast<float>(ix), fz - static_cast<float>(iz));
 }
 
 Vector3f Heightmap::TerrainSize() const

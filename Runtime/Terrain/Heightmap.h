@@ -73,6 +73,23 @@ class Heightmap
     // Sobel normal at a sample; (0, 1, 0) on flat ground.
     Vector3f SampleNormal(int x, int z) const;
     Vector3f SampleNormalInterpolated(float u, float v) const;
+    // Sample normals of one rectangle of samples, each computed on first use: the detail objects of a patch
+    // interpolate between the same few hundred normals thousands of times. Samples outside the rectangle are
+    // computed each time. The results are those of the plain query.
+    class NormalGrid
+    {
+      public:
+        // Samples x0..x1 by z0..z1 (inclusive; clamped into the grid by the queries themselves).
+        void Cover(int x0, int z0, int x1, int z1);
+        const Vector3f& At(const Heightmap& heightmap, int x, int z);
+
+      private:
+        int m_X0 = 0, m_Z0 = 0, m_Width = 0, m_Depth = 0;
+        core::vector<Vector3f> m_Normals;
+        core::vector<uint8_t> m_Done;
+        Vector3f m_Outside;
+    };
+    Vector3f SampleNormalInterpolated(float u, float v, NormalGrid& grid) const;
     // ((width - 1) * scale.x, scale.y, (height - 1) * scale.z).
     Vector3f TerrainSize() const;
 
