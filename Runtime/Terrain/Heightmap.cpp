@@ -148,6 +148,85 @@ float Heightmap::SampleHeightInterpolated(float u, float v) const
     return h00 + tz * (h01 - h00) + tx * (h11 - h01);
 }
 
+namespace
+{
+// The neighbour's heightmap on that side when its terrain data resolves, else null.
+const TerrainNeighbourLinks* ResolvedNeighbour(const TerrainNeighbourLinks* links, TerrainNeighbourLinks::Side side,
+                                               const Heightmap*& heightmap)
+{
+    const TerrainNeighbourLinks* neighbour = links != nullptr ? links->GetNeighbour(side) : nullptr;
+    TerrainData* data = neighbour != nullptr ? neighbour->GetLinkedTerrainData() : nullptr;
+    if (data == nullptr)
+        return nullptr;
+    heightmap = &data->GetHeightmap();
+    return neighbour;
+}
+
+// The normal of the Sobel slopes along x and z (already divided by the sample spacing).
+Vector3f SobelNormal(float sx, float sz)
+{
+    const Vector3f normal(-sx, 8.0f, -sz);
+    const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    return Vector3f(normal.x / length, normal.y / length, normal.z / length);
+}
+} // namespace
+
+float Heightmap::SampleHeightAcrossNeighbours(int x, int z, const TerrainNeighbourLinks* links) const
+{
+    const Heightmap* p = this;
+    const TerrainNeighbourLinks* r = links;
+    if (x < 0)
+    {
+        const Heightmap* next = nullptr;
+        if (const TerrainNeighbourLinks* n = ResolvedNeighbour(r, TerrainNeighbourLinks::kMinusX, next))
+        {
+            x += next->m_Width - 1;
+            p = next;
+            r = n;
+        }
+    }
+    else if (x >= p->m_Width)
+    {
+        const Heightmap* next = nullptr;
+        if (const TerrainNeighbourLinks* n = ResolvedNeighbour(r, TerrainNeighbourLinks::kPlusX, next))
+        {
+            x += 1 - p->m_Width;
+            p = next;
+            r = n;
+        }
+    }
+    if (z < 0)
+    {
+        const Heightmap* next = nullptr;
+        if (const TerrainNeighbourLinks* n = ResolvedNeighbour(r, TerrainNeighbourLinks::kMinusZ, next))
+        {
+            z += next->m_Height - 1;
+            p = next;
+            r = n;
+        }
+    }
+    else if (z >= p->m_Height)
+    {
+        const Heightmap* next = nullptr;
+        if (ResolvedNeighbour(r, TerrainNeighbourLinks::kPlusZ, next) != nullptr)
+        {
+            z += 1 - p->m_Height;
+            p = next;
+        }
+    }
+    return p->SampleHeight(x, z);
+}
+
+Vector3f Heightmap::SampleNormalAcrossNeighbours(int x, int z, const TerrainNeighbourLinks* links) const
+{
+    if (!m_Valid)
+        return Vector3f(0.0f, 1.0f, 0.0f);
+    auto H = [&](int dx, int dz) { return SampleHeightAcrossNeighbours(x + dx, z + dz, links); };
+    const float sx = ((H(1, -1) - H(-1, -1)) + 2.0f * (H(1, 0) - H(-1, 0)) + (H(1, 1) - H(-1, 1))) / m_Scale.x;
+    const float sz = ((H(-1, 1) - H(-1, -1)) + 2.0f * (H(0, 1) - H(0, -1)) + (H(1, 1) - H(1, -1))) / m_Scale.z;
+    return SobelNormal(sx, sz);
+}
+
 Vector3f Heightmap::SampleNormal(int x, int z) const
 {
     if (!m_Valid)
@@ -156,9 +235,7 @@ Vector3f Heightmap::SampleNormal(int x, int z) const
     // The same sums taken as differences of opposite samples, so flat ground gives exactly 0.
     const float sx = ((H(1, -1) - H(-1, -1)) + 2.0f * (H(1, 0) - H(-1, 0)) + (H(1, 1) - H(-1, 1))) / m_Scale.x;
     const float sz = ((H(-1, 1) - H(-1, -1)) + 2.0f * (H(0, 1) - H(0, -1)) + (H(1, 1) - H(1, -1))) / m_Scale.z;
-    const Vector3f normal(-sx, 8.0f, -sz);
-    const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
-    return Vector3f(normal.x / length, normal.y / length, normal.z / length);
+    return SobelNormal(sx, sz);
 }
 
 void Heightmap::NormalGrid::Cover(int x0, int z0, int x1, int z1)

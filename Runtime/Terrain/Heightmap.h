@@ -28,6 +28,25 @@ struct HeightFieldSample;
 
 class TerrainData;
 
+// The links of a terrain's patch tree to the patch trees of up to four neighbouring terrains, each of which
+// refers to its own terrain data. The patch tree implements it; sampling across neighbours walks it.
+class TerrainNeighbourLinks
+{
+  public:
+    enum Side
+    {
+        kPlusZ = 0,
+        kPlusX = 1,
+        kMinusZ = 2,
+        kMinusX = 3,
+    };
+    virtual ~TerrainNeighbourLinks() = default;
+    // The neighbour's links on that side, null for none.
+    virtual const TerrainNeighbourLinks* GetNeighbour(Side side) const = 0;
+    // The terrain data these links belong to, null when it no longer resolves.
+    virtual TerrainData* GetLinkedTerrainData() const = 0;
+};
+
 // The stored value of the top of the terrain.
 constexpr int kHeightmapMaxValue = 32766;
 // Samples per patch side minus one.
@@ -72,6 +91,11 @@ class Heightmap
     float SampleHeightInterpolated(float u, float v) const;
     // Sobel normal at a sample; (0, 1, 0) on flat ground.
     Vector3f SampleNormal(int x, int z) const;
+    // As SampleHeight, but a sample past an edge comes from the neighbouring terrain on that side when the
+    // links have one (edge samples are shared, so one step past an edge is the neighbour's second sample);
+    // the z step uses the neighbour the x step reached, so a diagonal sample is found through it.
+    float SampleHeightAcrossNeighbours(int x, int z, const TerrainNeighbourLinks* links) const;
+    Vector3f SampleNormalAcrossNeighbours(int x, int z, const TerrainNeighbourLinks* links) const;
     Vector3f SampleNormalInterpolated(float u, float v) const;
     // Sample normals of one rectangle of samples, each computed on first use: the detail objects of a patch
     // interpolate between the same few hundred normals thousands of times. Samples outside the rectangle are

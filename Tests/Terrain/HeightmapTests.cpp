@@ -250,6 +250,59 @@ TEST_F(HeightmapTest, WithoutAPhysicsModuleThereIsNoHeightFieldAndNothingIsRepor
     EXPECT_TRUE(console.empty());
 }
 
+class FakeLinks : public TerrainNeighbourLinks
+{
+  public:
+    explicit FakeLinks(TerrainData* data) : m_Data(data) {}
+    const TerrainNeighbourLinks* GetNeighbour(Side side) const override { return neighbours[side]; }
+    TerrainData* GetLinkedTerrainData() const override { return m_Data; }
+    const TerrainNeighbourLinks* neighbours[4] = {};
+
+  private:
+    TerrainData* m_Data;
+};
+
+TEST_F(HeightmapTest, SamplesPastAnEdgeComeFromTheNeighbourAndDiagonalsThroughItsNeighbour)
+{
+    // Three flat terrains of different heights: this one, its +x neighbour, and that one's +z neighbour.
+    Heightmap& own = Flat(100, Vector3f(1.0f, 32766.0f, 1.0f));
+    TerrainData* east =
+        static_cast<TerrainData*>(Object::Produce(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    TerrainData* northEast =
+        static_cast<TerrainData*>(Object::Produce(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    core::vector<int16_t> ramp(17 * 17);
+    for (int x = 0; x < 17; ++x)
+        for (int z = 0; z < 17; ++z)
+            ramp[static_cast<size_t>(x * 17 + z)] = static_cast<int16_t>(1000 + x);
+    for (TerrainData* data : {east, northEast})
+    {
+        data->GetHeightmap().SetHeights(17, 17, 0, Vector3f(1.0f, 32766.0f, 1.0f), ramp);
+        data->GetHeightmap().GetPrecomputedError() = {0.0f};
+        data->GetHeightmap().GetMinMaxPatchHeights() = {0.0f, 1.0f};
+        ASSERT_TRUE(data->GetHeightmap().Validate());
+    }
+    Set(northEast->GetHeightmap(), 1, 1, 5000);
+    FakeLinks ownLinks(terrain), eastLinks(east), northEastLinks(northEast);
+    ownLinks.neighbours[TerrainNeighbourLinks::kPlusX] = &eastLinks;
+    eastLinks.neighbours[TerrainNeighbourLinks::kPlusZ] = &northEastLinks;
+
+    // One step past the +x edge is the neighbour's second sample.
+    EXPECT_FLOAT_EQ(own.SampleHeightAcrossNeighbours(17, 4, &ownLinks), 1001.0f);
+    EXPECT_FLOAT_EQ(own.SampleHeightAcrossNeighbours(18, 4, &ownLinks), 1002.0f);
+    // The diagonal goes through the +x neighbour's +z neighbour.
+    EXPECT_FLOAT_EQ(own.SampleHeightAcrossNeighbours(17, 17, &ownLinks), 5000.0f);
+    // No neighbour on that side, or no links at all: the sample clamps to this grid.
+    EXPECT_FLOAT_EQ(own.SampleHeightAcrossNeighbours(-1, 4, &ownLinks), 100.0f);
+    EXPECT_FLOAT_EQ(own.SampleHeightAcrossNeighbours(17, 4, nullptr), 100.0f);
+    // A neighbour whose data no longer resolves is no neighbour.
+    FakeLinks gone(nullptr);
+    ownLinks.neighbours[TerrainNeighbourLinks::kMinusX] = &gone;
+    EXPECT_FLOAT_EQ(own.SampleHeightAcrossNeighbours(-1, 4, &ownLinks), 100.0f);
+    // Along the shared edge the normal leans away from the higher neighbour.
+    EXPECT_LT(own.SampleNormalAcrossNeighbours(16, 4, &ownLinks).x, 0.0f);
+    EXPECT_FLOAT_EQ(own.SampleNormal(16, 4).x, 0.0f);
+}
+
 class RecordingCollider : public HeightmapColliderUser
 {
   public:
