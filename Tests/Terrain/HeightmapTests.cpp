@@ -145,6 +145,33 @@ TEST_F(HeightmapTest, PatchIndicesErrorsAndBoundsFollowTheLevels)
     EXPECT_FLOAT_EQ(size.z, 64.0f);
 }
 
+TEST_F(HeightmapTest, ALargeFixtureValidatesAndItsTopPatchBoundsEveryFinestPatch)
+{
+    TerrainFixtureOptions options;
+    options.levels = 5;
+    options.splatLayers = 0;
+    options.details = false;
+    options.treePrototypes = 0;
+    options.trees = 0;
+    TerrainFixture fixture = MakeTerrainFixture(options);
+    Heightmap& heightmap = fixture.terrain->GetHeightmap();
+    ASSERT_TRUE(heightmap.Validate());
+    EXPECT_EQ(heightmap.GetWidth(), 513);
+    EXPECT_EQ(heightmap.GetLevels(), 5);
+    EXPECT_EQ(heightmap.GetPrecomputedError().size(), 1365u);
+    EXPECT_EQ(heightmap.GetMinMaxPatchHeights().size(), 2u * 1365u);
+    const AABB top = heightmap.PatchBounds(0, 0, 5);
+    EXPECT_FLOAT_EQ(top.m_Center.x, 512.0f);
+    EXPECT_FLOAT_EQ(top.m_Extent.x, 512.0f);
+    for (int x = 0; x < 32; ++x)
+        for (int z = 0; z < 32; ++z)
+        {
+            const AABB box = heightmap.PatchBounds(x, z, 0);
+            ASSERT_LE(top.m_Center.y - top.m_Extent.y, box.m_Center.y - box.m_Extent.y + 1e-3f) << x << ", " << z;
+            ASSERT_GE(top.m_Center.y + top.m_Extent.y, box.m_Center.y + box.m_Extent.y - 1e-3f) << x << ", " << z;
+        }
+}
+
 struct BadHeightmapCase
 {
     const char* what;
