@@ -150,16 +150,28 @@ float Heightmap::SampleHeightInterpolated(float u, float v) const
 
 namespace
 {
-// The neighbour's heightmap on that side when its terrain data resolves, else null.
-const TerrainNeighbourLinks* ResolvedNeighbour(const TerrainNeighbourLinks* links, TerrainNeighbourLinks::Side side,
-                                               const Heightmap*& heightmap)
+// Where a sample is looked up: a heightmap and the links of its terrain.
+struct SamplePlace
 {
-    const TerrainNeighbourLinks* neighbour = links != nullptr ? links->GetNeighbour(side) : nullptr;
+    const Heightmap* heightmap;
+    const TerrainNeighbourLinks* links;
+};
+
+// Moves coordinate c past an edge of the place's grid (own samples along that axis) onto the neighbour on that
+// side when its terrain data resolves; edge samples are shared, so one step past an edge is the neighbour's
+// second sample. Without that neighbour the place and c stay as they are.
+void StepAcrossEdge(int& c, int own, bool alongX, TerrainNeighbourLinks::Side minus, TerrainNeighbourLinks::Side plus,
+                    SamplePlace& place)
+{
+    if ((c >= 0 && c < own) || place.links == nullptr)
+        return;
+    const TerrainNeighbourLinks* neighbour = place.links->GetNeighbour(c < 0 ? minus : plus);
     TerrainData* data = neighbour != nullptr ? neighbour->GetLinkedTerrainData() : nullptr;
     if (data == nullptr)
-        return nullptr;
-    heightmap = &data->GetHeightmap();
-    return neighbour;
+        return;
+    const Heightmap& next = data->GetHeightmap();
+    c += c < 0 ? (alongX ? next.GetWidth() : next.GetHeight()) - 1 : 1 - own;
+    place = SamplePlace{&next, neighbour};
 }
 
 // The normal of the Sobel slopes along x and z (already divided by the sample spacing).
@@ -173,48 +185,11 @@ Vector3f SobelNormal(float sx, float sz)
 
 float Heightmap::SampleHeightAcrossNeighbours(int x, int z, const TerrainNeighbourLinks* links) const
 {
-    const Heightmap* p = this;
-    const TerrainNeighbourLinks* r = links;
-    if (x < 0)
-    {
-        const Heightmap* next = nullptr;
-        if (const TerrainNeighbourLinks* n = ResolvedNeighbour(r, TerrainNeighbourLinks::kMinusX, next))
-        {
-            x += next->m_Width - 1;
-            p = next;
-            r = n;
-        }
-    }
-    else if (x >= p->m_Width)
-    {
-        const Heightmap* next = nullptr;
-        if (const TerrainNeighbourLinks* n = ResolvedNeighbour(r, TerrainNeighbourLinks::kPlusX, next))
-        {
-            x += 1 - p->m_Width;
-            p = next;
-            r = n;
-        }
-    }
-    if (z < 0)
-    {
-        const Heightmap* next = nullptr;
-        if (const TerrainNeighbourLinks* n = ResolvedNeighbour(r, TerrainNeighbourLinks::kMinusZ, next))
-        {
-            z += next->m_Height - 1;
-            p = next;
-            r = n;
-        }
-    }
-    else if (z >= p->m_Height)
-    {
-        const Heightmap* next = nullptr;
-        if (ResolvedNeighbour(r, TerrainNeighbourLinks::kPlusZ, next) != nullptr)
-        {
-            z += 1 - p->m_Height;
-            p = next;
-        }
-    }
-    return p->SampleHeight(x, z);
+    SamplePlace place{this, links};
+    StepAcrossEdge(x, m_Width, true, TerrainNeighbourLinks::kMinusX, TerrainNeighbourLinks::kPlusX, place);
+    StepAcrossEdge(z, place.heightmap->m_Height, false, TerrainNeighbourLinks::kMinusZ, TerrainNeighbourLinks::kPlusZ,
+                   place);
+    return place.heightmap->SampleHeight(x, z);
 }
 
 Vector3f Heightmap::SampleNormalAcrossNeighbours(int x, int z, const TerrainNeighbourLinks* links) const

@@ -32,6 +32,18 @@ class RecordingPhysics : public IPhysics
     physkit::RecordingPhysicsKit kit;
 };
 
+// A fixture of hills alone: no splat layers, details or trees.
+TerrainFixtureOptions HeightsOnly(int levels)
+{
+    TerrainFixtureOptions options;
+    options.levels = levels;
+    options.splatLayers = 0;
+    options.details = false;
+    options.treePrototypes = 0;
+    options.trees = 0;
+    return options;
+}
+
 class HeightmapTest : public TerrainTest
 {
   protected:
@@ -115,13 +127,7 @@ TEST_F(HeightmapTest, NormalsPointUpOnFlatGroundAndLeanAwayFromASlope)
 
 TEST_F(HeightmapTest, PatchIndicesErrorsAndBoundsFollowTheLevels)
 {
-    TerrainFixtureOptions options;
-    options.levels = 1;
-    options.splatLayers = 0;
-    options.details = false;
-    options.treePrototypes = 0;
-    options.trees = 0;
-    TerrainFixture fixture = MakeTerrainFixture(options);
+    TerrainFixture fixture = MakeTerrainFixture(HeightsOnly(1));
     Heightmap& heightmap = fixture.terrain->GetHeightmap();
     ASSERT_TRUE(heightmap.Validate());
     EXPECT_EQ(heightmap.PatchIndex(0, 0, 0), 0);
@@ -147,13 +153,7 @@ TEST_F(HeightmapTest, PatchIndicesErrorsAndBoundsFollowTheLevels)
 
 TEST_F(HeightmapTest, ALargeFixtureValidatesAndItsTopPatchBoundsEveryFinestPatch)
 {
-    TerrainFixtureOptions options;
-    options.levels = 5;
-    options.splatLayers = 0;
-    options.details = false;
-    options.treePrototypes = 0;
-    options.trees = 0;
-    TerrainFixture fixture = MakeTerrainFixture(options);
+    TerrainFixture fixture = MakeTerrainFixture(HeightsOnly(5));
     Heightmap& heightmap = fixture.terrain->GetHeightmap();
     ASSERT_TRUE(heightmap.Validate());
     EXPECT_EQ(heightmap.GetWidth(), 513);
