@@ -882,8 +882,14 @@ class PhysicsKit
     virtual uint32_t GetShapeMeshFlags(ShapeHandle shape) const = 0;
     // Height fields. 0 when refused (no samples, fewer than two rows or columns).
     virtual HeightFieldHandle CreateHeightField(const HeightFieldDesc& desc) = 0;
+    // Rebuilds a live height field in place from a new description (shapes on it keep the handle); false,
+    // the field unchanged, for an unknown handle or a description that creation would refuse.
+    virtual bool ReloadHeightField(HeightFieldHandle field, const HeightFieldDesc& desc) = 0;
     virtual void ReleaseHeightField(HeightFieldHandle field) = 0;
     virtual int GetHeightFieldCount() const = 0;
+    // A live field's rows, columns and samples as last created or reloaded; false for an unknown handle.
+    virtual bool GetHeightFieldSamples(HeightFieldHandle field, uint32_t& rows, uint32_t& columns,
+                                       const HeightFieldSample*& samples) const = 0;
 
     // CCD skeletons. 0 when refused.
     virtual SkeletonHandle CreateCCDSkeleton(const SimpleTriangleMesh& mesh) = 0;

@@ -1570,18 +1570,51 @@ std::shared_ptr<const PhysicsKitStore::MeshGeometry> PhysicsKitStore::FindShapeG
     return mesh != nullptr && (*mesh)->convex == (desc.kind == kShapeConvex) ? *mesh : nullptr;
 }
 
+namespace
+{
+bool IsValidHeightFieldDesc(const HeightFieldDesc& desc)
+{
+    return desc.samples != nullptr && desc.rows >= 2 && desc.columns >= 2 && desc.rows <= 0x10000u &&
+           desc.columns <= 0x10000u && IsFinite(desc.thickness);
+}
+} // namespace
+
 HeightFieldHandle PhysicsKitStore::CreateHeightField(const HeightFieldDesc& desc)
 {
     if (IsRecording())
         Record(Format("CreateHeightField %u %u", desc.rows, desc.columns));
-    if (!m_SDKCreated || desc.samples == nullptr || desc.rows < 2 || desc.columns < 2 || desc.rows > 0x10000u ||
-        desc.columns > 0x10000u || !IsFinite(desc.thickness) || IsRefused("CreateHeightField"))
+    if (!m_SDKCreated || !IsValidHeightFieldDesc(desc) || IsRefused("CreateHeightField"))
         return 0;
     HeightFieldRecord record;
     record.rows = desc.rows;
     record.columns = desc.columns;
     record.samples.assign(desc.samples, desc.samples + static_cast<size_t>(desc.rows) * desc.columns);
     return m_HeightFields.Add(std::move(record));
+}
+
+bool PhysicsKitStore::ReloadHeightField(HeightFieldHandle field, const HeightFieldDesc& desc)
+{
+    if (IsRecording())
+        Record(Format("ReloadHeightField %08x %u %u", field, desc.rows, desc.columns));
+    HeightFieldRecord* record = m_HeightFields.Find(field);
+    if (record == nullptr || !IsValidHeightFieldDesc(desc))
+        return false;
+    record->rows = desc.rows;
+    record->columns = desc.columns;
+    record->samples.assign(desc.samples, desc.samples + static_cast<size_t>(desc.rows) * desc.columns);
+    return true;
+}
+
+bool PhysicsKitStore::GetHeightFieldSamples(HeightFieldHandle field, uint32_t& rows, uint32_t& columns,
+                                            const HeightFieldSample*& samples) const
+{
+    const HeightFieldRecord* record = m_HeightFields.Find(field);
+    if (record == nullptr)
+        return false;
+    rows = record->rows;
+    columns = record->columns;
+    samples = record->samples.data();
+    return true;
 }
 
 void PhysicsKitStore::ReleaseHeightField(HeightFieldHandle field)

@@ -134,8 +134,11 @@ class PhysicsKitStore : public PhysicsKit
     MeshHandle GetShapeMesh(ShapeHandle shape) const override;
     uint32_t GetShapeMeshFlags(ShapeHandle shape) const override;
     HeightFieldHandle CreateHeightField(const HeightFieldDesc& desc) override;
+    bool ReloadHeightField(HeightFieldHandle field, const HeightFieldDesc& desc) override;
     void ReleaseHeightField(HeightFieldHandle field) override;
     int GetHeightFieldCount() const override;
+    bool GetHeightFieldSamples(HeightFieldHandle field, uint32_t& rows, uint32_t& columns,
+                               const HeightFieldSample*& samples) const override;
 
     JointHandle CreateJoint(SceneHandle scene, const JointDesc& desc) override;
     void ReleaseJoint(JointHandle joint) override;

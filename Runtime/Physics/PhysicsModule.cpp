@@ -159,3 +159,8 @@ uint32_t PhysicsModule::CreateKitHeightField(const physkit::HeightFieldDesc& des
 {
     return physkit::GetPhysicsKit().CreateHeightField(description);
 }
+
+bool PhysicsModule::ReloadKitHeightField(uint32_t handle, const physkit::HeightFieldDesc& description)
+{
+    return physkit::GetPhysicsKit().ReloadHeightField(handle, description);
+}

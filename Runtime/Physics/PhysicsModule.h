@@ -37,6 +37,7 @@ class PhysicsModule : public IPhysics
     void DeleteCookedStream(uint32_t stream) override;
     void ReleaseKitHeightField(uint32_t handle) override;
     uint32_t CreateKitHeightField(const physkit::HeightFieldDesc& description) override;
+    bool ReloadKitHeightField(uint32_t handle, const physkit::HeightFieldDesc& description) override;
 
     // A kit mesh of the kind (0 triangle, 1 convex) from a cooked stream, read from its start; 0 when the
     // stream's bytes are not a complete cooked mesh of that kind.

@@ -119,6 +119,10 @@ uint32_t IPhysics::CreateKitHeightField(const physkit::HeightFieldDesc&)
 {
     return 0;
 }
+bool IPhysics::ReloadKitHeightField(uint32_t, const physkit::HeightFieldDesc&)
+{
+    return false;
+}
 void IPhysics::ReleaseKitHeightField(uint32_t) {}
 void IPhysics::UpdateClothFromSkin(Object&, const void*, const void*, const void*, int) {}
 

@@ -121,6 +121,9 @@ class IPhysics
     virtual bool CookMeshToStream(Mesh& mesh, int kind, const Matrix4x4f& transform, int flags, MemoryStream& stream);
     // Height fields for terrain colliders: the kit's handle, 0 when refused.
     virtual uint32_t CreateKitHeightField(const physkit::HeightFieldDesc& description);
+    // Rebuilds a live height field in place from the description; false (the default, a kit without height
+    // fields) when the kit cannot.
+    virtual bool ReloadKitHeightField(uint32_t handle, const physkit::HeightFieldDesc& description);
     virtual void ReleaseKitHeightField(uint32_t handle);
     // A skinned cloth's update from its renderer's skinned vertices (interleaved, stride bytes apart; normals
     // and tangents may be null).

@@ -20,6 +20,7 @@
 #include "Runtime/Serialize/Player/ManagerStandIns.h"
 #include "Runtime/Serialize/Player/PlayerClassRegistrations.h"
 #include "Runtime/Serialize/ResourceManager.h"
+#include "Runtime/Terrain/TerrainClassRegistrations.h"
 #include "Runtime/Text/FontClassRegistrations.h"
 #include "Runtime/UI/UIClassRegistrations.h"
 
@@ -46,6 +47,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvidePhysics2DClassRegistrations();
     ProvideNavigationClassRegistrations();
     ProvideUIClassRegistrations();
+    ProvideTerrainClassRegistrations();
     ProvideClassRegistration(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     ProvideManagerStandInClassRegistrations();
     AddProvidedClassRegistrations(addedOrder);

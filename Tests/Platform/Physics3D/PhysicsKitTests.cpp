@@ -278,6 +278,47 @@ TYPED_TEST(PhysicsKitTest, MaterialsAndGroupFlags)
 }
 
 // --- Bodies ---------------------------------------------------------------------------------------------------
+TYPED_TEST(PhysicsKitTest, AHeightFieldIsRebuiltInPlaceAndKeepsItsHandle)
+{
+    std::vector<HeightFieldSample> samples(6);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i].height = static_cast<int16_t>(100 * i);
+    HeightFieldDesc desc;
+    desc.rows = 2;
+    desc.columns = 3;
+    desc.samples = samples.data();
+    desc.thickness = 0.0f;
+    const HeightFieldHandle field = this->kit.CreateHeightField(desc);
+    ASSERT_NE(field, 0u);
+
+    std::vector<HeightFieldSample> larger(9);
+    larger[8].height = 777;
+    larger[8].materialIndex1 = 5;
+    HeightFieldDesc reload = desc;
+    reload.columns = 3;
+    reload.rows = 3;
+    reload.samples = larger.data();
+    EXPECT_TRUE(this->kit.ReloadHeightField(field, reload));
+    uint32_t rows = 0, columns = 0;
+    const HeightFieldSample* stored = nullptr;
+    ASSERT_TRUE(this->kit.GetHeightFieldSamples(field, rows, columns, stored));
+    EXPECT_EQ(rows, 3u);
+    EXPECT_EQ(columns, 3u);
+    EXPECT_EQ(stored[8].height, 777);
+    EXPECT_EQ(stored[8].materialIndex1, 5);
+    EXPECT_EQ(this->kit.GetHeightFieldCount(), 1);
+
+    // A description creation would refuse, or a released handle, changes nothing.
+    HeightFieldDesc refused = reload;
+    refused.rows = 1;
+    EXPECT_FALSE(this->kit.ReloadHeightField(field, refused));
+    ASSERT_TRUE(this->kit.GetHeightFieldSamples(field, rows, columns, stored));
+    EXPECT_EQ(rows, 3u);
+    this->kit.ReleaseHeightField(field);
+    EXPECT_FALSE(this->kit.ReloadHeightField(field, reload));
+    EXPECT_FALSE(this->kit.GetHeightFieldSamples(field, rows, columns, stored));
+}
+
 template <class Kit> class PhysicsKitBodyTest : public PhysicsKitTest<Kit>
 {
   protected:
