@@ -19,7 +19,7 @@ int CellOf(float scaled)
         return 32767;
     return static_cast<int>(cell);
 }
-}
+} // namespace
 
 dtNeighbourGrid::~dtNeighbourGrid()
 {

@@ -1,0 +1,445 @@
+#include "Runtime/Navigation/NavCarvePolygons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace
+{
+constexpr float kCarveSliverFactor = 9.999999e-9f;
+
+bool CarveSamePoint(const CarvePoint& a, const CarvePoint& b)
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+CarvePoint CarveLerp(const CarvePoint& a, const CarvePoint& b, float t)
+{
+    // a * t + b * (1 - t), as the two crossing cases of the plane clip write it.
+    const float u = 1.0f - t;
+    return {a[0] * t + b[0] * u, a[1] * t + b[1] * u, a[2] * t + b[2] * u};
+}
+
+float CarvePlaneDistance(const CarvePlane& plane, const CarvePoint& p)
+{
+    return plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2] + plane[3];
+}
+
+// Keeps the triangle when it is valid as given and after its hole point(s) are snapped.
+// Whether the triangle and the convex hole share interior in xz (separating axes: every edge of both; a gap or
+// a touch within kCarveTouch counts as apart).
+constexpr float kCarveTouch = 1e-4f;
+bool CarveTriangleOverlapsHole(const CarvePoint* triangle, const CarvePoints& hole)
+{
+    if (hole.size() < 3)
+        return false;
+    auto apart = [&](const CarvePoint& a, const CarvePoint& b)
+    {
+        float nx = -(b[2] - a[2]);
+        float nz = b[0] - a[0];
+        const float length = std::sqrt(nx * nx + nz * nz);
+        if (!(length > 0.0f))
+            return false;
+        nx /= length;
+        nz /= length;
+        float triMin = 0.0f, triMax = 0.0f, holeMin = 0.0f, holeMax = 0.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            const float d = triangle[i][0] * nx + triangle[i][2] * nz;
+            triMin = i == 0 ? d : std::min(triMin, d);
+            triMax = i == 0 ? d : std::max(triMax, d);
+        }
+        for (size_t i = 0; i < hole.size(); ++i)
+        {
+            const float d = hole[i][0] * nx + hole[i][2] * nz;
+            holeMin = i == 0 ? d : std::min(holeMin, d);
+            holeMax = i == 0 ? d : std::max(holeMax, d);
+        }
+        return triMax <= holeMin + kCarveTouch || holeMax <= triMin + kCarveTouch;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (apart(triangle[i], triangle[(i + 1) % 3]))
+            return false;
+    for (size_t i = 0; i < hole.size(); ++i)
+        if (apart(hole[i], hole[(i + 1) % hole.size()]))
+            return false;
+    return true;
+}
+
+// A fan of a hole point whose next hole edge lies on the outer boundary finds no end and would sweep on over
+// the hole itself; a candidate that covers part of the hole is never kept (a gap is safer than walkable ground
+// inside an obstacle), which leaves those outer edges to the other hole points' fans.
+bool KeepCarveTriangle(std::vector<CarvePoints>& out, const CarvePoint& a, const CarvePoint& b, const CarvePoint& c,
+                       bool snapA, bool snapB, bool snapC, const CarvePoints& hole)
+{
+    const CarvePoint raw[3] = {a, b, c};
+    if (!IsValidCarvePolygon(raw, 3) || CarveTriangleOverlapsHole(raw, hole))
+        return false;
+    CarvePoints snapped = {snapA ? CarveSnapPoint(a) : a, snapB ? CarveSnapPoint(b) : b, snapC ? CarveSnapPoint(c) : c};
+    if (!IsValidCarvePolygon(snapped))
+        return false;
+    out.push_back(std::move(snapped));
+    return true;
+}
+} // namespace
+
+float CarveSnap(float t)
+{
+    const float u = 100.0f * t + 0.5f;
+    // Below zero the step down is taken in double: in float, -1 - 0.99999994 rounds to -2 and would floor a
+    // whole number one step too far (snap(-0.015) must stay -0.01).
+    const float whole = u >= 0.0f ? std::trunc(u) : static_cast<float>(std::trunc(double{u} - 0.99999994));
+    return whole * 0.01f;
+}
+
+CarvePoint CarveSnapPoint(const CarvePoint& p)
+{
+    return {CarveSnap(p[0]), CarveSnap(p[1]), CarveSnap(p[2])};
+}
+
+bool IsValidCarvePolygon(const CarvePoint* v, int count)
+{
+    if (count < 3)
+        return false;
+    float area = 0.0f;
+    for (int i = 1; i < count - 1; ++i)
+        area += (v[i][2] - v[0][2]) * (v[i + 1][0] - v[0][0]) - (v[i][0] - v[0][0]) * (v[i + 1][2] - v[0][2]);
+    float reach = 0.0f;
+    for (int i = 1; i < count; ++i)
+    {
+        const float dx = v[i][0] - v[0][0];
+        const float dy = v[i][1] - v[0][1];
+        const float dz = v[i][2] - v[0][2];
+        reach = std::max(reach, dx * dx + dy * dy + dz * dz);
+    }
+    return area > 0.0f && area * area > kCarveSliverFactor * reach;
+}
+
+CarvePoints ClipPolygonByPlane(const CarvePoints& points, const CarvePlane& plane)
+{
+    CarvePoints out;
+    const size_t n = points.size();
+    if (n == 0)
+        return out;
+    out.reserve(n + 1);
+    size_t prev = n - 1;
+    float dPrev = CarvePlaneDistance(plane, points[prev]);
+    for (size_t cur = 0; cur < n; ++cur)
+    {
+        const float dCur = CarvePlaneDistance(plane, points[cur]);
+        if (dCur < 0.0f && dPrev > 0.0f)
+            out.push_back(CarveLerp(points[prev], points[cur], -dCur / (dPrev - dCur)));
+        else if (dCur > 0.0f && dPrev < 0.0f)
+            out.push_back(CarveLerp(points[cur], points[prev], -dPrev / (dCur - dPrev)));
+        if (dCur <= 0.0f)
+            out.push_back(points[cur]);
+        prev = cur;
+        dPrev = dCur;
+    }
+    return out;
+}
+
+CarvePoints ClipPolygonByHull(const CarvePoints& points, const CarveHull& planes)
+{
+    CarvePoints clipped = points;
+    for (const CarvePlane& plane : planes)
+    {
+        clipped = ClipPolygonByPlane(clipped, plane);
+        if (clipped.empty())
+            break;
+    }
+    return clipped;
+}
+
+std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const CarvePoints& hole)
+{
+    std::vector<CarvePoints> out;
+    const int n = static_cast<int>(outer.size());
+    const int m = static_cast<int>(hole.size());
+    if (n < 3 || m < 1)
+        return out;
+    if (m == 1)
+    {
+        for (int i = 0; i < n; ++i)
+            KeepCarveTriangle(out, outer[i], outer[(i + 1) % n], hole[0], false, false, true, hole);
+        return out;
+    }
+
+    // Each hole edge, turned around, makes a triangle with the outer point farthest on its outside; that point
+    // starts the fan of the edge's end and ends the fan of its start. The fans then fill the outer edges between.
+    std::vector<int> start(static_cast<size_t>(m), -1);
+    std::vector<int> end(static_cast<size_t>(m), -1);
+    std::vector<bool> used(static_cast<size_t>(n), false);
+    for (int cur = 0; cur < m; ++cur)
+    {
+        const int prev = cur == 0 ? m - 1 : cur - 1;
+        const CarvePoint& hp = hole[prev];
+        const CarvePoint& hc = hole[cur];
+        int best = -1;
+        float bestF = 0.0f;
+        for (int k = 0; k < n; ++k)
+        {
+            const CarvePoint& p = outer[k];
+            const float f = (hp[2] - hc[2]) * (p[0] - hc[0]) - (hp[0] - hc[0]) * (p[2] - hc[2]);
+            if (f > 0.0f && (best == -1 || f > bestF))
+            {
+                best = k;
+                bestF = f;
+            }
+        }
+        if (best == -1)
+            continue;
+        start[cur] = best;
+        end[prev] = best;
+        KeepCarveTriangle(out, hc, hp, outer[best], true, true, false, hole);
+    }
+    for (int v = 0; v < m; ++v)
+    {
+        if (start[v] == -1)
+            continue;
+        int i = start[v];
+        for (int steps = 0; i != end[v] && steps < n; ++steps)
+        {
+            const int next = (i + 1) % n;
+            if (!used[i] && KeepCarveTriangle(out, outer[i], outer[next], hole[v], false, false, true, hole))
+                used[i] = true;
+            i = next;
+        }
+    }
+    for (int v = 0; v < m; ++v)
+    {
+        if (end[v] == -1)
+            continue;
+        int i = end[v];
+        for (int steps = 0; i != start[v] && steps < n; ++steps)
+        {
+            const int j = i == 0 ? n - 1 : i - 1;
+            if (!used[j] && KeepCarveTriangle(out, outer[j], outer[i], hole[v], false, false, true, hole))
+                used[j] = true;
+            i = j;
+        }
+    }
+    return out;
+}
+
+bool MergePolygons(const CarvePoints& a, const CarvePoints& b, CarvePoints& merged)
+{
+    const int na = static_cast<int>(a.size());
+    const int nb = static_cast<int>(b.size());
+    if (na <= 2 || nb <= 2 || na + nb - 2 > kNavMaxPolyVerts)
+        return false;
+    auto at = [](const CarvePoints& p, int i)
+    {
+        const int n = static_cast<int>(p.size());
+        return p[static_cast<size_t>(((i % n) + n) % n)];
+    };
+    int ea = -1;
+    int eb = -1;
+    for (int i = 0; i < na && ea == -1; ++i)
+        for (int step = 1; step <= nb; ++step)
+        {
+            const int c = step % nb;
+            if (CarveSamePoint(at(a, i), at(b, c)) && CarveSamePoint(at(a, i + 1), at(b, c - 1)))
+            {
+                ea = i;
+                eb = c;
+                break;
+            }
+        }
+    if (ea == -1)
+        return false;
+    const CarvePoint& aPrev = at(a, ea - 1);
+    const CarvePoint& aI = at(a, ea);
+    const CarvePoint& bNext = at(b, eb + 1);
+    if (!((aI[2] - aPrev[2]) * (bNext[0] - aPrev[0]) - (aI[0] - aPrev[0]) * (bNext[2] - aPrev[2]) > 0.0f))
+        return false;
+    const CarvePoint& bBack = at(b, eb - 2);
+    const CarvePoint& aNext = at(a, ea + 1);
+    const CarvePoint& aNext2 = at(a, ea + 2);
+    if (!((bBack[0] - aNext[0]) * (aNext2[2] - aNext[2]) - (bBack[2] - aNext[2]) * (aNext2[0] - aNext[0]) > 0.0f))
+        return false;
+    CarvePoints result;
+    result.reserve(static_cast<size_t>(na + nb - 2));
+    for (int k = 0; k < na - 1; ++k)
+        result.push_back(at(a, ea + 1 + k));
+    for (int k = 0; k < nb - 1; ++k)
+        result.push_back(at(b, eb + k));
+    const int n = static_cast<int>(result.size());
+    for (int q = 0; q < n; ++q)
+    {
+        const CarvePoint& p = result[static_cast<size_t>((q + n - 1) % n)];
+        const CarvePoint& c = result[static_cast<size_t>(q)];
+        const CarvePoint& r = result[static_cast<size_t>((q + 1) % n)];
+        if (!((r[0] - p[0]) * (c[2] - p[2]) - (r[2] - p[2]) * (c[0] - p[0]) > 0.0f))
+            return false;
+    }
+    merged = std::move(result);
+    return true;
+}
+
+void MergePieces(std::vector<CarvePoints>& pieces)
+{
+    CarvePoints merged;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t j = pieces.size() - 1; j > i; --j)
+            if (MergePolygons(pieces[i], pieces[j], merged))
+            {
+                pieces[i] = merged;
+                pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(j));
+            }
+}
+
+bool CarvePolyMesh::LoadTile(const dtMeshTile* tile, const float* centre)
+{
+    if (tile == nullptr || tile->header == nullptr)
+        return false;
+    const dtTileHeader& header = *tile->header;
+    m_Vertices.reserve(static_cast<size_t>(std::max(header.vertCount, 0)));
+    m_Polygons.reserve(static_cast<size_t>(std::max(header.polyCount, 0)));
+    m_Sources.reserve(static_cast<size_t>(std::max(header.polyCount, 0)));
+    for (int i = 0; i < header.vertCount; ++i)
+    {
+        const float* v = &tile->verts[i * 3];
+        m_Vertices.push_back(CarveSnapPoint({v[0] - centre[0], v[1] - centre[1], v[2] - centre[2]}));
+    }
+    for (int i = 0; i < header.polyCount; ++i)
+    {
+        const dtPolygon& poly = tile->polys[i];
+        if (poly.type() != kNavPolyTypeGround)
+            continue;
+        CarvePolygon record{};
+        record.vertCount = std::min<int>(poly.vertCount, kNavMaxPolyVerts);
+        std::memcpy(record.verts, poly.verts, sizeof(record.verts));
+        m_Polygons.push_back(record);
+        m_Sources.push_back(i);
+    }
+    return true;
+}
+
+int CarvePolyMesh::AddVertex(const CarvePoint& point)
+{
+    const CarvePoint snapped = CarveSnapPoint(point);
+    for (size_t i = 0; i < m_Vertices.size(); ++i)
+        if (CarveSamePoint(m_Vertices[i], snapped))
+            return static_cast<int>(i);
+    m_Vertices.push_back(snapped);
+    return static_cast<int>(m_Vertices.size() - 1);
+}
+
+void CarvePolyMesh::AddPiece(const CarvePoints& points, int source, int carved)
+{
+    if (points.size() > static_cast<size_t>(kNavMaxPolyVerts) || !IsValidCarvePolygon(points))
+        return;
+    CarvePolygon record{};
+    record.vertCount = static_cast<int32_t>(points.size());
+    record.carved = carved;
+    for (size_t i = 0; i < points.size(); ++i)
+        record.verts[i] = static_cast<uint16_t>(AddVertex(points[i]));
+    CarvePoint snapped[kNavMaxPolyVerts];
+    for (int i = 0; i < record.vertCount; ++i)
+        snapped[i] = m_Vertices[record.verts[i]];
+    if (!IsValidCarvePolygon(snapped, record.vertCount))
+        return;
+    m_Polygons.push_back(record);
+    m_Sources.push_back(source);
+}
+
+void CarvePolyMesh::RemovePolygon(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_Polygons.size()))
+        return;
+    m_Polygons.erase(m_Polygons.begin() + index);
+    m_Sources.erase(m_Sources.begin() + index);
+}
+
+CarvePoints CarvePolyMesh::PointsOf(int polygon) const
+{
+    const CarvePolygon& record = m_Polygons[static_cast<size_t>(polygon)];
+    CarvePoints points;
+    points.reserve(static_cast<size_t>(record.vertCount));
+    for (int i = 0; i < record.vertCount; ++i)
+        points.push_back(m_Vertices[record.verts[i]]);
+    return points;
+}
+
+bool CarvePolyMesh::IsValidPolygon(int polygon) const
+{
+    return IsValidCarvePolygon(PointsOf(polygon));
+}
+
+bool CarvePolyMesh::CarveHulls(const std::vector<CarveHull>& hulls)
+{
+    bool cut = false;
+    for (const CarveHull& hull : hulls)
+    {
+        // Pieces are appended beyond count, so this hull never cuts its own pieces again; later hulls do.
+        int count = static_cast<int>(m_Polygons.size());
+        for (int j = 0; j < count; ++j)
+        {
+            const CarvePoints points = PointsOf(j);
+            const CarvePoints hole = ClipPolygonByHull(points, hull);
+            if (hole.empty())
+                continue;
+            std::vector<CarvePoints> pieces = SubtractConvexHole(points, hole);
+            MergePieces(pieces);
+            const int source = m_Sources[static_cast<size_t>(j)];
+            RemovePolygon(j);
+            --j;
+            --count;
+            for (const CarvePoints& piece : pieces)
+                AddPiece(piece, source, 1);
+            cut = true;
+        }
+    }
+    return cut;
+}
+
+void CarvePolyMesh::RemoveDegenerate()
+{
+    for (int i = static_cast<int>(m_Polygons.size()) - 1; i >= 0; --i)
+        if (m_Polygons[static_cast<size_t>(i)].vertCount <= 2 || !IsValidPolygon(i))
+            RemovePolygon(i);
+}
+
+void CarvePolyMesh::BuildAdjacency()
+{
+    struct Owners
+    {
+        int polygon[2] = {-1, -1};
+        int slot[2] = {-1, -1};
+    };
+    std::unordered_map<uint32_t, Owners> edges;
+    edges.reserve(m_Polygons.size() * 4);
+    for (size_t p = 0; p < m_Polygons.size(); ++p)
+    {
+        CarvePolygon& record = m_Polygons[p];
+        std::memset(record.neis, 0, sizeof(record.neis));
+        const int n = record.vertCount;
+        if (n < 3 || !IsValidPolygon(static_cast<int>(p)))
+            continue;
+        // The closing edge first, then slots 0, 1, ...: which two owners an edge keeps depends on this order.
+        for (int k = 0; k < n; ++k)
+        {
+            const int slot = k == 0 ? n - 1 : k - 1;
+            const uint16_t a = record.verts[slot];
+            const uint16_t b = record.verts[(slot + 1) % n];
+            const uint32_t key = (uint32_t{std::min(a, b)} << 16) | std::max(a, b);
+            Owners& owners = edges[key];
+            const int free = owners.polygon[0] == -1 ? 0 : (owners.polygon[1] == -1 ? 1 : -1);
+            if (free == -1)
+                continue;
+            owners.polygon[free] = static_cast<int>(p);
+            owners.slot[free] = slot;
+        }
+    }
+    for (const auto& [key, owners] : edges)
+    {
+        if (owners.polygon[1] == -1)
+            continue;
+        m_Polygons[static_cast<size_t>(owners.polygon[0])].neis[owners.slot[0]] =
+            static_cast<uint16_t>(owners.polygon[1] + 1);
+        m_Polygons[static_cast<size_t>(owners.polygon[1])].neis[owners.slot[1]] =
+            static_cast<uint16_t>(owners.polygon[0] + 1);
+    }
+}
