@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 namespace
 {
@@ -36,13 +35,13 @@ bool CarveTriangleOverlapsHole(const CarvePoint* triangle, const CarvePoints& ho
         return false;
     auto apart = [&](const CarvePoint& a, const CarvePoint& b)
     {
-        float nx = -(b[2] - a[2]);
-        float nz = b[0] - a[0];
+        // An unnormalised axis: the touch tolerance is scaled by its length instead.
+        const float nx = -(b[2] - a[2]);
+        const float nz = b[0] - a[0];
         const float length = std::sqrt(nx * nx + nz * nz);
         if (!(length > 0.0f))
             return false;
-        nx /= length;
-        nz /= length;
+        const float touch = kCarveTouch * length;
         float triMin = 0.0f, triMax = 0.0f, holeMin = 0.0f, holeMax = 0.0f;
         for (int i = 0; i < 3; ++i)
         {
@@ -56,7 +55,7 @@ bool CarveTriangleOverlapsHole(const CarvePoint* triangle, const CarvePoints& ho
             holeMin = i == 0 ? d : std::min(holeMin, d);
             holeMax = i == 0 ? d : std::max(holeMax, d);
         }
-        return triMax <= holeMin + kCarveTouch || holeMax <= triMin + kCarveTouch;
+        return triMax <= holeMin + touch || holeMax <= triMin + touch;
     };
     for (int i = 0; i < 3; ++i)
         if (apart(triangle[i], triangle[(i + 1) % 3]))
@@ -122,7 +121,6 @@ CarvePoints ClipPolygonByPlane(const CarvePoints& points, const CarvePlane& plan
     const size_t n = points.size();
     if (n == 0)
         return out;
-    out.reserve(n + 1);
     size_t prev = n - 1;
     float dPrev = CarvePlaneDistance(plane, points[prev]);
     for (size_t cur = 0; cur < n; ++cur)
@@ -159,6 +157,7 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
     const int m = static_cast<int>(hole.size());
     if (n < 3 || m < 1)
         return out;
+    out.reserve(static_cast<size_t>(n + m));
     if (m == 1)
     {
         for (int i = 0; i < n; ++i)
@@ -168,9 +167,12 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
 
     // Each hole edge, turned around, makes a triangle with the outer point farthest on its outside; that point
     // starts the fan of the edge's end and ends the fan of its start. The fans then fill the outer edges between.
-    std::vector<int> start(static_cast<size_t>(m), -1);
-    std::vector<int> end(static_cast<size_t>(m), -1);
-    std::vector<bool> used(static_cast<size_t>(n), false);
+    std::array<int, CarvePoints::kCapacity> start;
+    std::array<int, CarvePoints::kCapacity> end;
+    std::array<bool, CarvePoints::kCapacity> used;
+    start.fill(-1);
+    end.fill(-1);
+    used.fill(false);
     for (int cur = 0; cur < m; ++cur)
     {
         const int prev = cur == 0 ? m - 1 : cur - 1;
@@ -229,7 +231,7 @@ bool MergePolygons(const CarvePoints& a, const CarvePoints& b, CarvePoints& merg
     const int nb = static_cast<int>(b.size());
     if (na <= 2 || nb <= 2 || na + nb - 2 > kNavMaxPolyVerts)
         return false;
-    auto at = [](const CarvePoints& p, int i)
+    auto at = [](const CarvePoints& p, int i) -> const CarvePoint&
     {
         const int n = static_cast<int>(p.size());
         return p[static_cast<size_t>(((i % n) + n) % n)];
@@ -260,7 +262,6 @@ bool MergePolygons(const CarvePoints& a, const CarvePoints& b, CarvePoints& merg
     if (!((bBack[0] - aNext[0]) * (aNext2[2] - aNext[2]) - (bBack[2] - aNext[2]) * (aNext2[0] - aNext[0]) > 0.0f))
         return false;
     CarvePoints result;
-    result.reserve(static_cast<size_t>(na + nb - 2));
     for (int k = 0; k < na - 1; ++k)
         result.push_back(at(a, ea + 1 + k));
     for (int k = 0; k < nb - 1; ++k)
@@ -295,6 +296,7 @@ bool CarvePolyMesh::LoadTile(const dtMeshTile* tile, const float* centre)
     if (tile == nullptr || tile->header == nullptr)
         return false;
     const dtTileHeader& header = *tile->header;
+    m_VertexLookup.clear();
     m_Vertices.reserve(static_cast<size_t>(std::max(header.vertCount, 0)));
     m_Polygons.reserve(static_cast<size_t>(std::max(header.polyCount, 0)));
     m_Sources.reserve(static_cast<size_t>(std::max(header.polyCount, 0)));
@@ -317,13 +319,74 @@ bool CarvePolyMesh::LoadTile(const dtMeshTile* tile, const float* centre)
     return true;
 }
 
+namespace
+{
+uint32_t CarvePointHash(const CarvePoint& p)
+{
+    uint32_t h = 2166136261u;
+    for (const float c : p)
+    {
+        const float positive = c + 0.0f; // -0 and +0 are one point
+        uint32_t bits;
+        std::memcpy(&bits, &positive, sizeof(bits));
+        h = (h ^ bits) * 16777619u;
+    }
+    return h ^ (h >> 15);
+}
+} // namespace
+
+// An open-addressed table of vertex indices by position, so that finding an equal vertex does not walk all of
+// them; each position keeps its first vertex, as the walk would find it.
+int CarvePolyMesh::FindVertex(const CarvePoint& point) const
+{
+    if (m_VertexLookup.empty())
+        return -1;
+    const size_t mask = m_VertexLookup.size() - 1;
+    for (size_t slot = CarvePointHash(point) & mask;; slot = (slot + 1) & mask)
+    {
+        const int32_t index = m_VertexLookup[slot];
+        if (index == -1)
+            return -1;
+        if (CarveSamePoint(m_Vertices[static_cast<size_t>(index)], point))
+            return index;
+    }
+}
+
+void CarvePolyMesh::InsertVertexIndex(int index)
+{
+    const CarvePoint& point = m_Vertices[static_cast<size_t>(index)];
+    if (FindVertex(point) != -1)
+        return;
+    const size_t mask = m_VertexLookup.size() - 1;
+    size_t slot = CarvePointHash(point) & mask;
+    while (m_VertexLookup[slot] != -1)
+        slot = (slot + 1) & mask;
+    m_VertexLookup[slot] = index;
+}
+
+void CarvePolyMesh::IndexVertices()
+{
+    size_t size = 64;
+    while (size < 4 * (m_Vertices.size() + 1))
+        size *= 2;
+    m_VertexLookup.assign(size, -1);
+    for (size_t i = 0; i < m_Vertices.size(); ++i)
+        InsertVertexIndex(static_cast<int>(i));
+}
+
 int CarvePolyMesh::AddVertex(const CarvePoint& point)
 {
     const CarvePoint snapped = CarveSnapPoint(point);
-    for (size_t i = 0; i < m_Vertices.size(); ++i)
-        if (CarveSamePoint(m_Vertices[i], snapped))
-            return static_cast<int>(i);
+    if (m_VertexLookup.empty())
+        IndexVertices();
+    const int found = FindVertex(snapped);
+    if (found != -1)
+        return found;
     m_Vertices.push_back(snapped);
+    if (m_VertexLookup.size() < 2 * m_Vertices.size())
+        IndexVertices();
+    else
+        InsertVertexIndex(static_cast<int>(m_Vertices.size() - 1));
     return static_cast<int>(m_Vertices.size() - 1);
 }
 
@@ -357,7 +420,6 @@ CarvePoints CarvePolyMesh::PointsOf(int polygon) const
 {
     const CarvePolygon& record = m_Polygons[static_cast<size_t>(polygon)];
     CarvePoints points;
-    points.reserve(static_cast<size_t>(record.vertCount));
     for (int i = 0; i < record.vertCount; ++i)
         points.push_back(m_Vertices[record.verts[i]]);
     return points;
@@ -365,7 +427,26 @@ CarvePoints CarvePolyMesh::PointsOf(int polygon) const
 
 bool CarvePolyMesh::IsValidPolygon(int polygon) const
 {
-    return IsValidCarvePolygon(PointsOf(polygon));
+    const CarvePolygon& record = m_Polygons[static_cast<size_t>(polygon)];
+    CarvePoint points[kNavMaxPolyVerts];
+    const int count = std::min<int>(record.vertCount, kNavMaxPolyVerts);
+    for (int i = 0; i < count; ++i)
+        points[i] = m_Vertices[record.verts[i]];
+    return IsValidCarvePolygon(points, count);
+}
+
+bool CarvePolyMesh::OutsideAPlane(int polygon, const CarveHull& hull) const
+{
+    const CarvePolygon& record = m_Polygons[static_cast<size_t>(polygon)];
+    for (const CarvePlane& plane : hull)
+    {
+        bool outside = true;
+        for (int i = 0; i < record.vertCount && outside; ++i)
+            outside = CarvePlaneDistance(plane, m_Vertices[record.verts[i]]) > 0.0f;
+        if (outside)
+            return true;
+    }
+    return false;
 }
 
 bool CarvePolyMesh::CarveHulls(const std::vector<CarveHull>& hulls)
@@ -377,6 +458,9 @@ bool CarvePolyMesh::CarveHulls(const std::vector<CarveHull>& hulls)
         int count = static_cast<int>(m_Polygons.size());
         for (int j = 0; j < count; ++j)
         {
+            // Most polygons lie wholly outside one of the planes: they are passed over without clipping.
+            if (OutsideAPlane(j, hull))
+                continue;
             const CarvePoints points = PointsOf(j);
             const CarvePoints hole = ClipPolygonByHull(points, hull);
             if (hole.empty())
@@ -404,13 +488,14 @@ void CarvePolyMesh::RemoveDegenerate()
 
 void CarvePolyMesh::BuildAdjacency()
 {
-    struct Owners
+    struct Edge
     {
-        int polygon[2] = {-1, -1};
-        int slot[2] = {-1, -1};
+        uint32_t key; // smaller vertex index in the high half
+        int polygon;
+        int slot;
     };
-    std::unordered_map<uint32_t, Owners> edges;
-    edges.reserve(m_Polygons.size() * 4);
+    std::vector<Edge> edges;
+    edges.reserve(m_Polygons.size() * kNavMaxPolyVerts);
     for (size_t p = 0; p < m_Polygons.size(); ++p)
     {
         CarvePolygon& record = m_Polygons[p];
@@ -424,22 +509,25 @@ void CarvePolyMesh::BuildAdjacency()
             const int slot = k == 0 ? n - 1 : k - 1;
             const uint16_t a = record.verts[slot];
             const uint16_t b = record.verts[(slot + 1) % n];
-            const uint32_t key = (uint32_t{std::min(a, b)} << 16) | std::max(a, b);
-            Owners& owners = edges[key];
-            const int free = owners.polygon[0] == -1 ? 0 : (owners.polygon[1] == -1 ? 1 : -1);
-            if (free == -1)
-                continue;
-            owners.polygon[free] = static_cast<int>(p);
-            owners.slot[free] = slot;
+            edges.push_back({(uint32_t{std::min(a, b)} << 16) | std::max(a, b), static_cast<int>(p), slot});
         }
     }
-    for (const auto& [key, owners] : edges)
+    // A stable sort keeps each key's owners in visiting order: the first two are the edge's owners, any further
+    // ones are ignored.
+    std::stable_sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.key < y.key; });
+    for (size_t i = 0; i < edges.size();)
     {
-        if (owners.polygon[1] == -1)
-            continue;
-        m_Polygons[static_cast<size_t>(owners.polygon[0])].neis[owners.slot[0]] =
-            static_cast<uint16_t>(owners.polygon[1] + 1);
-        m_Polygons[static_cast<size_t>(owners.polygon[1])].neis[owners.slot[1]] =
-            static_cast<uint16_t>(owners.polygon[0] + 1);
+        size_t end = i + 1;
+        while (end < edges.size() && edges[end].key == edges[i].key)
+            ++end;
+        if (end - i >= 2)
+        {
+            const Edge& first = edges[i];
+            const Edge& second = edges[i + 1];
+            m_Polygons[static_cast<size_t>(first.polygon)].neis[first.slot] = static_cast<uint16_t>(second.polygon + 1);
+            m_Polygons[static_cast<size_t>(second.polygon)].neis[second.slot] =
+                static_cast<uint16_t>(first.polygon + 1);
+        }
+        i = end;
     }
 }

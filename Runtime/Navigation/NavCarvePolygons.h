@@ -11,11 +11,49 @@
 #include "Runtime/Navigation/NavTileStore.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 using CarvePoint = std::array<float, 3>;
-using CarvePoints = std::vector<CarvePoint>;
+
+// A polygon given by its points, kept inline: carving makes and drops a few thousand of these per tile, and
+// the heap would cost more than the geometry. A convex hexagon clipped by a full hull of 12 planes has at most
+// 18 points; points beyond the capacity are dropped.
+class CarvePoints
+{
+  public:
+    static constexpr size_t kCapacity = 24;
+
+    CarvePoints() = default;
+    CarvePoints(std::initializer_list<CarvePoint> points)
+    {
+        for (const CarvePoint& point : points)
+            push_back(point);
+    }
+
+    size_t size() const { return m_Count; }
+    bool empty() const { return m_Count == 0; }
+    void clear() { m_Count = 0; }
+    void push_back(const CarvePoint& point)
+    {
+        if (m_Count < kCapacity)
+            m_Points[m_Count++] = point;
+    }
+    CarvePoint& operator[](size_t i) { return m_Points[i]; }
+    const CarvePoint& operator[](size_t i) const { return m_Points[i]; }
+    CarvePoint* data() { return m_Points.data(); }
+    const CarvePoint* data() const { return m_Points.data(); }
+    CarvePoint* begin() { return m_Points.data(); }
+    CarvePoint* end() { return m_Points.data() + m_Count; }
+    const CarvePoint* begin() const { return m_Points.data(); }
+    const CarvePoint* end() const { return m_Points.data() + m_Count; }
+
+  private:
+    std::array<CarvePoint, kCapacity> m_Points;
+    size_t m_Count = 0;
+};
 // A convex volume: planes (nx, ny, nz, d); a point p is inside when n.p + d <= 0 for every plane.
 using CarvePlane = std::array<float, 4>;
 using CarveHull = std::vector<CarvePlane>;
@@ -83,7 +121,14 @@ class CarvePolyMesh
     const std::vector<int32_t>& Sources() const { return m_Sources; }
 
   private:
+    // True when every corner of the polygon lies outside one plane of the hull (it cannot be cut).
+    bool OutsideAPlane(int polygon, const CarveHull& hull) const;
+    int FindVertex(const CarvePoint& point) const;
+    void InsertVertexIndex(int index);
+    void IndexVertices();
+
     std::vector<CarvePolygon> m_Polygons;
     std::vector<CarvePoint> m_Vertices;
-    std::vector<int32_t> m_Sources; // per polygon, the index of the tile polygon it came from
+    std::vector<int32_t> m_Sources;      // per polygon, the index of the tile polygon it came from
+    std::vector<int32_t> m_VertexLookup; // vertex indices by position hash, -1 empty; built on the first add
 };
