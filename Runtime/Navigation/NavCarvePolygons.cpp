@@ -69,11 +69,12 @@ bool CarveTriangleOverlapsHole(const CarvePoint* triangle, const CarvePoints& ho
 // A fan of a hole point whose next hole edge lies on the outer boundary finds no end and would sweep on over
 // the hole itself; a candidate that covers part of the hole is never kept (a gap is safer than walkable ground
 // inside an obstacle), which leaves those outer edges to the other hole points' fans.
+// hole is null for a candidate on a hole edge, which lies outside that edge and so outside the convex hole.
 bool KeepCarveTriangle(std::vector<CarvePoints>& out, const CarvePoint& a, const CarvePoint& b, const CarvePoint& c,
-                       bool snapA, bool snapB, bool snapC, const CarvePoints& hole)
+                       bool snapA, bool snapB, bool snapC, const CarvePoints* hole)
 {
     const CarvePoint raw[3] = {a, b, c};
-    if (!IsValidCarvePolygon(raw, 3) || CarveTriangleOverlapsHole(raw, hole))
+    if (!IsValidCarvePolygon(raw, 3) || (hole != nullptr && CarveTriangleOverlapsHole(raw, *hole)))
         return false;
     CarvePoints snapped = {snapA ? CarveSnapPoint(a) : a, snapB ? CarveSnapPoint(b) : b, snapC ? CarveSnapPoint(c) : c};
     if (!IsValidCarvePolygon(snapped))
@@ -161,7 +162,7 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
     if (m == 1)
     {
         for (int i = 0; i < n; ++i)
-            KeepCarveTriangle(out, outer[i], outer[(i + 1) % n], hole[0], false, false, true, hole);
+            KeepCarveTriangle(out, outer[i], outer[(i + 1) % n], hole[0], false, false, true, nullptr);
         return out;
     }
 
@@ -194,7 +195,7 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
             continue;
         start[cur] = best;
         end[prev] = best;
-        KeepCarveTriangle(out, hc, hp, outer[best], true, true, false, hole);
+        KeepCarveTriangle(out, hc, hp, outer[best], true, true, false, nullptr);
     }
     for (int v = 0; v < m; ++v)
     {
@@ -204,7 +205,7 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
         for (int steps = 0; i != end[v] && steps < n; ++steps)
         {
             const int next = (i + 1) % n;
-            if (!used[i] && KeepCarveTriangle(out, outer[i], outer[next], hole[v], false, false, true, hole))
+            if (!used[i] && KeepCarveTriangle(out, outer[i], outer[next], hole[v], false, false, true, &hole))
                 used[i] = true;
             i = next;
         }
@@ -217,7 +218,7 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
         for (int steps = 0; i != start[v] && steps < n; ++steps)
         {
             const int j = i == 0 ? n - 1 : i - 1;
-            if (!used[j] && KeepCarveTriangle(out, outer[j], outer[i], hole[v], false, false, true, hole))
+            if (!used[j] && KeepCarveTriangle(out, outer[j], outer[i], hole[v], false, false, true, &hole))
                 used[j] = true;
             i = j;
         }
@@ -238,17 +239,23 @@ bool MergePolygons(const CarvePoints& a, const CarvePoints& b, CarvePoints& merg
     };
     int ea = -1;
     int eb = -1;
+    // Index arithmetic without divisions: this search runs for every pair of pieces of every cut polygon.
     for (int i = 0; i < na && ea == -1; ++i)
+    {
+        const CarvePoint& ai = a[static_cast<size_t>(i)];
+        const CarvePoint& aNextI = a[static_cast<size_t>(i + 1 == na ? 0 : i + 1)];
         for (int step = 1; step <= nb; ++step)
         {
-            const int c = step % nb;
-            if (CarveSamePoint(at(a, i), at(b, c)) && CarveSamePoint(at(a, i + 1), at(b, c - 1)))
+            const int c = step == nb ? 0 : step;
+            const int cPrev = c == 0 ? nb - 1 : c - 1;
+            if (CarveSamePoint(ai, b[static_cast<size_t>(c)]) && CarveSamePoint(aNextI, b[static_cast<size_t>(cPrev)]))
             {
                 ea = i;
                 eb = c;
                 break;
             }
         }
+    }
     if (ea == -1)
         return false;
     const CarvePoint& aPrev = at(a, ea - 1);
@@ -323,15 +330,20 @@ namespace
 {
 uint32_t CarvePointHash(const CarvePoint& p)
 {
-    uint32_t h = 2166136261u;
-    for (const float c : p)
+    uint32_t bits[3];
+    for (int i = 0; i < 3; ++i)
     {
-        const float positive = c + 0.0f; // -0 and +0 are one point
-        uint32_t bits;
-        std::memcpy(&bits, &positive, sizeof(bits));
-        h = (h ^ bits) * 16777619u;
+        const float positive = p[static_cast<size_t>(i)] + 0.0f; // -0 and +0 are one point
+        std::memcpy(&bits[i], &positive, sizeof(bits[i]));
     }
-    return h ^ (h >> 15);
+    // Grid points differ mostly in their low mantissa bits: mix every bit into the low ones the table uses.
+    uint32_t h = bits[0] * 0x9E3779B1u ^ (bits[1] * 0x85EBCA77u) ^ (bits[2] * 0xC2B2AE3Du);
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
 }
 } // namespace
 
