@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -118,6 +119,7 @@ unsigned char* WriteCarvedTile(const CarvePolyMesh& mesh, const dtMeshTile& oldT
     int k = 0;
     int e = 0;
     int f = 0;
+    std::vector<int> copiedVerts(static_cast<size_t>(n), 0); // detail vertices copied per polygon
     for (int i = 0; i < n; ++i)
     {
         const CarvePolygon& poly = polys[static_cast<size_t>(i)];
@@ -130,7 +132,8 @@ unsigned char* WriteCarvedTile(const CarvePolyMesh& mesh, const dtMeshTile& oldT
         const int source = sources[static_cast<size_t>(i)];
         if (const dtDetailSubMesh* detail = SourceDetail(oldTile, source))
         {
-            e += DetailVertsOf(oldTile, *detail, oldTile.polys[source].vertCount);
+            copiedVerts[static_cast<size_t>(i)] = DetailVertsOf(oldTile, *detail, oldTile.polys[source].vertCount);
+            e += copiedVerts[static_cast<size_t>(i)];
             f += detail->triCount;
         }
     }
@@ -241,7 +244,7 @@ unsigned char* WriteCarvedTile(const CarvePolyMesh& mesh, const dtMeshTile& oldT
         if (source == nullptr)
             continue;
         const int sourceVerts = oldTile.polys[sourceIndex].vertCount;
-        const int dv = DetailVertsOf(oldTile, *source, sourceVerts);
+        const int dv = copiedVerts[static_cast<size_t>(i)];
         detail.unused = source->unused;
         detail.triCount = source->triCount;
         std::memcpy(outDetailVerts + vertBase * 3, oldTile.detailVerts + source->vertBase * 3,
