@@ -315,4 +315,18 @@ TEST_F(ObstacleTest, ACarvedTileTheStoreRefusesGivesWayToTheBakedTile)
     EXPECT_EQ(BytesOf(TileAt(0, 0)), baked);
     EXPECT_NE(agent.GetCrowdHandle(), -1);
 }
+TEST_F(ObstacleTest, ACarvingObstacleThatWokeBeforeTheFirstLoadCarvesOnceTheMeshIsLoaded)
+{
+    NavMeshObstacle& carving = MakeObstacle("Carving", Vector3f(4.0f, 0.0f, 4.0f), true);
+    NavMeshObstacle& plain = MakeObstacle("Plain", Vector3f(1.0f, 0.0f, 1.0f), false);
+    EXPECT_EQ(carving.GetCrowdHandle(), -1);
+    EXPECT_EQ(plain.GetCrowdHandle(), -1);
+    LoadGrid();
+    EXPECT_EQ(carving.GetCrowdHandle(), -1);
+    EXPECT_EQ(carving.GetCarveIndex(), 0);
+    EXPECT_NE(plain.GetCrowdHandle(), -1);
+    EXPECT_EQ(plain.GetCarveIndex(), -1);
+    Frame(1.0f / 30.0f);
+    EXPECT_GT(GroundPolys(0, 0), 64);
+}
 } // namespace
