@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <limits>
 
 namespace
 {
@@ -328,5 +329,36 @@ TEST_F(ObstacleTest, ACarvingObstacleThatWokeBeforeTheFirstLoadCarvesOnceTheMesh
     EXPECT_EQ(plain.GetCarveIndex(), -1);
     Frame(1.0f / 30.0f);
     EXPECT_GT(GroundPolys(0, 0), 64);
+}
+TEST_F(ObstacleTest, ExtremeSizesAndScalesNeverLeaveTheTileOutOfTheStore)
+{
+    LoadGrid();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        float radius;
+        float height;
+        Vector3f scale;
+    } cases[] = {{inf, 2.0f, Vector3f(1, 1, 1)},     {0.5f, 1e30f, Vector3f(1, 1, 1)},
+                 {1e20f, 1e20f, Vector3f(1, 1, 1)},  {0.5f, 2.0f, Vector3f(nan, 1, 1)},
+                 {0.5f, 2.0f, Vector3f(0, 0, 0)},    {0.5f, 2.0f, Vector3f(-1, 1e-5f, 1)},
+                 {0.5f, 2.0f, Vector3f(1e19f, 1, 1)}};
+    for (const auto& c : cases)
+        for (const bool carve : {true, false})
+        {
+            NavMeshObstacle& obstacle = MakeObstacle("Odd", Vector3f(4.0f, 0.0f, 4.0f), carve);
+            obstacle.m_Radius = c.radius;
+            obstacle.m_Height = c.height;
+            obstacle.SetCarving(carve);
+            TransformOf(obstacle).SetLocalScale(c.scale);
+            Frame(1.0f / 30.0f);
+            TransformOf(obstacle).SetPosition(Vector3f(5.0f, 0.0f, 3.0f));
+            Frame(1.0f / 30.0f);
+            EXPECT_NE(Store().tileAt(0, 0, 0), nullptr) << c.radius << " " << c.height;
+            DestroyObjectImmediate(obstacle.GetGameObjectPtr());
+            Frame(1.0f / 30.0f);
+            EXPECT_EQ(GroundPolys(0, 0), 64) << c.radius << " " << c.height;
+        }
 }
 } // namespace
