@@ -25,61 +25,102 @@ float CarvePlaneDistance(const CarvePlane& plane, const CarvePoint& p)
     return plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2] + plane[3];
 }
 
-// Keeps the triangle when it is valid as given and after its hole point(s) are snapped.
-// Whether the triangle and the convex hole share interior in xz (separating axes: every edge of both; a gap or
-// a touch within kCarveTouch counts as apart).
+// The hole as the triangle tests see it: its snapped points, and per edge an unnormalised separating axis with the
+// hole's own extent along it and the touch tolerance scaled by the axis length. Made once per subtraction.
+// Whether a triangle and the convex hole share interior in xz is then the separating-axis test over every edge
+// of both; a gap or a touch within kCarveTouch counts as apart.
 constexpr float kCarveTouch = 1e-4f;
-bool CarveTriangleOverlapsHole(const CarvePoint* triangle, const CarvePoints& hole)
+struct CarveHoleShape
 {
-    if (hole.size() < 3)
-        return false;
-    auto apart = [&](const CarvePoint& a, const CarvePoint& b)
+    struct Axis
     {
-        // An unnormalised axis: the touch tolerance is scaled by its length instead.
-        const float nx = -(b[2] - a[2]);
-        const float nz = b[0] - a[0];
-        const float length = std::sqrt(nx * nx + nz * nz);
-        if (!(length > 0.0f))
+        float nx, nz, touch, low, high;
+        bool usable;
+    };
+    const CarvePoints& points;
+    CarvePoints snapped;
+    std::array<Axis, CarvePoints::kCapacity> axes;
+
+    explicit CarveHoleShape(const CarvePoints& hole) : points(hole)
+    {
+        const size_t m = hole.size();
+        for (size_t i = 0; i < m; ++i)
+        {
+            snapped.push_back(CarveSnapPoint(hole[i]));
+            Axis& axis = axes[i];
+            const CarvePoint& a = hole[i];
+            const CarvePoint& b = hole[(i + 1) % m];
+            axis = MakeAxis(a, b);
+            if (axis.usable)
+                Project(hole.data(), m, axis, axis.low, axis.high);
+        }
+    }
+    static Axis MakeAxis(const CarvePoint& a, const CarvePoint& b)
+    {
+        Axis axis{};
+        axis.nx = -(b[2] - a[2]);
+        axis.nz = b[0] - a[0];
+        const float length = std::sqrt(axis.nx * axis.nx + axis.nz * axis.nz);
+        axis.usable = length > 0.0f;
+        axis.touch = kCarveTouch * length;
+        return axis;
+    }
+    static void Project(const CarvePoint* p, size_t count, const Axis& axis, float& low, float& high)
+    {
+        low = high = p[0][0] * axis.nx + p[0][2] * axis.nz;
+        for (size_t i = 1; i < count; ++i)
+        {
+            const float d = p[i][0] * axis.nx + p[i][2] * axis.nz;
+            low = std::min(low, d);
+            high = std::max(high, d);
+        }
+    }
+    bool Overlaps(const CarvePoint* triangle) const
+    {
+        const size_t m = points.size();
+        if (m < 3)
             return false;
-        const float touch = kCarveTouch * length;
-        float triMin = 0.0f, triMax = 0.0f, holeMin = 0.0f, holeMax = 0.0f;
         for (int i = 0; i < 3; ++i)
         {
-            const float d = triangle[i][0] * nx + triangle[i][2] * nz;
-            triMin = i == 0 ? d : std::min(triMin, d);
-            triMax = i == 0 ? d : std::max(triMax, d);
+            const Axis axis = MakeAxis(triangle[i], triangle[(i + 1) % 3]);
+            if (!axis.usable)
+                continue;
+            float triLow, triHigh, holeLow, holeHigh;
+            Project(triangle, 3, axis, triLow, triHigh);
+            Project(points.data(), m, axis, holeLow, holeHigh);
+            if (triHigh <= holeLow + axis.touch || holeHigh <= triLow + axis.touch)
+                return false;
         }
-        for (size_t i = 0; i < hole.size(); ++i)
+        for (size_t i = 0; i < m; ++i)
         {
-            const float d = hole[i][0] * nx + hole[i][2] * nz;
-            holeMin = i == 0 ? d : std::min(holeMin, d);
-            holeMax = i == 0 ? d : std::max(holeMax, d);
+            const Axis& axis = axes[i];
+            if (!axis.usable)
+                continue;
+            float triLow, triHigh;
+            Project(triangle, 3, axis, triLow, triHigh);
+            if (triHigh <= axis.low + axis.touch || axis.high <= triLow + axis.touch)
+                return false;
         }
-        return triMax <= holeMin + touch || holeMax <= triMin + touch;
-    };
-    for (int i = 0; i < 3; ++i)
-        if (apart(triangle[i], triangle[(i + 1) % 3]))
-            return false;
-    for (size_t i = 0; i < hole.size(); ++i)
-        if (apart(hole[i], hole[(i + 1) % hole.size()]))
-            return false;
-    return true;
-}
+        return true;
+    }
+};
 
-// A fan of a hole point whose next hole edge lies on the outer boundary finds no end and would sweep on over
-// the hole itself; a candidate that covers part of the hole is never kept (a gap is safer than walkable ground
-// inside an obstacle), which leaves those outer edges to the other hole points' fans.
-// hole is null for a candidate on a hole edge, which lies outside that edge and so outside the convex hole.
+// Keeps the triangle when it is valid as given and after its hole point(s) are snapped (the s-points: the
+// snapped ones where a point is the hole's, the same point otherwise). A fan of a hole point whose next hole
+// edge lies on the outer boundary finds no end and would sweep on over the hole itself; a candidate that covers
+// part of the hole is never kept (a gap is safer than walkable ground inside an obstacle), which leaves those
+// outer edges to the other hole points' fans. shape is null for a candidate on a hole edge, which lies outside
+// that edge and so outside the convex hole.
 bool KeepCarveTriangle(std::vector<CarvePoints>& out, const CarvePoint& a, const CarvePoint& b, const CarvePoint& c,
-                       bool snapA, bool snapB, bool snapC, const CarvePoints* hole)
+                       const CarvePoint& sa, const CarvePoint& sb, const CarvePoint& sc, const CarveHoleShape* shape)
 {
     const CarvePoint raw[3] = {a, b, c};
-    if (!IsValidCarvePolygon(raw, 3) || (hole != nullptr && CarveTriangleOverlapsHole(raw, *hole)))
+    if (!IsValidCarvePolygon(raw, 3) || (shape != nullptr && shape->Overlaps(raw)))
         return false;
-    CarvePoints snapped = {snapA ? CarveSnapPoint(a) : a, snapB ? CarveSnapPoint(b) : b, snapC ? CarveSnapPoint(c) : c};
-    if (!IsValidCarvePolygon(snapped))
+    const CarvePoint snapped[3] = {sa, sb, sc};
+    if (!IsValidCarvePolygon(snapped, 3))
         return false;
-    out.push_back(std::move(snapped));
+    out.push_back(CarvePoints{sa, sb, sc});
     return true;
 }
 } // namespace
@@ -116,12 +157,14 @@ bool IsValidCarvePolygon(const CarvePoint* v, int count)
     return area > 0.0f && area * area > kCarveSliverFactor * reach;
 }
 
-CarvePoints ClipPolygonByPlane(const CarvePoints& points, const CarvePlane& plane)
+namespace
 {
-    CarvePoints out;
+void ClipInto(const CarvePoints& points, const CarvePlane& plane, CarvePoints& out)
+{
+    out.clear();
     const size_t n = points.size();
     if (n == 0)
-        return out;
+        return;
     size_t prev = n - 1;
     float dPrev = CarvePlaneDistance(plane, points[prev]);
     for (size_t cur = 0; cur < n; ++cur)
@@ -136,19 +179,31 @@ CarvePoints ClipPolygonByPlane(const CarvePoints& points, const CarvePlane& plan
         prev = cur;
         dPrev = dCur;
     }
+}
+} // namespace
+
+CarvePoints ClipPolygonByPlane(const CarvePoints& points, const CarvePlane& plane)
+{
+    CarvePoints out;
+    ClipInto(points, plane, out);
     return out;
 }
 
 CarvePoints ClipPolygonByHull(const CarvePoints& points, const CarveHull& planes)
 {
-    CarvePoints clipped = points;
+    // Two buffers taking turns: a hull clips by up to 12 planes, and each copy of a polygon is 300 bytes.
+    CarvePoints buffers[2];
+    const CarvePoints* from = &points;
+    int to = 0;
     for (const CarvePlane& plane : planes)
     {
-        clipped = ClipPolygonByPlane(clipped, plane);
-        if (clipped.empty())
+        ClipInto(*from, plane, buffers[to]);
+        from = &buffers[to];
+        to = 1 - to;
+        if (from->empty())
             break;
     }
-    return clipped;
+    return *from;
 }
 
 std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const CarvePoints& hole)
@@ -161,13 +216,19 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
     out.reserve(static_cast<size_t>(n + m));
     if (m == 1)
     {
+        const CarvePoint point = CarveSnapPoint(hole[0]);
         for (int i = 0; i < n; ++i)
-            KeepCarveTriangle(out, outer[i], outer[(i + 1) % n], hole[0], false, false, true, nullptr);
+        {
+            const CarvePoint& o0 = outer[i];
+            const CarvePoint& o1 = outer[(i + 1) % n];
+            KeepCarveTriangle(out, o0, o1, hole[0], o0, o1, point, nullptr);
+        }
         return out;
     }
 
     // Each hole edge, turned around, makes a triangle with the outer point farthest on its outside; that point
     // starts the fan of the edge's end and ends the fan of its start. The fans then fill the outer edges between.
+    const CarveHoleShape shape(hole);
     std::array<int, CarvePoints::kCapacity> start;
     std::array<int, CarvePoints::kCapacity> end;
     std::array<bool, CarvePoints::kCapacity> used;
@@ -195,7 +256,7 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
             continue;
         start[cur] = best;
         end[prev] = best;
-        KeepCarveTriangle(out, hc, hp, outer[best], true, true, false, nullptr);
+        KeepCarveTriangle(out, hc, hp, outer[best], shape.snapped[cur], shape.snapped[prev], outer[best], nullptr);
     }
     for (int v = 0; v < m; ++v)
     {
@@ -205,7 +266,8 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
         for (int steps = 0; i != end[v] && steps < n; ++steps)
         {
             const int next = (i + 1) % n;
-            if (!used[i] && KeepCarveTriangle(out, outer[i], outer[next], hole[v], false, false, true, &hole))
+            if (!used[i] &&
+                KeepCarveTriangle(out, outer[i], outer[next], hole[v], outer[i], outer[next], shape.snapped[v], &shape))
                 used[i] = true;
             i = next;
         }
@@ -218,7 +280,8 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
         for (int steps = 0; i != start[v] && steps < n; ++steps)
         {
             const int j = i == 0 ? n - 1 : i - 1;
-            if (!used[j] && KeepCarveTriangle(out, outer[j], outer[i], hole[v], false, false, true, &hole))
+            if (!used[j] &&
+                KeepCarveTriangle(out, outer[j], outer[i], hole[v], outer[j], outer[i], shape.snapped[v], &shape))
                 used[j] = true;
             i = j;
         }

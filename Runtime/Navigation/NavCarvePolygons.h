@@ -24,7 +24,7 @@ using CarvePoint = std::array<float, 3>;
 class CarvePoints
 {
   public:
-    static constexpr size_t kCapacity = 24;
+    static constexpr size_t kCapacity = kNavMaxPolyVerts + 12;
 
     CarvePoints() = default;
     CarvePoints(std::initializer_list<CarvePoint> points)
