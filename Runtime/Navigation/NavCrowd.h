@@ -167,6 +167,7 @@ class dtAgentCrowd
     void setObstaclePosition(int index, const float* position);
     void setObstacleVelocity(int index, const float* velocity);
     void setObstacleShape(int index, float radius, float height);
+    const dtCrowdObstacle& getObstacle(int index) const { return m_obstacles[index]; }
 
     // One frame of dt seconds; the active agent count.
     int update(float dt);

@@ -5,6 +5,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/NavTileStore.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 
@@ -63,6 +64,16 @@ void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int& outIndex)
 void NavMeshManager::UnregisterAgent(int& inOutIndex)
 {
     UnregisterFrom(m_Agents, inOutIndex);
+}
+
+void NavMeshManager::RegisterObstacle(NavMeshObstacle& obstacle, int& outIndex)
+{
+    RegisterIn(m_Obstacles, obstacle, outIndex);
+}
+
+void NavMeshManager::UnregisterObstacle(int& inOutIndex)
+{
+    UnregisterFrom(m_Obstacles, inOutIndex);
 }
 
 void NavMeshManager::RegisterOffMeshLink(OffMeshLink& link, int& outIndex)
@@ -137,6 +148,10 @@ void NavMeshManager::AddAllToCrowd()
         else
             agent->OnNavMeshChanged();
     }
+    // A carving obstacle goes into the carving registry instead of the crowd, which exists now even when the
+    // obstacle woke before the first load; either way it is checked for a re-cut.
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->OnNavMeshLoaded();
     for (OffMeshLink* link : m_OffMeshLinks)
         link->ResetLink();
 }
@@ -145,6 +160,8 @@ void NavMeshManager::RemoveAllFromCrowd()
 {
     for (NavMeshAgent* agent : m_Agents)
         agent->RemoveFromCrowd();
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+        obstacle->RemoveFromCrowd();
     for (OffMeshLink* link : m_OffMeshLinks)
         link->Clear();
 }

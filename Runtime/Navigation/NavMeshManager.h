@@ -1,29 +1,22 @@
 #pragma once
 // NavMeshManager: the one navigation manager of the process. It loads the scene's mesh into the crowd, keeps
-// registries of the live agents and off-mesh links (the obstacles join with carving) (each component stores its index
-// in its registry; removal moves the last entry into the freed place), owns the carving registry and runs the
-// navigation step of every frame, which the player loop calls after the mouse-event messages and before the
-// behaviours' Update.
+// registries of the live agents, obstacles and off-mesh links (each component stores its index in its registry; removal
+// moves the last entry into the freed place), owns the carving registry and runs the navigation step of every frame,
+// which the player loop calls after the mouse-event messages and before the behaviours' Update.
 //
 // The crowd exists exactly while a mesh with at least one tile is loaded. Components stay registered while it
 // is gone, with their crowd handles cleared, and are placed again by the next load.
 
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Navigation/NavCrowd.h"
+#include "Runtime/Navigation/NavMeshCarving.h"
 
 #include <cstdint>
 
 class NavMeshAgent;
+class NavMeshObstacle;
 class OffMeshLink;
 class dtHeightQuery;
-
-// The obstacle-carving registry. Carving lands with the obstacles; until then it never reports changed tiles.
-class NavMeshCarving
-{
-  public:
-    // True when tiles were replaced since the last call.
-    bool Update() { return false; }
-};
 
 class NavMeshManager
 {
@@ -51,10 +44,13 @@ class NavMeshManager
 
     void RegisterAgent(NavMeshAgent& agent, int& outIndex);
     void UnregisterAgent(int& inOutIndex);
+    void RegisterObstacle(NavMeshObstacle& obstacle, int& outIndex);
+    void UnregisterObstacle(int& inOutIndex);
     void RegisterOffMeshLink(OffMeshLink& link, int& outIndex);
     void UnregisterOffMeshLink(int& inOutIndex);
 
     const dynamic_array<NavMeshAgent*>& GetAgents() const { return m_Agents; }
+    const dynamic_array<NavMeshObstacle*>& GetObstacles() const { return m_Obstacles; }
     const dynamic_array<OffMeshLink*>& GetOffMeshLinks() const { return m_OffMeshLinks; }
 
     // Avoidance quality sets 1..4: copies of set 0 with these velocity-sampling divisions, rings and depth.
@@ -90,6 +86,7 @@ class NavMeshManager
     void RestoreAgentOffMeshLinks(const dynamic_array<AgentTraversal>& traversals);
 
     dynamic_array<NavMeshAgent*> m_Agents;
+    dynamic_array<NavMeshObstacle*> m_Obstacles;
     dynamic_array<OffMeshLink*> m_OffMeshLinks;
     NavMeshCarving* m_Carving = nullptr;
     dtAgentCrowd* m_Crowd = nullptr;

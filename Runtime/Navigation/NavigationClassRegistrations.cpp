@@ -4,6 +4,7 @@
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 
 void ProvideNavigationClassRegistrations()
@@ -15,4 +16,6 @@ void ProvideNavigationClassRegistrations()
     ProvideClassRegistration(NavMeshSettings::kClassID, &NavMeshSettings::RegisterClass,
                              &NavMeshSettings::InitializeClass, nullptr, &NavMeshSettings::CleanupClass);
     ProvideClassRegistration(OffMeshLink::kClassID, &OffMeshLink::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(NavMeshObstacle::kClassID, &NavMeshObstacle::RegisterClass,
+                             &NavMeshObstacle::InitializeClass, nullptr, nullptr);
 }

@@ -65,7 +65,37 @@ void SamplePatrol::DeclareScriptMembers(scripthost::ClassBuilder<SamplePatrol>& 
     c.Method<&SamplePatrol::Start>("Start").Method<&SamplePatrol::Update>("Update");
 }
 
+void SampleObstacleShuttle::Start()
+{
+    ::MonoBehaviour* native = ScriptingObjectToObject<::MonoBehaviour>(this);
+    GameObject* gameObject = native != nullptr ? native->GetGameObjectPtr() : nullptr;
+    if (gameObject == nullptr)
+        return;
+    m_Stops[0] = gameObject->GetTransformPtr()->GetPosition();
+    m_Stops[1] = OtherStop(m_Stops[0]);
+    m_NextMove = static_cast<float>(GetTimeManager().GetCurTime()) + kShuttleSeconds;
+}
+
+void SampleObstacleShuttle::Update()
+{
+    ::MonoBehaviour* native = ScriptingObjectToObject<::MonoBehaviour>(this);
+    GameObject* gameObject = native != nullptr ? native->GetGameObjectPtr() : nullptr;
+    const float now = static_cast<float>(GetTimeManager().GetCurTime());
+    if (gameObject == nullptr || now < m_NextMove)
+        return;
+    m_Stop = 1 - m_Stop;
+    m_NextMove = now + kShuttleSeconds;
+    // An ordinary transform write: the obstacle hears of it and is cut (or steered around) at its new place.
+    gameObject->GetTransformPtr()->SetPosition(m_Stops[m_Stop]);
+}
+
+void SampleObstacleShuttle::DeclareScriptMembers(scripthost::ClassBuilder<SampleObstacleShuttle>& c)
+{
+    c.Method<&SampleObstacleShuttle::Start>("Start").Method<&SampleObstacleShuttle::Update>("Update");
+}
+
 void DeclareNavigationSampleClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<SamplePatrol>();
+    m.Class<SampleObstacleShuttle>();
 }

@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a stored navigation record (the first byte chooses: mesh asset, agent, off-mesh link,
-// layers or settings), repairs it as loading does and wakes it: a mesh asset builds its run-time data from the
-// tile set it read and is loaded into the manager; an agent or a link is put on an active game object over a
-// loaded grid and the manager is stepped. Nothing may crash or read outside the records.
+// layers, settings or obstacle), repairs it as loading does and wakes it: a mesh asset builds its run-time data
+// from the tile set it read and is loaded into the manager; an agent, a link or an obstacle is put on an active
+// game object over a loaded grid and the manager is stepped (an obstacle moving between the steps, so that a
+// carving one is cut again). Nothing may crash or read outside the records.
 
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameManager.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Navigation/NavMeshManager.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Navigation/NavComponentEngine.h"
@@ -63,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    const int kClassIDs[] = {NavMesh::kClassID, NavMeshAgent::kClassID, OffMeshLink::kClassID, NavMeshLayers::kClassID,
-                             NavMeshSettings::kClassID};
+    const int kClassIDs[] = {NavMesh::kClassID,       NavMeshAgent::kClassID,    OffMeshLink::kClassID,
+                             NavMeshLayers::kClassID, NavMeshSettings::kClassID, NavMeshObstacle::kClassID};
     const int classID = kClassIDs[data[0] % (sizeof(kClassIDs) / sizeof(kClassIDs[0]))];
     SerializationBuffer bytes(data + 1, data + size);
     Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
@@ -104,6 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             time->SetTime(time->GetCurTime() + 0.1);
             NavMeshManagerFrameStep();
+            if (dynamic_cast<NavMeshObstacle*>(component) != nullptr)
+                holder->GetTransformPtr()->SetPosition(Vector3f(3.5f + 0.7f * static_cast<float>(i + 1), 0.0f, 3.5f));
         }
         DestroyObjectImmediate(holder);
         DestroyObjectImmediate(end);

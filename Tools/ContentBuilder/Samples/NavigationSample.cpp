@@ -1,8 +1,11 @@
 // The navigation sample (Samples/Navigation.app): two stone platforms over a dark gap, joined only by an off-mesh
 // link whose two ends are marked by yellow posts. Three agents (red, green and blue, each with a white nose
 // showing where it faces) patrol from their pale marks on the left platform to the mirrored marks on the right
-// and back, resting a second at each end; every leg jumps the gap along the link. The navigation mesh asset is baked
-// here from code: one tile of 1 m cells over both platforms.
+// and back, resting a second at each end; every leg jumps the gap along the link. Two boxes stand in their way and
+// jump every few seconds between the red and the blue agent's line: the orange one on the left platform carves
+// its box out of the navigation mesh, so paths go around it; the violet one on the right is an obstacle of the
+// crowd that the agents steer around. The navigation mesh asset is baked here from code: one tile of 1 m cells
+// over both platforms.
 //
 // Units are metres. The camera looks down at the platforms from the front, from z = -8.5.
 
@@ -14,6 +17,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshObstacle.h"
 #include "Runtime/Navigation/OffMeshLink.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -35,6 +39,10 @@ constexpr float kLinkEndX = 1.5f;
 constexpr float kAgentStartX = -4.5f;
 constexpr float kAgentHeight = 1.2f;
 constexpr float kNavLabelSize = 0.16f;
+// The boxes start in the red agent's line (z < 0); their shuttle mirrors them into the blue agent's.
+constexpr float kBoxSize = 0.8f;
+const Vector3f kCarvingBoxStart(-3.0f, kBoxSize / 2.0f, -2.0f);
+const Vector3f kAvoidedBoxStart(3.0f, kBoxSize / 2.0f, -1.0f);
 const ColorRGBA32 kNavLabelColour(235, 235, 225, 255);
 
 bool Fail(core::string* error, const char* reason)
@@ -64,7 +72,8 @@ std::vector<unsigned char> BakeGround()
     setup.tileWidth = tile.tileWidth;
     setup.tileDepth = tile.tileDepth;
     setup.maxTiles = 1;
-    setup.maxPolys = tile.cellsX * tile.cellsZ;
+    // Room in the polygon references for the pieces carving cuts the cells into.
+    setup.maxPolys = 4 * tile.cellsX * tile.cellsZ;
     return BuildNavFixtureTileSet(setup, {{NavFixtureTileRef(setup, 0), BuildNavFixtureTile(tile)}});
 }
 
@@ -121,6 +130,13 @@ class NavigationScene
                 !MeshObject("End Mark", SamplePatrol::MirroredTarget(start) + lift, *markMesh, *mark))
                 return Fail(error, "an agent or its marks cannot be made");
         }
+        Material* carving = m_Scene.AddMaterial("Carving Box", *diffuse, ColorRGBAf(0.95f, 0.5f, 0.1f, 1.0f));
+        Material* avoided = m_Scene.AddMaterial("Avoided Box", *diffuse, ColorRGBAf(0.55f, 0.3f, 0.8f, 1.0f));
+        Mesh* boxMesh = m_Scene.AddMesh("Obstacle Box", MakeBoxMeshData(Vector3f(kBoxSize, kBoxSize, kBoxSize)));
+        if (carving == nullptr || avoided == nullptr || boxMesh == nullptr ||
+            !AddObstacle("Carving Box", kCarvingBoxStart, true, *boxMesh, *carving) ||
+            !AddObstacle("Avoided Box", kAvoidedBoxStart, false, *boxMesh, *avoided))
+            return Fail(error, "an obstacle cannot be made");
         if (m_Scene.AddLabel("Off-mesh link", Vector3f(0.0f, 2.0f, 0.0f), kNavLabelSize, kNavLabelColour) == nullptr ||
             m_Scene.AddLabel("Agents patrol between their marks", Vector3f(0.0f, -0.9f, -3.2f), kNavLabelSize,
                              kNavLabelColour) == nullptr)
@@ -195,6 +211,23 @@ class NavigationScene
         // The body stands on the agent's position; the nose points along the object's +z.
         return MeshObject("Body", Vector3f(0.0f, kAgentHeight / 2.0f, 0.0f), body, colour, object) &&
                MeshObject("Nose", Vector3f(0.0f, kAgentHeight * 0.75f, 0.4f), noseMesh, nose, object);
+    }
+
+    // The box mesh sits on the obstacle's object, so a carving obstacle cuts the box's own bounds.
+    bool AddObstacle(const char* name, const Vector3f& position, bool carve, Mesh& mesh, Material& material)
+    {
+        GameObject* object = m_Scene.NewObject(name, position);
+        auto* obstacle = m_Scene.Session().Create<NavMeshObstacle>();
+        if (object == nullptr || obstacle == nullptr || m_Scene.AddMeshRenderer(*object, mesh, material) == nullptr)
+            return false;
+        obstacle->m_Radius = kBoxSize / 2.0f;
+        obstacle->m_Height = kBoxSize;
+        obstacle->m_Carve = carve;
+        m_Scene.AddComponent(*object, *obstacle);
+        if (!m_Scene.AddBehaviour(*object, "SampleObstacleShuttle"))
+            return false;
+        m_Scene.Finish(*object);
+        return true;
     }
 
     bool MainCamera()
