@@ -1,0 +1,1267 @@
+#include "Runtime/IMGUI/ScriptSide/GUILayout.h"
+
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/IMGUI/ScriptSide/Event.h"
+#include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/ScriptInterface/GUIStyleAPI.h"
+#include "Runtime/ScriptInterface/GUIUtilityAPI.h"
+#include "Runtime/ScriptInterface/Math/TextFormat.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace ZorvaEngine
+{
+namespace
+{
+using scripthost::InternalCallSite;
+
+constexpr int32_t kLayoutPassEvent = 8;
+constexpr int32_t kUsedEvent = 12;
+
+const InternalCallSite<Rect(int32_t)> s_GetWindowRect("ZorvaEngine.GUILayoutUtility::Internal_GetWindowRect");
+const InternalCallSite<void(int32_t, const Rect*)>
+    s_MoveWindow("ZorvaEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow");
+
+// The four sides of an offset, read once.
+struct Sides
+{
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+
+Sides SidesOf(RectOffset* offset)
+{
+    if (offset == nullptr)
+        return Sides{};
+    return Sides{static_cast<float>(offset->get_left()), static_cast<float>(offset->get_right()),
+                 static_cast<float>(offset->get_top()), static_cast<float>(offset->get_bottom())};
+}
+
+// Halves to the even neighbour (the default rounding mode).
+float RoundEven(float value)
+{
+    return std::nearbyint(value);
+}
+
+float Clamp(float value, float min, float max)
+{
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
+    return value;
+}
+
+int32_t LayoutEventType()
+{
+    Event* current = Event::get_currentEvent();
+    if (current == nullptr)
+        RaiseNullReferenceException("There is no current event");
+    return current->get_type();
+}
+
+int32_t CurrentRawEventType()
+{
+    Event* current = Event::get_currentEvent();
+    return current != nullptr ? current->get_rawType() : -1;
+}
+
+GUIStyle* g_SpacerStyle = nullptr;
+LayoutCache* g_Current = nullptr;
+std::map<int32_t, LayoutCache*>* g_StoredLayouts = nullptr;
+std::map<int32_t, LayoutCache*>* g_StoredWindows = nullptr;
+
+void MarkLayoutRoots(scripthost::Tracer& tracer, void*)
+{
+    tracer.Mark(g_SpacerStyle);
+    tracer.Mark(g_Current);
+    for (auto* map : {g_StoredLayouts, g_StoredWindows})
+        if (map != nullptr)
+            for (const auto& entry : *map)
+                tracer.Mark(entry.second);
+}
+
+// The host's heap was reset: the caches went with it.
+void ForgetLayoutRoots(void*)
+{
+    g_SpacerStyle = nullptr;
+    g_Current = nullptr;
+    if (g_StoredLayouts != nullptr)
+        g_StoredLayouts->clear();
+    if (g_StoredWindows != nullptr)
+        g_StoredWindows->clear();
+}
+
+void EnsureLayoutRoots()
+{
+    if (g_StoredLayouts != nullptr)
+        return;
+    g_StoredLayouts = new std::map<int32_t, LayoutCache*>(); // outlives static destructors of callers
+    g_StoredWindows = new std::map<int32_t, LayoutCache*>();
+    scripthost::Heap::AddRootProvider(&MarkLayoutRoots, nullptr);
+    scripthost::Heap::AddResetHandler(&ForgetLayoutRoots, nullptr);
+}
+
+LayoutCache& Current()
+{
+    EnsureLayoutRoots();
+    if (g_Current == nullptr)
+        g_Current = LayoutCache::Create();
+    return *g_Current;
+}
+
+template <class T> T* NewOf()
+{
+    return static_cast<T*>(scripthost::Heap::NewObject(&scripthost::ClassOf<T>()));
+}
+
+const char* StretchMark(int32_t stretch)
+{
+    return stretch != 0 ? "+" : " ";
+}
+} // namespace
+
+// --- GUILayoutHint ---
+
+GUILayoutHint* GUILayoutHint::Create(int32_t kind, float value)
+{
+    GUILayoutHint* hint = NewOf<GUILayoutHint>();
+    hint->kind = kind;
+    hint->floatValue = value;
+    return hint;
+}
+
+GUILayoutHint* GUILayoutHint::CreateInteger(int32_t kind, int32_t value)
+{
+    GUILayoutHint* hint = NewOf<GUILayoutHint>();
+    hint->kind = kind;
+    hint->isInteger = true;
+    hint->intValue = value;
+    return hint;
+}
+
+float GUILayoutHint::FloatValue() const
+{
+    if (isInteger)
+        scripthost::RaiseCore("System", "InvalidCastException", "The layout hint's value is not a float");
+    return floatValue;
+}
+
+int32_t GUILayoutHint::IntValue() const
+{
+    if (!isInteger)
+        scripthost::RaiseCore("System", "InvalidCastException", "The layout hint's value is not an integer");
+    return intValue;
+}
+
+void GUILayoutHint::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutHint>& c)
+{
+    c.Field<&GUILayoutHint::kind>("kind");
+}
+
+GUILayoutHints* MakeLayoutHints(std::initializer_list<GUILayoutHint*> hints)
+{
+    auto* array = scripthost::NewArrayOf<GUILayoutHint*>(&scripthost::ClassOf<GUILayoutHint>(),
+                                                         static_cast<int32_t>(hints.size()));
+    int32_t i = 0;
+    for (GUILayoutHint* hint : hints)
+        (*array)[i++] = hint;
+    return array;
+}
+
+// --- GUILayoutItem ---
+
+int32_t GUILayoutItem::s_DescribeIndent = 0;
+
+GUILayoutItem* GUILayoutItem::Create(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle* style,
+                                     GUILayoutHints* hints)
+{
+    GUILayoutItem* item = NewOf<GUILayoutItem>();
+    item->Init(minWidth, maxWidth, minHeight, maxHeight, style);
+    if (hints != nullptr)
+        item->ApplyHints(hints);
+    return item;
+}
+
+void GUILayoutItem::Init(float minW, float maxW, float minH, float maxH, GUIStyle* itemStyle)
+{
+    minWidth = minW;
+    maxWidth = maxW;
+    minHeight = minH;
+    maxHeight = maxH;
+    rect = Rect(0.0f, 0.0f, 0.0f, 0.0f);
+    SetStyle(itemStyle != nullptr ? itemStyle : GUIStyle::get_noStyle());
+}
+
+void GUILayoutItem::SetStyle(GUIStyle* newStyle)
+{
+    style = newStyle;
+    TakeStyleSettings(newStyle);
+}
+
+void GUILayoutItem::TakeStyleSettings(GUIStyle* newStyle)
+{
+    stretchWidth = newStyle->get_fixedWidth() == 0.0f && newStyle->get_stretchWidth() ? 1 : 0;
+    stretchHeight = newStyle->get_fixedHeight() == 0.0f && newStyle->get_stretchHeight() ? 1 : 0;
+    style = newStyle;
+}
+
+void GUILayoutItem::ApplyHints(GUILayoutHints* hints)
+{
+    if (hints == nullptr)
+        return;
+    for (int32_t i = 0; i < hints->GetLength(); ++i)
+    {
+        const GUILayoutHint* hint = (*hints)[i];
+        if (hint == nullptr)
+            continue;
+        switch (hint->kind)
+        {
+        case kHintFixedWidth:
+            minWidth = maxWidth = hint->FloatValue();
+            stretchWidth = 0;
+            break;
+        case kHintFixedHeight:
+            minHeight = maxHeight = hint->FloatValue();
+            stretchHeight = 0;
+            break;
+        case kHintMinWidth:
+            minWidth = hint->FloatValue();
+            if (maxWidth < minWidth)
+                maxWidth = minWidth;
+            break;
+        case kHintMaxWidth:
+            maxWidth = hint->FloatValue();
+            if (minWidth > maxWidth)
+                minWidth = maxWidth;
+            stretchWidth = 0;
+            break;
+        case kHintMinHeight:
+            minHeight = hint->FloatValue();
+            if (maxHeight < minHeight)
+                maxHeight = minHeight;
+            break;
+        case kHintMaxHeight:
+            maxHeight = hint->FloatValue();
+            if (minHeight > maxHeight)
+                minHeight = maxHeight;
+            stretchHeight = 0;
+            break;
+        case kHintStretchWidth:
+            stretchWidth = hint->IntValue();
+            break;
+        case kHintStretchHeight:
+            stretchHeight = hint->IntValue();
+            break;
+        default:
+            break;
+        }
+    }
+    if (maxWidth != 0.0f && maxWidth < minWidth)
+        maxWidth = minWidth;
+    if (maxHeight != 0.0f && maxHeight < minHeight)
+        maxHeight = minHeight;
+}
+
+void GUILayoutItem::PlaceHorizontally(float x, float width)
+{
+    rect.set_x(x);
+    rect.set_width(width);
+}
+
+void GUILayoutItem::PlaceVertically(float y, float height)
+{
+    rect.set_y(y);
+    rect.set_height(height);
+}
+
+RectOffset* GUILayoutItem::Margin()
+{
+    return style->get_margin();
+}
+
+bool GUILayoutItem::IsSpace()
+{
+    return style != nullptr && style == g_SpacerStyle;
+}
+
+core::string GUILayoutItem::DescribeItem()
+{
+    core::string text(static_cast<size_t>(std::max(0, s_DescribeIndent)), ' ');
+    scripthost::ManagedString* name = style != nullptr ? style->get_name() : nullptr;
+    text += style == nullptr ? "NULL" : (name != nullptr ? scripthost::StringToUtf8(name) : std::string()).c_str();
+    text += TextFormat::Format(" {0} x: {1}-{2}, y: {3}-{4}   -   W: {5}-{6}",
+                               {GetClass()->name.c_str(), rect.get_x(), rect.get_x() + rect.get_width(), rect.get_y(),
+                                rect.get_y() + rect.get_height(), minWidth, maxWidth});
+    text += StretchMark(stretchWidth);
+    text += TextFormat::Format(", H: {0}-{1}", {minHeight, maxHeight});
+    text += StretchMark(stretchHeight);
+    return text;
+}
+
+core::string GUILayoutItem::Describe()
+{
+    return DescribeItem();
+}
+
+void GUILayoutItem::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutItem>& c)
+{
+    using C = GUILayoutItem;
+    c.Field<&C::style>("style", scripthost::kFieldPrivate)
+        .Field<&C::minWidth>("minWidth")
+        .Field<&C::maxWidth>("maxWidth")
+        .Field<&C::minHeight>("minHeight")
+        .Field<&C::maxHeight>("maxHeight")
+        .Field<&C::rect>("rect")
+        .Field<&C::stretchWidth>("stretchWidth")
+        .Field<&C::stretchHeight>("stretchHeight");
+}
+
+// --- GUILayoutStack ---
+
+GUILayoutStack* GUILayoutStack::Create()
+{
+    GUILayoutStack* stack = NewOf<GUILayoutStack>();
+    stack->InitStack();
+    return stack;
+}
+
+void GUILayoutStack::InitStack()
+{
+    ownMargin = RectOffset::Create();
+    Init(0.0f, 0.0f, 0.0f, 0.0f, GUIStyle::get_noStyle());
+}
+
+void GUILayoutStack::TakeStyleSettings(GUIStyle* newStyle)
+{
+    GUILayoutItem::TakeStyleSettings(newStyle);
+    if (ownMargin == nullptr)
+        ownMargin = RectOffset::Create();
+    const Sides margin = SidesOf(newStyle->get_margin());
+    ownMargin->set_left(static_cast<int32_t>(margin.left));
+    ownMargin->set_right(static_cast<int32_t>(margin.right));
+    ownMargin->set_top(static_cast<int32_t>(margin.top));
+    ownMargin->set_bottom(static_cast<int32_t>(margin.bottom));
+}
+
+void GUILayoutStack::ApplyHints(GUILayoutHints* hints)
+{
+    GUILayoutItem::ApplyHints(hints);
+    if (hints == nullptr)
+        return;
+    for (int32_t i = 0; i < hints->GetLength(); ++i)
+    {
+        const GUILayoutHint* hint = (*hints)[i];
+        if (hint == nullptr)
+            continue;
+        switch (hint->kind)
+        {
+        // Crossed: a width hint keeps padding in the height measurement, a height hint in the width one.
+        case kHintFixedWidth:
+        case kHintMinWidth:
+        case kHintMaxWidth:
+            keepHeightPadding = true;
+            break;
+        case kHintFixedHeight:
+        case kHintMinHeight:
+        case kHintMaxHeight:
+            keepWidthPadding = true;
+            break;
+        case kHintSpacing:
+            spacing = static_cast<float>(hint->IntValue());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+RectOffset* GUILayoutStack::Margin()
+{
+    return ownMargin;
+}
+
+void GUILayoutStack::Add(GUILayoutItem* item)
+{
+    items.push_back(item);
+}
+
+GUILayoutItem* GUILayoutStack::NextItem()
+{
+    const auto count = static_cast<int32_t>(items.size());
+    if (cursor >= count)
+        RaiseArgumentException("Getting control %d's position in a group with only %d controls when doing %d. "
+                               "The controls of this pass do not match those of the layout pass.",
+                               cursor, count, CurrentRawEventType());
+    return items[static_cast<size_t>(cursor++)];
+}
+
+void GUILayoutStack::MeasureWidth()
+{
+    StackMeasureWidth();
+}
+void GUILayoutStack::MeasureHeight()
+{
+    StackMeasureHeight();
+}
+void GUILayoutStack::PlaceHorizontally(float x, float width)
+{
+    StackPlaceHorizontally(x, width);
+}
+void GUILayoutStack::PlaceVertically(float y, float height)
+{
+    StackPlaceVertically(y, height);
+}
+
+void GUILayoutStack::StackMeasureWidth()
+{
+    const Sides padding = SidesOf(style->get_padding());
+    if (items.empty())
+    {
+        minWidth = maxWidth = padding.left + padding.right;
+        return;
+    }
+    contentMinWidth = 0.0f;
+    contentMaxWidth = 0.0f;
+    stretchSumX = 0;
+    for (GUILayoutItem* child : items)
+        child->MeasureWidth();
+    float left = 0.0f;
+    float right = 0.0f;
+    if (!vertical)
+    {
+        bool first = true;
+        float previousRight = 0.0f;
+        for (GUILayoutItem* child : items)
+        {
+            if (child->IsSpace())
+            {
+                contentMinWidth += child->minWidth;
+                contentMaxWidth += child->maxWidth;
+                stretchSumX += child->stretchWidth;
+                continue;
+            }
+            const Sides margin = SidesOf(child->Margin());
+            const float merged = first ? 0.0f : std::max(margin.left, previousRight);
+            contentMinWidth += child->minWidth + spacing + merged;
+            contentMaxWidth += child->maxWidth + spacing + merged;
+            previousRight = margin.right;
+            stretchSumX += child->stretchWidth;
+            first = false;
+        }
+        contentMinWidth -= spacing;
+        contentMaxWidth -= spacing;
+        left = SidesOf(items.front()->Margin()).left;
+        right = previousRight;
+    }
+    else
+    {
+        bool found = false;
+        for (GUILayoutItem* child : items)
+        {
+            if (!child->IsSpace())
+            {
+                const Sides margin = SidesOf(child->Margin());
+                left = found ? std::min(left, margin.left) : margin.left;
+                right = found ? std::min(right, margin.right) : margin.right;
+                found = true;
+                contentMinWidth = std::max(contentMinWidth, child->minWidth + margin.left + margin.right);
+                contentMaxWidth = std::max(contentMaxWidth, child->maxWidth + margin.left + margin.right);
+            }
+            stretchSumX += child->stretchWidth;
+        }
+        contentMinWidth -= left + right;
+        contentMaxWidth -= left + right;
+    }
+    float leftPadding = 0.0f;
+    float rightPadding = 0.0f;
+    if (style == GUIStyle::get_noStyle() && !keepWidthPadding)
+    {
+        ownMargin->set_left(static_cast<int32_t>(left));
+        ownMargin->set_right(static_cast<int32_t>(right));
+    }
+    else
+    {
+        leftPadding = std::max(padding.left, left);
+        rightPadding = std::max(padding.right, right);
+    }
+    minWidth = std::max(minWidth, contentMinWidth + leftPadding + rightPadding);
+    if (maxWidth == 0.0f)
+    {
+        stretchWidth += stretchSumX + (style->get_stretchWidth() ? 1 : 0);
+        maxWidth = contentMaxWidth + leftPadding + rightPadding;
+    }
+    else
+    {
+        stretchWidth = 0;
+    }
+    maxWidth = std::max(maxWidth, minWidth);
+    const float fixedWidth = style->get_fixedWidth();
+    if (fixedWidth != 0.0f)
+    {
+        minWidth = maxWidth = fixedWidth;
+        stretchWidth = 0;
+    }
+}
+
+void GUILayoutStack::StackMeasureHeight()
+{
+    const Sides padding = SidesOf(style->get_padding());
+    if (items.empty())
+    {
+        minHeight = maxHeight = padding.top + padding.bottom;
+        return;
+    }
+    contentMinHeight = 0.0f;
+    contentMaxHeight = 0.0f;
+    stretchSumY = 0;
+    for (GUILayoutItem* child : items)
+        child->MeasureHeight();
+    float top = 0.0f;
+    float bottom = 0.0f;
+    if (vertical)
+    {
+        bool first = true;
+        float previousBottom = 0.0f;
+        for (GUILayoutItem* child : items)
+        {
+            if (child->IsSpace())
+            {
+                contentMinHeight += child->minHeight;
+                contentMaxHeight += child->maxHeight;
+                stretchSumY += child->stretchHeight;
+                continue;
+            }
+            const Sides margin = SidesOf(child->Margin());
+            const float merged = first ? 0.0f : std::max(margin.top, previousBottom);
+            contentMinHeight += child->minHeight + spacing + merged;
+            contentMaxHeight += child->maxHeight + spacing + merged;
+            previousBottom = margin.bottom;
+            stretchSumY += child->stretchHeight;
+            first = false;
+        }
+        contentMinHeight -= spacing;
+        contentMaxHeight -= spacing;
+        top = SidesOf(items.front()->Margin()).top;
+        bottom = previousBottom;
+    }
+    else
+    {
+        // Across a row the heights are compared without their margins.
+        bool found = false;
+        for (GUILayoutItem* child : items)
+        {
+            if (!child->IsSpace())
+            {
+                const Sides margin = SidesOf(child->Margin());
+                top = found ? std::min(top, margin.top) : margin.top;
+                bottom = found ? std::min(bottom, margin.bottom) : margin.bottom;
+                found = true;
+                contentMinHeight = std::max(contentMinHeight, child->minHeight);
+                contentMaxHeight = std::max(contentMaxHeight, child->maxHeight);
+            }
+            stretchSumY += child->stretchHeight;
+        }
+    }
+    float topPadding = 0.0f;
+    float bottomPadding = 0.0f;
+    if (style == GUIStyle::get_noStyle() && !keepHeightPadding)
+    {
+        ownMargin->set_top(static_cast<int32_t>(top));
+        ownMargin->set_bottom(static_cast<int32_t>(bottom));
+    }
+    else
+    {
+        topPadding = std::max(padding.top, top);
+        bottomPadding = std::max(padding.bottom, bottom);
+    }
+    minHeight = std::max(minHeight, contentMinHeight + topPadding + bottomPadding);
+    if (maxHeight == 0.0f)
+    {
+        stretchHeight += stretchSumY + (style->get_stretchHeight() ? 1 : 0);
+        maxHeight = contentMaxHeight + topPadding + bottomPadding;
+    }
+    else
+    {
+        stretchHeight = 0;
+    }
+    maxHeight = std::max(maxHeight, minHeight);
+    const float fixedHeight = style->get_fixedHeight();
+    if (fixedHeight != 0.0f)
+    {
+        minHeight = maxHeight = fixedHeight;
+        stretchHeight = 0;
+    }
+}
+
+void GUILayoutStack::StackPlaceHorizontally(float x, float width)
+{
+    GUILayoutItem::PlaceHorizontally(x, width);
+    if (resetPosition)
+        x = 0.0f;
+    const Sides padding = SidesOf(style->get_padding());
+    const bool styled = style != GUIStyle::get_noStyle();
+    if (!vertical)
+    {
+        if (styled)
+        {
+            float left = padding.left;
+            float right = padding.right;
+            if (!items.empty())
+            {
+                left = std::max(left, SidesOf(items.front()->Margin()).left);
+                right = std::max(right, SidesOf(items.back()->Margin()).right);
+            }
+            x += left;
+            width -= left + right;
+        }
+        const float available = width - spacing * static_cast<float>(static_cast<int32_t>(items.size()) - 1);
+        float t = 0.0f;
+        if (contentMinWidth != contentMaxWidth)
+            t = std::clamp((available - contentMinWidth) / (contentMaxWidth - contentMinWidth), 0.0f, 1.0f);
+        float extra = 0.0f;
+        if (available > contentMaxWidth && stretchSumX > 0)
+            extra = (available - contentMaxWidth) / static_cast<float>(stretchSumX);
+        bool first = true;
+        float previousRight = 0.0f;
+        for (GUILayoutItem* child : items)
+        {
+            const float w = child->minWidth + (child->maxWidth - child->minWidth) * t +
+                            extra * static_cast<float>(child->stretchWidth);
+            if (!child->IsSpace())
+            {
+                const Sides margin = SidesOf(child->Margin());
+                x += first ? 0.0f : std::max(margin.left, previousRight);
+                previousRight = margin.right;
+                first = false;
+            }
+            child->PlaceHorizontally(RoundEven(x), RoundEven(w));
+            x += w + spacing;
+        }
+        return;
+    }
+    const Sides own = SidesOf(ownMargin);
+    for (GUILayoutItem* child : items)
+    {
+        const Sides margin = SidesOf(child->Margin());
+        float childX = 0.0f;
+        float childWidth = 0.0f;
+        if (!styled)
+        {
+            childX = x - own.left + margin.left;
+            childWidth = width + own.left + own.right - (margin.left + margin.right);
+        }
+        else
+        {
+            const float left = std::max(margin.left, padding.left);
+            childX = x + left;
+            childWidth = width - std::max(margin.right, padding.right) - left;
+        }
+        if (child->stretchWidth == 0)
+            childWidth = Clamp(childWidth, child->minWidth, child->maxWidth);
+        child->PlaceHorizontally(childX, childWidth);
+    }
+}
+
+void GUILayoutStack::StackPlaceVertically(float y, float height)
+{
+    GUILayoutItem::PlaceVertically(y, height);
+    if (items.empty())
+        return;
+    if (resetPosition)
+        y = 0.0f;
+    const Sides padding = SidesOf(style->get_padding());
+    const bool styled = style != GUIStyle::get_noStyle();
+    if (vertical)
+    {
+        if (styled)
+        {
+            const float top = std::max(padding.top, SidesOf(items.front()->Margin()).top);
+            const float bottom = std::max(padding.bottom, SidesOf(items.back()->Margin()).bottom);
+            y += top;
+            height -= top + bottom;
+        }
+        const float available = height - spacing * static_cast<float>(static_cast<int32_t>(items.size()) - 1);
+        float t = 0.0f;
+        if (contentMinHeight != contentMaxHeight)
+            t = std::clamp((available - contentMinHeight) / (contentMaxHeight - contentMinHeight), 0.0f, 1.0f);
+        float extra = 0.0f;
+        if (available > contentMaxHeight && stretchSumY > 0)
+            extra = (available - contentMaxHeight) / static_cast<float>(stretchSumY);
+        bool first = true;
+        float previousBottom = 0.0f;
+        for (GUILayoutItem* child : items)
+        {
+            const float h = child->minHeight + (child->maxHeight - child->minHeight) * t +
+                            extra * static_cast<float>(child->stretchHeight);
+            if (!child->IsSpace())
+            {
+                const Sides margin = SidesOf(child->Margin());
+                y += first ? 0.0f : std::max(margin.top, previousBottom);
+                previousBottom = margin.bottom;
+                first = false;
+            }
+            child->PlaceVertically(RoundEven(y), RoundEven(h));
+            y += h + spacing;
+        }
+        return;
+    }
+    const Sides own = SidesOf(ownMargin);
+    for (GUILayoutItem* child : items)
+    {
+        const Sides margin = SidesOf(child->Margin());
+        float childY = 0.0f;
+        float childHeight = 0.0f;
+        if (!styled)
+        {
+            childY = y - own.top + margin.top;
+            childHeight = height + own.top + own.bottom - (margin.top + margin.bottom);
+        }
+        else
+        {
+            const float top = std::max(margin.top, padding.top);
+            childY = y + top;
+            childHeight = height - std::max(margin.bottom, padding.bottom) - top;
+        }
+        if (child->stretchHeight == 0)
+            childHeight = Clamp(childHeight, child->minHeight, child->maxHeight);
+        child->PlaceVertically(childY, childHeight);
+    }
+}
+
+core::string GUILayoutStack::Describe()
+{
+    core::string text = DescribeItem();
+    text += TextFormat::Format(" Content min height: {0} {\n", {contentMinHeight});
+    s_DescribeIndent += 4;
+    for (GUILayoutItem* child : items)
+        text += child->Describe() + "\n";
+    s_DescribeIndent -= 4;
+    text += core::string(static_cast<size_t>(std::max(0, s_DescribeIndent)), ' ') + "}";
+    return text;
+}
+
+void GUILayoutStack::TraceExtraReferences(scripthost::Tracer& tracer)
+{
+    GUILayoutItem::TraceExtraReferences(tracer);
+    for (GUILayoutItem* child : items)
+        tracer.Mark(child);
+}
+
+void GUILayoutStack::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutStack>& c)
+{
+    using C = GUILayoutStack;
+    c.Field<&C::ownMargin>("ownMargin", scripthost::kFieldPrivate)
+        .Field<&C::vertical>("vertical")
+        .Field<&C::resetPosition>("resetPosition")
+        .Field<&C::spacing>("spacing")
+        .Field<&C::isWindow>("isWindow")
+        .Field<&C::windowId>("windowId");
+}
+
+// --- GUILayoutWrappedItem ---
+
+GUILayoutWrappedItem* GUILayoutWrappedItem::Create(GUIStyle* style, GUIContent* content, GUILayoutHints* hints)
+{
+    GUILayoutWrappedItem* item = NewOf<GUILayoutWrappedItem>();
+    item->Init(0.0f, 0.0f, 0.0f, 0.0f, style);
+    item->content = GUIContent::Create(content);
+    item->ApplyHints(hints);
+    item->forcedMinHeight = item->minHeight;
+    item->forcedMaxHeight = item->maxHeight;
+    return item;
+}
+
+void GUILayoutWrappedItem::MeasureWidth()
+{
+    if (minWidth != 0.0f && maxWidth != 0.0f)
+        return;
+    float measuredMin = 0.0f;
+    float measuredMax = 0.0f;
+    style->CalcMinMaxWidth(content, &measuredMin, &measuredMax);
+    if (minWidth == 0.0f)
+        minWidth = measuredMin;
+    if (maxWidth == 0.0f)
+        maxWidth = measuredMax;
+}
+
+void GUILayoutWrappedItem::MeasureHeight()
+{
+    if (forcedMinHeight != 0.0f && forcedMaxHeight != 0.0f)
+        return;
+    const float h = style->CalcHeight(content, rect.get_width());
+    minHeight = forcedMinHeight != 0.0f ? forcedMinHeight : h;
+    maxHeight = forcedMaxHeight != 0.0f ? forcedMaxHeight : h;
+}
+
+void GUILayoutWrappedItem::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutWrappedItem>& c)
+{
+    c.Field<&GUILayoutWrappedItem::content>("content", scripthost::kFieldPrivate);
+}
+
+// --- GUILayoutScrollStack ---
+
+GUILayoutScrollStack* GUILayoutScrollStack::Create()
+{
+    GUILayoutScrollStack* stack = NewOf<GUILayoutScrollStack>();
+    stack->InitStack();
+    return stack;
+}
+
+void GUILayoutScrollStack::MeasureWidth()
+{
+    const float hintMin = minWidth;
+    const float hintMax = maxWidth;
+    if (allowHorizontalScroll)
+        minWidth = maxWidth = 0.0f;
+    StackMeasureWidth();
+    measuredMinWidth = minWidth;
+    measuredMaxWidth = maxWidth;
+    if (allowHorizontalScroll)
+    {
+        // The view asks its parent for little; its content keeps its own size.
+        if (minWidth > 32.0f)
+            minWidth = 32.0f;
+        if (hintMin != 0.0f)
+            minWidth = hintMin;
+        if (hintMax != 0.0f)
+        {
+            maxWidth = hintMax;
+            stretchWidth = 0;
+        }
+    }
+}
+
+void GUILayoutScrollStack::PlaceHorizontally(float x, float width)
+{
+    float available = width;
+    if (needsVerticalBar && verticalBarStyle != nullptr)
+        available -=
+            verticalBarStyle->get_fixedWidth() + static_cast<float>(verticalBarStyle->get_margin()->get_left());
+    if (!allowHorizontalScroll || measuredMinWidth <= available)
+    {
+        needsHorizontalBar = false;
+        if (allowHorizontalScroll)
+        {
+            minWidth = measuredMinWidth;
+            maxWidth = measuredMaxWidth;
+        }
+        StackPlaceHorizontally(x, available);
+        rect.set_width(width);
+        clientWidth = available;
+        return;
+    }
+    needsHorizontalBar = true;
+    minWidth = measuredMinWidth;
+    maxWidth = measuredMaxWidth;
+    StackPlaceHorizontally(x, measuredMinWidth);
+    rect.set_width(width);
+    clientWidth = measuredMinWidth;
+}
+
+void GUILayoutScrollStack::MeasureHeight()
+{
+    const float hintMin = minHeight;
+    const float hintMax = maxHeight;
+    if (allowVerticalScroll)
+        minHeight = maxHeight = 0.0f;
+    StackMeasureHeight();
+    measuredMinHeight = minHeight;
+    measuredMaxHeight = maxHeight;
+    if (needsHorizontalBar && horizontalBarStyle != nullptr)
+    {
+        const float room =
+            horizontalBarStyle->get_fixedHeight() + static_cast<float>(horizontalBarStyle->get_margin()->get_top());
+        minHeight += room;
+        maxHeight += room;
+    }
+    if (allowVerticalScroll)
+    {
+        if (minHeight > 32.0f)
+            minHeight = 32.0f;
+        if (hintMin != 0.0f)
+            minHeight = hintMin;
+        if (hintMax != 0.0f)
+        {
+            maxHeight = hintMax;
+            stretchHeight = 0;
+        }
+    }
+}
+
+void GUILayoutScrollStack::PlaceVertically(float y, float height)
+{
+    float available = height;
+    if (needsHorizontalBar && horizontalBarStyle != nullptr)
+        available -=
+            horizontalBarStyle->get_fixedHeight() + static_cast<float>(horizontalBarStyle->get_margin()->get_top());
+    if (allowVerticalScroll && available < measuredMinHeight)
+    {
+        if (!needsHorizontalBar && !needsVerticalBar)
+        {
+            // The vertical bar will take room: the content is placed and measured again at the narrower width.
+            float barRoom = 0.0f;
+            if (verticalBarStyle != nullptr)
+                barRoom =
+                    verticalBarStyle->get_fixedWidth() + static_cast<float>(verticalBarStyle->get_margin()->get_left());
+            clientWidth = std::max(rect.get_width() - barRoom, measuredMinWidth);
+            const float width = rect.get_width();
+            PlaceHorizontally(rect.get_x(), clientWidth);
+            MeasureHeight();
+            rect.set_width(width);
+        }
+        const float keptMin = minHeight;
+        const float keptMax = maxHeight;
+        minHeight = measuredMinHeight;
+        maxHeight = measuredMaxHeight;
+        StackPlaceVertically(y, measuredMinHeight);
+        minHeight = keptMin;
+        maxHeight = keptMax;
+        rect.set_height(height);
+        clientHeight = measuredMinHeight;
+        return;
+    }
+    if (allowVerticalScroll)
+    {
+        minHeight = measuredMinHeight;
+        maxHeight = measuredMaxHeight;
+    }
+    StackPlaceVertically(y, available);
+    rect.set_height(height);
+    clientHeight = available;
+}
+
+void GUILayoutScrollStack::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutScrollStack>& c)
+{
+    using C = GUILayoutScrollStack;
+    c.Field<&C::horizontalBarStyle>("horizontalBarStyle", scripthost::kFieldPrivate)
+        .Field<&C::verticalBarStyle>("verticalBarStyle", scripthost::kFieldPrivate)
+        .Field<&C::clientWidth>("clientWidth")
+        .Field<&C::clientHeight>("clientHeight")
+        .Field<&C::needsHorizontalBar>("needsHorizontalBar")
+        .Field<&C::needsVerticalBar>("needsVerticalBar");
+}
+
+// --- LayoutCache ---
+
+LayoutCache* LayoutCache::Create()
+{
+    LayoutCache* cache = NewOf<LayoutCache>();
+    cache->topStack = GUILayoutStack::Create();
+    cache->stackChain.push_back(cache->topStack);
+    cache->areaStacks = GUILayoutStack::Create();
+    return cache;
+}
+
+GUILayoutStack* LayoutCache::PopChain()
+{
+    if (stackChain.empty())
+        scripthost::RaiseCore("System", "InvalidOperationException", "Stack empty.");
+    GUILayoutStack* top = stackChain.back();
+    stackChain.pop_back();
+    return top;
+}
+
+GUILayoutStack* LayoutCache::PeekChain()
+{
+    if (stackChain.empty())
+        scripthost::RaiseCore("System", "InvalidOperationException", "Stack empty.");
+    return stackChain.back();
+}
+
+void LayoutCache::TraceExtraReferences(scripthost::Tracer& tracer)
+{
+    scripthost::ManagedObject::TraceExtraReferences(tracer);
+    tracer.Mark(topStack);
+    tracer.Mark(areaStacks);
+    for (GUILayoutStack* stack : stackChain)
+        tracer.Mark(stack);
+}
+
+// --- GUILayoutUtility ---
+
+LayoutCache* GUILayoutUtility::get_current()
+{
+    return &Current();
+}
+
+LayoutCache* GUILayoutUtility::SelectCache(int32_t id, bool isWindow)
+{
+    LayoutCache& current = Current();
+    std::map<int32_t, LayoutCache*>& map = isWindow ? *g_StoredWindows : *g_StoredLayouts;
+    LayoutCache*& cache = map[id];
+    if (cache == nullptr)
+        cache = LayoutCache::Create();
+    current.topStack = cache->topStack;
+    current.stackChain = cache->stackChain;
+    current.areaStacks = cache->areaStacks;
+    return cache;
+}
+
+namespace
+{
+// The layout pass starts a new tree in both the cache and the working record; other passes read the cache's.
+void StartPass(LayoutCache* cache, GUILayoutStack* root)
+{
+    LayoutCache& current = Current();
+    if (root != nullptr)
+    {
+        cache->topStack = root;
+        cache->stackChain.clear();
+        cache->stackChain.push_back(root);
+        cache->areaStacks = GUILayoutStack::Create();
+    }
+    current.topStack = cache->topStack;
+    current.stackChain = cache->stackChain;
+    current.areaStacks = cache->areaStacks;
+}
+} // namespace
+
+void GUILayoutUtility::BeginPass(int32_t ownerId)
+{
+    LayoutCache* cache = SelectCache(ownerId, false);
+    StartPass(cache, LayoutEventType() == kLayoutPassEvent ? GUILayoutStack::Create() : nullptr);
+}
+
+void GUILayoutUtility::BeginWindowPass(int32_t windowId, GUIStyle* style, GUILayoutHints* hints)
+{
+    LayoutCache* cache = SelectCache(windowId, true);
+    GUILayoutStack* root = nullptr;
+    if (LayoutEventType() == kLayoutPassEvent)
+    {
+        root = GUILayoutStack::Create();
+        root->SetStyle(style != nullptr ? style : GUIStyle::get_noStyle());
+        root->windowId = windowId;
+        if (hints != nullptr)
+            root->ApplyHints(hints);
+    }
+    StartPass(cache, root);
+}
+
+void GUILayoutUtility::RunLayout()
+{
+    LayoutCache& current = Current();
+    GUILayoutStack* root = current.topStack;
+    if (root->windowId == -1)
+    {
+        root->MeasureWidth();
+        root->PlaceHorizontally(0.0f, std::min(static_cast<float>(Screen::get_width()), root->maxWidth));
+        root->MeasureHeight();
+        root->PlaceVertically(0.0f, std::min(static_cast<float>(Screen::get_height()), root->maxHeight));
+    }
+    else
+    {
+        LayoutSingleStack(root);
+    }
+    LayoutAreas(current.areaStacks);
+}
+
+void GUILayoutUtility::RunLayoutFullScreen()
+{
+    LayoutCache& current = Current();
+    GUILayoutStack* root = current.topStack;
+    root->MeasureWidth();
+    root->PlaceHorizontally(0.0f, static_cast<float>(Screen::get_width()));
+    root->MeasureHeight();
+    root->PlaceVertically(0.0f, static_cast<float>(Screen::get_height()));
+    LayoutAreas(current.areaStacks);
+}
+
+void GUILayoutUtility::LayoutAreas(GUILayoutStack* holder)
+{
+    for (GUILayoutItem* child : holder->items)
+    {
+        auto* stack = dynamic_cast<GUILayoutStack*>(child);
+        if (stack == nullptr)
+            scripthost::RaiseCore("System", "InvalidCastException", "An area holds an item that is not a stack");
+        LayoutSingleStack(stack);
+    }
+    holder->ResetCursor();
+}
+
+void GUILayoutUtility::LayoutSingleStack(GUILayoutStack* stack)
+{
+    if (!stack->isWindow)
+    {
+        const float w0 = stack->minWidth;
+        const float w1 = stack->maxWidth;
+        stack->MeasureWidth();
+        stack->PlaceHorizontally(stack->rect.get_x(), Clamp(stack->maxWidth, w0, w1));
+        const float h0 = stack->minHeight;
+        const float h1 = stack->maxHeight;
+        stack->MeasureHeight();
+        stack->PlaceVertically(stack->rect.get_y(), Clamp(stack->maxHeight, h0, h1));
+        return;
+    }
+    stack->MeasureWidth();
+    const Rect window = Internal_GetWindowRect(stack->windowId);
+    stack->PlaceHorizontally(window.get_x(), Clamp(window.get_width(), stack->minWidth, stack->maxWidth));
+    stack->MeasureHeight();
+    stack->PlaceVertically(window.get_y(), Clamp(window.get_height(), stack->minHeight, stack->maxHeight));
+    Internal_MoveWindow(stack->windowId, stack->rect);
+}
+
+GUILayoutStack* GUILayoutUtility::CreateStackOfType(const scripthost::HostClass* kind)
+{
+    if (kind == nullptr || !kind->IsSubclassOf(&scripthost::ClassOf<GUILayoutStack>(), false))
+        RaiseArgumentException("The stack kind must be GUILayoutStack or a class derived from it");
+    auto* stack = dynamic_cast<GUILayoutStack*>(scripthost::Heap::NewObject(kind));
+    if (stack == nullptr)
+        RaiseArgumentException("The stack kind must be GUILayoutStack or a class derived from it");
+    stack->InitStack();
+    return stack;
+}
+
+namespace
+{
+GUILayoutStack* OpenStack(GUILayoutStack* parent, GUIStyle* style, GUILayoutHints* hints,
+                          const scripthost::HostClass* kind)
+{
+    const int32_t type = LayoutEventType();
+    GUILayoutStack* stack = nullptr;
+    if (type == kLayoutPassEvent || type == kUsedEvent)
+    {
+        stack = GUILayoutUtility::CreateStackOfType(kind);
+        stack->SetStyle(style != nullptr ? style : GUIStyle::get_noStyle());
+        if (hints != nullptr)
+            stack->ApplyHints(hints);
+        parent->Add(stack);
+    }
+    else
+    {
+        stack = dynamic_cast<GUILayoutStack*>(parent->NextItem());
+        if (stack == nullptr)
+            RaiseArgumentException("GUILayout: the layout stack does not match the layout pass when doing %s",
+                                   EventTypeToString(type).c_str());
+        stack->ResetCursor();
+    }
+    LayoutCache& current = Current();
+    current.stackChain.push_back(stack);
+    current.topStack = stack;
+    return stack;
+}
+} // namespace
+
+GUILayoutStack* GUILayoutUtility::BeginStack(GUIStyle* style, GUILayoutHints* hints, const scripthost::HostClass* kind)
+{
+    return OpenStack(Current().topStack, style, hints, kind);
+}
+
+GUILayoutStack* GUILayoutUtility::BeginAreaStack(GUIStyle* style, const scripthost::HostClass* kind)
+{
+    return OpenStack(Current().areaStacks, style, nullptr, kind);
+}
+
+// The root stays on the chain: closing it raises the empty-stack error before anything is popped, so the
+// owner's tree is still there for the rest of the event.
+void GUILayoutUtility::EndStack()
+{
+    LayoutCache& current = Current();
+    if (current.stackChain.size() <= 1)
+        scripthost::RaiseCore("System", "InvalidOperationException", "Stack empty.");
+    current.PopChain();
+    current.topStack = current.PeekChain();
+}
+
+Rect GUILayoutUtility::RequestRect(GUIContent* content, GUIStyle* style, GUILayoutHints* hints)
+{
+    GUIUtility::RequireGUIPass();
+    const int32_t type = LayoutEventType();
+    if (type == kLayoutPassEvent)
+    {
+        if (style == nullptr)
+            style = GUIStyle::get_noStyle();
+        if (style->get_heightDependsOnWidth())
+        {
+            Current().topStack->Add(GUILayoutWrappedItem::Create(style, content, hints));
+        }
+        else
+        {
+            const Vector2 size = style->CalcSize(content);
+            Current().topStack->Add(GUILayoutItem::Create(size.x, size.x, size.y, size.y, style, hints));
+        }
+        return get_placeholderRect();
+    }
+    if (type == kUsedEvent)
+        return get_placeholderRect();
+    return Current().topStack->NextItem()->rect;
+}
+
+Rect GUILayoutUtility::RequestRect(float width, float height, GUIStyle* style, GUILayoutHints* hints)
+{
+    return RequestRectRange(width, width, height, height, style, hints);
+}
+
+Rect GUILayoutUtility::RequestRectRange(float minWidth, float maxWidth, float minHeight, float maxHeight,
+                                        GUIStyle* style, GUILayoutHints* hints)
+{
+    const int32_t type = LayoutEventType();
+    if (type == kLayoutPassEvent)
+    {
+        Current().topStack->Add(GUILayoutItem::Create(minWidth, maxWidth, minHeight, maxHeight, style, hints));
+        return get_placeholderRect();
+    }
+    if (type == kUsedEvent)
+        return get_placeholderRect();
+    return Current().topStack->NextItem()->rect;
+}
+
+GUIStyle* GUILayoutUtility::get_spacerStyle()
+{
+    EnsureLayoutRoots();
+    if (g_SpacerStyle == nullptr)
+        g_SpacerStyle = GUIStyle::Create();
+    g_SpacerStyle->set_stretchWidth(false);
+    return g_SpacerStyle;
+}
+
+Rect GUILayoutUtility::Internal_GetWindowRect(int32_t windowId)
+{
+    return s_GetWindowRect(windowId);
+}
+
+void GUILayoutUtility::Internal_MoveWindow(int32_t windowId, Rect rect)
+{
+    s_MoveWindow(windowId, &rect);
+}
+
+void GUILayoutUtility::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutUtility>& c)
+{
+    using C = GUILayoutUtility;
+    using ByContent = Rect (*)(GUIContent*, GUIStyle*, GUILayoutHints*);
+    using BySize = Rect (*)(float, float, GUIStyle*, GUILayoutHints*);
+    c.Method<&C::BeginPass>("BeginPass")
+        .Method<&C::RunLayout>("RunLayout")
+        .Method<&C::RunLayoutFullScreen>("RunLayoutFullScreen")
+        .Method<&C::EndStack>("EndStack")
+        .Method<static_cast<ByContent>(&C::RequestRect)>("RequestRect")
+        .Method<static_cast<BySize>(&C::RequestRect)>("RequestRect")
+        .Method<&C::RequestRectRange>("RequestRectRange")
+        .Method<&C::get_spacerStyle>("get_spacerStyle")
+        .Method<&C::Internal_GetWindowRect>("Internal_GetWindowRect")
+        .Method<&C::Internal_MoveWindow>("Internal_MoveWindow");
+}
+
+void DeclareGUILayoutClasses(scripthost::ModuleBuilder& m)
+{
+    m.Class<GUILayoutHint>();
+    m.Class<GUILayoutItem>();
+    m.Class<GUILayoutStack>();
+    m.Class<GUILayoutWrappedItem>();
+    m.Class<GUILayoutScrollStack>();
+    m.Class<LayoutCache>();
+    auto utility = m.Declaration<GUILayoutUtility>("ZorvaEngine", "GUILayoutUtility",
+                                                   &scripthost::ClassOf<scripthost::ManagedObject>(),
+                                                   scripthost::kClassAbstract | scripthost::kClassSealed);
+    GUILayoutUtility::DeclareScriptMembers(utility);
+}
+} // namespace ZorvaEngine
