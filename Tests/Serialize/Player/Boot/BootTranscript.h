@@ -57,14 +57,6 @@ Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerial
  
 (Filename:  Line: 0)
 
-Unable to find method BeginGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility
- 
-(Filename:  Line: 0)
-
-Unable to find method EndGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility
- 
-(Filename:  Line: 0)
-
 Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI
  
 (Filename:  Line: 0)
