@@ -116,12 +116,12 @@ const StyleDescription kStyles[ZorvaEngine::kGUISkinSlotCount] = {
      0.0f,
      true,
      false},
-    // toggle: the box at the left, the text beside it
+    // toggle: the box at the left (its texture's clear part stretches), the text beside it
     {{kToggle, kToggleHover, kToggleActive, kNone, kToggleOn, kToggleOnHover, kToggleOnActive, kNone},
      {14, 0, 14, 0},
      {4, 4, 4, 4},
-     {18, 0, 0, 0},
-     {0, 0, 0, 0},
+     {18, 0, 2, 2},
+     {0, 0, -2, 0},
      kMiddleLeft,
      false,
      0,

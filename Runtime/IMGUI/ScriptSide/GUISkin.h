@@ -53,7 +53,7 @@ class GUISkin : public ScriptableObject
 {
     ZORVA_SCRIPT_CLASS(GUISkin, ScriptableObject, "ZorvaEngine", "GUISkin")
   public:
-    // Serialized script fields, in order.
+    // Serialized script fields (public, so the field serializer writes them), in order.
     Font* m_Font = nullptr;
     GUIStyle* m_box = nullptr;
     GUIStyle* m_button = nullptr;

@@ -81,6 +81,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"Physics3D", "Assets/Samples/Physics3D.scene", &BuildPhysics3DSample},
         {"SkinnedMesh", "Assets/Samples/SkinnedMesh.scene", &BuildSkinnedMeshSample},
         {"ProceduralMaterials", "Assets/Samples/ProceduralMaterials.scene", &BuildProceduralMaterialsSample},
+        {"IMGUI", "Assets/Samples/IMGUI.scene", &BuildIMGUISample},
     };
     return samples;
 }
