@@ -422,254 +422,256 @@ void GUILayoutStack::PlaceVertically(float y, float height)
     StackPlaceVertically(y, height);
 }
 
-void GUILayoutStack::StackMeasureWidth()
+namespace
 {
-    const Sides padding = SidesOf(style->get_padding());
-    if (items.empty())
+// One axis of a stack's measurement and placement: the sides of an offset that lead and trail along it, the
+// item's size range, stretch, measurement and placement along it, and the stack's content range, stretch sum
+// and padding choice along it.
+struct LayoutAxis
+{
+    float Sides::*lead;
+    float Sides::*trail;
+    float GUILayoutItem::*minSize;
+    float GUILayoutItem::*maxSize;
+    int32_t GUILayoutItem::*stretch;
+    void (GUILayoutItem::*measure)();
+    void (GUILayoutItem::*place)(float, float);
+    float GUILayoutStack::*contentMin;
+    float GUILayoutStack::*contentMax;
+    int32_t GUILayoutStack::*stretchSum;
+    bool GUILayoutStack::*keepPadding;
+    void (RectOffset::*setLead)(int32_t);
+    void (RectOffset::*setTrail)(int32_t);
+    bool (GUIStyle::*styleStretches)();
+    float (GUIStyle::*fixedSize)();
+    // Across the stack the children's ranges are compared with their margins (widths) or without (heights).
+    bool crossWithMargins;
+};
+
+const LayoutAxis kHorizontalAxis{&Sides::left,
+                                 &Sides::right,
+                                 &GUILayoutItem::minWidth,
+                                 &GUILayoutItem::maxWidth,
+                                 &GUILayoutItem::stretchWidth,
+                                 &GUILayoutItem::MeasureWidth,
+                                 &GUILayoutItem::PlaceHorizontally,
+                                 &GUILayoutStack::contentMinWidth,
+                                 &GUILayoutStack::contentMaxWidth,
+                                 &GUILayoutStack::stretchSumX,
+                                 &GUILayoutStack::keepWidthPadding,
+                                 &RectOffset::set_left,
+                                 &RectOffset::set_right,
+                                 &GUIStyle::get_stretchWidth,
+                                 &GUIStyle::get_fixedWidth,
+                                 true};
+const LayoutAxis kVerticalAxis{&Sides::top,
+                               &Sides::bottom,
+                               &GUILayoutItem::minHeight,
+                               &GUILayoutItem::maxHeight,
+                               &GUILayoutItem::stretchHeight,
+                               &GUILayoutItem::MeasureHeight,
+                               &GUILayoutItem::PlaceVertically,
+                               &GUILayoutStack::contentMinHeight,
+                               &GUILayoutStack::contentMaxHeight,
+                               &GUILayoutStack::stretchSumY,
+                               &GUILayoutStack::keepHeightPadding,
+                               &RectOffset::set_top,
+                               &RectOffset::set_bottom,
+                               &GUIStyle::get_stretchHeight,
+                               &GUIStyle::get_fixedHeight,
+                               false};
+
+// Measures a stack along an axis: its children first, then their sum when the stack runs along it
+// (neighbouring margins merged) or their largest otherwise, with the outer margins taken as the stack's own
+// (the empty style) or merged into its padding; hints' fixed ranges and the style's fixed size win.
+void MeasureChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along)
+{
+    const Sides padding = SidesOf(stack.style->get_padding());
+    float& minSize = stack.*axis.minSize;
+    float& maxSize = stack.*axis.maxSize;
+    int32_t& stretch = stack.*axis.stretch;
+    if (stack.items.empty())
     {
-        minWidth = maxWidth = padding.left + padding.right;
+        minSize = maxSize = padding.*axis.lead + padding.*axis.trail;
         return;
     }
-    contentMinWidth = 0.0f;
-    contentMaxWidth = 0.0f;
-    stretchSumX = 0;
-    for (GUILayoutItem* child : items)
-        child->MeasureWidth();
-    float left = 0.0f;
-    float right = 0.0f;
-    if (!vertical)
+    float& contentMin = stack.*axis.contentMin;
+    float& contentMax = stack.*axis.contentMax;
+    int32_t& stretchSum = stack.*axis.stretchSum;
+    contentMin = 0.0f;
+    contentMax = 0.0f;
+    stretchSum = 0;
+    for (GUILayoutItem* child : stack.items)
+        (child->*axis.measure)();
+    float lead = 0.0f;
+    float trail = 0.0f;
+    if (along)
     {
         bool first = true;
-        float previousRight = 0.0f;
-        for (GUILayoutItem* child : items)
+        float previousTrail = 0.0f;
+        for (GUILayoutItem* child : stack.items)
         {
             if (child->IsSpace())
             {
-                contentMinWidth += child->minWidth;
-                contentMaxWidth += child->maxWidth;
-                stretchSumX += child->stretchWidth;
+                contentMin += child->*axis.minSize;
+                contentMax += child->*axis.maxSize;
+                stretchSum += child->*axis.stretch;
                 continue;
             }
             const Sides margin = SidesOf(child->Margin());
-            const float merged = first ? 0.0f : std::max(margin.left, previousRight);
-            contentMinWidth += child->minWidth + spacing + merged;
-            contentMaxWidth += child->maxWidth + spacing + merged;
-            previousRight = margin.right;
-            stretchSumX += child->stretchWidth;
+            const float merged = first ? 0.0f : std::max(margin.*axis.lead, previousTrail);
+            contentMin += child->*axis.minSize + stack.spacing + merged;
+            contentMax += child->*axis.maxSize + stack.spacing + merged;
+            previousTrail = margin.*axis.trail;
+            stretchSum += child->*axis.stretch;
             first = false;
         }
-        contentMinWidth -= spacing;
-        contentMaxWidth -= spacing;
-        left = SidesOf(items.front()->Margin()).left;
-        right = previousRight;
+        contentMin -= stack.spacing;
+        contentMax -= stack.spacing;
+        lead = SidesOf(stack.items.front()->Margin()).*axis.lead;
+        trail = previousTrail;
     }
     else
     {
         bool found = false;
-        for (GUILayoutItem* child : items)
+        for (GUILayoutItem* child : stack.items)
         {
             if (!child->IsSpace())
             {
                 const Sides margin = SidesOf(child->Margin());
-                left = found ? std::min(left, margin.left) : margin.left;
-                right = found ? std::min(right, margin.right) : margin.right;
+                lead = found ? std::min(lead, margin.*axis.lead) : margin.*axis.lead;
+                trail = found ? std::min(trail, margin.*axis.trail) : margin.*axis.trail;
                 found = true;
-                contentMinWidth = std::max(contentMinWidth, child->minWidth + margin.left + margin.right);
-                contentMaxWidth = std::max(contentMaxWidth, child->maxWidth + margin.left + margin.right);
+                const float margins = axis.crossWithMargins ? margin.*axis.lead + margin.*axis.trail : 0.0f;
+                contentMin = std::max(contentMin, child->*axis.minSize + margins);
+                contentMax = std::max(contentMax, child->*axis.maxSize + margins);
             }
-            stretchSumX += child->stretchWidth;
+            stretchSum += child->*axis.stretch;
         }
-        contentMinWidth -= left + right;
-        contentMaxWidth -= left + right;
+        if (axis.crossWithMargins)
+        {
+            contentMin -= lead + trail;
+            contentMax -= lead + trail;
+        }
     }
-    float leftPadding = 0.0f;
-    float rightPadding = 0.0f;
-    if (style == GUIStyle::get_noStyle() && !keepWidthPadding)
+    float leadPadding = 0.0f;
+    float trailPadding = 0.0f;
+    if (stack.style == GUIStyle::get_noStyle() && !(stack.*axis.keepPadding))
     {
-        ownMargin->set_left(static_cast<int32_t>(left));
-        ownMargin->set_right(static_cast<int32_t>(right));
+        (stack.ownMargin->*axis.setLead)(static_cast<int32_t>(lead));
+        (stack.ownMargin->*axis.setTrail)(static_cast<int32_t>(trail));
     }
     else
     {
-        leftPadding = std::max(padding.left, left);
-        rightPadding = std::max(padding.right, right);
+        leadPadding = std::max(padding.*axis.lead, lead);
+        trailPadding = std::max(padding.*axis.trail, trail);
     }
-    minWidth = std::max(minWidth, contentMinWidth + leftPadding + rightPadding);
-    if (maxWidth == 0.0f)
+    minSize = std::max(minSize, contentMin + leadPadding + trailPadding);
+    if (maxSize == 0.0f)
     {
-        stretchWidth += stretchSumX + (style->get_stretchWidth() ? 1 : 0);
-        maxWidth = contentMaxWidth + leftPadding + rightPadding;
+        stretch += stretchSum + ((stack.style->*axis.styleStretches)() ? 1 : 0);
+        maxSize = contentMax + leadPadding + trailPadding;
     }
     else
     {
-        stretchWidth = 0;
+        stretch = 0;
     }
-    maxWidth = std::max(maxWidth, minWidth);
-    const float fixedWidth = style->get_fixedWidth();
-    if (fixedWidth != 0.0f)
+    maxSize = std::max(maxSize, minSize);
+    const float fixedSize = (stack.style->*axis.fixedSize)();
+    if (fixedSize != 0.0f)
     {
-        minWidth = maxWidth = fixedWidth;
-        stretchWidth = 0;
+        minSize = maxSize = fixedSize;
+        stretch = 0;
     }
+}
+
+// Places the children of a stack (which has some) along an axis: one after another when the stack runs
+// along it (sizes between their ranges by one common fraction, the rest shared by stretch, neighbouring
+// margins merged), each across the whole span otherwise.
+void PlaceChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along, float position, float size)
+{
+    const float contentMin = stack.*axis.contentMin;
+    const float contentMax = stack.*axis.contentMax;
+    const int32_t stretchSum = stack.*axis.stretchSum;
+    const Sides padding = SidesOf(stack.style->get_padding());
+    const bool styled = stack.style != GUIStyle::get_noStyle();
+    if (along)
+    {
+        if (styled)
+        {
+            const float lead = std::max(padding.*axis.lead, SidesOf(stack.items.front()->Margin()).*axis.lead);
+            const float trail = std::max(padding.*axis.trail, SidesOf(stack.items.back()->Margin()).*axis.trail);
+            position += lead;
+            size -= lead + trail;
+        }
+        const float available = size - stack.spacing * static_cast<float>(static_cast<int32_t>(stack.items.size()) - 1);
+        float t = 0.0f;
+        if (contentMin != contentMax)
+            t = std::clamp((available - contentMin) / (contentMax - contentMin), 0.0f, 1.0f);
+        float extra = 0.0f;
+        if (available > contentMax && stretchSum > 0)
+            extra = (available - contentMax) / static_cast<float>(stretchSum);
+        bool first = true;
+        float previousTrail = 0.0f;
+        for (GUILayoutItem* child : stack.items)
+        {
+            const float childMin = child->*axis.minSize;
+            const float extent =
+                childMin + (child->*axis.maxSize - childMin) * t + extra * static_cast<float>(child->*axis.stretch);
+            if (!child->IsSpace())
+            {
+                const Sides margin = SidesOf(child->Margin());
+                position += first ? 0.0f : std::max(margin.*axis.lead, previousTrail);
+                previousTrail = margin.*axis.trail;
+                first = false;
+            }
+            (child->*axis.place)(RoundEven(position), RoundEven(extent));
+            position += extent + stack.spacing;
+        }
+        return;
+    }
+    const Sides own = SidesOf(stack.ownMargin);
+    for (GUILayoutItem* child : stack.items)
+    {
+        const Sides margin = SidesOf(child->Margin());
+        float childPosition = 0.0f;
+        float childSize = 0.0f;
+        if (!styled)
+        {
+            childPosition = position - own.*axis.lead + margin.*axis.lead;
+            childSize = size + own.*axis.lead + own.*axis.trail - (margin.*axis.lead + margin.*axis.trail);
+        }
+        else
+        {
+            const float lead = std::max(margin.*axis.lead, padding.*axis.lead);
+            childPosition = position + lead;
+            childSize = size - std::max(margin.*axis.trail, padding.*axis.trail) - lead;
+        }
+        if (child->*axis.stretch == 0)
+            childSize = Clamp(childSize, child->*axis.minSize, child->*axis.maxSize);
+        (child->*axis.place)(childPosition, childSize);
+    }
+}
+} // namespace
+
+void GUILayoutStack::StackMeasureWidth()
+{
+    MeasureChildren(*this, kHorizontalAxis, !vertical);
 }
 
 void GUILayoutStack::StackMeasureHeight()
 {
-    const Sides padding = SidesOf(style->get_padding());
-    if (items.empty())
-    {
-        minHeight = maxHeight = padding.top + padding.bottom;
-        return;
-    }
-    contentMinHeight = 0.0f;
-    contentMaxHeight = 0.0f;
-    stretchSumY = 0;
-    for (GUILayoutItem* child : items)
-        child->MeasureHeight();
-    float top = 0.0f;
-    float bottom = 0.0f;
-    if (vertical)
-    {
-        bool first = true;
-        float previousBottom = 0.0f;
-        for (GUILayoutItem* child : items)
-        {
-            if (child->IsSpace())
-            {
-                contentMinHeight += child->minHeight;
-                contentMaxHeight += child->maxHeight;
-                stretchSumY += child->stretchHeight;
-                continue;
-            }
-            const Sides margin = SidesOf(child->Margin());
-            const float merged = first ? 0.0f : std::max(margin.top, previousBottom);
-            contentMinHeight += child->minHeight + spacing + merged;
-            contentMaxHeight += child->maxHeight + spacing + merged;
-            previousBottom = margin.bottom;
-            stretchSumY += child->stretchHeight;
-            first = false;
-        }
-        contentMinHeight -= spacing;
-        contentMaxHeight -= spacing;
-        top = SidesOf(items.front()->Margin()).top;
-        bottom = previousBottom;
-    }
-    else
-    {
-        // Across a row the heights are compared without their margins.
-        bool found = false;
-        for (GUILayoutItem* child : items)
-        {
-            if (!child->IsSpace())
-            {
-                const Sides margin = SidesOf(child->Margin());
-                top = found ? std::min(top, margin.top) : margin.top;
-                bottom = found ? std::min(bottom, margin.bottom) : margin.bottom;
-                found = true;
-                contentMinHeight = std::max(contentMinHeight, child->minHeight);
-                contentMaxHeight = std::max(contentMaxHeight, child->maxHeight);
-            }
-            stretchSumY += child->stretchHeight;
-        }
-    }
-    float topPadding = 0.0f;
-    float bottomPadding = 0.0f;
-    if (style == GUIStyle::get_noStyle() && !keepHeightPadding)
-    {
-        ownMargin->set_top(static_cast<int32_t>(top));
-        ownMargin->set_bottom(static_cast<int32_t>(bottom));
-    }
-    else
-    {
-        topPadding = std::max(padding.top, top);
-        bottomPadding = std::max(padding.bottom, bottom);
-    }
-    minHeight = std::max(minHeight, contentMinHeight + topPadding + bottomPadding);
-    if (maxHeight == 0.0f)
-    {
-        stretchHeight += stretchSumY + (style->get_stretchHeight() ? 1 : 0);
-        maxHeight = contentMaxHeight + topPadding + bottomPadding;
-    }
-    else
-    {
-        stretchHeight = 0;
-    }
-    maxHeight = std::max(maxHeight, minHeight);
-    const float fixedHeight = style->get_fixedHeight();
-    if (fixedHeight != 0.0f)
-    {
-        minHeight = maxHeight = fixedHeight;
-        stretchHeight = 0;
-    }
+    MeasureChildren(*this, kVerticalAxis, vertical);
 }
 
 void GUILayoutStack::StackPlaceHorizontally(float x, float width)
 {
     GUILayoutItem::PlaceHorizontally(x, width);
+    if (items.empty())
+        return;
     if (resetPosition)
         x = 0.0f;
-    const Sides padding = SidesOf(style->get_padding());
-    const bool styled = style != GUIStyle::get_noStyle();
-    if (!vertical)
-    {
-        if (styled)
-        {
-            float left = padding.left;
-            float right = padding.right;
-            if (!items.empty())
-            {
-                left = std::max(left, SidesOf(items.front()->Margin()).left);
-                right = std::max(right, SidesOf(items.back()->Margin()).right);
-            }
-            x += left;
-            width -= left + right;
-        }
-        const float available = width - spacing * static_cast<float>(static_cast<int32_t>(items.size()) - 1);
-        float t = 0.0f;
-        if (contentMinWidth != contentMaxWidth)
-            t = std::clamp((available - contentMinWidth) / (contentMaxWidth - contentMinWidth), 0.0f, 1.0f);
-        float extra = 0.0f;
-        if (available > contentMaxWidth && stretchSumX > 0)
-            extra = (available - contentMaxWidth) / static_cast<float>(stretchSumX);
-        bool first = true;
-        float previousRight = 0.0f;
-        for (GUILayoutItem* child : items)
-        {
-            const float w = child->minWidth + (child->maxWidth - child->minWidth) * t +
-                            extra * static_cast<float>(child->stretchWidth);
-            if (!child->IsSpace())
-            {
-                const Sides margin = SidesOf(child->Margin());
-                x += first ? 0.0f : std::max(margin.left, previousRight);
-                previousRight = margin.right;
-                first = false;
-            }
-            child->PlaceHorizontally(RoundEven(x), RoundEven(w));
-            x += w + spacing;
-        }
-        return;
-    }
-    const Sides own = SidesOf(ownMargin);
-    for (GUILayoutItem* child : items)
-    {
-        const Sides margin = SidesOf(child->Margin());
-        float childX = 0.0f;
-        float childWidth = 0.0f;
-        if (!styled)
-        {
-            childX = x - own.left + margin.left;
-            childWidth = width + own.left + own.right - (margin.left + margin.right);
-        }
-        else
-        {
-            const float left = std::max(margin.left, padding.left);
-            childX = x + left;
-            childWidth = width - std::max(margin.right, padding.right) - left;
-        }
-        if (child->stretchWidth == 0)
-            childWidth = Clamp(childWidth, child->minWidth, child->maxWidth);
-        child->PlaceHorizontally(childX, childWidth);
-    }
+    PlaceChildren(*this, kHorizontalAxis, !vertical, x, width);
 }
 
 void GUILayoutStack::StackPlaceVertically(float y, float height)
@@ -679,63 +681,7 @@ void GUILayoutStack::StackPlaceVertically(float y, float height)
         return;
     if (resetPosition)
         y = 0.0f;
-    const Sides padding = SidesOf(style->get_padding());
-    const bool styled = style != GUIStyle::get_noStyle();
-    if (vertical)
-    {
-        if (styled)
-        {
-            const float top = std::max(padding.top, SidesOf(items.front()->Margin()).top);
-            const float bottom = std::max(padding.bottom, SidesOf(items.back()->Margin()).bottom);
-            y += top;
-            height -= top + bottom;
-        }
-        const float available = height - spacing * static_cast<float>(static_cast<int32_t>(items.size()) - 1);
-        float t = 0.0f;
-        if (contentMinHeight != contentMaxHeight)
-            t = std::clamp((available - contentMinHeight) / (contentMaxHeight - contentMinHeight), 0.0f, 1.0f);
-        float extra = 0.0f;
-        if (available > contentMaxHeight && stretchSumY > 0)
-            extra = (available - contentMaxHeight) / static_cast<float>(stretchSumY);
-        bool first = true;
-        float previousBottom = 0.0f;
-        for (GUILayoutItem* child : items)
-        {
-            const float h = child->minHeight + (child->maxHeight - child->minHeight) * t +
-                            extra * static_cast<float>(child->stretchHeight);
-            if (!child->IsSpace())
-            {
-                const Sides margin = SidesOf(child->Margin());
-                y += first ? 0.0f : std::max(margin.top, previousBottom);
-                previousBottom = margin.bottom;
-                first = false;
-            }
-            child->PlaceVertically(RoundEven(y), RoundEven(h));
-            y += h + spacing;
-        }
-        return;
-    }
-    const Sides own = SidesOf(ownMargin);
-    for (GUILayoutItem* child : items)
-    {
-        const Sides margin = SidesOf(child->Margin());
-        float childY = 0.0f;
-        float childHeight = 0.0f;
-        if (!styled)
-        {
-            childY = y - own.top + margin.top;
-            childHeight = height + own.top + own.bottom - (margin.top + margin.bottom);
-        }
-        else
-        {
-            const float top = std::max(margin.top, padding.top);
-            childY = y + top;
-            childHeight = height - std::max(margin.bottom, padding.bottom) - top;
-        }
-        if (child->stretchHeight == 0)
-            childHeight = Clamp(childHeight, child->minHeight, child->maxHeight);
-        child->PlaceVertically(childY, childHeight);
-    }
+    PlaceChildren(*this, kVerticalAxis, vertical, y, height);
 }
 
 core::string GUILayoutStack::Describe()
