@@ -174,6 +174,33 @@ TEST_F(GUIUtilityTest, BuiltinSkinsAreSkinsOrNullAndRectanglesKeepTheirSize)
          });
 }
 
+TEST_F(GUIUtilityTest, ScalingAndRotatingAboutAPointKeepThePivotInPlace)
+{
+    using ZorvaEngine::Matrix4x4;
+    using ZorvaEngine::Vector2;
+    Pass(7,
+         []
+         {
+             GUI::set_matrix(Matrix4x4::get_identity());
+             GUIUtility::ScaleAboutPoint(Vector2(2.0f, 3.0f), Vector2(100.0f, 50.0f));
+             Matrix4x4 m = GUI::get_matrix();
+             EXPECT_FLOAT_EQ(m.m00, 2.0f);
+             EXPECT_FLOAT_EQ(m.m11, 3.0f);
+             EXPECT_FLOAT_EQ(m.m03, -100.0f); // 100 - 2 * 100
+             EXPECT_FLOAT_EQ(m.m13, -100.0f); // 50 - 3 * 50
+
+             GUI::set_matrix(Matrix4x4::get_identity());
+             GUIUtility::RotateAboutPoint(90.0f, Vector2(100.0f, 100.0f));
+             m = GUI::get_matrix();
+             EXPECT_NEAR(m.m00, 0.0f, 1e-5f);
+             EXPECT_NEAR(m.m01, -1.0f, 1e-5f);
+             EXPECT_NEAR(m.m10, 1.0f, 1e-5f);
+             EXPECT_NEAR(m.m03, 200.0f, 1e-3f); // the pivot (100, 100) stays: (100, 100) - R (100, 100)
+             EXPECT_NEAR(m.m13, 0.0f, 1e-3f);
+             GUI::set_matrix(Matrix4x4::get_identity());
+         });
+}
+
 TEST_F(GUIUtilityTest, TheExitSignalIsAcceptedDirectlyOrAsInnerException)
 {
     EXPECT_FALSE(GUIUtility::EndGUIFromException(nullptr));
