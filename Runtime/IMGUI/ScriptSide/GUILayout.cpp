@@ -4,6 +4,7 @@
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/IMGUI/Base/GUIStyle.h"
 #include "Runtime/IMGUI/ScriptSide/Event.h"
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -42,6 +43,11 @@ Sides SidesOf(RectOffset* offset)
 {
     if (offset == nullptr)
         return Sides{};
+    // The wrapper's record read directly: what get_left and the others read, without an internal call each
+    // (the layout reads margins and paddings many times a pass).
+    if (const auto* record = static_cast<const ::RectOffset*>(offset->m_NativeValue))
+        return Sides{static_cast<float>(record->m_Left), static_cast<float>(record->m_Right),
+                     static_cast<float>(record->m_Top), static_cast<float>(record->m_Bottom)};
     return Sides{static_cast<float>(offset->get_left()), static_cast<float>(offset->get_right()),
                  static_cast<float>(offset->get_top()), static_cast<float>(offset->get_bottom())};
 }
