@@ -39,17 +39,42 @@ struct Sides
     float bottom = 0.0f;
 };
 
+Sides SidesOfRecord(const ::RectOffset& record)
+{
+    return Sides{static_cast<float>(record.m_Left), static_cast<float>(record.m_Right),
+                 static_cast<float>(record.m_Top), static_cast<float>(record.m_Bottom)};
+}
+
+// Records are read directly where a wrapper has one: what get_left, get_padding, get_fixedWidth and the
+// others read, without an internal call each (the layout reads them many times a pass). A wrapper without
+// a record goes through its getters, which raise.
 Sides SidesOf(RectOffset* offset)
 {
     if (offset == nullptr)
         return Sides{};
-    // The wrapper's record read directly: what get_left and the others read, without an internal call each
-    // (the layout reads margins and paddings many times a pass).
     if (const auto* record = static_cast<const ::RectOffset*>(offset->m_NativeValue))
-        return Sides{static_cast<float>(record->m_Left), static_cast<float>(record->m_Right),
-                     static_cast<float>(record->m_Top), static_cast<float>(record->m_Bottom)};
+        return SidesOfRecord(*record);
     return Sides{static_cast<float>(offset->get_left()), static_cast<float>(offset->get_right()),
                  static_cast<float>(offset->get_top()), static_cast<float>(offset->get_bottom())};
+}
+
+const ::GUIStyle* StyleRecord(GUIStyle* style)
+{
+    return style != nullptr ? static_cast<const ::GUIStyle*>(style->m_NativeValue) : nullptr;
+}
+
+Sides PaddingOf(GUIStyle* style)
+{
+    if (const ::GUIStyle* record = StyleRecord(style))
+        return SidesOfRecord(record->m_Padding);
+    return SidesOf(style->get_padding());
+}
+
+Sides MarginOf(GUIStyle* style)
+{
+    if (const ::GUIStyle* record = StyleRecord(style))
+        return SidesOfRecord(record->m_Margin);
+    return SidesOf(style->get_margin());
 }
 
 // Halves to the even neighbour (the default rounding mode).
@@ -216,8 +241,16 @@ void GUILayoutItem::SetStyle(GUIStyle* newStyle)
 
 void GUILayoutItem::TakeStyleSettings(GUIStyle* newStyle)
 {
-    stretchWidth = newStyle->get_fixedWidth() == 0.0f && newStyle->get_stretchWidth() ? 1 : 0;
-    stretchHeight = newStyle->get_fixedHeight() == 0.0f && newStyle->get_stretchHeight() ? 1 : 0;
+    if (const ::GUIStyle* record = StyleRecord(newStyle))
+    {
+        stretchWidth = record->m_FixedWidth == 0.0f && record->m_StretchWidth ? 1 : 0;
+        stretchHeight = record->m_FixedHeight == 0.0f && record->m_StretchHeight ? 1 : 0;
+    }
+    else
+    {
+        stretchWidth = newStyle->get_fixedWidth() == 0.0f && newStyle->get_stretchWidth() ? 1 : 0;
+        stretchHeight = newStyle->get_fixedHeight() == 0.0f && newStyle->get_stretchHeight() ? 1 : 0;
+    }
     style = newStyle;
 }
 
@@ -352,7 +385,7 @@ void GUILayoutStack::TakeStyleSettings(GUIStyle* newStyle)
     GUILayoutItem::TakeStyleSettings(newStyle);
     if (ownMargin == nullptr)
         ownMargin = RectOffset::Create();
-    const Sides margin = SidesOf(newStyle->get_margin());
+    const Sides margin = MarginOf(newStyle);
     ownMargin->set_left(static_cast<int32_t>(margin.left));
     ownMargin->set_right(static_cast<int32_t>(margin.right));
     ownMargin->set_top(static_cast<int32_t>(margin.top));
@@ -492,7 +525,7 @@ const LayoutAxis kVerticalAxis{&Sides::top,
 // (the empty style) or merged into its padding; hints' fixed ranges and the style's fixed size win.
 void MeasureChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along)
 {
-    const Sides padding = SidesOf(stack.style->get_padding());
+    const Sides padding = PaddingOf(stack.style);
     float& minSize = stack.*axis.minSize;
     float& maxSize = stack.*axis.maxSize;
     int32_t& stretch = stack.*axis.stretch;
@@ -599,7 +632,7 @@ void PlaceChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along, fl
     const float contentMin = stack.*axis.contentMin;
     const float contentMax = stack.*axis.contentMax;
     const int32_t stretchSum = stack.*axis.stretchSum;
-    const Sides padding = SidesOf(stack.style->get_padding());
+    const Sides padding = PaddingOf(stack.style);
     const bool styled = stack.style != GUIStyle::get_noStyle();
     if (along)
     {
