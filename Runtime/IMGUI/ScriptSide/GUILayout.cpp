@@ -802,6 +802,33 @@ GUILayoutScrollStack* GUILayoutScrollStack::Create()
     return stack;
 }
 
+namespace
+{
+// The room a scroll bar takes across the view: its fixed width and left margin (vertical bar) or its fixed
+// height and top margin (horizontal bar).
+float BarRoom(GUIStyle* bar, bool vertical)
+{
+    if (vertical)
+        return bar->get_fixedWidth() + static_cast<float>(bar->get_margin()->get_left());
+    return bar->get_fixedHeight() + static_cast<float>(bar->get_margin()->get_top());
+}
+
+// A scrolling view asks its parent for little (at most 32 pixels) while its content keeps its own size;
+// hints still set the range.
+void AskLittle(float& minSize, float& maxSize, int32_t& stretch, float hintMin, float hintMax)
+{
+    if (minSize > 32.0f)
+        minSize = 32.0f;
+    if (hintMin != 0.0f)
+        minSize = hintMin;
+    if (hintMax != 0.0f)
+    {
+        maxSize = hintMax;
+        stretch = 0;
+    }
+}
+} // namespace
+
 void GUILayoutScrollStack::MeasureWidth()
 {
     const float hintMin = minWidth;
@@ -812,26 +839,14 @@ void GUILayoutScrollStack::MeasureWidth()
     measuredMinWidth = minWidth;
     measuredMaxWidth = maxWidth;
     if (allowHorizontalScroll)
-    {
-        // The view asks its parent for little; its content keeps its own size.
-        if (minWidth > 32.0f)
-            minWidth = 32.0f;
-        if (hintMin != 0.0f)
-            minWidth = hintMin;
-        if (hintMax != 0.0f)
-        {
-            maxWidth = hintMax;
-            stretchWidth = 0;
-        }
-    }
+        AskLittle(minWidth, maxWidth, stretchWidth, hintMin, hintMax);
 }
 
 void GUILayoutScrollStack::PlaceHorizontally(float x, float width)
 {
     float available = width;
     if (needsVerticalBar && verticalBarStyle != nullptr)
-        available -=
-            verticalBarStyle->get_fixedWidth() + static_cast<float>(verticalBarStyle->get_margin()->get_left());
+        available -= BarRoom(verticalBarStyle, true);
     if (!allowHorizontalScroll || measuredMinWidth <= available)
     {
         needsHorizontalBar = false;
@@ -864,31 +879,19 @@ void GUILayoutScrollStack::MeasureHeight()
     measuredMaxHeight = maxHeight;
     if (needsHorizontalBar && horizontalBarStyle != nullptr)
     {
-        const float room =
-            horizontalBarStyle->get_fixedHeight() + static_cast<float>(horizontalBarStyle->get_margin()->get_top());
+        const float room = BarRoom(horizontalBarStyle, false);
         minHeight += room;
         maxHeight += room;
     }
     if (allowVerticalScroll)
-    {
-        if (minHeight > 32.0f)
-            minHeight = 32.0f;
-        if (hintMin != 0.0f)
-            minHeight = hintMin;
-        if (hintMax != 0.0f)
-        {
-            maxHeight = hintMax;
-            stretchHeight = 0;
-        }
-    }
+        AskLittle(minHeight, maxHeight, stretchHeight, hintMin, hintMax);
 }
 
 void GUILayoutScrollStack::PlaceVertically(float y, float height)
 {
     float available = height;
     if (needsHorizontalBar && horizontalBarStyle != nullptr)
-        available -=
-            horizontalBarStyle->get_fixedHeight() + static_cast<float>(horizontalBarStyle->get_margin()->get_top());
+        available -= BarRoom(horizontalBarStyle, false);
     if (allowVerticalScroll && available < measuredMinHeight)
     {
         if (!needsHorizontalBar && !needsVerticalBar)
@@ -896,8 +899,7 @@ void GUILayoutScrollStack::PlaceVertically(float y, float height)
             // The vertical bar will take room: the content is placed and measured again at the narrower width.
             float barRoom = 0.0f;
             if (verticalBarStyle != nullptr)
-                barRoom =
-                    verticalBarStyle->get_fixedWidth() + static_cast<float>(verticalBarStyle->get_margin()->get_left());
+                barRoom = BarRoom(verticalBarStyle, true);
             clientWidth = std::max(rect.get_width() - barRoom, measuredMinWidth);
             const float width = rect.get_width();
             PlaceHorizontally(rect.get_x(), clientWidth);
