@@ -7,6 +7,7 @@
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/Mono/Serialization/ScriptFieldEngineValues.h"
+#include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"
 
@@ -15,12 +16,27 @@
 namespace ZorvaEngine
 {
 class RectOffset;
+class GUIStyleState;
+
+// Internal_Draw's argument record (36 bytes): the flags are 0 or 1.
+struct InternalDrawArguments
+{
+    intptr_t style;
+    Rect position;
+    int32_t isHover;
+    int32_t isActive;
+    int32_t on;
+    int32_t hasKeyboardFocus;
+};
 
 class GUIStyle : public ScriptingNativeValueObject
 {
     ZORVA_SCRIPT_CLASS(GUIStyle, scripthost::ManagedObject, "ZorvaEngine", "GUIStyle")
   public:
-    // The padding's wrapper (offset slot 2), made on first read and kept; it belongs to this style.
+    // The wrappers of state slot 0 and of offset slots 1 (margin) and 2 (padding), each made on first read and
+    // kept; they belong to this style.
+    GUIStyleState* m_Normal = nullptr;
+    RectOffset* m_Margin = nullptr;
     RectOffset* m_Padding = nullptr;
 
     void Construct();
@@ -29,7 +45,49 @@ class GUIStyle : public ScriptingNativeValueObject
 
     // The shared empty style, made on first use (kept in a static field, so the collector keeps it).
     static GUIStyle* get_noStyle();
+    // Set when the class is first used: controls draw their keyboard-focus look.
+    static bool get_keyboardFocusLook();
+    static void set_keyboardFocusLook(bool value);
+    scripthost::ManagedString* get_name();
+    void set_name(scripthost::ManagedString* value);
+    GUIStyleState* get_normal();
+    RectOffset* get_margin();
+    // Copies the four sides of value into the margin (a null value raises a null-reference error).
+    void set_margin(RectOffset* value);
     RectOffset* get_padding();
+    float get_fixedWidth();
+    void set_fixedWidth(float value);
+    float get_fixedHeight();
+    void set_fixedHeight(float value);
+    bool get_stretchWidth();
+    void set_stretchWidth(bool value);
+    bool get_stretchHeight();
+    void set_stretchHeight(bool value);
+    bool get_wordWrap();
+    void set_wordWrap(bool value);
+    int32_t get_alignment();
+    void set_alignment(int32_t value);
+    int32_t get_imagePosition();
+    void set_fontStyle(int32_t value);
+    // A word-wrapped style without a fixed height whose content is not an image alone.
+    bool get_heightDependsOnWidth();
+    // Drawing: with explicit looks, or by control ID, whose looks the native GUI derives from the hot and
+    // keyboard controls (a null content logs an error and draws nothing). The form without a content draws the
+    // empty content; it and FromName are the script GUI's (Runtime/IMGUI/ScriptSide/GUISkin.cpp), which
+    // declares them to the script module.
+    void Draw(Rect position, bool isHover, bool isActive, bool on, bool hasKeyboardFocus);
+    void Draw(Rect position, scripthost::ManagedObject* content, bool isHover, bool isActive, bool on,
+              bool hasKeyboardFocus);
+    void Draw(Rect position, scripthost::ManagedObject* content, int32_t controlID);
+    void Draw(Rect position, scripthost::ManagedObject* content, int32_t controlID, bool on);
+    // The content's narrowest (longest word) and widest (one line) width.
+    void CalcMinMaxWidth(scripthost::ManagedObject* content, float* minWidth, float* maxWidth);
+    // The font of styles without one of their own.
+    static void SetDefaultFont(scripthost::ManagedObject* font);
+    scripthost::ManagedString* ToString();
+    // The current skin's style of that name (its error style, with a warning, when it has none); with no
+    // current skin an error is logged and the error style is the result.
+    static GUIStyle* FromName(scripthost::ManagedString* name);
     // The record's line height rounded to the nearest whole number, halves to the even neighbour.
     float get_lineHeight();
     // Measuring with a content (a script GUIContent): the pixel position of a character index inside the
@@ -48,16 +106,28 @@ class GUIStyle : public ScriptingNativeValueObject
 
   private:
     static GUIStyle* s_NoStyle;
+    static bool s_KeyboardFocusLook;
 };
 
+// One look of a style (a background and a text colour): its own record, or one of a style's, which the style
+// keeps and frees.
 class GUIStyleState : public ScriptingNativeValueObject
 {
     ZORVA_SCRIPT_CLASS(GUIStyleState, scripthost::ManagedObject, "ZorvaEngine", "GUIStyleState")
   public:
+    // Null when the record is this object's own.
+    GUIStyle* m_SourceStyle = nullptr;
+
     void Construct();
     void Finalize();
     static GUIStyleState* Create();
+    void set_textColor(Color value);
     static void DeclareScriptMembers(scripthost::ClassBuilder<GUIStyleState>& c);
+
+  private:
+    friend class GUIStyle;
+    // Wraps the style's state record at the address its GetStyleStatePtr gave.
+    static GUIStyleState* CreateForStyle(GUIStyle* style, intptr_t address);
 };
 
 // Four edge offsets: its own record (made by Init, freed when finalised), or one of a style's records, which

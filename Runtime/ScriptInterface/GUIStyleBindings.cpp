@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingUTF16String.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Mono/Serialization/ScriptFieldEngineValues.h"
+#include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
@@ -253,17 +254,6 @@ float GUIStyle_CUSTOM_Internal_GetLineHeight(intptr_t style)
 {
     return StyleFromPointer(style)->GetLineHeight();
 }
-
-// Internal_Draw's argument record.
-struct InternalDrawArguments
-{
-    intptr_t style;
-    Rect position;
-    int32_t isHover;
-    int32_t isActive;
-    int32_t on;
-    int32_t hasKeyboardFocus;
-};
 
 void GUIStyle_CUSTOM_Internal_Draw(Ref content, const InternalDrawArguments* arguments)
 {

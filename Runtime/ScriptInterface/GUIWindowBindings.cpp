@@ -123,7 +123,8 @@ Ref GUIUtility_CUSTOM_Internal_GetBuiltinSkin(int index)
     return skin != nullptr ? GetOrCreateScriptingObject(skin) : nullptr;
 }
 
-Ref GUIUtility_CUSTOM_Internal_GetDefaultSkin()
+// The skin mode is not used: every mode has skin 0.
+Ref GUIUtility_CUSTOM_Internal_GetDefaultSkin(int)
 {
     return GUIUtility_CUSTOM_Internal_GetBuiltinSkin(0);
 }

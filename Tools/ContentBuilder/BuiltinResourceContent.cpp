@@ -47,6 +47,10 @@ struct TextureDescription
     Shape shape;
     Colour fill;
     Colour border;
+    // The shape fills a box of this size at the image's top left, the rest transparent (0: the whole image).
+    // The toggles' boxes sit so: their style keeps the box's size and stretches only the clear part.
+    int shapeWidth = 0;
+    int shapeHeight = 0;
 };
 
 constexpr Colour kClear = {0, 0, 0, 0};
@@ -83,12 +87,12 @@ const TextureDescription kTextures[] = {
     {11010, "slider thumb active", 12, 12, kTexFormatARGB32, Shape::kDisc, kActive, kBorder},
     {11011, "slider thumb", 12, 12, kTexFormatARGB32, Shape::kDisc, kNormal, kBorder},
     {11012, "slidert humb hover", 12, 12, kTexFormatARGB32, Shape::kDisc, kHover, kBorder},
-    {11013, "toggle active", 14, 14, kTexFormatARGB32, Shape::kRoundedBox, kActive, kBorder},
-    {11014, "toggle hover", 14, 14, kTexFormatARGB32, Shape::kRoundedBox, kHover, kBorder},
-    {11015, "toggle on hover", 14, 14, kTexFormatARGB32, Shape::kCheckBox, kOnHover, kBorder},
-    {11016, "toggle on", 14, 14, kTexFormatARGB32, Shape::kCheckBox, kOn, kBorder},
-    {11017, "toggle on active", 14, 14, kTexFormatARGB32, Shape::kCheckBox, kOnActive, kBorder},
-    {11018, "toggle", 14, 14, kTexFormatARGB32, Shape::kRoundedBox, kNormal, kBorder},
+    {11013, "toggle active", 32, 16, kTexFormatARGB32, Shape::kRoundedBox, kActive, kBorder, 14, 14},
+    {11014, "toggle hover", 32, 16, kTexFormatARGB32, Shape::kRoundedBox, kHover, kBorder, 14, 14},
+    {11015, "toggle on hover", 32, 16, kTexFormatARGB32, Shape::kCheckBox, kOnHover, kBorder, 14, 14},
+    {11016, "toggle on", 32, 16, kTexFormatARGB32, Shape::kCheckBox, kOn, kBorder, 14, 14},
+    {11017, "toggle on active", 32, 16, kTexFormatARGB32, Shape::kCheckBox, kOnActive, kBorder, 14, 14},
+    {11018, "toggle", 32, 16, kTexFormatARGB32, Shape::kRoundedBox, kNormal, kBorder, 14, 14},
     {11019, "vertical scrollbar thumb", 8, 16, kTexFormatARGB32, Shape::kRoundedBox, kNormal, kBorder},
     {11020, "vertical scrollbar", 8, 16, kTexFormatARGB32, Shape::kRoundedBox, kTrack, kBorder},
     {11021, "verticalslider", 4, 16, kTexFormatARGB32, Shape::kRoundedBox, kTrack, kBorder},
@@ -145,10 +149,8 @@ float TriangleDistance(float x, float y, float width, float height)
 }
 
 // Coverage (0..1) of the border and of the shape's inside for one pixel centre.
-void ShapeCoverage(const TextureDescription& texture, float x, float y, float& inside, float& border)
+void ShapeCoverage(const TextureDescription& texture, float x, float y, float w, float h, float& inside, float& border)
 {
-    const float w = static_cast<float>(texture.width);
-    const float h = static_cast<float>(texture.height);
     float distance = 0.0f;
     switch (texture.shape)
     {
@@ -215,13 +217,20 @@ void FillImage(const TextureDescription& texture, uint8_t* pixels)
                 pixels[index] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
                 continue;
             }
+            // Shape coordinates: rows count from the image's bottom, so a top-left box starts some rows up.
+            const float shapeW = texture.shapeWidth > 0 ? static_cast<float>(texture.shapeWidth) : w;
+            const float shapeH = texture.shapeHeight > 0 ? static_cast<float>(texture.shapeHeight) : h;
+            const float sx = x;
+            const float sy = y - (h - shapeH);
             float inside = 0.0f;
             float border = 0.0f;
-            ShapeCoverage(texture, x, y, inside, border);
+            if (sx < shapeW && sy > 0.0f)
+                ShapeCoverage(texture, sx, sy, shapeW, shapeH, inside, border);
             Colour colour = texture.fill;
             if (texture.shape == Shape::kCheckBox)
             {
-                const float mark = CheckMarkCoverage(x, y, w, h) * inside;
+                // The mark is drawn top down; the rows go bottom up.
+                const float mark = CheckMarkCoverage(sx, shapeH - sy, shapeW, shapeH) * inside;
                 colour = {colour.a, Mix(colour.r, kWhite.r, mark), Mix(colour.g, kWhite.g, mark),
                           Mix(colour.b, kWhite.b, mark)};
             }
@@ -347,6 +356,9 @@ bool AddDefaultResources(ContentSession& session, ContentFile& file)
         texture->SetName(description.name);
         // The soft disc is the default spot-light cookie: clamped, so it does not repeat outside the cone.
         if (description.shape == Shape::kSoftDisc)
+            texture->SetWrapMode(kTexWrapClamp);
+        // A box in a corner of a clear image: filtering at the far edge must not wrap round onto the box.
+        if (description.shapeWidth > 0)
             texture->SetWrapMode(kTexWrapClamp);
         FillImage(description, texture->GetRawImageData());
         file.AddWithPathID(description.pathID, *texture);

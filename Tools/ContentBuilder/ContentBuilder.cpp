@@ -13,6 +13,7 @@
 #include "Tools/ContentBuilder/EffectContent.h"
 #include "Tools/ContentBuilder/FlowContent.h"
 #include "Tools/ContentBuilder/FontContent.h"
+#include "Tools/ContentBuilder/GUISkinContent.h"
 #include "Tools/ContentBuilder/GameRunContent.h"
 #include "Tools/ContentBuilder/GoalListContent.h"
 #include "Tools/ContentBuilder/GoalScreenContent.h"
@@ -195,6 +196,8 @@ bool DescribeContent(ContentSession& session, ContentScripts& scripts, ContentCa
 
     if (!AddDefaultResources(session, defaultResources))
         return Fail(error, "Cannot make the built-in resources");
+    if (!AddBuiltinGUISkin(session, scripts, defaultResources))
+        return Fail(error, "Cannot make the built-in GUI skin");
     if (!AddBuiltinShaders(session, defaultResources, mainData))
         return Fail(error, "Cannot make the built-in shaders");
     if (!AddToolkitShaders(session, defaultResources, mainData))

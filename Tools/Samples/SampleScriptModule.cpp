@@ -3,6 +3,7 @@
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Tools/Samples/AudioSampleBehaviours.h"
 #include "Tools/Samples/CanvasSampleBehaviours.h"
+#include "Tools/Samples/IMGUISampleBehaviours.h"
 #include "Tools/Samples/LightEffectsSampleBehaviours.h"
 #include "Tools/Samples/NavigationSampleBehaviours.h"
 #include "Tools/Samples/Physics3DSampleBehaviours.h"
@@ -20,6 +21,7 @@ void DeclareSampleScriptModule(scripthost::ModuleBuilder& m)
     DeclareCanvasSampleClasses(m);
     DeclarePhysics3DSampleClasses(m);
     DeclareSkinnedMeshSampleClasses(m);
+    DeclareIMGUISampleClasses(m);
 }
 } // namespace
 

@@ -2,12 +2,13 @@
 
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/IMGUI/ScriptSide/Event.h"
+#include "Runtime/IMGUI/ScriptSide/GUI.h"
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/IMGUI/ScriptSide/GUISkin.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/GUIStyleBindings.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
-#include "Runtime/ScriptInterface/StandInDeclaration.h"
 
 #include <cmath>
 
@@ -18,9 +19,6 @@ namespace
 using scripthost::InternalCallSite;
 using Ref = ScriptingObjectPtr;
 
-const StandInDeclaration kGUISkinSettingsStandInDeclaration("GUISkinSettingsStandIn", "IMGUI");
-
-const InternalCallSite<float()> s_GetCursorFlashSpeed("ZorvaEngine.GUISettings::Internal_GetCursorFlashSpeed");
 const InternalCallSite<float()> s_GetCursorFlashOffset("ZorvaEngine.GUIStyle::Internal_GetCursorFlashOffset");
 const InternalCallSite<void(intptr_t, const Rect*, Ref, int32_t, const Color*)>
     s_DrawCursor("ZorvaEngine.GUIStyle::INTERNAL_CALL_Internal_DrawCursor");
@@ -29,14 +27,24 @@ const InternalCallSite<void(Ref, const InternalDrawWithTextSelectionArguments*)>
 
 constexpr int32_t kRepaintEvent = 7;
 
+// The current skin's settings.
+GUISettings& Settings()
+{
+    GUISkin* skin = GUI::get_skin();
+    if (skin == nullptr || skin->get_settings() == nullptr)
+        RaiseNullReferenceException("There is no current skin");
+    return *skin->get_settings();
+}
+
 // Transparent in the second half of each blink period.
 Color BlinkingCursorColor()
 {
-    const float period = GUISkinSettingsStandIn::GetCursorFlashSpeed();
+    GUISettings& settings = Settings();
+    const float period = settings.get_cursorFlashSpeed();
     const float offset = scripthost::InvokeStaticFloatInternalCall(s_GetCursorFlashOffset);
     const float phase = period != 0.0f ? std::fmod(Time::get_realtimeSinceStartup() - offset, period) / period : 0.0f;
     if (period == 0.0f || phase < 0.5f)
-        return GUISkinSettingsStandIn::GetCursorColor();
+        return settings.get_cursorColor();
     return Color(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
@@ -55,23 +63,6 @@ bool Contains(const Rect& r, const Vector2& p)
 }
 } // namespace
 
-Color GUISkinSettingsStandIn::GetCursorColor()
-{
-    return Color(1.0f, 1.0f, 1.0f, 1.0f);
-}
-float GUISkinSettingsStandIn::GetCursorFlashSpeed()
-{
-    return scripthost::InvokeStaticFloatInternalCall(s_GetCursorFlashSpeed);
-}
-Color GUISkinSettingsStandIn::GetSelectionColor()
-{
-    return Color(0.5f, 0.5f, 1.0f, 1.0f);
-}
-bool GUISkinSettingsStandIn::GetKeyboardFocusLook()
-{
-    return true;
-}
-
 void DrawWithTextSelection(GUIStyle* style, Rect position, GUIContent* content, int32_t controlID, int32_t first,
                            int32_t last, bool drawSelectionAsComposition)
 {
@@ -83,12 +74,12 @@ void DrawWithTextSelection(GUIStyle* style, Rect position, GUIContent* content, 
     arguments.firstPos = first;
     arguments.lastPos = last;
     arguments.cursorColor = BlinkingCursorColor();
-    arguments.selectionColor = GUISkinSettingsStandIn::GetSelectionColor();
+    arguments.selectionColor = Settings().get_selectionColor();
     arguments.isHover = Contains(position, CurrentEvent().get_mousePosition()) ? 1 : 0;
     arguments.isActive = controlID == GUIUtility::get_hotControl() ? 1 : 0;
     arguments.on = 0;
     arguments.hasKeyboardFocus =
-        controlID == GUIUtility::get_keyboardControl() && GUISkinSettingsStandIn::GetKeyboardFocusLook() ? 1 : 0;
+        controlID == GUIUtility::get_keyboardControl() && GUIStyle::get_keyboardFocusLook() ? 1 : 0;
     arguments.drawSelectionAsComposition = drawSelectionAsComposition ? 1 : 0;
     s_DrawWithTextSelection(content, &arguments);
 }

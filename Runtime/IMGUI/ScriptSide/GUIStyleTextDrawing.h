@@ -4,8 +4,7 @@
 // the text with its cursor and selection (or composition underline) in every pass, and a lone cursor in
 // repaint passes. The cursor shows in the first half of each blink period; a period of 0 never blinks.
 //
-// The skin's settings come from GUISkinSettingsStandIn until the script GUI has skins: white cursor, the
-// platform's blink period, selection colour (0.5, 0.5, 1, 1), keyboard-focus look on.
+// The settings are the current skin's (GUI.skin, so these raise outside a GUI pass).
 
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
@@ -16,16 +15,6 @@
 namespace ZorvaEngine
 {
 class GUIContent;
-
-// The text settings a skin would give.
-struct GUISkinSettingsStandIn
-{
-    static Color GetCursorColor();
-    // Seconds; the platform's period ("ZorvaEngine.GUISettings::Internal_GetCursorFlashSpeed").
-    static float GetCursorFlashSpeed();
-    static Color GetSelectionColor();
-    static bool GetKeyboardFocusLook();
-};
 
 // Draws the content with the characters first..last selected (or, with drawSelectionAsComposition, marked
 // as the input method's composition).

@@ -4,9 +4,14 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/IMGUI/ScriptSide/Event.h"
+#include "Runtime/IMGUI/ScriptSide/GUI.h"
 #include "Runtime/IMGUI/ScriptSide/GUIClip.h"
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/IMGUI/ScriptSide/GUIExitSignal.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayout.h"
+#include "Runtime/IMGUI/ScriptSide/GUISkin.h"
 #include "Runtime/IMGUI/ScriptSide/TextEditor.h"
+#include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 
 namespace
@@ -19,6 +24,16 @@ void DeclareIMGUIScriptClasses(scripthost::ModuleBuilder& m)
                                        scripthost::kClassAbstract | scripthost::kClassSealed);
     GUIClip::DeclareScriptMembers(clip);
     m.Class<GUIContent>();
+    m.Class<GUIExitSignal>();
+    m.Class<GUISettings>();
+    m.Class<GUISkin>();
+    DeclareGUIClass(m);
+    DeclareGUILayoutClasses(m);
+    // The engine declares GUIStyle and GUIUtility; their members over skins, contents and layout are ours.
+    scripthost::ClassBuilder<ZorvaEngine::GUIStyle> style(scripthost::ClassOf<ZorvaEngine::GUIStyle>());
+    DeclareGUIStyleSkinMembers(style);
+    scripthost::ClassBuilder<ZorvaEngine::GUIUtility> utility(scripthost::ClassOf<ZorvaEngine::GUIUtility>());
+    GUIUtility::DeclareScriptSideMembers(utility);
     m.Enum<TextEditor::TextEditOp>("ZorvaEngine", "TextEditor/TextEditOp", scripthost::GetEnumClass());
     m.Class<TextEditor>();
 }

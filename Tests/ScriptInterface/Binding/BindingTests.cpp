@@ -155,8 +155,6 @@ TEST_F(BindingTest, TheCoreClassTableReportsExactlyTheMissingRequiredEntries)
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
         "Unable to find method OnBeforeSerialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
         "Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
-        "Unable to find method BeginGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility",
-        "Unable to find method EndGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility",
         "Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.CacheIndex",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SkeletonBone",

@@ -1120,6 +1120,7 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {10401, Texture2D::kClassID, "EscToExit_back"},
         {10402, Texture2D::kClassID, "EscToExit_text"},
         {10411, Texture2D::kClassID, "WarningSign"},
+        {11000, MonoBehaviour::kClassID, "GameSkin"},
         {11001, Texture2D::kClassID, "box"},
         {11012, Texture2D::kClassID, "slidert humb hover"},
         {11026, Texture2D::kClassID, "textfield hover"},
@@ -1146,13 +1147,13 @@ TEST_F(ContentBuilderTest, DefaultResourcesSitAtTheBuiltinTableIdentifiers)
         {10213, Mesh::kClassID, "pyramid"},
     };
     const std::vector<int32_t> pathIDs = PathIDsOf(file);
-    // 4 single textures, 26 skin textures, 4 script assets, the font with its texture, material and fallback,
-    // 13 meshes (the four shapes, the primitives' six, the light shapes' three),
-    // 19 shaders (the two shadow blurs at the table's 60 and 67, the deferred path's three at 63-65, the flare's
-    // and the halo's at 102 and 105; the five the table does not name last: the default diffuse, the camera's two
-    // depth shaders and the two skyboxes), then the widget toolkit's 12 shaders and the slope world's two
-    // (opaque, then blended); nothing else has a class yet.
-    EXPECT_EQ(pathIDs.size(), 84u);
+    // 4 single textures, the built-in GUI skin (11000) over its 26 textures, 4 script assets, the font with its
+    // texture, material and fallback, 13 meshes (the four shapes, the primitives' six, the light shapes' three), 19
+    // shaders (the two shadow blurs at the table's 60 and 67, the deferred path's three at 63-65, the flare's and the
+    // halo's at 102 and 105; the five the table does not name last: the default diffuse, the camera's two depth shaders
+    // and the two skyboxes), then the widget toolkit's 12 shaders and the slope world's two (opaque, then blended);
+    // nothing else has a class yet.
+    EXPECT_EQ(pathIDs.size(), 85u);
     EXPECT_EQ(pathIDs.front(), 17);
     EXPECT_EQ(pathIDs.back(), 12020);
     Shader* world = Read<Shader>(file, 12019);

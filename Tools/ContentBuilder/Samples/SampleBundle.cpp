@@ -6,7 +6,9 @@
 #include "Tools/ContentBuilder/BundleContent.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
 #include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/GUISkinContent.h"
 #include "Tools/ContentBuilder/ManagedModuleContent.h"
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
@@ -29,8 +31,8 @@ bool Fail(core::string* error, const core::string& text)
 }
 
 // Fills the catalog's files in memory: the managers, the built-in resources, then the sample's scene.
-bool DescribeSample(ContentSession& session, ContentCatalog& catalog, const SampleDescription& sample,
-                    const core::string& folder, core::string* error)
+bool DescribeSample(ContentSession& session, ContentScripts& scripts, ContentCatalog& catalog,
+                    const SampleDescription& sample, const core::string& folder, core::string* error)
 {
     ContentFile& mainData = catalog.AddFile(kMainDataName, kMainDataName);
     ContentFile& defaultResources = catalog.AddFile(kDefaultResourcesPathName, kDefaultResourcesFileName);
@@ -49,6 +51,8 @@ bool DescribeSample(ContentSession& session, ContentCatalog& catalog, const Samp
         return Fail(error, core::string("Cannot make the PreloadData of the ") + sample.name + " sample");
     if (!AddDefaultResources(session, defaultResources))
         return Fail(error, "Cannot make the built-in resources");
+    if (!AddBuiltinGUISkin(session, scripts, defaultResources))
+        return Fail(error, "Cannot make the built-in GUI skin");
     if (!AddBuiltinShaders(session, defaultResources, mainData))
         return Fail(error, "Cannot make the built-in shaders");
     if (!AddBuiltinMaterials(session, defaultResources))
@@ -77,6 +81,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"Physics3D", "Assets/Samples/Physics3D.scene", &BuildPhysics3DSample},
         {"SkinnedMesh", "Assets/Samples/SkinnedMesh.scene", &BuildSkinnedMeshSample},
         {"ProceduralMaterials", "Assets/Samples/ProceduralMaterials.scene", &BuildProceduralMaterialsSample},
+        {"IMGUI", "Assets/Samples/IMGUI.scene", &BuildIMGUISample},
     };
     return samples;
 }
@@ -95,8 +100,12 @@ bool BuildSampleDataFolder(const char* dataFolder, const SampleDescription& samp
         return false;
 
     ContentSession session;
+    // Declared after the session: the skin's bound behaviour and the script host go before the session's objects.
+    ContentScripts scripts;
+    if (!scripts.Start(folder))
+        return Fail(error, "Cannot start the script host over \"" + folder + "/Managed\"");
     ContentCatalog catalog;
-    if (!DescribeSample(session, catalog, sample, folder, error))
+    if (!DescribeSample(session, scripts, catalog, sample, folder, error))
         return false;
     return catalog.WriteFiles(folder, error);
 }

@@ -54,7 +54,7 @@ bool BuildSampleBundles(const char* samplesFolder, core::string* error);
 
 // The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp, ShadowsSample.cpp,
 // NavigationSample.cpp, LightEffectsSample.cpp, CanvasSample.cpp, Physics3DSample.cpp, SkinnedMeshSample.cpp,
-// ProceduralMaterialsSample.cpp).
+// ProceduralMaterialsSample.cpp, IMGUISample.cpp).
 bool BuildRenderingSample(SampleContext& context, core::string* error);
 bool BuildAudioSample(SampleContext& context, core::string* error);
 bool BuildShadowsSample(SampleContext& context, core::string* error);
@@ -64,3 +64,4 @@ bool BuildCanvasSample(SampleContext& context, core::string* error);
 bool BuildPhysics3DSample(SampleContext& context, core::string* error);
 bool BuildSkinnedMeshSample(SampleContext& context, core::string* error);
 bool BuildProceduralMaterialsSample(SampleContext& context, core::string* error);
+bool BuildIMGUISample(SampleContext& context, core::string* error);

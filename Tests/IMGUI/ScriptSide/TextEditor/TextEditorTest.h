@@ -10,7 +10,9 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/IMGUI/ScriptSide/Event.h"
+#include "Runtime/IMGUI/ScriptSide/GUI.h"
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/IMGUI/ScriptSide/GUISkin.h"
 #include "Runtime/IMGUI/ScriptSide/TextEditor.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIStyleBindings.h"
@@ -192,8 +194,11 @@ class TextEditorTest : public ScriptSideTest
     void SetUp() override
     {
         ScriptSideTest::SetUp();
-        // As inside a GUI pass: the master event is current.
+        // As inside a GUI pass: the master event is current, and the text drawing reads the current skin's
+        // cursor and selection settings.
         ZorvaEngine::Event::set_currentEvent(nullptr);
+        GetGUIState().onGUIDepth = 1;
+        ZorvaEngine::GUI::set_skin(ZorvaEngine::GUISkin::Create());
     }
 
     // An editor over the text with the cursor and anchor given, in a field of 200 x 100 at (0, 0).

@@ -57,14 +57,6 @@ Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerial
  
 (Filename:  Line: 0)
 
-Unable to find method BeginGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility
- 
-(Filename:  Line: 0)
-
-Unable to find method EndGUI in [ZorvaEngine.dll]ZorvaEngine.GUIUtility
- 
-(Filename:  Line: 0)
-
 Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI
  
 (Filename:  Line: 0)
@@ -139,7 +131,6 @@ GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxShell
 GfxDevice SetGlslGpuProgramFactory
 Graphics TextureStandIns
-IMGUI GUISkinSettingsStandIn
 Input KeyboardShellFunctions.getText
 Input KeyboardShellFunctions.hide
 Input KeyboardShellFunctions.isActive

@@ -1,0 +1,260 @@
+// The layout engine's two passes over 200 requests in nested rows and columns (10 rows, each of two columns
+// of 10 fixed-size requests), as a behaviour's OnGUI makes them with the script host started on the engine
+// module, against a plain loop computing the same widths and positions from arrays:
+//   BM_GUILayoutPasses   the layout pass (stacks and items made, measured and placed: GUILayoutUtility's
+//                        BeginStack, RequestRect, EndStack, then the layout run of GUIUtility.EndGUI) and the
+//                        repaint pass (the same requests answered in order), each framed as a GUI pass
+//   BM_PlainLayout       the column widths and heights, row sizes and every rectangle from arrays
+// The figure of interest is the ratio of the first to the second (BM_GUILayoutVsPlainRatio); the goal is at
+// most 3. The host collects only when asked, so each benchmark runs a fixed count of iterations.
+
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/EditorExtension.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
+#include "Runtime/IMGUI/Base/BehaviourGUIState.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/ScriptSide/Event.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayout.h"
+#include "Runtime/IMGUI/ScriptSide/GUISkin.h"
+#include "Runtime/IMGUI/ScriptSide/IMGUIScriptClasses.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/ScriptInterface/GUIUtilityAPI.h"
+#include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
+#include "Tests/Support/ScriptModuleFolder.h"
+#include "Tests/Support/TestBundleFolders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+
+namespace
+{
+namespace api = ZorvaEngine;
+
+constexpr int kRows = 10;
+constexpr int kColumns = 2;
+constexpr int kPerColumn = 10;
+constexpr int kRequests = kRows * kColumns * kPerColumn;
+constexpr int kIterations = 1000;
+constexpr int32_t kLayoutEvent = 8;
+constexpr int32_t kRepaintEvent = 7;
+
+float RequestWidth(int i)
+{
+    return 40.0f + static_cast<float>(i % 7) * 3.0f;
+}
+float RequestHeight(int i)
+{
+    return 16.0f + static_cast<float>(i % 3);
+}
+
+int32_t ScreenWidth()
+{
+    return 1280;
+}
+int32_t ScreenHeight()
+{
+    return 4000;
+}
+api::GUISkin* g_Skin = nullptr;
+ScriptingObjectPtr DefaultSkin(int32_t)
+{
+    return g_Skin;
+}
+
+template <class Signature, class Function> void Install(const char* name, Function function)
+{
+    scripthost::AddInternalCall(name, reinterpret_cast<scripthost::InternalCallFunction>(function),
+                                scripthost::InternalCallSignatureOf<Signature>::Get());
+}
+
+// The engine module's script host with the GUI classes, a skin and a GUI state, started once.
+bool Start()
+{
+    static const bool started = []
+    {
+        StartRuntime();
+        RegisterIMGUIScriptClasses();
+        RegisterZorvaEngineScriptModule();
+        CleanupObjectModule();
+        InitializeObjectModule();
+        AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(::MonoBehaviour::kClassID, &::MonoBehaviour::RegisterClass, nullptr, nullptr, nullptr);
+        AddClassRegistration(MonoManager::kClassID, &MonoManager::RegisterClass, nullptr, nullptr, nullptr);
+        RunClassRegistrations();
+        BuildManagerClassIDTable();
+        static TestBundleFolders folders;
+        const std::string managed = MakeManagedBundleFolder(folders, "zorva-gui-layout-bench");
+        if (managed.empty())
+            return false;
+        WriteScriptModuleManifest(managed, kZorvaEngineModuleName);
+        SetConsoleHook(&QuietConsole);
+        InstallScriptInterfaceInternalCalls();
+        if (!StartScriptHostOn(managed))
+            return false;
+        Install<int32_t()>("ZorvaEngine.Screen::get_width", &ScreenWidth);
+        Install<int32_t()>("ZorvaEngine.Screen::get_height", &ScreenHeight);
+        Install<ScriptingObjectPtr(int32_t)>("ZorvaEngine.GUIUtility::Internal_GetDefaultSkin", &DefaultSkin);
+        if (MakeAwakeMonoManager({kZorvaEngineModuleName}) == nullptr)
+            return false;
+        GUIState::Create();
+        g_Skin = api::GUISkin::Create();
+        g_Skin->OnEnable();
+        scripthost::Heap::NewHandle(g_Skin);
+        api::Event::set_currentEvent(nullptr);
+        return api::Event::get_currentEvent() != nullptr;
+    }();
+    return started;
+}
+
+float g_Sum = 0.0f;
+
+// What the behaviour's OnGUI asks for.
+void Requests()
+{
+    const scripthost::HostClass* stackClass = &scripthost::ClassOf<api::GUILayoutStack>();
+    int i = 0;
+    api::GUILayoutUtility::BeginStack(nullptr, nullptr, stackClass); // the rows, one under another
+    for (int row = 0; row < kRows; ++row)
+    {
+        api::GUILayoutUtility::BeginStack(nullptr, nullptr, stackClass)->vertical = false;
+        for (int column = 0; column < kColumns; ++column)
+        {
+            api::GUILayoutUtility::BeginStack(nullptr, nullptr, stackClass);
+            for (int k = 0; k < kPerColumn; ++k, ++i)
+            {
+                const api::Rect r =
+                    api::GUILayoutUtility::RequestRect(RequestWidth(i), RequestHeight(i), nullptr, nullptr);
+                g_Sum += r.get_x() + r.get_y();
+            }
+            api::GUILayoutUtility::EndStack();
+        }
+        api::GUILayoutUtility::EndStack();
+    }
+    api::GUILayoutUtility::EndStack();
+}
+
+// One GUI pass of the event type, framed as the GUI manager frames a behaviour's.
+void Pass(int32_t type)
+{
+    static BehaviourGUIState behaviour;
+    api::Event* current = api::Event::get_currentEvent();
+    current->set_type(type);
+    GUIState& state = GetGUIState();
+    state.BeginOnGUI(behaviour);
+    state.clipStack.Begin(*state.currentEvent);
+    api::GUIUtility::BeginGUI(0, 1, 1);
+    Requests();
+    api::GUIUtility::EndGUI(1);
+    state.clipStack.End(*state.currentEvent);
+    state.EndOnGUI();
+}
+
+void LayoutPasses()
+{
+    Pass(kLayoutEvent);
+    Pass(kRepaintEvent);
+}
+
+struct Plain
+{
+    std::array<float, kRequests> widths{};
+    std::array<float, kRequests> heights{};
+    std::array<float, kRequests> x{};
+    std::array<float, kRequests> y{};
+};
+
+// The same sizes and positions: a column is as wide as its widest request and as tall as its requests, a
+// row as wide as its columns side by side and as tall as its tallest column; rows stack downwards.
+void PlainLayout(Plain& plain)
+{
+    for (int i = 0; i < kRequests; ++i)
+    {
+        plain.widths[i] = RequestWidth(i);
+        plain.heights[i] = RequestHeight(i);
+    }
+    float top = 0.0f;
+    for (int row = 0; row < kRows; ++row)
+    {
+        float left = 0.0f;
+        float rowHeight = 0.0f;
+        for (int column = 0; column < kColumns; ++column)
+        {
+            const int first = (row * kColumns + column) * kPerColumn;
+            float columnWidth = 0.0f;
+            float y = top;
+            for (int k = first; k < first + kPerColumn; ++k)
+            {
+                columnWidth = std::max(columnWidth, plain.widths[k]);
+                plain.x[k] = left;
+                plain.y[k] = y;
+                y += plain.heights[k];
+            }
+            rowHeight = std::max(rowHeight, y - top);
+            left += columnWidth;
+        }
+        top += rowHeight;
+    }
+    for (int i = 0; i < kRequests; ++i)
+        g_Sum += plain.x[i] + plain.y[i];
+}
+
+void BM_GUILayoutPasses(benchmark::State& state)
+{
+    if (!Start())
+    {
+        state.SkipWithError("the script host did not start");
+        return;
+    }
+    for (auto _ : state)
+        LayoutPasses();
+    benchmark::DoNotOptimize(g_Sum);
+    state.SetItemsProcessed(state.iterations() * kRequests * 2);
+}
+BENCHMARK(BM_GUILayoutPasses)->Iterations(kIterations);
+
+void BM_PlainLayout(benchmark::State& state)
+{
+    Plain plain;
+    for (auto _ : state)
+        PlainLayout(plain);
+    benchmark::DoNotOptimize(g_Sum);
+    state.SetItemsProcessed(state.iterations() * kRequests);
+}
+BENCHMARK(BM_PlainLayout)->Iterations(kIterations);
+
+// Both in one loop; the counter is the passes' time / the plain loop's time.
+void BM_GUILayoutVsPlainRatio(benchmark::State& state)
+{
+    if (!Start())
+    {
+        state.SkipWithError("the script host did not start");
+        return;
+    }
+    Plain plain;
+    double passSeconds = 0.0;
+    double plainSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        LayoutPasses();
+        const auto middle = std::chrono::steady_clock::now();
+        PlainLayout(plain);
+        const auto end = std::chrono::steady_clock::now();
+        passSeconds += std::chrono::duration<double>(middle - start).count();
+        plainSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    benchmark::DoNotOptimize(g_Sum);
+    state.counters["ratio"] = plainSeconds > 0.0 ? passSeconds / plainSeconds : 0.0;
+}
+BENCHMARK(BM_GUILayoutVsPlainRatio)->Iterations(kIterations);
+} // namespace

@@ -1,0 +1,151 @@
+#pragma once
+// ZorvaEngine.GUI: the static class through which OnGUI code draws immediate-mode controls. Every control call
+// both draws (in the repaint pass) and handles input (in the pointer and key passes), identified by a control
+// ID taken again in every pass in the same order. Here: the shared state (skin, tint colours, changed,
+// enabled, depth, matrix, tooltips, the control-ID hints, the repeat-step clock) and the basic controls:
+// labels, texture drawing, boxes, push buttons, hold (repeat) buttons and toggles. Labels, push buttons and
+// toggles run in the native GUI; boxes and hold buttons run here.
+//
+// Each family takes its content as a text, an image or a GUIContent, with or without a style (the current
+// skin's style for the control when none is given). The text and image forms write the shared temporaries
+// of GUIContent, so a content taken from one earlier changes with the next call.
+
+#include "Platform/ScriptHost/ManagedTypes.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Runtime/ScriptInterface/Math/Color.h"
+#include "Runtime/ScriptInterface/Math/Matrix4x4.h"
+#include "Runtime/ScriptInterface/Math/Rect.h"
+
+#include <cstdint>
+
+namespace ZorvaEngine
+{
+class GUIContent;
+class GUISkin;
+class GUIStyle;
+class Texture;
+
+// The control-ID hints of the kinds the script side numbers (the native button has its own).
+enum GUIControlKind : int32_t
+{
+    kGUIKindBox = 0,
+    kGUIKindRepeatButton,
+    kGUIKindToggle,
+    kGUIKindButtonGrid,
+    kGUIKindSlider,
+    kGUIKindGroup,
+    kGUIKindScrollArea,
+    kGUIKindCount
+};
+
+class GUI
+{
+  public:
+    using Str = scripthost::ManagedString*;
+
+    // Inside a GUI pass only (the argument error otherwise).
+    static GUISkin* get_skin();
+    // Null selects the default skin; the skin becomes current and active.
+    static void set_skin(GUISkin* value);
+    static Color get_color();
+    static void set_color(Color value);
+    static Color get_backgroundColor();
+    static void set_backgroundColor(Color value);
+    static Color get_contentColor();
+    static void set_contentColor(Color value);
+    static bool get_changed();
+    static void set_changed(bool value);
+    static bool get_enabled();
+    static void set_enabled(bool value);
+    static int32_t get_depth();
+    static void set_depth(int32_t value);
+    static Matrix4x4 get_matrix();
+    static void set_matrix(Matrix4x4 value);
+    // Never null: the empty text when there is none.
+    static Str get_tooltip();
+    static void set_tooltip(Str value);
+    static Str get_mouseTooltip();
+    static Rect get_spareRect() { return s_SpareRect; }
+    static void set_spareRect(Rect value) { s_SpareRect = value; }
+    // Milliseconds of the host's clock (the moment a held scroll control next steps).
+    static int64_t get_repeatStepDue();
+    static void set_repeatStepDue(int64_t value);
+    static int32_t get_pagingSide() { return s_PagingSide; }
+    static void set_pagingSide(int32_t value) { s_PagingSide = value; }
+    static float get_scrollStepSize() { return s_ScrollStepSize; }
+    static int32_t get_hotTextField() { return s_HotTextField; }
+    static void set_hotTextField(int32_t value) { s_HotTextField = value; }
+    // The fixed, distinct hint of a control kind.
+    static int32_t GetControlHint(GUIControlKind kind);
+
+    // Labels.
+    static void DrawLabel(Rect position, Str text);
+    static void DrawLabel(Rect position, Texture* image);
+    static void DrawLabel(Rect position, GUIContent* content);
+    static void DrawLabel(Rect position, Str text, GUIStyle* style);
+    static void DrawLabel(Rect position, Texture* image, GUIStyle* style);
+    static void DrawLabel(Rect position, GUIContent* content, GUIStyle* style);
+    static void DoLabel(Rect position, GUIContent* content, GUIStyle* style);
+
+    // Boxes.
+    static void DrawBox(Rect position, Str text);
+    static void DrawBox(Rect position, Texture* image);
+    static void DrawBox(Rect position, GUIContent* content);
+    static void DrawBox(Rect position, Str text, GUIStyle* style);
+    static void DrawBox(Rect position, Texture* image, GUIStyle* style);
+    static void DrawBox(Rect position, GUIContent* content, GUIStyle* style);
+
+    // Push buttons: true in the pass in which the button is clicked.
+    static bool PushButton(Rect position, Str text);
+    static bool PushButton(Rect position, Texture* image);
+    static bool PushButton(Rect position, GUIContent* content);
+    static bool PushButton(Rect position, Str text, GUIStyle* style);
+    static bool PushButton(Rect position, Texture* image, GUIStyle* style);
+    static bool PushButton(Rect position, GUIContent* content, GUIStyle* style);
+    static bool DoButton(Rect position, GUIContent* content, GUIStyle* style);
+
+    // Hold buttons: true in every repaint pass while held under the pointer, and in the pass that releases
+    // them inside.
+    static bool HoldButton(Rect position, Str text);
+    static bool HoldButton(Rect position, Texture* image);
+    static bool HoldButton(Rect position, GUIContent* content);
+    static bool HoldButton(Rect position, Str text, GUIStyle* style);
+    static bool HoldButton(Rect position, Texture* image, GUIStyle* style);
+    static bool HoldButton(Rect position, GUIContent* content, GUIStyle* style);
+    static bool RunHoldButton(Rect position, GUIContent* content, GUIStyle* style, int32_t focus);
+
+    // Toggles: the new state.
+    static bool ToggleControl(Rect position, bool value, Str text);
+    static bool ToggleControl(Rect position, bool value, Texture* image);
+    static bool ToggleControl(Rect position, bool value, GUIContent* content);
+    static bool ToggleControl(Rect position, bool value, Str text, GUIStyle* style);
+    static bool ToggleControl(Rect position, bool value, Texture* image, GUIStyle* style);
+    static bool ToggleControl(Rect position, bool value, GUIContent* content, GUIStyle* style);
+    static bool ToggleControl(Rect position, int32_t id, bool value, GUIContent* content, GUIStyle* style);
+    static bool DoToggle(Rect position, int32_t id, bool value, GUIContent* content, GUIStyle* style);
+
+    // Textures, in repaint passes only. Scale modes: 0 stretch to fill, 1 scale and crop, 2 scale to fit.
+    static void DrawTextureScaled(Rect position, Texture* image);
+    static void DrawTextureScaled(Rect position, Texture* image, int32_t scaleMode);
+    static void DrawTextureScaled(Rect position, Texture* image, int32_t scaleMode, bool alphaBlend);
+    static void DrawTextureScaled(Rect position, Texture* image, int32_t scaleMode, bool alphaBlend, float imageAspect);
+    static void DrawTextureRegion(Rect position, Texture* image, Rect texCoords);
+    static void DrawTextureRegion(Rect position, Texture* image, Rect texCoords, bool alphaBlend);
+    // The screen and source rectangles of DrawTextureScaled; false (outputs untouched) for other modes and
+    // for a rectangle or image aspect that leaves nothing to draw.
+    static bool ComputeScaledTextureRects(Rect position, int32_t scaleMode, float imageAspect, Rect* outScreenRect,
+                                          Rect* outSourceRect);
+
+    static void DeclareScriptMembers(scripthost::ClassBuilder<GUI>& c);
+
+  private:
+    static GUISkin* s_Skin;
+    static Rect s_SpareRect;
+    static float s_ScrollStepSize;
+    static int32_t s_ScrollBarSlot;
+    static int32_t s_HotTextField;
+    static int32_t s_PagingSide;
+};
+
+void DeclareGUIClass(scripthost::ModuleBuilder& m);
+} // namespace ZorvaEngine

@@ -1,0 +1,1254 @@
+#include "Runtime/IMGUI/ScriptSide/GUILayout.h"
+
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/IMGUI/Base/GUIStyle.h"
+#include "Runtime/IMGUI/ScriptSide/Event.h"
+#include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/ScriptInterface/GUIStyleAPI.h"
+#include "Runtime/ScriptInterface/GUIUtilityAPI.h"
+#include "Runtime/ScriptInterface/Math/TextFormat.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace ZorvaEngine
+{
+namespace
+{
+using scripthost::InternalCallSite;
+
+constexpr int32_t kLayoutPassEvent = 8;
+constexpr int32_t kUsedEvent = 12;
+
+const InternalCallSite<Rect(int32_t)> s_GetWindowRect("ZorvaEngine.GUILayoutUtility::Internal_GetWindowRect");
+const InternalCallSite<void(int32_t, const Rect*)>
+    s_MoveWindow("ZorvaEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow");
+
+// The four sides of an offset, read once.
+struct Sides
+{
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+
+Sides SidesOfRecord(const ::RectOffset& record)
+{
+    return Sides{static_cast<float>(record.m_Left), static_cast<float>(record.m_Right),
+                 static_cast<float>(record.m_Top), static_cast<float>(record.m_Bottom)};
+}
+
+// Records are read directly where a wrapper has one: what get_left, get_padding, get_fixedWidth and the
+// others read, without an internal call each (the layout reads them many times a pass). A wrapper without
+// a record goes through its getters, which raise.
+Sides SidesOf(RectOffset* offset)
+{
+    if (offset == nullptr)
+        return Sides{};
+    if (const auto* record = static_cast<const ::RectOffset*>(offset->m_NativeValue))
+        return SidesOfRecord(*record);
+    return Sides{static_cast<float>(offset->get_left()), static_cast<float>(offset->get_right()),
+                 static_cast<float>(offset->get_top()), static_cast<float>(offset->get_bottom())};
+}
+
+const ::GUIStyle* StyleRecord(GUIStyle* style)
+{
+    return style != nullptr ? static_cast<const ::GUIStyle*>(style->m_NativeValue) : nullptr;
+}
+
+Sides PaddingOf(GUIStyle* style)
+{
+    if (const ::GUIStyle* record = StyleRecord(style))
+        return SidesOfRecord(record->m_Padding);
+    return SidesOf(style->get_padding());
+}
+
+Sides MarginOf(GUIStyle* style)
+{
+    if (const ::GUIStyle* record = StyleRecord(style))
+        return SidesOfRecord(record->m_Margin);
+    return SidesOf(style->get_margin());
+}
+
+// Halves to the even neighbour (the default rounding mode).
+float RoundEven(float value)
+{
+    return std::nearbyint(value);
+}
+
+float Clamp(float value, float min, float max)
+{
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
+    return value;
+}
+
+int32_t LayoutEventType()
+{
+    Event* current = Event::get_currentEvent();
+    if (current == nullptr)
+        RaiseNullReferenceException("There is no current event");
+    return current->get_type();
+}
+
+int32_t CurrentRawEventType()
+{
+    Event* current = Event::get_currentEvent();
+    return current != nullptr ? current->get_rawType() : -1;
+}
+
+GUIStyle* g_SpacerStyle = nullptr;
+LayoutCache* g_Current = nullptr;
+std::map<int32_t, LayoutCache*>* g_StoredLayouts = nullptr;
+std::map<int32_t, LayoutCache*>* g_StoredWindows = nullptr;
+
+void MarkLayoutRoots(scripthost::Tracer& tracer, void*)
+{
+    tracer.Mark(g_SpacerStyle);
+    tracer.Mark(g_Current);
+    for (auto* map : {g_StoredLayouts, g_StoredWindows})
+        if (map != nullptr)
+            for (const auto& entry : *map)
+                tracer.Mark(entry.second);
+}
+
+// The host's heap was reset: the caches went with it.
+void ForgetLayoutRoots(void*)
+{
+    g_SpacerStyle = nullptr;
+    g_Current = nullptr;
+    if (g_StoredLayouts != nullptr)
+        g_StoredLayouts->clear();
+    if (g_StoredWindows != nullptr)
+        g_StoredWindows->clear();
+}
+
+void EnsureLayoutRoots()
+{
+    if (g_StoredLayouts != nullptr)
+        return;
+    g_StoredLayouts = new std::map<int32_t, LayoutCache*>(); // outlives static destructors of callers
+    g_StoredWindows = new std::map<int32_t, LayoutCache*>();
+    scripthost::Heap::AddRootProvider(&MarkLayoutRoots, nullptr);
+    scripthost::Heap::AddResetHandler(&ForgetLayoutRoots, nullptr);
+}
+
+LayoutCache& Current()
+{
+    EnsureLayoutRoots();
+    if (g_Current == nullptr)
+        g_Current = LayoutCache::Create();
+    return *g_Current;
+}
+
+template <class T> T* NewOf()
+{
+    return static_cast<T*>(scripthost::Heap::NewObject(&scripthost::ClassOf<T>()));
+}
+
+const char* StretchMark(int32_t stretch)
+{
+    return stretch != 0 ? "+" : " ";
+}
+} // namespace
+
+// --- GUILayoutHint ---
+
+GUILayoutHint* GUILayoutHint::Create(int32_t kind, float value)
+{
+    GUILayoutHint* hint = NewOf<GUILayoutHint>();
+    hint->kind = kind;
+    hint->floatValue = value;
+    return hint;
+}
+
+GUILayoutHint* GUILayoutHint::CreateInteger(int32_t kind, int32_t value)
+{
+    GUILayoutHint* hint = NewOf<GUILayoutHint>();
+    hint->kind = kind;
+    hint->isInteger = true;
+    hint->intValue = value;
+    return hint;
+}
+
+float GUILayoutHint::FloatValue() const
+{
+    if (isInteger)
+        scripthost::RaiseCore("System", "InvalidCastException", "The layout hint's value is not a float");
+    return floatValue;
+}
+
+int32_t GUILayoutHint::IntValue() const
+{
+    if (!isInteger)
+        scripthost::RaiseCore("System", "InvalidCastException", "The layout hint's value is not an integer");
+    return intValue;
+}
+
+void GUILayoutHint::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutHint>& c)
+{
+    c.Field<&GUILayoutHint::kind>("kind");
+}
+
+GUILayoutHints* MakeLayoutHints(std::initializer_list<GUILayoutHint*> hints)
+{
+    auto* array = scripthost::NewArrayOf<GUILayoutHint*>(&scripthost::ClassOf<GUILayoutHint>(),
+                                                         static_cast<int32_t>(hints.size()));
+    int32_t i = 0;
+    for (GUILayoutHint* hint : hints)
+        (*array)[i++] = hint;
+    return array;
+}
+
+// --- GUILayoutItem ---
+
+int32_t GUILayoutItem::s_DescribeIndent = 0;
+
+GUILayoutItem* GUILayoutItem::Create(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle* style,
+                                     GUILayoutHints* hints)
+{
+    GUILayoutItem* item = NewOf<GUILayoutItem>();
+    item->Init(minWidth, maxWidth, minHeight, maxHeight, style);
+    if (hints != nullptr)
+        item->ApplyHints(hints);
+    return item;
+}
+
+void GUILayoutItem::Init(float minW, float maxW, float minH, float maxH, GUIStyle* itemStyle)
+{
+    minWidth = minW;
+    maxWidth = maxW;
+    minHeight = minH;
+    maxHeight = maxH;
+    rect = Rect(0.0f, 0.0f, 0.0f, 0.0f);
+    SetStyle(itemStyle != nullptr ? itemStyle : GUIStyle::get_noStyle());
+}
+
+void GUILayoutItem::SetStyle(GUIStyle* newStyle)
+{
+    style = newStyle;
+    TakeStyleSettings(newStyle);
+}
+
+void GUILayoutItem::TakeStyleSettings(GUIStyle* newStyle)
+{
+    if (const ::GUIStyle* record = StyleRecord(newStyle))
+    {
+        stretchWidth = record->m_FixedWidth == 0.0f && record->m_StretchWidth ? 1 : 0;
+        stretchHeight = record->m_FixedHeight == 0.0f && record->m_StretchHeight ? 1 : 0;
+    }
+    else
+    {
+        stretchWidth = newStyle->get_fixedWidth() == 0.0f && newStyle->get_stretchWidth() ? 1 : 0;
+        stretchHeight = newStyle->get_fixedHeight() == 0.0f && newStyle->get_stretchHeight() ? 1 : 0;
+    }
+    style = newStyle;
+}
+
+void GUILayoutItem::ApplyHints(GUILayoutHints* hints)
+{
+    if (hints == nullptr)
+        return;
+    for (int32_t i = 0; i < hints->GetLength(); ++i)
+    {
+        const GUILayoutHint* hint = (*hints)[i];
+        if (hint == nullptr)
+            continue;
+        switch (hint->kind)
+        {
+        case kHintFixedWidth:
+            minWidth = maxWidth = hint->FloatValue();
+            stretchWidth = 0;
+            break;
+        case kHintFixedHeight:
+            minHeight = maxHeight = hint->FloatValue();
+            stretchHeight = 0;
+            break;
+        case kHintMinWidth:
+            minWidth = hint->FloatValue();
+            if (maxWidth < minWidth)
+                maxWidth = minWidth;
+            break;
+        case kHintMaxWidth:
+            maxWidth = hint->FloatValue();
+            if (minWidth > maxWidth)
+                minWidth = maxWidth;
+            stretchWidth = 0;
+            break;
+        case kHintMinHeight:
+            minHeight = hint->FloatValue();
+            if (maxHeight < minHeight)
+                maxHeight = minHeight;
+            break;
+        case kHintMaxHeight:
+            maxHeight = hint->FloatValue();
+            if (minHeight > maxHeight)
+                minHeight = maxHeight;
+            stretchHeight = 0;
+            break;
+        case kHintStretchWidth:
+            stretchWidth = hint->IntValue();
+            break;
+        case kHintStretchHeight:
+            stretchHeight = hint->IntValue();
+            break;
+        default:
+            break;
+        }
+    }
+    if (maxWidth != 0.0f && maxWidth < minWidth)
+        maxWidth = minWidth;
+    if (maxHeight != 0.0f && maxHeight < minHeight)
+        maxHeight = minHeight;
+}
+
+void GUILayoutItem::PlaceHorizontally(float x, float width)
+{
+    rect.set_x(x);
+    rect.set_width(width);
+}
+
+void GUILayoutItem::PlaceVertically(float y, float height)
+{
+    rect.set_y(y);
+    rect.set_height(height);
+}
+
+RectOffset* GUILayoutItem::Margin()
+{
+    return style->get_margin();
+}
+
+bool GUILayoutItem::IsSpace()
+{
+    return style != nullptr && style == g_SpacerStyle;
+}
+
+core::string GUILayoutItem::DescribeItem()
+{
+    core::string text(static_cast<size_t>(std::max(0, s_DescribeIndent)), ' ');
+    scripthost::ManagedString* name = style != nullptr ? style->get_name() : nullptr;
+    text += style == nullptr ? "NULL" : (name != nullptr ? scripthost::StringToUtf8(name) : std::string()).c_str();
+    text += TextFormat::Format(" {0} x: {1}-{2}, y: {3}-{4}   -   W: {5}-{6}",
+                               {GetClass()->name.c_str(), rect.get_x(), rect.get_x() + rect.get_width(), rect.get_y(),
+                                rect.get_y() + rect.get_height(), minWidth, maxWidth});
+    text += StretchMark(stretchWidth);
+    text += TextFormat::Format(", H: {0}-{1}", {minHeight, maxHeight});
+    text += StretchMark(stretchHeight);
+    return text;
+}
+
+core::string GUILayoutItem::Describe()
+{
+    return DescribeItem();
+}
+
+void GUILayoutItem::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutItem>& c)
+{
+    using C = GUILayoutItem;
+    c.Field<&C::style>("style", scripthost::kFieldPrivate)
+        .Field<&C::minWidth>("minWidth")
+        .Field<&C::maxWidth>("maxWidth")
+        .Field<&C::minHeight>("minHeight")
+        .Field<&C::maxHeight>("maxHeight")
+        .Field<&C::rect>("rect")
+        .Field<&C::stretchWidth>("stretchWidth")
+        .Field<&C::stretchHeight>("stretchHeight");
+}
+
+// --- GUILayoutStack ---
+
+GUILayoutStack* GUILayoutStack::Create()
+{
+    GUILayoutStack* stack = NewOf<GUILayoutStack>();
+    stack->InitStack();
+    return stack;
+}
+
+void GUILayoutStack::InitStack()
+{
+    ownMargin = RectOffset::Create();
+    Init(0.0f, 0.0f, 0.0f, 0.0f, GUIStyle::get_noStyle());
+}
+
+void GUILayoutStack::TakeStyleSettings(GUIStyle* newStyle)
+{
+    GUILayoutItem::TakeStyleSettings(newStyle);
+    if (ownMargin == nullptr)
+        ownMargin = RectOffset::Create();
+    const Sides margin = MarginOf(newStyle);
+    ownMargin->set_left(static_cast<int32_t>(margin.left));
+    ownMargin->set_right(static_cast<int32_t>(margin.right));
+    ownMargin->set_top(static_cast<int32_t>(margin.top));
+    ownMargin->set_bottom(static_cast<int32_t>(margin.bottom));
+}
+
+void GUILayoutStack::ApplyHints(GUILayoutHints* hints)
+{
+    GUILayoutItem::ApplyHints(hints);
+    if (hints == nullptr)
+        return;
+    for (int32_t i = 0; i < hints->GetLength(); ++i)
+    {
+        const GUILayoutHint* hint = (*hints)[i];
+        if (hint == nullptr)
+            continue;
+        switch (hint->kind)
+        {
+        // Crossed: a width hint keeps padding in the height measurement, a height hint in the width one.
+        case kHintFixedWidth:
+        case kHintMinWidth:
+        case kHintMaxWidth:
+            keepHeightPadding = true;
+            break;
+        case kHintFixedHeight:
+        case kHintMinHeight:
+        case kHintMaxHeight:
+            keepWidthPadding = true;
+            break;
+        case kHintSpacing:
+            spacing = static_cast<float>(hint->IntValue());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+RectOffset* GUILayoutStack::Margin()
+{
+    return ownMargin;
+}
+
+void GUILayoutStack::Add(GUILayoutItem* item)
+{
+    items.push_back(item);
+}
+
+GUILayoutItem* GUILayoutStack::NextItem()
+{
+    const auto count = static_cast<int32_t>(items.size());
+    if (cursor >= count)
+        RaiseArgumentException("Getting control %d's position in a group with only %d controls when doing %d. "
+                               "The controls of this pass do not match those of the layout pass.",
+                               cursor, count, CurrentRawEventType());
+    return items[static_cast<size_t>(cursor++)];
+}
+
+void GUILayoutStack::MeasureWidth()
+{
+    StackMeasureWidth();
+}
+void GUILayoutStack::MeasureHeight()
+{
+    StackMeasureHeight();
+}
+void GUILayoutStack::PlaceHorizontally(float x, float width)
+{
+    StackPlaceHorizontally(x, width);
+}
+void GUILayoutStack::PlaceVertically(float y, float height)
+{
+    StackPlaceVertically(y, height);
+}
+
+namespace
+{
+// One axis of a stack's measurement and placement: the sides of an offset that lead and trail along it, the
+// item's size range, stretch, measurement and placement along it, and the stack's content range, stretch sum
+// and padding choice along it.
+struct LayoutAxis
+{
+    float Sides::*lead;
+    float Sides::*trail;
+    float GUILayoutItem::*minSize;
+    float GUILayoutItem::*maxSize;
+    int32_t GUILayoutItem::*stretch;
+    void (GUILayoutItem::*measure)();
+    void (GUILayoutItem::*place)(float, float);
+    float GUILayoutStack::*contentMin;
+    float GUILayoutStack::*contentMax;
+    int32_t GUILayoutStack::*stretchSum;
+    bool GUILayoutStack::*keepPadding;
+    void (RectOffset::*setLead)(int32_t);
+    void (RectOffset::*setTrail)(int32_t);
+    bool (GUIStyle::*styleStretches)();
+    float (GUIStyle::*fixedSize)();
+    // Across the stack the children's ranges are compared with their margins (widths) or without (heights).
+    bool crossWithMargins;
+};
+
+const LayoutAxis kHorizontalAxis{&Sides::left,
+                                 &Sides::right,
+                                 &GUILayoutItem::minWidth,
+                                 &GUILayoutItem::maxWidth,
+                                 &GUILayoutItem::stretchWidth,
+                                 &GUILayoutItem::MeasureWidth,
+                                 &GUILayoutItem::PlaceHorizontally,
+                                 &GUILayoutStack::contentMinWidth,
+                                 &GUILayoutStack::contentMaxWidth,
+                                 &GUILayoutStack::stretchSumX,
+                                 &GUILayoutStack::keepWidthPadding,
+                                 &RectOffset::set_left,
+                                 &RectOffset::set_right,
+                                 &GUIStyle::get_stretchWidth,
+                                 &GUIStyle::get_fixedWidth,
+                                 true};
+const LayoutAxis kVerticalAxis{&Sides::top,
+                               &Sides::bottom,
+                               &GUILayoutItem::minHeight,
+                               &GUILayoutItem::maxHeight,
+                               &GUILayoutItem::stretchHeight,
+                               &GUILayoutItem::MeasureHeight,
+                               &GUILayoutItem::PlaceVertically,
+                               &GUILayoutStack::contentMinHeight,
+                               &GUILayoutStack::contentMaxHeight,
+                               &GUILayoutStack::stretchSumY,
+                               &GUILayoutStack::keepHeightPadding,
+                               &RectOffset::set_top,
+                               &RectOffset::set_bottom,
+                               &GUIStyle::get_stretchHeight,
+                               &GUIStyle::get_fixedHeight,
+                               false};
+
+// Measures a stack along an axis: its children first, then their sum when the stack runs along it
+// (neighbouring margins merged) or their largest otherwise, with the outer margins taken as the stack's own
+// (the empty style) or merged into its padding; hints' fixed ranges and the style's fixed size win.
+void MeasureChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along)
+{
+    const Sides padding = PaddingOf(stack.style);
+    float& minSize = stack.*axis.minSize;
+    float& maxSize = stack.*axis.maxSize;
+    int32_t& stretch = stack.*axis.stretch;
+    if (stack.items.empty())
+    {
+        minSize = maxSize = padding.*axis.lead + padding.*axis.trail;
+        return;
+    }
+    float& contentMin = stack.*axis.contentMin;
+    float& contentMax = stack.*axis.contentMax;
+    int32_t& stretchSum = stack.*axis.stretchSum;
+    contentMin = 0.0f;
+    contentMax = 0.0f;
+    stretchSum = 0;
+    for (GUILayoutItem* child : stack.items)
+        (child->*axis.measure)();
+    float lead = 0.0f;
+    float trail = 0.0f;
+    if (along)
+    {
+        bool first = true;
+        float previousTrail = 0.0f;
+        for (GUILayoutItem* child : stack.items)
+        {
+            if (child->IsSpace())
+            {
+                contentMin += child->*axis.minSize;
+                contentMax += child->*axis.maxSize;
+                stretchSum += child->*axis.stretch;
+                continue;
+            }
+            const Sides margin = SidesOf(child->Margin());
+            const float merged = first ? 0.0f : std::max(margin.*axis.lead, previousTrail);
+            contentMin += child->*axis.minSize + stack.spacing + merged;
+            contentMax += child->*axis.maxSize + stack.spacing + merged;
+            previousTrail = margin.*axis.trail;
+            stretchSum += child->*axis.stretch;
+            first = false;
+        }
+        contentMin -= stack.spacing;
+        contentMax -= stack.spacing;
+        lead = SidesOf(stack.items.front()->Margin()).*axis.lead;
+        trail = previousTrail;
+    }
+    else
+    {
+        bool found = false;
+        for (GUILayoutItem* child : stack.items)
+        {
+            if (!child->IsSpace())
+            {
+                const Sides margin = SidesOf(child->Margin());
+                lead = found ? std::min(lead, margin.*axis.lead) : margin.*axis.lead;
+                trail = found ? std::min(trail, margin.*axis.trail) : margin.*axis.trail;
+                found = true;
+                const float margins = axis.crossWithMargins ? margin.*axis.lead + margin.*axis.trail : 0.0f;
+                contentMin = std::max(contentMin, child->*axis.minSize + margins);
+                contentMax = std::max(contentMax, child->*axis.maxSize + margins);
+            }
+            stretchSum += child->*axis.stretch;
+        }
+        if (axis.crossWithMargins)
+        {
+            contentMin -= lead + trail;
+            contentMax -= lead + trail;
+        }
+    }
+    float leadPadding = 0.0f;
+    float trailPadding = 0.0f;
+    if (stack.style == GUIStyle::get_noStyle() && !(stack.*axis.keepPadding))
+    {
+        (stack.ownMargin->*axis.setLead)(static_cast<int32_t>(lead));
+        (stack.ownMargin->*axis.setTrail)(static_cast<int32_t>(trail));
+    }
+    else
+    {
+        leadPadding = std::max(padding.*axis.lead, lead);
+        trailPadding = std::max(padding.*axis.trail, trail);
+    }
+    minSize = std::max(minSize, contentMin + leadPadding + trailPadding);
+    if (maxSize == 0.0f)
+    {
+        stretch += stretchSum + ((stack.style->*axis.styleStretches)() ? 1 : 0);
+        maxSize = contentMax + leadPadding + trailPadding;
+    }
+    else
+    {
+        stretch = 0;
+    }
+    maxSize = std::max(maxSize, minSize);
+    const float fixedSize = (stack.style->*axis.fixedSize)();
+    if (fixedSize != 0.0f)
+    {
+        minSize = maxSize = fixedSize;
+        stretch = 0;
+    }
+}
+
+// Places the children of a stack (which has some) along an axis: one after another when the stack runs
+// along it (sizes between their ranges by one common fraction, the rest shared by stretch, neighbouring
+// margins merged), each across the whole span otherwise.
+void PlaceChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along, float position, float size)
+{
+    const float contentMin = stack.*axis.contentMin;
+    const float contentMax = stack.*axis.contentMax;
+    const int32_t stretchSum = stack.*axis.stretchSum;
+    const Sides padding = PaddingOf(stack.style);
+    const bool styled = stack.style != GUIStyle::get_noStyle();
+    if (along)
+    {
+        if (styled)
+        {
+            const float lead = std::max(padding.*axis.lead, SidesOf(stack.items.front()->Margin()).*axis.lead);
+            const float trail = std::max(padding.*axis.trail, SidesOf(stack.items.back()->Margin()).*axis.trail);
+            position += lead;
+            size -= lead + trail;
+        }
+        const float available = size - stack.spacing * static_cast<float>(static_cast<int32_t>(stack.items.size()) - 1);
+        float t = 0.0f;
+        if (contentMin != contentMax)
+            t = std::clamp((available - contentMin) / (contentMax - contentMin), 0.0f, 1.0f);
+        float extra = 0.0f;
+        if (available > contentMax && stretchSum > 0)
+            extra = (available - contentMax) / static_cast<float>(stretchSum);
+        bool first = true;
+        float previousTrail = 0.0f;
+        for (GUILayoutItem* child : stack.items)
+        {
+            const float childMin = child->*axis.minSize;
+            const float extent =
+                childMin + (child->*axis.maxSize - childMin) * t + extra * static_cast<float>(child->*axis.stretch);
+            if (!child->IsSpace())
+            {
+                const Sides margin = SidesOf(child->Margin());
+                position += first ? 0.0f : std::max(margin.*axis.lead, previousTrail);
+                previousTrail = margin.*axis.trail;
+                first = false;
+            }
+            (child->*axis.place)(RoundEven(position), RoundEven(extent));
+            position += extent + stack.spacing;
+        }
+        return;
+    }
+    const Sides own = SidesOf(stack.ownMargin);
+    for (GUILayoutItem* child : stack.items)
+    {
+        const Sides margin = SidesOf(child->Margin());
+        float childPosition = 0.0f;
+        float childSize = 0.0f;
+        if (!styled)
+        {
+            childPosition = position - own.*axis.lead + margin.*axis.lead;
+            childSize = size + own.*axis.lead + own.*axis.trail - (margin.*axis.lead + margin.*axis.trail);
+        }
+        else
+        {
+            const float lead = std::max(margin.*axis.lead, padding.*axis.lead);
+            childPosition = position + lead;
+            childSize = size - std::max(margin.*axis.trail, padding.*axis.trail) - lead;
+        }
+        if (child->*axis.stretch == 0)
+            childSize = Clamp(childSize, child->*axis.minSize, child->*axis.maxSize);
+        (child->*axis.place)(childPosition, childSize);
+    }
+}
+} // namespace
+
+void GUILayoutStack::StackMeasureWidth()
+{
+    MeasureChildren(*this, kHorizontalAxis, !vertical);
+}
+
+void GUILayoutStack::StackMeasureHeight()
+{
+    MeasureChildren(*this, kVerticalAxis, vertical);
+}
+
+void GUILayoutStack::StackPlaceHorizontally(float x, float width)
+{
+    GUILayoutItem::PlaceHorizontally(x, width);
+    if (items.empty())
+        return;
+    if (resetPosition)
+        x = 0.0f;
+    PlaceChildren(*this, kHorizontalAxis, !vertical, x, width);
+}
+
+void GUILayoutStack::StackPlaceVertically(float y, float height)
+{
+    GUILayoutItem::PlaceVertically(y, height);
+    if (items.empty())
+        return;
+    if (resetPosition)
+        y = 0.0f;
+    PlaceChildren(*this, kVerticalAxis, vertical, y, height);
+}
+
+core::string GUILayoutStack::Describe()
+{
+    core::string text = DescribeItem();
+    text += TextFormat::Format(" Content min height: {0} {\n", {contentMinHeight});
+    s_DescribeIndent += 4;
+    for (GUILayoutItem* child : items)
+        text += child->Describe() + "\n";
+    s_DescribeIndent -= 4;
+    text += core::string(static_cast<size_t>(std::max(0, s_DescribeIndent)), ' ') + "}";
+    return text;
+}
+
+void GUILayoutStack::TraceExtraReferences(scripthost::Tracer& tracer)
+{
+    GUILayoutItem::TraceExtraReferences(tracer);
+    for (GUILayoutItem* child : items)
+        tracer.Mark(child);
+}
+
+void GUILayoutStack::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutStack>& c)
+{
+    using C = GUILayoutStack;
+    c.Field<&C::ownMargin>("ownMargin", scripthost::kFieldPrivate)
+        .Field<&C::vertical>("vertical")
+        .Field<&C::resetPosition>("resetPosition")
+        .Field<&C::spacing>("spacing")
+        .Field<&C::isWindow>("isWindow")
+        .Field<&C::windowId>("windowId");
+}
+
+// --- GUILayoutWrappedItem ---
+
+GUILayoutWrappedItem* GUILayoutWrappedItem::Create(GUIStyle* style, GUIContent* content, GUILayoutHints* hints)
+{
+    GUILayoutWrappedItem* item = NewOf<GUILayoutWrappedItem>();
+    item->Init(0.0f, 0.0f, 0.0f, 0.0f, style);
+    item->content = GUIContent::Create(content);
+    item->ApplyHints(hints);
+    item->forcedMinHeight = item->minHeight;
+    item->forcedMaxHeight = item->maxHeight;
+    return item;
+}
+
+void GUILayoutWrappedItem::MeasureWidth()
+{
+    if (minWidth != 0.0f && maxWidth != 0.0f)
+        return;
+    float measuredMin = 0.0f;
+    float measuredMax = 0.0f;
+    style->CalcMinMaxWidth(content, &measuredMin, &measuredMax);
+    if (minWidth == 0.0f)
+        minWidth = measuredMin;
+    if (maxWidth == 0.0f)
+        maxWidth = measuredMax;
+}
+
+void GUILayoutWrappedItem::MeasureHeight()
+{
+    if (forcedMinHeight != 0.0f && forcedMaxHeight != 0.0f)
+        return;
+    const float h = style->CalcHeight(content, rect.get_width());
+    minHeight = forcedMinHeight != 0.0f ? forcedMinHeight : h;
+    maxHeight = forcedMaxHeight != 0.0f ? forcedMaxHeight : h;
+}
+
+void GUILayoutWrappedItem::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutWrappedItem>& c)
+{
+    c.Field<&GUILayoutWrappedItem::content>("content", scripthost::kFieldPrivate);
+}
+
+// --- GUILayoutScrollStack ---
+
+GUILayoutScrollStack* GUILayoutScrollStack::Create()
+{
+    GUILayoutScrollStack* stack = NewOf<GUILayoutScrollStack>();
+    stack->InitStack();
+    return stack;
+}
+
+namespace
+{
+// The room a scroll bar takes across the view: its fixed width and left margin (vertical bar) or its fixed
+// height and top margin (horizontal bar).
+float BarRoom(GUIStyle* bar, bool vertical)
+{
+    if (vertical)
+        return bar->get_fixedWidth() + static_cast<float>(bar->get_margin()->get_left());
+    return bar->get_fixedHeight() + static_cast<float>(bar->get_margin()->get_top());
+}
+
+// A scrolling view asks its parent for little (at most 32 pixels) while its content keeps its own size;
+// hints still set the range.
+void AskLittle(float& minSize, float& maxSize, int32_t& stretch, float hintMin, float hintMax)
+{
+    if (minSize > 32.0f)
+        minSize = 32.0f;
+    if (hintMin != 0.0f)
+        minSize = hintMin;
+    if (hintMax != 0.0f)
+    {
+        maxSize = hintMax;
+        stretch = 0;
+    }
+}
+} // namespace
+
+void GUILayoutScrollStack::MeasureWidth()
+{
+    const float hintMin = minWidth;
+    const float hintMax = maxWidth;
+    if (allowHorizontalScroll)
+        minWidth = maxWidth = 0.0f;
+    StackMeasureWidth();
+    measuredMinWidth = minWidth;
+    measuredMaxWidth = maxWidth;
+    if (allowHorizontalScroll)
+        AskLittle(minWidth, maxWidth, stretchWidth, hintMin, hintMax);
+}
+
+void GUILayoutScrollStack::PlaceHorizontally(float x, float width)
+{
+    float available = width;
+    if (needsVerticalBar && verticalBarStyle != nullptr)
+        available -= BarRoom(verticalBarStyle, true);
+    if (!allowHorizontalScroll || measuredMinWidth <= available)
+    {
+        needsHorizontalBar = false;
+        if (allowHorizontalScroll)
+        {
+            minWidth = measuredMinWidth;
+            maxWidth = measuredMaxWidth;
+        }
+        StackPlaceHorizontally(x, available);
+        rect.set_width(width);
+        clientWidth = available;
+        return;
+    }
+    needsHorizontalBar = true;
+    minWidth = measuredMinWidth;
+    maxWidth = measuredMaxWidth;
+    StackPlaceHorizontally(x, measuredMinWidth);
+    rect.set_width(width);
+    clientWidth = measuredMinWidth;
+}
+
+void GUILayoutScrollStack::MeasureHeight()
+{
+    const float hintMin = minHeight;
+    const float hintMax = maxHeight;
+    if (allowVerticalScroll)
+        minHeight = maxHeight = 0.0f;
+    StackMeasureHeight();
+    measuredMinHeight = minHeight;
+    measuredMaxHeight = maxHeight;
+    if (needsHorizontalBar && horizontalBarStyle != nullptr)
+    {
+        const float room = BarRoom(horizontalBarStyle, false);
+        minHeight += room;
+        maxHeight += room;
+    }
+    if (allowVerticalScroll)
+        AskLittle(minHeight, maxHeight, stretchHeight, hintMin, hintMax);
+}
+
+void GUILayoutScrollStack::PlaceVertically(float y, float height)
+{
+    float available = height;
+    if (needsHorizontalBar && horizontalBarStyle != nullptr)
+        available -= BarRoom(horizontalBarStyle, false);
+    if (allowVerticalScroll && available < measuredMinHeight)
+    {
+        if (!needsHorizontalBar && !needsVerticalBar)
+        {
+            // The vertical bar will take room: the content is placed and measured again at the narrower width.
+            float barRoom = 0.0f;
+            if (verticalBarStyle != nullptr)
+                barRoom = BarRoom(verticalBarStyle, true);
+            clientWidth = std::max(rect.get_width() - barRoom, measuredMinWidth);
+            const float width = rect.get_width();
+            PlaceHorizontally(rect.get_x(), clientWidth);
+            MeasureHeight();
+            rect.set_width(width);
+        }
+        const float keptMin = minHeight;
+        const float keptMax = maxHeight;
+        minHeight = measuredMinHeight;
+        maxHeight = measuredMaxHeight;
+        StackPlaceVertically(y, measuredMinHeight);
+        minHeight = keptMin;
+        maxHeight = keptMax;
+        rect.set_height(height);
+        clientHeight = measuredMinHeight;
+        return;
+    }
+    if (allowVerticalScroll)
+    {
+        minHeight = measuredMinHeight;
+        maxHeight = measuredMaxHeight;
+    }
+    StackPlaceVertically(y, available);
+    rect.set_height(height);
+    clientHeight = available;
+}
+
+void GUILayoutScrollStack::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutScrollStack>& c)
+{
+    using C = GUILayoutScrollStack;
+    c.Field<&C::horizontalBarStyle>("horizontalBarStyle", scripthost::kFieldPrivate)
+        .Field<&C::verticalBarStyle>("verticalBarStyle", scripthost::kFieldPrivate)
+        .Field<&C::clientWidth>("clientWidth")
+        .Field<&C::clientHeight>("clientHeight")
+        .Field<&C::needsHorizontalBar>("needsHorizontalBar")
+        .Field<&C::needsVerticalBar>("needsVerticalBar");
+}
+
+// --- LayoutCache ---
+
+LayoutCache* LayoutCache::Create()
+{
+    LayoutCache* cache = NewOf<LayoutCache>();
+    cache->topStack = GUILayoutStack::Create();
+    cache->stackChain.push_back(cache->topStack);
+    cache->areaStacks = GUILayoutStack::Create();
+    return cache;
+}
+
+GUILayoutStack* LayoutCache::PopChain()
+{
+    if (stackChain.empty())
+        scripthost::RaiseCore("System", "InvalidOperationException", "Stack empty.");
+    GUILayoutStack* top = stackChain.back();
+    stackChain.pop_back();
+    return top;
+}
+
+GUILayoutStack* LayoutCache::PeekChain()
+{
+    if (stackChain.empty())
+        scripthost::RaiseCore("System", "InvalidOperationException", "Stack empty.");
+    return stackChain.back();
+}
+
+void LayoutCache::TraceExtraReferences(scripthost::Tracer& tracer)
+{
+    scripthost::ManagedObject::TraceExtraReferences(tracer);
+    tracer.Mark(topStack);
+    tracer.Mark(areaStacks);
+    for (GUILayoutStack* stack : stackChain)
+        tracer.Mark(stack);
+}
+
+// --- GUILayoutUtility ---
+
+LayoutCache* GUILayoutUtility::get_current()
+{
+    return &Current();
+}
+
+LayoutCache* GUILayoutUtility::SelectCache(int32_t id, bool isWindow)
+{
+    LayoutCache& current = Current();
+    std::map<int32_t, LayoutCache*>& map = isWindow ? *g_StoredWindows : *g_StoredLayouts;
+    LayoutCache*& cache = map[id];
+    if (cache == nullptr)
+        cache = LayoutCache::Create();
+    current.topStack = cache->topStack;
+    current.stackChain = cache->stackChain;
+    current.areaStacks = cache->areaStacks;
+    return cache;
+}
+
+namespace
+{
+// The layout pass starts a new tree in both the cache and the working record; other passes read the cache's.
+void StartPass(LayoutCache* cache, GUILayoutStack* root)
+{
+    LayoutCache& current = Current();
+    if (root != nullptr)
+    {
+        cache->topStack = root;
+        cache->stackChain.clear();
+        cache->stackChain.push_back(root);
+        cache->areaStacks = GUILayoutStack::Create();
+    }
+    current.topStack = cache->topStack;
+    current.stackChain = cache->stackChain;
+    current.areaStacks = cache->areaStacks;
+}
+} // namespace
+
+void GUILayoutUtility::BeginPass(int32_t ownerId)
+{
+    LayoutCache* cache = SelectCache(ownerId, false);
+    StartPass(cache, LayoutEventType() == kLayoutPassEvent ? GUILayoutStack::Create() : nullptr);
+}
+
+void GUILayoutUtility::BeginWindowPass(int32_t windowId, GUIStyle* style, GUILayoutHints* hints)
+{
+    LayoutCache* cache = SelectCache(windowId, true);
+    GUILayoutStack* root = nullptr;
+    if (LayoutEventType() == kLayoutPassEvent)
+    {
+        root = GUILayoutStack::Create();
+        root->SetStyle(style != nullptr ? style : GUIStyle::get_noStyle());
+        root->windowId = windowId;
+        if (hints != nullptr)
+            root->ApplyHints(hints);
+    }
+    StartPass(cache, root);
+}
+
+void GUILayoutUtility::RunLayout()
+{
+    LayoutCache& current = Current();
+    GUILayoutStack* root = current.topStack;
+    if (root->windowId == -1)
+    {
+        root->MeasureWidth();
+        root->PlaceHorizontally(0.0f, std::min(static_cast<float>(Screen::get_width()), root->maxWidth));
+        root->MeasureHeight();
+        root->PlaceVertically(0.0f, std::min(static_cast<float>(Screen::get_height()), root->maxHeight));
+    }
+    else
+    {
+        LayoutSingleStack(root);
+    }
+    LayoutAreas(current.areaStacks);
+}
+
+void GUILayoutUtility::RunLayoutFullScreen()
+{
+    LayoutCache& current = Current();
+    GUILayoutStack* root = current.topStack;
+    root->MeasureWidth();
+    root->PlaceHorizontally(0.0f, static_cast<float>(Screen::get_width()));
+    root->MeasureHeight();
+    root->PlaceVertically(0.0f, static_cast<float>(Screen::get_height()));
+    LayoutAreas(current.areaStacks);
+}
+
+void GUILayoutUtility::LayoutAreas(GUILayoutStack* holder)
+{
+    for (GUILayoutItem* child : holder->items)
+    {
+        auto* stack = dynamic_cast<GUILayoutStack*>(child);
+        if (stack == nullptr)
+            scripthost::RaiseCore("System", "InvalidCastException", "An area holds an item that is not a stack");
+        LayoutSingleStack(stack);
+    }
+    holder->ResetCursor();
+}
+
+void GUILayoutUtility::LayoutSingleStack(GUILayoutStack* stack)
+{
+    if (!stack->isWindow)
+    {
+        const float w0 = stack->minWidth;
+        const float w1 = stack->maxWidth;
+        stack->MeasureWidth();
+        stack->PlaceHorizontally(stack->rect.get_x(), Clamp(stack->maxWidth, w0, w1));
+        const float h0 = stack->minHeight;
+        const float h1 = stack->maxHeight;
+        stack->MeasureHeight();
+        stack->PlaceVertically(stack->rect.get_y(), Clamp(stack->maxHeight, h0, h1));
+        return;
+    }
+    stack->MeasureWidth();
+    const Rect window = Internal_GetWindowRect(stack->windowId);
+    stack->PlaceHorizontally(window.get_x(), Clamp(window.get_width(), stack->minWidth, stack->maxWidth));
+    stack->MeasureHeight();
+    stack->PlaceVertically(window.get_y(), Clamp(window.get_height(), stack->minHeight, stack->maxHeight));
+    Internal_MoveWindow(stack->windowId, stack->rect);
+}
+
+GUILayoutStack* GUILayoutUtility::CreateStackOfType(const scripthost::HostClass* kind)
+{
+    if (kind == nullptr || !kind->IsSubclassOf(&scripthost::ClassOf<GUILayoutStack>(), false))
+        RaiseArgumentException("The stack kind must be GUILayoutStack or a class derived from it");
+    auto* stack = dynamic_cast<GUILayoutStack*>(scripthost::Heap::NewObject(kind));
+    if (stack == nullptr)
+        RaiseArgumentException("The stack kind must be GUILayoutStack or a class derived from it");
+    stack->InitStack();
+    return stack;
+}
+
+namespace
+{
+GUILayoutStack* OpenStack(GUILayoutStack* parent, GUIStyle* style, GUILayoutHints* hints,
+                          const scripthost::HostClass* kind)
+{
+    const int32_t type = LayoutEventType();
+    GUILayoutStack* stack = nullptr;
+    if (type == kLayoutPassEvent || type == kUsedEvent)
+    {
+        stack = GUILayoutUtility::CreateStackOfType(kind);
+        stack->SetStyle(style != nullptr ? style : GUIStyle::get_noStyle());
+        if (hints != nullptr)
+            stack->ApplyHints(hints);
+        parent->Add(stack);
+    }
+    else
+    {
+        stack = dynamic_cast<GUILayoutStack*>(parent->NextItem());
+        if (stack == nullptr)
+            RaiseArgumentException("GUILayout: the layout stack does not match the layout pass when doing %s",
+                                   EventTypeToString(type).c_str());
+        stack->ResetCursor();
+    }
+    LayoutCache& current = Current();
+    current.stackChain.push_back(stack);
+    current.topStack = stack;
+    return stack;
+}
+} // namespace
+
+GUILayoutStack* GUILayoutUtility::BeginStack(GUIStyle* style, GUILayoutHints* hints, const scripthost::HostClass* kind)
+{
+    return OpenStack(Current().topStack, style, hints, kind);
+}
+
+GUILayoutStack* GUILayoutUtility::BeginAreaStack(GUIStyle* style, const scripthost::HostClass* kind)
+{
+    return OpenStack(Current().areaStacks, style, nullptr, kind);
+}
+
+// The root stays on the chain: closing it raises the empty-stack error before anything is popped, so the
+// owner's tree is still there for the rest of the event.
+void GUILayoutUtility::EndStack()
+{
+    LayoutCache& current = Current();
+    if (current.stackChain.size() <= 1)
+        scripthost::RaiseCore("System", "InvalidOperationException", "Stack empty.");
+    current.PopChain();
+    current.topStack = current.PeekChain();
+}
+
+Rect GUILayoutUtility::RequestRect(GUIContent* content, GUIStyle* style, GUILayoutHints* hints)
+{
+    GUIUtility::RequireGUIPass();
+    const int32_t type = LayoutEventType();
+    if (type == kLayoutPassEvent)
+    {
+        if (style == nullptr)
+            style = GUIStyle::get_noStyle();
+        if (style->get_heightDependsOnWidth())
+        {
+            Current().topStack->Add(GUILayoutWrappedItem::Create(style, content, hints));
+        }
+        else
+        {
+            const Vector2 size = style->CalcSize(content);
+            Current().topStack->Add(GUILayoutItem::Create(size.x, size.x, size.y, size.y, style, hints));
+        }
+        return get_placeholderRect();
+    }
+    if (type == kUsedEvent)
+        return get_placeholderRect();
+    return Current().topStack->NextItem()->rect;
+}
+
+Rect GUILayoutUtility::RequestRect(float width, float height, GUIStyle* style, GUILayoutHints* hints)
+{
+    return RequestRectRange(width, width, height, height, style, hints);
+}
+
+Rect GUILayoutUtility::RequestRectRange(float minWidth, float maxWidth, float minHeight, float maxHeight,
+                                        GUIStyle* style, GUILayoutHints* hints)
+{
+    const int32_t type = LayoutEventType();
+    if (type == kLayoutPassEvent)
+    {
+        Current().topStack->Add(GUILayoutItem::Create(minWidth, maxWidth, minHeight, maxHeight, style, hints));
+        return get_placeholderRect();
+    }
+    if (type == kUsedEvent)
+        return get_placeholderRect();
+    return Current().topStack->NextItem()->rect;
+}
+
+GUIStyle* GUILayoutUtility::get_spacerStyle()
+{
+    EnsureLayoutRoots();
+    if (g_SpacerStyle == nullptr)
+        g_SpacerStyle = GUIStyle::Create();
+    g_SpacerStyle->set_stretchWidth(false);
+    return g_SpacerStyle;
+}
+
+Rect GUILayoutUtility::Internal_GetWindowRect(int32_t windowId)
+{
+    return s_GetWindowRect(windowId);
+}
+
+void GUILayoutUtility::Internal_MoveWindow(int32_t windowId, Rect rect)
+{
+    s_MoveWindow(windowId, &rect);
+}
+
+void GUILayoutUtility::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutUtility>& c)
+{
+    using C = GUILayoutUtility;
+    using ByContent = Rect (*)(GUIContent*, GUIStyle*, GUILayoutHints*);
+    using BySize = Rect (*)(float, float, GUIStyle*, GUILayoutHints*);
+    c.Method<&C::BeginPass>("BeginPass")
+        .Method<&C::RunLayout>("RunLayout")
+        .Method<&C::RunLayoutFullScreen>("RunLayoutFullScreen")
+        .Method<&C::EndStack>("EndStack")
+        .Method<static_cast<ByContent>(&C::RequestRect)>("RequestRect")
+        .Method<static_cast<BySize>(&C::RequestRect)>("RequestRect")
+        .Method<&C::RequestRectRange>("RequestRectRange")
+        .Method<&C::get_spacerStyle>("get_spacerStyle")
+        .Method<&C::Internal_GetWindowRect>("Internal_GetWindowRect")
+        .Method<&C::Internal_MoveWindow>("Internal_MoveWindow");
+}
+
+void DeclareGUILayoutClasses(scripthost::ModuleBuilder& m)
+{
+    m.Class<GUILayoutHint>();
+    m.Class<GUILayoutItem>();
+    m.Class<GUILayoutStack>();
+    m.Class<GUILayoutWrappedItem>();
+    m.Class<GUILayoutScrollStack>();
+    m.Class<LayoutCache>();
+    auto utility = m.Declaration<GUILayoutUtility>("ZorvaEngine", "GUILayoutUtility",
+                                                   &scripthost::ClassOf<scripthost::ManagedObject>(),
+                                                   scripthost::kClassAbstract | scripthost::kClassSealed);
+    GUILayoutUtility::DeclareScriptMembers(utility);
+}
+} // namespace ZorvaEngine

@@ -1,0 +1,75 @@
+// The immediate-mode GUI sample in the shipped program's process: started from its bundle as
+// `ZORVA_BUNDLE_PATH=<bundle> ./run` starts it (the headless shell on Mesa's OpenGL ES 2.0, a manual clock of
+// one sixtieth of a second per frame), its behaviour's OnGUI runs in every GUI pass of the player loop with the
+// built-in skin. Scripted touches press and release the push button (one click), hold the hold button for ten
+// frames and turn the toggle on; the frame after them is held against References/imgui.png
+// (EngineSampleTests.cpp says how to rewrite the references).
+
+#include "Classes/ZorvaAppController.h"
+#include "Platform/Clock/ManualClock.h"
+#include "Runtime/Serialize/Player/Screenshot.h"
+#include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
+#include "Tests/Classes/ShellTestBundle.h"
+#include "Tests/Game/Play/PlaySessionSupport.h"
+#include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+#include "Tests/Support/ReferenceImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace enginesamples
+{
+// Shared with the other samples' cases (EngineSampleTests.cpp).
+ShellTestBundle SampleBundle(const char* name);
+} // namespace enginesamples
+
+namespace
+{
+using namespace enginesamples;
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+TEST(IMGUISampleTest, TouchesClickThePushButtonOnceHoldTheHoldButtonAndTurnTheToggleOn)
+{
+    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
+    const ShellTestBundle sample = SampleBundle("IMGUI");
+    ASSERT_FALSE(sample.bundle.empty()) << "the content builder program failed";
+    ASSERT_TRUE(std::filesystem::exists(sample.bundle + "/Data/mainData")) << sample.bundle;
+    StartShellProcess(sample);
+
+    // Push at (40, 90, 150, 40), Hold at (40, 150, 150, 40), Toggle at (40, 210, 150, 18), in window pixels.
+    const char* const script = "10:touch-began 1 100 110;12:touch-ended 1 100 110;"
+                               "16:touch-began 1 100 170;26:touch-ended 1 100 170;"
+                               "30:touch-began 1 60 219;32:touch-ended 1 60 219";
+    constexpr long long kShotTick = 40;
+    ManualClock clock(100.0);
+    ScopedClockSource clockScope(clock);
+    ScopedConsoleCapture capture;
+    ZorvaAppController controller;
+    RunClockedFrames(controller, "800x450", kShotTick + 4, script, clock, 1.0 / 60.0,
+                     [&](long long tick)
+                     {
+                         if (tick == kShotTick)
+                             RequestScreenshot("imgui.png", 0);
+                     });
+    WaitForScreenshotWriter();
+    const std::string console = capture.GetText();
+
+    EXPECT_EQ(1u, Count(console, "IMGUI sample: Push clicked (1)")) << console;
+    EXPECT_EQ(0u, Count(console, "IMGUI sample: Push clicked (2)"));
+    EXPECT_EQ(1u, Count(console, "IMGUI sample: toggle on")) << console;
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+    EXPECT_EQ("",
+              CompareWithReferenceImage(sample.home + "/Documents/imgui.png", ZORVA_SAMPLE_REFERENCE_FOLDER, "imgui"));
+}
+} // namespace

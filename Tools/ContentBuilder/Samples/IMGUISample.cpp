@@ -1,0 +1,43 @@
+// The immediate-mode GUI sample (Samples/IMGUI.app): the script-side GUI, which the game does not draw. A camera
+// clears the screen to a dark slate, and the behaviour SampleIMGUIPanel (Tools/Samples/IMGUISampleBehaviours.h)
+// draws its controls over it in OnGUI with the built-in skin "GameSkin/GameSkin.guiskin": a box of placed
+// controls (label, push, hold and toggle buttons) and an area of rows and columns placed by the layout engine.
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/Samples/SampleBundle.h"
+#include "Tools/ContentBuilder/Samples/SampleContent.h"
+
+namespace
+{
+constexpr uint16_t kMainCameraTag = 5;
+
+bool Fail(core::string* error, const char* reason)
+{
+    if (error != nullptr)
+        *error = reason;
+    return false;
+}
+} // namespace
+
+bool BuildIMGUISample(SampleContext& context, core::string* error)
+{
+    SampleScene scene(context);
+    GameObject* cameraObject = scene.NewObject("Main Camera", Vector3f(0.0f, 0.0f, -10.0f));
+    auto* camera = scene.Session().Create<Camera>();
+    if (cameraObject == nullptr || camera == nullptr)
+        return Fail(error, "the camera cannot be made");
+    cameraObject->SetTag(kMainCameraTag);
+    camera->StoreClearMode(kClearSolidColor);
+    camera->StoreBackdropColour(ColorRGBAf(0.16f, 0.19f, 0.23f, 1.0f));
+    scene.AddComponent(*cameraObject, *camera);
+    scene.Finish(*cameraObject);
+
+    GameObject* panel = scene.NewObject("IMGUI Panel", Vector3f(0.0f, 0.0f, 0.0f));
+    if (panel == nullptr || !scene.AddBehaviour(*panel, "SampleIMGUIPanel"))
+        return Fail(error, "the panel's behaviour cannot be made");
+    scene.Finish(*panel);
+    return true;
+}

@@ -1,0 +1,143 @@
+#include "Tools/Samples/IMGUISampleBehaviours.h"
+
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/IMGUI/ScriptSide/Event.h"
+#include "Runtime/IMGUI/ScriptSide/GUI.h"
+#include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayout.h"
+#include "Runtime/IMGUI/ScriptSide/GUISkin.h"
+#include "Runtime/ScriptInterface/Debug.h"
+#include "Runtime/ScriptInterface/GUIStyleAPI.h"
+
+#include <string>
+
+namespace
+{
+using ZorvaEngine::GUI;
+using ZorvaEngine::GUIContent;
+using ZorvaEngine::GUILayoutStack;
+using ZorvaEngine::GUILayoutUtility;
+using ZorvaEngine::GUISkin;
+using ZorvaEngine::Rect;
+
+constexpr int32_t kLayoutPass = 8;
+constexpr int32_t kRepaintPass = 7;
+
+// The placed controls' box and the laid-out area, in GUI pixels of the 800 x 450 window the test uses.
+const Rect kControlsBox(20.0f, 20.0f, 360.0f, 410.0f);
+const Rect kAreaRect(420.0f, 20.0f, 360.0f, 410.0f);
+
+scripthost::ManagedString* S(const std::string& text)
+{
+    return scripthost::NewStringFromUtf8(text);
+}
+
+int32_t PassType()
+{
+    ZorvaEngine::Event* current = ZorvaEngine::Event::get_currentEvent();
+    return current != nullptr ? current->get_type() : -1;
+}
+
+const scripthost::HostClass* StackKind()
+{
+    return &scripthost::ClassOf<GUILayoutStack>();
+}
+
+// A content-sized cell of the style in the current stack, and its rectangle in this pass.
+Rect Cell(const char* text, ZorvaEngine::GUIStyle* style)
+{
+    return GUILayoutUtility::RequestRect(GUIContent::TempText(S(text)), style, nullptr);
+}
+} // namespace
+
+void SampleIMGUIPanel::OnGUI()
+{
+    PlacedControls();
+    LaidOutControls();
+}
+
+void SampleIMGUIPanel::PlacedControls()
+{
+    GUI::DrawBox(kControlsBox, S("Placed controls"));
+    GUI::DrawLabel(Rect(40.0f, 50.0f, 320.0f, 24.0f), S("A label in the skin's label style"));
+
+    if (GUI::PushButton(Rect(40.0f, 90.0f, 150.0f, 40.0f), S("Push")))
+    {
+        ++m_Clicks;
+        ZorvaEngine::Debug::Log("IMGUI sample: Push clicked (" + std::to_string(m_Clicks) + ")");
+    }
+    GUI::DrawLabel(Rect(200.0f, 98.0f, 170.0f, 24.0f), S("Clicks: " + std::to_string(m_Clicks)));
+
+    if (GUI::HoldButton(Rect(40.0f, 150.0f, 150.0f, 40.0f), S("Hold")) && PassType() == kRepaintPass)
+        ++m_HeldRepaints;
+    GUI::DrawLabel(Rect(200.0f, 158.0f, 170.0f, 24.0f), S("Held for " + std::to_string(m_HeldRepaints) + " frames"));
+
+    const bool toggled = GUI::ToggleControl(Rect(40.0f, 210.0f, 150.0f, 18.0f), m_Toggle, S("Toggle"));
+    if (toggled != m_Toggle)
+    {
+        m_Toggle = toggled;
+        ZorvaEngine::Debug::Log(std::string("IMGUI sample: toggle ") + (m_Toggle ? "on" : "off"));
+    }
+    GUI::DrawLabel(Rect(200.0f, 207.0f, 170.0f, 24.0f), S(m_Toggle ? "The toggle is on" : "The toggle is off"));
+}
+
+void SampleIMGUIPanel::LaidOutControls()
+{
+    GUISkin* skin = GUI::get_skin();
+    GUILayoutStack* area = GUILayoutUtility::BeginAreaStack(skin->get_boxStyle(), StackKind());
+    if (PassType() == kLayoutPass)
+    {
+        // An area keeps its own rectangle: its measured size is clamped to it.
+        area->rect = Rect(kAreaRect.get_x(), kAreaRect.get_y(), 0.0f, 0.0f);
+        area->minWidth = area->maxWidth = kAreaRect.get_width();
+        area->minHeight = area->maxHeight = kAreaRect.get_height();
+    }
+    else
+    {
+        GUI::DrawBox(area->rect, S("Rows and columns"));
+    }
+    // Room for the box's title.
+    GUILayoutUtility::RequestRect(0.0f, 16.0f, GUILayoutUtility::get_spacerStyle(), nullptr);
+
+    const Rect title = Cell("Laid out by the layout engine", skin->get_labelStyle());
+    GUI::DrawLabel(title, S("Laid out by the layout engine"));
+
+    static const char* const kRowNames[3] = {"One", "Two", "Three"};
+    GUILayoutUtility::BeginStack(nullptr, nullptr, StackKind())->vertical = false;
+    for (int i = 0; i < 3; ++i)
+    {
+        const Rect cell = Cell(kRowNames[i], skin->get_buttonStyle());
+        if (GUI::PushButton(cell, S(kRowNames[i])))
+        {
+            ++m_RowClicks[i];
+            ZorvaEngine::Debug::Log(std::string("IMGUI sample: ") + kRowNames[i] + " clicked (" +
+                                    std::to_string(m_RowClicks[i]) + ")");
+        }
+    }
+    GUILayoutUtility::EndStack();
+
+    GUILayoutUtility::BeginStack(nullptr, nullptr, StackKind())->vertical = false;
+    const Rect label = Cell("A label beside a button", skin->get_labelStyle());
+    GUI::DrawLabel(label, S("A label beside a button"));
+    const Rect button = Cell("Beside", skin->get_buttonStyle());
+    GUI::PushButton(button, S("Beside"));
+    GUILayoutUtility::EndStack();
+
+    GUILayoutUtility::BeginStack(nullptr, nullptr, StackKind());
+    GUI::DrawLabel(Cell("A column: first line", skin->get_labelStyle()), S("A column: first line"));
+    GUI::DrawLabel(Cell("and the second line", skin->get_labelStyle()), S("and the second line"));
+    GUILayoutUtility::EndStack();
+
+    GUILayoutUtility::EndStack();
+}
+
+void SampleIMGUIPanel::DeclareScriptMembers(scripthost::ClassBuilder<SampleIMGUIPanel>& c)
+{
+    c.Method<&SampleIMGUIPanel::OnGUI>("OnGUI");
+}
+
+void DeclareIMGUISampleClasses(scripthost::ModuleBuilder& m)
+{
+    m.Class<SampleIMGUIPanel>();
+}
