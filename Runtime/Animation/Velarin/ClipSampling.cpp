@@ -1,7 +1,5 @@
 #include "Runtime/Animation/Velarin/ClipSampling.h"
 
-#include "Runtime/Animation/Velarin/VectorMath.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -74,11 +72,6 @@ void AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
     }
     cache.m_Position = position * 4;
     cache.m_Time = time;
-}
-
-math::float4 Load4(const float* values)
-{
-    return math::Float4(values[0], values[1], values[2], values[3]);
 }
 
 // The dense frames as far as the sample array holds them.
@@ -189,19 +182,19 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
     if (streamed > 0)
     {
         AdvanceStream(clip.m_StreamedClip, cache, time);
-        uint32_t i = 0;
-        // Four curves per step in vector lanes; the same operations in the same order as the scalar formula.
-        const math::float4 x = math::Float4(time, time, time, time);
-        for (; i + 4 <= streamed; i += 4)
+        // One plain loop over the five coefficient arrays, which the compiler runs four curves a vector:
+        // the same operations in the same order as the scalar formula. The output never overlaps the cache.
+        const float* __restrict segmentTime = cache.m_SegmentTime;
+        const float* __restrict a = cache.m_SegmentA;
+        const float* __restrict b = cache.m_SegmentB;
+        const float* __restrict c = cache.m_SegmentC;
+        const float* __restrict d = cache.m_SegmentD;
+        float* __restrict out = output;
+        for (uint32_t i = 0; i < streamed; ++i)
         {
-            const math::float4 u = x - Load4(cache.m_SegmentTime + i);
-            const math::float4 value =
-                Load4(cache.m_SegmentD + i) +
-                u * (Load4(cache.m_SegmentC + i) + u * (Load4(cache.m_SegmentB + i) + u * Load4(cache.m_SegmentA + i)));
-            std::memcpy(output + i, &value, sizeof(value));
+            const float u = time - segmentTime[i];
+            out[i] = d[i] + u * (c[i] + u * (b[i] + u * a[i]));
         }
-        for (; i < streamed; ++i)
-            output[i] = EvaluateSegment(cache, i, time);
     }
     room -= streamed;
     output += streamed;
@@ -212,8 +205,11 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
         DenseFrames frames;
         if (LocateDenseFrames(clip.m_DenseClip, time, frames))
         {
+            const float* __restrict y0 = frames.y0;
+            const float* __restrict y1 = frames.y1;
+            float* __restrict out = output;
             for (uint32_t i = 0; i < dense; ++i)
-                output[i] = frames.y0[i] + frames.r * (frames.y1[i] - frames.y0[i]);
+                out[i] = y0[i] + frames.r * (y1[i] - y0[i]);
         }
         else
         {
