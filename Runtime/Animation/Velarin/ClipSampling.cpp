@@ -74,6 +74,16 @@ void AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
     cache.m_Time = time;
 }
 
+// Four floats in one vector register; loaded from any alignment.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const float* values)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, values, sizeof(lanes));
+    return lanes;
+}
+
 // The dense frames as far as the sample array holds them.
 uint32_t DenseFrameCount(const DenseClip& dense)
 {
@@ -182,15 +192,24 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
     if (streamed > 0)
     {
         AdvanceStream(clip.m_StreamedClip, cache, time);
-        // One plain loop over the five coefficient arrays, which the compiler runs four curves a vector:
-        // the same operations in the same order as the scalar formula. The output never overlaps the cache.
+        // Four curves per step in vector lanes, whatever the optimisation level; the same operations in the
+        // same order as the scalar formula, so every lane equals it. The output never overlaps the cache.
         const float* __restrict segmentTime = cache.m_SegmentTime;
         const float* __restrict a = cache.m_SegmentA;
         const float* __restrict b = cache.m_SegmentB;
         const float* __restrict c = cache.m_SegmentC;
         const float* __restrict d = cache.m_SegmentD;
         float* __restrict out = output;
-        for (uint32_t i = 0; i < streamed; ++i)
+        const Lanes x = {time, time, time, time};
+        uint32_t i = 0;
+        for (; i + 4 <= streamed; i += 4)
+        {
+            const Lanes u = x - LoadLanes(segmentTime + i);
+            const Lanes value =
+                LoadLanes(d + i) + u * (LoadLanes(c + i) + u * (LoadLanes(b + i) + u * LoadLanes(a + i)));
+            std::memcpy(out + i, &value, sizeof(value));
+        }
+        for (; i < streamed; ++i)
         {
             const float u = time - segmentTime[i];
             out[i] = d[i] + u * (c[i] + u * (b[i] + u * a[i]));
@@ -208,8 +227,17 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
             const float* __restrict y0 = frames.y0;
             const float* __restrict y1 = frames.y1;
             float* __restrict out = output;
-            for (uint32_t i = 0; i < dense; ++i)
-                out[i] = y0[i] + frames.r * (y1[i] - y0[i]);
+            const float fraction = frames.r;
+            const Lanes r = {fraction, fraction, fraction, fraction};
+            uint32_t i = 0;
+            for (; i + 4 <= dense; i += 4)
+            {
+                const Lanes from = LoadLanes(y0 + i);
+                const Lanes value = from + r * (LoadLanes(y1 + i) - from);
+                std::memcpy(out + i, &value, sizeof(value));
+            }
+            for (; i < dense; ++i)
+                out[i] = y0[i] + fraction * (y1[i] - y0[i]);
         }
         else
         {
