@@ -1,6 +1,7 @@
 // SampleClip over a clip of 200 streamed, 50 dense and 50 constant curves played forwards at 60 frames
 // per second (keys every 1/30 s, looping over 4 s), against a flat loop evaluating the same cubics, lerps
-// and copies from plain arrays. Goal: at most 1.5 times the flat loop.
+// and copies from plain arrays. Goal: at most 1.5 times the flat loop. Every second sample applies a stream
+// frame of 200 keys, which the flat loop, with every segment at hand, never pays for.
 
 #include "Runtime/Animation/Velarin/ClipSampling.h"
 
@@ -97,6 +98,27 @@ void BM_SampleClip(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SampleClip);
+
+// The part of a sample that reads no stream frame: times creep forwards inside the first key interval, so
+// nearly every sample evaluates the cached segments only. Against the flat loop this shows what the
+// forward playback's frame application adds above.
+void BM_SampleClipBetweenStreamFrames(benchmark::State& state)
+{
+    Fixture f;
+    const float first = 0.001f;
+    const float last = 1.0f / kKeyRate - 0.001f;
+    float time = first;
+    for (auto _ : state)
+    {
+        SampleClip(*f.clip, *f.cache, time, f.output.data());
+        benchmark::DoNotOptimize(f.output.data());
+        benchmark::ClobberMemory();
+        time += 1e-6f;
+        if (time >= last)
+            time = first;
+    }
+}
+BENCHMARK(BM_SampleClipBetweenStreamFrames);
 
 // The same arithmetic with every segment already at hand: cubics from five plain arrays, lerps between two
 // dense frames, a copy of the constants.

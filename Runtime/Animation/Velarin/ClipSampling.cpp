@@ -1,7 +1,5 @@
 #include "Runtime/Animation/Velarin/ClipSampling.h"
 
-#include "Runtime/Animation/Velarin/VectorMath.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -76,9 +74,14 @@ void AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
     cache.m_Time = time;
 }
 
-math::float4 Load4(const float* values)
+// Four floats in one vector register; loaded from any alignment.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const float* values)
 {
-    return math::Float4(values[0], values[1], values[2], values[3]);
+    Lanes lanes;
+    std::memcpy(&lanes, values, sizeof(lanes));
+    return lanes;
 }
 
 // The dense frames as far as the sample array holds them.
@@ -189,19 +192,28 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
     if (streamed > 0)
     {
         AdvanceStream(clip.m_StreamedClip, cache, time);
+        // Four curves per step in vector lanes, whatever the optimisation level; the same operations in the
+        // same order as the scalar formula, so every lane equals it. The output never overlaps the cache.
+        const float* __restrict segmentTime = cache.m_SegmentTime;
+        const float* __restrict a = cache.m_SegmentA;
+        const float* __restrict b = cache.m_SegmentB;
+        const float* __restrict c = cache.m_SegmentC;
+        const float* __restrict d = cache.m_SegmentD;
+        float* __restrict out = output;
+        const Lanes x = {time, time, time, time};
         uint32_t i = 0;
-        // Four curves per step in vector lanes; the same operations in the same order as the scalar formula.
-        const math::float4 x = math::Float4(time, time, time, time);
         for (; i + 4 <= streamed; i += 4)
         {
-            const math::float4 u = x - Load4(cache.m_SegmentTime + i);
-            const math::float4 value =
-                Load4(cache.m_SegmentD + i) +
-                u * (Load4(cache.m_SegmentC + i) + u * (Load4(cache.m_SegmentB + i) + u * Load4(cache.m_SegmentA + i)));
-            std::memcpy(output + i, &value, sizeof(value));
+            const Lanes u = x - LoadLanes(segmentTime + i);
+            const Lanes value =
+                LoadLanes(d + i) + u * (LoadLanes(c + i) + u * (LoadLanes(b + i) + u * LoadLanes(a + i)));
+            std::memcpy(out + i, &value, sizeof(value));
         }
         for (; i < streamed; ++i)
-            output[i] = EvaluateSegment(cache, i, time);
+        {
+            const float u = time - segmentTime[i];
+            out[i] = d[i] + u * (c[i] + u * (b[i] + u * a[i]));
+        }
     }
     room -= streamed;
     output += streamed;
@@ -212,8 +224,20 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
         DenseFrames frames;
         if (LocateDenseFrames(clip.m_DenseClip, time, frames))
         {
-            for (uint32_t i = 0; i < dense; ++i)
-                output[i] = frames.y0[i] + frames.r * (frames.y1[i] - frames.y0[i]);
+            const float* __restrict y0 = frames.y0;
+            const float* __restrict y1 = frames.y1;
+            float* __restrict out = output;
+            const float fraction = frames.r;
+            const Lanes r = {fraction, fraction, fraction, fraction};
+            uint32_t i = 0;
+            for (; i + 4 <= dense; i += 4)
+            {
+                const Lanes from = LoadLanes(y0 + i);
+                const Lanes value = from + r * (LoadLanes(y1 + i) - from);
+                std::memcpy(out + i, &value, sizeof(value));
+            }
+            for (; i < dense; ++i)
+                out[i] = y0[i] + fraction * (y1[i] - y0[i]);
         }
         else
         {

@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Velarin/MotionFrame.h"
 
 #include "Runtime/Animation/Velarin/Human.h"
+#include "Runtime/Animation/Velarin/RootMotionMath.h"
 #include "Runtime/Animation/Velarin/XformMath.h"
 
 #include <cmath>
@@ -52,15 +53,6 @@ void ForSelectedTransforms(MotionFrame& destination, const MotionFrame& source, 
     if (groups.target)
         f(destination.m_TargetX, source.m_TargetX);
 }
-
-// A rotation sum normalised; the sum of opposite rotations of equal weight has no direction and gives the
-// identity instead of 0/0.
-float4 NormalizedRotationSum(const float4& q)
-{
-    if (Dot4(q, q) == 0.0f)
-        return Float4(0.0f, 0.0f, 0.0f, 1.0f);
-    return Normalize(q);
-}
 } // namespace
 
 void ResetMotionFrame(MotionFrame& frame)
@@ -104,7 +96,7 @@ void BlendMotionFrames(MotionFrame& destination, const MotionFrame* const* sourc
                           [rest](xform& d, const xform&)
                           {
                               d.q.w += rest;
-                              d.q = NormalizedRotationSum(d.q);
+                              d.q = NormalizeRotation(d.q);
                           });
     if (groups.delta && total > 0.0f)
         sum.m_GravityWeight /= total;
@@ -119,10 +111,10 @@ void AddMotionFrameLayer(MotionFrame& destination, const MotionFrame& source, fl
                           [weight](xform& d, const xform& s)
                           {
                               xform weighted = ScaledTransform(s, weight);
-                              weighted.q = NormalizedRotationSum(weighted.q);
+                              weighted.q = NormalizeRotation(weighted.q);
                               const float4 t = d.t + QuatRotate(d.q, d.s * weighted.t);
                               d.t = Translation3(t);
-                              d.q = NormalizedRotationSum(QuatMul(d.q, weighted.q));
+                              d.q = NormalizeRotation(QuatMul(d.q, weighted.q));
                               d.s = d.s * weighted.s;
                           });
     if (groups.delta)
@@ -145,7 +137,7 @@ void OverrideMotionFrameLayer(MotionFrame& destination, const MotionFrame& sourc
                               d.t = Translation3(d.t + (s.t - d.t) * w);
                               // The sign bit decides, so a dot product of +0 or -0 keeps the source as it is.
                               const float k = std::signbit(Dot4(d.q, s.q)) ? -1.0f : 1.0f;
-                              d.q = NormalizedRotationSum(d.q + (s.q * k - d.q) * w);
+                              d.q = NormalizeRotation(d.q + (s.q * k - d.q) * w);
                               const float4 magnitude = PowAbs(d.s, 1.0f - w) * PowAbs(s.s, w);
                               d.s = CopySign(magnitude, w > 0.5f ? s.s : d.s);
                           });

@@ -2,6 +2,7 @@
 // Animator (a sampling cache per clip with a constant and one buffer sized by the largest).
 
 #include "Runtime/Animation/Velarin/AnimationSet.h"
+#include "Runtime/Animation/Velarin/AvatarConstant.h"
 #include "Runtime/Animation/Velarin/ControllerMemory.h"
 #include "Runtime/Animation/Velarin/StateMachine.h"
 #include "Tests/Animation/Velarin/BlendTreeFixture.h"
@@ -167,30 +168,54 @@ TEST(ControllerMemory, RuntimeStateHoldsRunStatesSnapshotsWeightsAndParameters)
     const uint32_t kinds[] = {kFloatType, kPositionType};
     ValueArrayConstant* animated = MakeValueArrayConstantForKinds(kinds, 2, block);
 
-    AvatarConstant avatar;
-    for (int motion = 0; motion < 2; ++motion)
+    // A human needs a skeleton of at least one node to count as one.
+    Skeleton humanSkeleton;
+    humanSkeleton.m_Count = 1;
+    Human human;
+    human.m_Skeleton = &humanSkeleton;
+    AvatarConstant generic;
+    AvatarConstant rootMotion;
+    rootMotion.m_RootMotionBoneIndex = 0;
+    AvatarConstant humanoid;
+    humanoid.m_Human = &human;
+    const struct
     {
-        avatar.m_RootMotionBoneIndex = motion ? 0 : -1;
+        const char* name;
+        const AvatarConstant* avatar;
+        bool motion;
+        bool humanPose;
+    } cases[] = {
+        {"no avatar", nullptr, false, false},
+        {"generic", &generic, false, false},
+        {"root motion", &rootMotion, true, false},
+        {"humanoid", &humanoid, true, true},
+    };
+    for (const auto& c : cases)
+    {
         ControllerRuntimeState* state =
-            CreateControllerRuntimeState(*controller.constant, &avatar, *set, animated, heap);
-        ASSERT_NE(state, nullptr);
+            CreateControllerRuntimeState(*controller.constant, c.avatar, *set, animated, heap);
+        ASSERT_NE(state, nullptr) << c.name;
         ASSERT_EQ(state->m_StateMachineCount, 1u);
         const StateMachineRunState* run = state->m_StateMachineMemory[0].Get();
         EXPECT_EQ(run->m_CurrentStateIndex, 1u);
         EXPECT_EQ(run->m_MotionSetCount, 1u);
         ASSERT_EQ(state->m_LayerCount, 2u);
+        EXPECT_EQ(state->m_LayerWeights[0], 0.5f);
         EXPECT_EQ(state->m_LayerWeights[1], 1.0f);
-        const LayerTransitionSnapshot& snapshot = state->m_InteruptedTransitionsBlendingStateArray[1];
-        ASSERT_FALSE(snapshot.m_DynamicValuesBlending.IsNull());
-        EXPECT_EQ(snapshot.m_DynamicValuesBlending->m_PositionCount, 1u);
-        EXPECT_EQ(snapshot.m_DynamicValuesBlendingMask->m_FloatCount, 1u);
-        EXPECT_EQ(snapshot.m_MotionBlending.IsNull(), motion == 0);
-        if (motion)
+        for (uint32_t layer = 0; layer < 2; ++layer)
         {
-            EXPECT_EQ(snapshot.m_MotionBlending->m_DX.q.w, 1.0f);
+            const LayerTransitionSnapshot& snapshot = state->m_InteruptedTransitionsBlendingStateArray[layer];
+            ASSERT_FALSE(snapshot.m_DynamicValuesBlending.IsNull()) << c.name;
+            EXPECT_EQ(snapshot.m_DynamicValuesBlending->m_PositionCount, 1u);
+            EXPECT_EQ(snapshot.m_DynamicValuesBlendingMask->m_FloatCount, 1u);
+            EXPECT_EQ(!snapshot.m_MotionBlending.IsNull(), c.motion) << c.name;
+            if (c.motion)
+            {
+                EXPECT_EQ(snapshot.m_MotionBlending->m_DX.q.w, 1.0f);
+            }
+            EXPECT_EQ(!snapshot.m_HumanPoseBlending.IsNull(), c.humanPose) << c.name;
+            EXPECT_EQ(snapshot.m_BlendFactor, 0.0f);
         }
-        EXPECT_TRUE(snapshot.m_HumanPoseBlending.IsNull());
-        EXPECT_EQ(snapshot.m_BlendFactor, 0.0f);
         ASSERT_FALSE(state->m_Values.IsNull());
         EXPECT_EQ(state->m_Values->m_FloatValues[1], 2.0f);
         DestroyControllerRuntimeState(state, heap);
