@@ -14,7 +14,7 @@ namespace
 {
 constexpr int kAnimatorControllerVersion = 2;
 
-AnimationClip* ResolveClip(const PPtr<AnimationClip>& reference)
+AnimationClip* ResolveControllerClip(const PPtr<AnimationClip>& reference)
 {
     Object* object = ResolveInstanceID(reference.GetInstanceID());
     if (object == nullptr || !object->IsDerivedFrom(AnimationClip::kClassID))
@@ -48,7 +48,7 @@ void RuntimeAnimatorController::RegisterClipUsers()
     m_ClipReferences.Clear();
     m_ClipReferences.Reserve(static_cast<int>(clips.size()));
     for (const PPtr<AnimationClip>& reference : clips)
-        if (AnimationClip* clip = ResolveClip(reference))
+        if (AnimationClip* clip = ResolveControllerClip(reference))
             clip->AddObjectUser(m_ClipReferences);
 }
 
