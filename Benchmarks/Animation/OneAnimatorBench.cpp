@@ -3,6 +3,7 @@
 // transforms (60 values: a position and a rotation each), against a plain loop that samples the same cubics
 // and blends them into the same arrays. Goal: at most 1.5 times the plain loop.
 
+#include "Runtime/Animation/Velarin/VectorMath.h"
 #include "Tests/Animation/Velarin/OneAnimatorRig.h"
 
 #include <benchmark/benchmark.h>

@@ -14,6 +14,7 @@
 #include "Tests/Animation/AnimationClassesSupport.h"
 #include "Tests/Animation/StoredBytes.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/SerializedFileRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ ControllerConstant* BuildOneStateConstant(memory::Allocator& a)
     return BuildControllerConstant(1, &layer, 1, &machine, parameters, defaults, a);
 }
 
-class ShiftingRemapper : public GenerateIDFunctor
+class ClipReferenceRemapper : public GenerateIDFunctor
 {
   public:
     int32_t GenerateInstanceID(int32_t oldInstanceID, int32_t) override
@@ -250,6 +251,24 @@ TEST_F(AnimatorControllerTest, RoundTripsThroughOurWriterAndReader)
     EXPECT_EQ(Write(*read), bytes);
 }
 
+TEST_F(AnimatorControllerTest, LoadsFromASerializedFileLikeAnyAsset)
+{
+    AnimatorController* controller = NewController();
+    controller->SetName("FromFile");
+    controller->SetTOS({{11u, "State"}});
+    Object* back = ReadBackThroughSerializedFile(*controller);
+    ASSERT_NE(back, nullptr);
+    m_Objects.push_back(back);
+    ASSERT_EQ(back->GetClassID(), AnimatorController::kClassID);
+    auto* read = static_cast<AnimatorController*>(back);
+    EXPECT_STREQ(read->GetName(), "FromFile");
+    ASSERT_NE(read->GetConstant(), nullptr);
+    EXPECT_EQ(read->GetConstant()->m_LayerCount, 1u);
+    EXPECT_EQ(read->NameOfHash(11u), "State");
+    read->AwakeAfterLoad(0);
+    EXPECT_NE(read->GetClipSet(), nullptr);
+}
+
 TEST_F(AnimatorControllerTest, LoadedWithoutClipsAwakeStillBuildsAClipSet)
 {
     AnimatorController* read = Read(Write(*NewController()));
@@ -274,7 +293,7 @@ TEST_F(AnimatorControllerTest, ClipReferencesAreRemapped)
 {
     AnimatorController* controller = NewController();
     controller->SetAnimationClips({PPtr<AnimationClip>(5), PPtr<AnimationClip>(6)});
-    ShiftingRemapper remapper;
+    ClipReferenceRemapper remapper;
     PPtrRemapTransfer transfer(0, true);
     transfer.SetGenerateIDFunctor(&remapper);
     controller->TransferRemapReferences(transfer);
