@@ -41,7 +41,8 @@ void BM_OneAnimatorFrame(benchmark::State& state)
 BENCHMARK(BM_OneAnimatorFrame);
 
 // The same arithmetic straight from coefficient arrays: layer 0's clip sampled into the values, the additive
-// clip sampled, made relative to its start and added at the layer weight, then the transforms written.
+// clip sampled, made relative to its start and added at the layer weight as the additive layer blends
+// (positions by difference, rotations by the relative rotation), then the transforms written.
 void BM_OneAnimatorPlainLoop(benchmark::State& state)
 {
     OneAnimatorRig rig(Options());
@@ -77,17 +78,23 @@ void BM_OneAnimatorPlainLoop(benchmark::State& state)
             const Coefficients& c0 = clips[0];
             const Coefficients& c1 = clips[1];
             base[k] = ((c0.a[k] * t + c0.b[k]) * t + c0.c[k]) * t + c0.d[k];
-            extra[k] = ((c1.a[k] * t + c1.b[k]) * t + c1.c[k]) * t + c1.d[k] - c1.d[k];
+            extra[k] = ((c1.a[k] * t + c1.b[k]) * t + c1.c[k]) * t + c1.d[k];
         }
+        // The additive clip relative to its first values (the cubics' d), added at the layer weight: positions
+        // by difference, rotations by the relative rotation scaled toward the identity.
         for (uint32_t i = 0; i < kTransforms; ++i)
         {
-            const float* p = base.data() + rig.PositionCurve(i, 0);
-            const float* dp = extra.data() + rig.PositionCurve(i, 0);
-            positions[i] = math::Float4(p[0] + weight * dp[0], p[1] + weight * dp[1], p[2] + weight * dp[2], 0.0f);
-            const float* q = base.data() + rig.RotationCurve(i, 0);
-            const float* dq = extra.data() + rig.RotationCurve(i, 0);
-            rotations[i] = math::Normalize(
-                math::Float4(q[0] + weight * dq[0], q[1] + weight * dq[1], q[2] + weight * dq[2], q[3] + weight * dq[3]));
+            const uint32_t p = rig.PositionCurve(i, 0);
+            const math::float4 position = math::Float4(base[p], base[p + 1], base[p + 2], 0.0f);
+            const math::float4 moved = math::Float4(extra[p] - clips[1].d[p], extra[p + 1] - clips[1].d[p + 1],
+                                                    extra[p + 2] - clips[1].d[p + 2], 0.0f);
+            positions[i] = position + moved * weight;
+            const uint32_t r = rig.RotationCurve(i, 0);
+            const math::float4 rotation = math::Float4(base[r], base[r + 1], base[r + 2], base[r + 3]);
+            const math::float4 start = math::Float4(clips[1].d[r], clips[1].d[r + 1], clips[1].d[r + 2], clips[1].d[r + 3]);
+            const math::float4 turned = math::Float4(extra[r], extra[r + 1], extra[r + 2], extra[r + 3]);
+            const math::float4 relative = math::Normalize(math::QuatMul(math::QuatConj(start), turned));
+            rotations[i] = math::QuatMul(rotation, math::QuatWeight(relative, weight));
             pose[i].t = positions[i];
             pose[i].q = rotations[i];
         }

@@ -133,7 +133,7 @@ void SampleStateMotion(LayerFrame& f, bool next, uint32_t& count, float stateWei
         UniteValueMask(*cs.m_LayerMask, *cs.m_SourceMask);
         const bool loopBlend = clip.m_LoopTime && clip.m_LoopBlend;
         if (f.additive || loopBlend)
-            WriteClipRootValues(clip, record, *cs.m_SourceMask, *cs.m_StartValues, *cs.m_StopValues);
+            WriteClipRootValues(clip, record, *cs.m_SourceMask, *cs.m_StartValues, loopBlend ? cs.m_StopValues : nullptr);
 
         // The human evaluation reads the sampled value of every curve the clip's slots name.
         if (f.humanoid && motion != nullptr && sources.m_HumanPoses != nullptr && sampled >= ClipCurveCount(clip))
@@ -206,12 +206,15 @@ bool BlendLayerValues(LayerFrame& f, uint32_t count)
     const ValueArray* first =
         f.firstInFrame ? f.frameResult->m_Values : (count > 0 ? sources.m_Values[0] : nullptr);
     bool direct = false;
+    cs.m_LayerResult = cs.m_LayerValues;
     if (count == 1 && FullWeight(sources.m_Weights[0]))
     {
+        // The only source at full weight is the layer's result as it stands: in the frame values for layer 0,
+        // else in its slot, which the layer step reads under the layer mask as it would read a copy.
         if (f.firstInFrame)
             direct = true;
         else
-            CopyValuesUnderMask(*first, *cs.m_LayerValues, layerMask);
+            cs.m_LayerResult = first;
     }
     else if (count > 0)
     {
@@ -229,7 +232,7 @@ bool BlendLayerValues(LayerFrame& f, uint32_t count)
         !f.snapshot->m_DynamicValuesBlendingMask.IsNull())
     {
         // A direct layer 0 left its result in the frame values; the layer buffer holds nothing of this frame.
-        const ValueArray& result = direct ? *f.frameResult->m_Values : *cs.m_LayerValues;
+        const ValueArray& result = direct ? *f.frameResult->m_Values : *cs.m_LayerResult;
         CopyValuesUnderMask(result, *f.snapshot->m_DynamicValuesBlending, layerMask);
         CopyValueMask(*f.snapshot->m_DynamicValuesBlendingMask, layerMask);
     }
@@ -548,7 +551,7 @@ void RunLayerPass(const ControllerEvalContext& context, const AvatarFrameInput& 
             }
             else
             {
-                LayerValueArray(*context.m_DefaultValues, *cs->m_LayerValues, *cs->m_LayerMask, weight, additive,
+                LayerValueArray(*context.m_DefaultValues, *cs->m_LayerResult, *cs->m_LayerMask, weight, additive,
                                 *result.m_Values, *cs->m_UnwrittenMask);
             }
             // A layer without a source this frame leaves the motion and the pose as the layers below made

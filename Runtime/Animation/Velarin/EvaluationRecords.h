@@ -94,6 +94,9 @@ struct ControllerScratch
     uint32_t m_MotionSetWeightCount = 0;
     MotionSetSources* m_Sources = nullptr;
     ValueArray* m_LayerValues = nullptr;
+    // Where the layer just sampled left its values: the layer values, or its only source's slot when that
+    // source plays at full weight (no copy is made then).
+    const ValueArray* m_LayerResult = nullptr;
     MotionFrame* m_LayerMotion = nullptr;  // with motion
     HumanPose* m_LayerHumanPose = nullptr; // humanoid
     uint32_t m_EvaluatedClipCount = 0;

@@ -6,6 +6,7 @@
 #include "Runtime/Animation/Velarin/Skeleton.h"
 #include "Runtime/Animation/Velarin/XformMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -51,6 +52,26 @@ int32_t IntegerTableWord(const AnimationSetClip& clip, int32_t stride, float val
     int32_t word = 0;
     std::memcpy(&word, static_cast<const uint8_t*>(clip.m_IntegerTable) + offset, sizeof(word));
     return word;
+}
+
+// One kind of vector slots from the sampled curves (components 3 or 4; a 3-component value gets w).
+template <uint32_t Components>
+void WriteClipVectors(const int16_t* table, const float* sampled, uint32_t sampledCount, uint32_t count,
+                      const float4* defaults, float4* to, uint8_t* selected, float w)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int32_t c = CurveOf(table, i, Components, sampledCount);
+        if (c < 0)
+        {
+            to[i] = defaults[i];
+            selected[i] = 0;
+            continue;
+        }
+        const float* v = sampled + c;
+        to[i] = math::Float4(v[0], v[1], v[2], Components == 4 ? v[3] : w);
+        selected[i] = 1;
+    }
 }
 
 // Node n of the root-motion skeleton's local pose from the values (the avatar's pose where a slot is -1).
@@ -250,25 +271,21 @@ void PoseFromValueSlots(const Skeleton& skeleton, const SkeletonPose& defaultPos
                         const NodeSlotMap* map, SkeletonPose& pose, const int32_t* skip, uint32_t firstNode)
 {
     const uint32_t count = std::min(skeleton.m_Count, pose.m_Count);
+    const float4* positions = values.m_PositionValues.Get();
+    const float4* rotations = values.m_QuaternionValues.Get();
+    const float4* scales = values.m_ScaleValues.Get();
+    const xform* defaults = defaultPose.m_X.Get();
+    xform* out = pose.m_X.Get();
     for (uint32_t i = firstNode; i < count; ++i)
     {
         if (skip != nullptr && skip[i] != -1)
             continue;
-        xform& x = pose.m_X[i];
-        const bool hasDefault = i < defaultPose.m_Count;
         const NodeSlotMap slots = map != nullptr ? map[i] : NodeSlotMap{};
-        if (ValidNode(slots.m_TIndex, values.m_PositionCount))
-            x.t = values.m_PositionValues[slots.m_TIndex];
-        else if (hasDefault)
-            x.t = defaultPose.m_X[i].t;
-        if (ValidNode(slots.m_QIndex, values.m_QuaternionCount))
-            x.q = values.m_QuaternionValues[slots.m_QIndex];
-        else if (hasDefault)
-            x.q = defaultPose.m_X[i].q;
-        if (ValidNode(slots.m_SIndex, values.m_ScaleCount))
-            x.s = values.m_ScaleValues[slots.m_SIndex];
-        else if (hasDefault)
-            x.s = defaultPose.m_X[i].s;
+        const xform& fallback = i < defaultPose.m_Count ? defaults[i] : out[i];
+        xform& x = out[i];
+        x.t = ValidNode(slots.m_TIndex, values.m_PositionCount) ? positions[slots.m_TIndex] : fallback.t;
+        x.q = ValidNode(slots.m_QIndex, values.m_QuaternionCount) ? rotations[slots.m_QIndex] : fallback.q;
+        x.s = ValidNode(slots.m_SIndex, values.m_ScaleCount) ? scales[slots.m_SIndex] : fallback.s;
     }
 }
 
@@ -282,74 +299,65 @@ void PoseToValueSlots(const Skeleton& skeleton, const SkeletonPose& pose, const 
 void WriteClipValues(const ValueArray& defaults, const float* sampled, uint32_t sampledCount,
                      const AnimationSetClip& clip, int32_t integerStride, ValueArray& destination, ValueMask& mask)
 {
-    const auto vectors = [&](ClipValueTable table, uint32_t count, float4* to, const float4* from, uint8_t* selected,
-                             uint32_t components, float w)
-    {
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            const int32_t c = CurveOf(clip.m_ValueTables[table], i, components, sampledCount);
-            if (c < 0)
-            {
-                to[i] = from[i];
-                selected[i] = 0;
-                continue;
-            }
-            const float* v = sampled + c;
-            to[i] = math::Float4(v[0], v[1], v[2], components == 4 ? v[3] : w);
-            selected[i] = 1;
-        }
-    };
-    vectors(kClipPositionTable, destination.m_PositionCount, destination.m_PositionValues.Get(),
-            defaults.m_PositionValues.Get(), mask.m_PositionValues.Get(), 3, 0.0f);
-    vectors(kClipQuaternionTable, destination.m_QuaternionCount, destination.m_QuaternionValues.Get(),
-            defaults.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get(), 4, 0.0f);
-    vectors(kClipScaleTable, destination.m_ScaleCount, destination.m_ScaleValues.Get(), defaults.m_ScaleValues.Get(),
-            mask.m_ScaleValues.Get(), 3, 1.0f);
+    WriteClipVectors<3>(clip.m_ValueTables[kClipPositionTable], sampled, sampledCount, destination.m_PositionCount,
+                        defaults.m_PositionValues.Get(), destination.m_PositionValues.Get(),
+                        mask.m_PositionValues.Get(), 0.0f);
+    WriteClipVectors<4>(clip.m_ValueTables[kClipQuaternionTable], sampled, sampledCount,
+                        destination.m_QuaternionCount, defaults.m_QuaternionValues.Get(),
+                        destination.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get(), 0.0f);
+    WriteClipVectors<3>(clip.m_ValueTables[kClipScaleTable], sampled, sampledCount, destination.m_ScaleCount,
+                        defaults.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(), 1.0f);
+    const int16_t* floats = clip.m_ValueTables[kClipFloatTable];
     for (uint32_t i = 0; i < destination.m_FloatCount; ++i)
     {
-        const int32_t c = CurveOf(clip.m_ValueTables[kClipFloatTable], i, 1, sampledCount);
+        const int32_t c = CurveOf(floats, i, 1, sampledCount);
         destination.m_FloatValues[i] = c < 0 ? defaults.m_FloatValues[i] : sampled[c];
         mask.m_FloatValues[i] = c < 0 ? 0 : 1;
     }
+    const int16_t* ints = clip.m_ValueTables[kClipIntTable];
     for (uint32_t i = 0; i < destination.m_IntCount; ++i)
     {
-        const int32_t c = CurveOf(clip.m_ValueTables[kClipIntTable], i, 1, sampledCount);
+        const int32_t c = CurveOf(ints, i, 1, sampledCount);
         destination.m_IntValues[i] = c < 0 ? defaults.m_IntValues[i] : IntegerTableWord(clip, integerStride, sampled[c]);
         mask.m_IntValues[i] = c < 0 ? 0 : 1;
     }
 }
 
 void WriteClipRootValues(const ClipMuscleConstant& clipConstant, const AnimationSetClip& clip, const ValueMask& mask,
-                         ValueArray& start, ValueArray& stop)
+                         ValueArray& start, ValueArray* stop)
 {
     const ValueDelta* deltas = clipConstant.m_ValueArrayDelta.Get();
     const uint32_t deltaCount = deltas == nullptr ? 0 : clipConstant.m_ValueArrayDeltaCount;
     const auto vectors = [&](ClipValueTable table, uint32_t count, const uint8_t* selected, float4* first,
                              float4* last, uint32_t components)
     {
+        const int16_t* curves = clip.m_ValueTables[table];
         for (uint32_t i = 0; i < count; ++i)
         {
-            const int32_t c = CurveOf(clip.m_ValueTables[table], i, components, deltaCount);
+            const int32_t c = CurveOf(curves, i, components, deltaCount);
             if (selected[i] != 1 || c < 0)
                 continue;
             const ValueDelta* d = deltas + c;
             first[i] = math::Float4(d[0].m_Start, d[1].m_Start, d[2].m_Start, components == 4 ? d[3].m_Start : 0.0f);
-            last[i] = math::Float4(d[0].m_Stop, d[1].m_Stop, d[2].m_Stop, components == 4 ? d[3].m_Stop : 0.0f);
+            if (last != nullptr)
+                last[i] = math::Float4(d[0].m_Stop, d[1].m_Stop, d[2].m_Stop, components == 4 ? d[3].m_Stop : 0.0f);
         }
     };
     vectors(kClipPositionTable, start.m_PositionCount, mask.m_PositionValues.Get(), start.m_PositionValues.Get(),
-            stop.m_PositionValues.Get(), 3);
+            stop != nullptr ? stop->m_PositionValues.Get() : nullptr, 3);
     vectors(kClipQuaternionTable, start.m_QuaternionCount, mask.m_QuaternionValues.Get(),
-            start.m_QuaternionValues.Get(), stop.m_QuaternionValues.Get(), 4);
+            start.m_QuaternionValues.Get(), stop != nullptr ? stop->m_QuaternionValues.Get() : nullptr, 4);
     vectors(kClipScaleTable, start.m_ScaleCount, mask.m_ScaleValues.Get(), start.m_ScaleValues.Get(),
-            stop.m_ScaleValues.Get(), 3);
+            stop != nullptr ? stop->m_ScaleValues.Get() : nullptr, 3);
+    const int16_t* floats = clip.m_ValueTables[kClipFloatTable];
     for (uint32_t i = 0; i < start.m_FloatCount; ++i)
     {
-        const int32_t c = CurveOf(clip.m_ValueTables[kClipFloatTable], i, 1, deltaCount);
+        const int32_t c = CurveOf(floats, i, 1, deltaCount);
         if (mask.m_FloatValues[i] != 1 || c < 0)
             continue;
         start.m_FloatValues[i] = deltas[c].m_Start;
-        stop.m_FloatValues[i] = deltas[c].m_Stop;
+        if (stop != nullptr)
+            stop->m_FloatValues[i] = deltas[c].m_Stop;
     }
 }
 

@@ -44,9 +44,10 @@ void PoseToValueSlots(const Skeleton& skeleton, const SkeletonPose& pose, const 
 // offset outside the table, or a negative or non-finite value, gives 0. Bools are not written.
 void WriteClipValues(const ValueArray& defaults, const float* sampled, uint32_t sampledCount,
                      const AnimationSetClip& clip, int32_t integerStride, ValueArray& destination, ValueMask& mask);
-// The clip's first and last values of the masked slots into start and stop.
+// The clip's first and last values of the masked slots into start and stop (stop may be null: only the
+// loop blend of a clip reads it).
 void WriteClipRootValues(const ClipMuscleConstant& clipConstant, const AnimationSetClip& clip, const ValueMask& mask,
-                         ValueArray& start, ValueArray& stop);
+                         ValueArray& start, ValueArray* stop);
 // The root-motion chain rebased on the frame's motion start, stop and current transforms, in the start and
 // stop values of the scratch and in current.
 void RebaseRootMotionChains(const ControllerEvalContext& context, const MotionFrame& motion, ValueArray& start,
