@@ -91,7 +91,8 @@ void BM_OneAnimatorPlainLoop(benchmark::State& state)
             positions[i] = position + moved * weight;
             const uint32_t r = rig.RotationCurve(i, 0);
             const math::float4 rotation = math::Float4(base[r], base[r + 1], base[r + 2], base[r + 3]);
-            const math::float4 start = math::Float4(clips[1].d[r], clips[1].d[r + 1], clips[1].d[r + 2], clips[1].d[r + 3]);
+            const math::float4 start =
+                math::Float4(clips[1].d[r], clips[1].d[r + 1], clips[1].d[r + 2], clips[1].d[r + 3]);
             const math::float4 turned = math::Float4(extra[r], extra[r + 1], extra[r + 2], extra[r + 3]);
             const math::float4 relative = math::Normalize(math::QuatMul(math::QuatConj(start), turned));
             rotations[i] = math::QuatMul(rotation, math::QuatWeight(relative, weight));

@@ -128,12 +128,17 @@ void SampleStateMotion(LayerFrame& f, bool next, uint32_t& count, float stateWei
                                              clip.m_LoopTime, reverse, normalised, cycles);
         SampleClip(*clip.m_Clip, *cache, clipTime, buffer->m_Values);
         const uint32_t sampled = std::min(buffer->m_Count, cache->m_CurveCount);
-        WriteClipValues(*f.context.m_DefaultValues, buffer->m_Values, sampled, record, set.m_IntegerStride,
-                        destination, *cs.m_SourceMask);
-        UniteValueMask(*cs.m_LayerMask, *cs.m_SourceMask);
+        WriteClipValues(*f.context.m_DefaultValues, buffer->m_Values, sampled, record, set.m_IntegerStride, destination,
+                        *cs.m_SourceMask);
+        // The layer mask was cleared for the layer: its first source's mask is its union.
+        if (count == 0)
+            CopyValueMask(*cs.m_LayerMask, *cs.m_SourceMask);
+        else
+            UniteValueMask(*cs.m_LayerMask, *cs.m_SourceMask);
         const bool loopBlend = clip.m_LoopTime && clip.m_LoopBlend;
         if (f.additive || loopBlend)
-            WriteClipRootValues(clip, record, *cs.m_SourceMask, *cs.m_StartValues, loopBlend ? cs.m_StopValues : nullptr);
+            WriteClipRootValues(clip, record, *cs.m_SourceMask, *cs.m_StartValues,
+                                loopBlend ? cs.m_StopValues : nullptr);
 
         // The human evaluation reads the sampled value of every curve the clip's slots name.
         if (f.humanoid && motion != nullptr && sources.m_HumanPoses != nullptr && sampled >= ClipCurveCount(clip))
@@ -160,8 +165,7 @@ void SampleStateMotion(LayerFrame& f, bool next, uint32_t& count, float stateWei
             if (f.additive)
                 ResetMotionFrame(*motion);
             else
-                RebaseRootMotionChains(f.context, *motion, *cs.m_StartValues, *cs.m_StopValues, destination,
-                                       f.scratch);
+                RebaseRootMotionChains(f.context, *motion, *cs.m_StartValues, *cs.m_StopValues, destination, f.scratch);
         }
         if (motion != nullptr)
         {
@@ -175,8 +179,7 @@ void SampleStateMotion(LayerFrame& f, bool next, uint32_t& count, float stateWei
         if (f.additive)
             RelativeToValueArray(*cs.m_StartValues, destination, *cs.m_SourceMask);
         if (loopBlend)
-            AddScaledValueDifference(*cs.m_StartValues, *cs.m_StopValues, destination, normalised,
-                                     *cs.m_SourceMask);
+            AddScaledValueDifference(*cs.m_StartValues, *cs.m_StopValues, destination, normalised, *cs.m_SourceMask);
 
         sources.m_Weights[slot] = stateWeight * leaves.m_Weights[h];
         if (cs.m_EvaluatedClipCount < cs.m_EvaluatedClipCapacity)
@@ -203,8 +206,7 @@ bool BlendLayerValues(LayerFrame& f, uint32_t count)
     ControllerScratch& cs = f.controllerScratch;
     MotionSetSources& sources = *cs.m_Sources;
     const ValueMask& layerMask = *cs.m_LayerMask;
-    const ValueArray* first =
-        f.firstInFrame ? f.frameResult->m_Values : (count > 0 ? sources.m_Values[0] : nullptr);
+    const ValueArray* first = f.firstInFrame ? f.frameResult->m_Values : (count > 0 ? sources.m_Values[0] : nullptr);
     bool direct = false;
     cs.m_LayerResult = cs.m_LayerValues;
     if (count == 1 && FullWeight(sources.m_Weights[0]))
@@ -288,8 +290,7 @@ void UpdateFootSpeeds(LayerFrame& f, uint32_t count)
         const MotionFrame& motion = *sources.m_Motions[s];
         const HumanPose& pose = *sources.m_HumanPoses[s];
         speeds.x = std::max(speeds.x, FootSpeed(motion, pose.m_GoalArray[kLeftFootGoal], motion.m_PrevLeftFootX, dt));
-        speeds.z =
-            std::max(speeds.z, FootSpeed(motion, pose.m_GoalArray[kRightFootGoal], motion.m_PrevRightFootX, dt));
+        speeds.z = std::max(speeds.z, FootSpeed(motion, pose.m_GoalArray[kRightFootGoal], motion.m_PrevRightFootX, dt));
     }
 }
 
@@ -348,7 +349,8 @@ void RunStateMachinePass(const ControllerConstant* controller, AvatarFrameInput&
         for (uint32_t j = 0; j < controller->m_LayerCount; ++j)
         {
             const LayerConstant* layer = LayerAt(*controller, j);
-            if (layer == nullptr || layer->m_StateMachineIndex != i || layer->m_StateMachineMotionSetIndex >= weightCount)
+            if (layer == nullptr || layer->m_StateMachineIndex != i ||
+                layer->m_StateMachineMotionSetIndex >= weightCount)
                 continue;
             const uint32_t motionSet = layer->m_StateMachineMotionSetIndex;
             if (motionSet == 0)
@@ -569,8 +571,8 @@ void RunLayerPass(const ControllerEvalContext& context, const AvatarFrameInput& 
             if (humanoid && result.m_HumanPose != nullptr && result.m_BaseHumanPose != nullptr)
             {
                 if (count > 0 && cs->m_LayerHumanPose != nullptr)
-                    ApplyLayerHumanPose(*avatar->m_Human, *cs->m_LayerHumanPose, layer->m_BodyMask, i, weight,
-                                        additive, *result.m_HumanPose, *result.m_BaseHumanPose);
+                    ApplyLayerHumanPose(*avatar->m_Human, *cs->m_LayerHumanPose, layer->m_BodyMask, i, weight, additive,
+                                        *result.m_HumanPose, *result.m_BaseHumanPose);
                 else if (i == 0)
                 {
                     ResetHumanPose(*result.m_HumanPose);
@@ -579,8 +581,8 @@ void RunLayerPass(const ControllerEvalContext& context, const AvatarFrameInput& 
             }
         }
         CopyValuesUnderMask(*context.m_DefaultValues, *result.m_Values, *cs->m_UnwrittenMask);
-        if (set->m_ParameterMap != nullptr && memory->m_Values.Get() != nullptr && controller->m_Values.Get() != nullptr &&
-            set->m_ParameterCount >= controller->m_Values->m_Count)
+        if (set->m_ParameterMap != nullptr && memory->m_Values.Get() != nullptr &&
+            controller->m_Values.Get() != nullptr && set->m_ParameterCount >= controller->m_Values->m_Count)
             PullValuesThroughMap(*context.m_AnimatedValueConstant, *result.m_Values, *controller->m_Values,
                                  *memory->m_Values, set->m_ParameterMap);
     }

@@ -29,7 +29,7 @@ struct ControllerEvalContext
     const ValueArrayConstant* m_AnimatedValueConstant = nullptr; // everything the clips animate
     const ValueArray* m_DefaultValues = nullptr;                 // their values when nothing animates them
     const NodeSlotMap* m_NodeSlotMap = nullptr;                  // per avatar skeleton node; null when none
-    const uint8_t* m_LayerGenericRootMotion = nullptr; // per layer: its generic root motion joins the frame's
+    const uint8_t* m_LayerGenericRootMotion = nullptr;           // per layer: its generic root motion joins the frame's
     const AvatarConstant* m_Avatar = nullptr;
     const ControllerConstant* m_Controller = nullptr;
     const AnimationSet* m_AnimationSet = nullptr;

@@ -245,8 +245,8 @@ ControllerScratch* CreateControllerScratch(const ControllerConstant& controller,
     ok = ok && NewRecords(scratch->m_MotionSetWeights, motionSets, allocator);
     if (ok)
         scratch->m_MotionSetWeightCount = motionSets;
-    ok = ok && (scratch->m_Sources = CreateMotionSetSources(sourceCount, animatedValues, rootMotion, humanoid,
-                                                            allocator)) != nullptr;
+    ok = ok && (scratch->m_Sources =
+                    CreateMotionSetSources(sourceCount, animatedValues, rootMotion, humanoid, allocator)) != nullptr;
     ok = ok && (scratch->m_LayerValues = MakeValueArray(animatedValues, allocator)) != nullptr;
     if (ok && (humanoid || rootMotion))
         ok = (scratch->m_LayerMotion = memory::New<MotionFrame>(allocator)) != nullptr;

@@ -56,11 +56,11 @@ struct alignas(16) AvatarRuntimeState
 
 struct AvatarFrameResult
 {
-    ValueArray* m_Values = nullptr;           // animated values, while a controller is bound
-    SkeletonPose* m_SkeletonPose = nullptr;   // of the avatar skeleton
-    MotionFrame* m_MotionFrame = nullptr;     // when the avatar has motion
-    HumanPose* m_BaseHumanPose = nullptr;     // layer 0 and the layers whose mask holds the root
-    HumanPose* m_HumanPose = nullptr;         // every layer
+    ValueArray* m_Values = nullptr;         // animated values, while a controller is bound
+    SkeletonPose* m_SkeletonPose = nullptr; // of the avatar skeleton
+    MotionFrame* m_MotionFrame = nullptr;   // when the avatar has motion
+    HumanPose* m_BaseHumanPose = nullptr;   // layer 0 and the layers whose mask holds the root
+    HumanPose* m_HumanPose = nullptr;       // every layer
 };
 
 // Per source slot a value array, a motion frame (with motion) and a human pose (humanoid), and its weight.

@@ -75,8 +75,7 @@ void WriteClipVectors(const int16_t* table, const float* sampled, uint32_t sampl
 }
 
 // Node n of the root-motion skeleton's local pose from the values (the avatar's pose where a slot is -1).
-void LocalFromValues(const ControllerEvalContext& context, const ValueArray& values, int32_t avatarNode,
-                     xform& local)
+void LocalFromValues(const ControllerEvalContext& context, const ValueArray& values, int32_t avatarNode, xform& local)
 {
     const AvatarConstant& avatar = *context.m_Avatar;
     const SkeletonPose* pose = avatar.m_AvatarSkeletonPose.Get();
@@ -302,9 +301,9 @@ void WriteClipValues(const ValueArray& defaults, const float* sampled, uint32_t 
     WriteClipVectors<3>(clip.m_ValueTables[kClipPositionTable], sampled, sampledCount, destination.m_PositionCount,
                         defaults.m_PositionValues.Get(), destination.m_PositionValues.Get(),
                         mask.m_PositionValues.Get(), 0.0f);
-    WriteClipVectors<4>(clip.m_ValueTables[kClipQuaternionTable], sampled, sampledCount,
-                        destination.m_QuaternionCount, defaults.m_QuaternionValues.Get(),
-                        destination.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get(), 0.0f);
+    WriteClipVectors<4>(clip.m_ValueTables[kClipQuaternionTable], sampled, sampledCount, destination.m_QuaternionCount,
+                        defaults.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(),
+                        mask.m_QuaternionValues.Get(), 0.0f);
     WriteClipVectors<3>(clip.m_ValueTables[kClipScaleTable], sampled, sampledCount, destination.m_ScaleCount,
                         defaults.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(), 1.0f);
     const int16_t* floats = clip.m_ValueTables[kClipFloatTable];
@@ -318,7 +317,8 @@ void WriteClipValues(const ValueArray& defaults, const float* sampled, uint32_t 
     for (uint32_t i = 0; i < destination.m_IntCount; ++i)
     {
         const int32_t c = CurveOf(ints, i, 1, sampledCount);
-        destination.m_IntValues[i] = c < 0 ? defaults.m_IntValues[i] : IntegerTableWord(clip, integerStride, sampled[c]);
+        destination.m_IntValues[i] =
+            c < 0 ? defaults.m_IntValues[i] : IntegerTableWord(clip, integerStride, sampled[c]);
         mask.m_IntValues[i] = c < 0 ? 0 : 1;
     }
 }
@@ -328,8 +328,8 @@ void WriteClipRootValues(const ClipMuscleConstant& clipConstant, const Animation
 {
     const ValueDelta* deltas = clipConstant.m_ValueArrayDelta.Get();
     const uint32_t deltaCount = deltas == nullptr ? 0 : clipConstant.m_ValueArrayDeltaCount;
-    const auto vectors = [&](ClipValueTable table, uint32_t count, const uint8_t* selected, float4* first,
-                             float4* last, uint32_t components)
+    const auto vectors = [&](ClipValueTable table, uint32_t count, const uint8_t* selected, float4* first, float4* last,
+                             uint32_t components)
     {
         const int16_t* curves = clip.m_ValueTables[table];
         for (uint32_t i = 0; i < count; ++i)

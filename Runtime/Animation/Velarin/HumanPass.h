@@ -24,8 +24,8 @@ void AdvanceAvatarTransform(const AvatarConstant& avatar, const AvatarFrameInput
 void RunHumanRetarget(const AvatarConstant& avatar, const AvatarFrameInput& input, AvatarFrameResult& result,
                       AvatarRuntimeState& state, AvatarScratch& scratch, const ControllerConstant* controller);
 // Goal 0 (left) or 1 (right) at full weight, moved sideways by the human's feet spacing.
-void PrepareFootGoal(bool left, const AvatarConstant& avatar, const AvatarFrameInput& input,
-                     AvatarRuntimeState& state, AvatarScratch& scratch, AvatarFrameResult& result);
+void PrepareFootGoal(bool left, const AvatarConstant& avatar, const AvatarFrameInput& input, AvatarRuntimeState& state,
+                     AvatarScratch& scratch, AvatarFrameResult& result);
 void RunHumanIK(const AvatarConstant& avatar, const AvatarFrameInput& input, AvatarFrameResult& result,
                 AvatarRuntimeState& state, AvatarScratch& scratch, const ControllerConstant* controller);
 void BuildOutputSkeletonPose(const AvatarConstant& avatar, const AvatarFrameInput& input, AvatarFrameResult& result,

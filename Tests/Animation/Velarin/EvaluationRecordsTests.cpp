@@ -84,8 +84,8 @@ TEST(EvaluationRecords, AvatarWithoutHumanOrRootMotionGetsNoMotionOrPoses)
     AvatarFrameResult* withHierarchy = CreateAvatarFrameResult(*avatar, true, heap);
     EXPECT_EQ(withHierarchy->m_SkeletonPose, nullptr);
 
-    ControllerRuntimeState* state = CreateControllerRuntimeState(rig.Controller(), avatar, rig.Set(),
-                                                                 rig.Context().m_AnimatedValueConstant, heap);
+    ControllerRuntimeState* state =
+        CreateControllerRuntimeState(rig.Controller(), avatar, rig.Set(), rig.Context().m_AnimatedValueConstant, heap);
     ControllerScratch* controllerScratch =
         CreateControllerScratch(rig.Controller(), avatar, rig.Set(), *rig.Context().m_AnimatedValueConstant, heap);
     for (uint32_t l = 0; l < state->m_LayerCount; ++l)
@@ -154,7 +154,8 @@ TEST(EvaluationRecords, ConsumedBytesOnlyForBoolAndTriggerParameters)
     // Without the trigger: floats only.
     ValueArrayConstant& parameters = *rig.Controller().m_Values;
     parameters.m_Count = 1;
-    scratch = CreateControllerScratch(rig.Controller(), nullptr, rig.Set(), *rig.Context().m_AnimatedValueConstant, heap);
+    scratch =
+        CreateControllerScratch(rig.Controller(), nullptr, rig.Set(), *rig.Context().m_AnimatedValueConstant, heap);
     EXPECT_EQ(scratch->m_ConsumedBools, nullptr);
     EXPECT_EQ(scratch->m_ConsumedBoolCount, 0u);
     DestroyControllerScratch(scratch, heap);
@@ -204,7 +205,8 @@ TEST(EvaluationRecords, CreateWithoutMemoryLeavesNothingBehind)
         CreateControllerScratch(rig.Controller(), nullptr, rig.Set(), *rig.Context().m_AnimatedValueConstant, heap);
     DestroyControllerScratch(scratch, heap);
     heap.FailAt(1 << 30);
-    scratch = CreateControllerScratch(rig.Controller(), nullptr, rig.Set(), *rig.Context().m_AnimatedValueConstant, heap);
+    scratch =
+        CreateControllerScratch(rig.Controller(), nullptr, rig.Set(), *rig.Context().m_AnimatedValueConstant, heap);
     const int calls = heap.Calls();
     DestroyControllerScratch(scratch, heap);
     ASSERT_GT(calls, 10);
@@ -213,9 +215,9 @@ TEST(EvaluationRecords, CreateWithoutMemoryLeavesNothingBehind)
         heap.FailAt(fail);
         // A create either fails whole or (where a blend-tree record makes do without the memory) gives a
         // record whose destroy frees it all.
-        DestroyControllerScratch(CreateControllerScratch(rig.Controller(), nullptr, rig.Set(),
-                                                         *rig.Context().m_AnimatedValueConstant, heap),
-                                 heap);
+        DestroyControllerScratch(
+            CreateControllerScratch(rig.Controller(), nullptr, rig.Set(), *rig.Context().m_AnimatedValueConstant, heap),
+            heap);
         EXPECT_EQ(heap.Live(), 0) << fail;
     }
 }

@@ -105,7 +105,10 @@ class OneAnimatorRig
     void SetSpeed(float speed) { m_State->m_ControllerMemory->m_Values->m_FloatValues[0] = speed; }
     velarin::ValueArray& Values() { return *m_Result->m_Values; }
     velarin::SkeletonPose& Pose() { return *m_Pose; }
-    velarin::StateMachineRunState& Run(uint32_t machine) { return *m_State->m_ControllerMemory->m_StateMachineMemory[machine]; }
+    velarin::StateMachineRunState& Run(uint32_t machine)
+    {
+        return *m_State->m_ControllerMemory->m_StateMachineMemory[machine];
+    }
     velarin::StateMachineResult& MachineResult(uint32_t machine)
     {
         return *m_Scratch->m_ControllerScratch->m_StateMachineResults[machine];

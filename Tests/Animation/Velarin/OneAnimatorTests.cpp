@@ -283,7 +283,8 @@ TEST(OneAnimator, DirectLayerZeroInTransitionSnapshotsTheFrameValues)
             continue;
         // Idle has no motion, so Walk is layer 0's only source, at full weight, written straight into the
         // frame values: the snapshot holds what was written there before the additive layer was applied.
-        const LayerTransitionSnapshot& snapshot = rig.State().m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+        const LayerTransitionSnapshot& snapshot =
+            rig.State().m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
         const float t = rig.MachineResult(0).m_NextState.m_Time;
         for (uint32_t i = 0; i < rig.FloatCount(); ++i)
         {

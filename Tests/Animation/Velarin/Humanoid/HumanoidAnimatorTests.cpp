@@ -9,8 +9,8 @@
 #include "Runtime/Animation/Velarin/HumanPass.h"
 #include "Runtime/Animation/Velarin/Skeleton.h"
 #include "Runtime/Animation/Velarin/StateMachine.h"
-#include "Tests/Animation/Velarin/MuscleClipBuilder.h"
 #include "Tests/Animation/Velarin/Humanoid/HumanoidPoses.h"
+#include "Tests/Animation/Velarin/MuscleClipBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -104,10 +104,10 @@ class HumanoidAnimator
         ValueArray* parameterDefaults = MakeValueArray(*parameters, block);
         BlendTreeConstant* standTree = CreateSingleClipBlendTree(1, block);
         BlendTreeConstant* extraTree = CreateSingleClipBlendTree(2, block);
-        StateConstant* standState = CreateStateConstant(nullptr, 0, 1.0f, false, false, 0.0f, &standTree, 1, 10, 10, 0,
-                                                        true, block);
-        StateConstant* extraState = CreateStateConstant(nullptr, 0, 1.0f, false, false, 0.0f, &extraTree, 1, 20, 20, 0,
-                                                        true, block);
+        StateConstant* standState =
+            CreateStateConstant(nullptr, 0, 1.0f, false, false, 0.0f, &standTree, 1, 10, 10, 0, true, block);
+        StateConstant* extraState =
+            CreateStateConstant(nullptr, 0, 1.0f, false, false, 0.0f, &extraTree, 1, 20, 20, 0, true, block);
         StateMachineConstant* machines[] = {CreateStateMachineConstant(&standState, 1, 0, nullptr, 0, 1, block),
                                             CreateStateMachineConstant(&extraState, 1, 0, nullptr, 0, 1, block)};
         LayerConstant* layers[] = {CreateLayerConstant(0, 0, block), CreateLayerConstant(1, 0, block)};
