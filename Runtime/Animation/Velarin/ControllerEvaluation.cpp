@@ -390,10 +390,14 @@ uint32_t SampleLayer(const ControllerEvalContext& context, const AvatarFrameInpu
     direct = false;
     ControllerRuntimeState* memory = state.m_ControllerMemory.Get();
     ControllerScratch* cs = scratch.m_ControllerScratch;
-    if (context.m_Controller == nullptr || context.m_AnimationSet == nullptr || context.m_DefaultValues == nullptr ||
-        memory == nullptr || cs == nullptr || cs->m_Sources == nullptr)
+    if (cs == nullptr)
         return 0;
+    // Whatever is missing below, the layer then sets nothing: an empty mask over the layer values.
     SetValueMask(*cs->m_LayerMask, 0);
+    cs->m_LayerResult = cs->m_LayerValues;
+    if (context.m_Controller == nullptr || context.m_AnimationSet == nullptr || context.m_DefaultValues == nullptr ||
+        memory == nullptr || cs->m_Sources == nullptr)
+        return 0;
     const LayerConstant* layer = LayerAt(*context.m_Controller, layerIndex);
     uint32_t machine = 0;
     if (!LayerMachine(layer, *memory, *cs, machine))
