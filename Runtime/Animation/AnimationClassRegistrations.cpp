@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationRenamedFields.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Binding/MonoBehaviourAnimationBinding.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
@@ -31,4 +32,8 @@ void ProvideAnimationClassRegistrations()
                              nullptr, &CleanupAnimationClipClass);
     ProvideClassRegistration(Avatar::kClassID, &Avatar::RegisterClass, &Avatar::InitializeClass, nullptr,
                              &Avatar::CleanupClass);
+    ProvideClassRegistration(RuntimeAnimatorController::kClassID, &RuntimeAnimatorController::RegisterClass, nullptr,
+                             nullptr, nullptr);
+    ProvideClassRegistration(AnimatorController::kClassID, &AnimatorController::RegisterClass,
+                             &AnimatorController::InitializeClass, nullptr, nullptr);
 }

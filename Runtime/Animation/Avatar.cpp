@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Avatar.h"
 
+#include "Runtime/Animation/NameTableTransfer.h"
 #include "Runtime/Animation/Velarin/AvatarConstantTransfer.h"
 #include "Runtime/Animation/Velarin/Hand.h"
 #include "Runtime/Animation/Velarin/Human.h"
@@ -15,9 +16,6 @@
 
 namespace
 {
-// The fewest bytes one m_TOS entry takes: its key and its string's length.
-constexpr size_t kNameEntryMinimumSize = 8;
-
 // Points the human-to-avatar node map at a new array when it does not hold one entry per human skeleton
 // node. The old array stays in the block, which is freed only as a whole.
 bool RebuildHumanSkeletonIndex(velarin::AvatarConstant& constant, velarin::memory::Allocator& allocator)
@@ -119,7 +117,7 @@ void Avatar::TransferWrite(BinaryWriteTransfer& transfer)
         velarin::AvatarConstant fallback;
         velarin::WriteAvatarConstant(transfer, fallback, scratch);
     }
-    TransferNameTableWrite(transfer);
+    WriteHashNameTable(transfer, m_TOS);
 }
 
 void Avatar::TransferRead(BinaryReadTransfer& transfer)
@@ -150,35 +148,7 @@ void Avatar::TransferRead(BinaryReadTransfer& transfer)
         m_Avatar = nullptr;
         m_Allocator.Release();
     }
-    TransferNameTableRead(transfer);
-}
-
-void Avatar::TransferNameTableWrite(BinaryWriteTransfer& transfer)
-{
-    const uint32_t count = static_cast<uint32_t>(m_TOS.size());
-    transfer.TransferBasicData(count);
-    for (auto& [key, name] : m_TOS)
-    {
-        transfer.TransferBasicData(key);
-        transfer.Transfer(name, "second");
-    }
-}
-
-void Avatar::TransferNameTableRead(BinaryReadTransfer& transfer)
-{
-    m_TOS.clear();
-    uint32_t count = 0;
-    if (!transfer.ReadAndCheckCount(count, kNameEntryMinimumSize))
-        return;
-    for (uint32_t i = 0; i < count && !transfer.GetCachedReader().IsOutOfRange(); ++i)
-    {
-        uint32_t key = 0;
-        core::string name;
-        transfer.TransferBasicData(key);
-        transfer.Transfer(name, "second");
-        // The first string of a key wins.
-        m_TOS.emplace(key, std::move(name));
-    }
+    ReadHashNameTable(transfer, m_TOS);
 }
 
 void Avatar::TransferTypeTree(TypeTreeBuilder& transfer)
@@ -187,17 +157,7 @@ void Avatar::TransferTypeTree(TypeTreeBuilder& transfer)
     Super::Transfer(transfer);
     transfer.Transfer(m_AvatarSize, "m_AvatarSize");
     velarin::TransferAvatarConstantTypeTree(transfer, "m_Avatar");
-    transfer.BeginField("m_TOS", "map", &m_TOS, 0);
-    int32_t size = 0;
-    transfer.BeginArray("Array", "Array", &size, 0);
-    transfer.BeginField("data", "pair", nullptr, 0);
-    uint32_t first = 0;
-    core::string second;
-    transfer.Transfer(first, "first");
-    transfer.Transfer(second, "second");
-    transfer.EndField();
-    transfer.EndArray();
-    transfer.EndField();
+    HashNameTableTypeTree(transfer, m_TOS, "m_TOS");
     transfer.EndField();
 }
 

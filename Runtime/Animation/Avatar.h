@@ -62,8 +62,6 @@ class Avatar : public NamedObject
   private:
     // The constant the stored form writes: the avatar's own, else a default one made in its block.
     velarin::AvatarConstant* PrepareConstant();
-    void TransferNameTableWrite(BinaryWriteTransfer& transfer);
-    void TransferNameTableRead(BinaryReadTransfer& transfer);
 
     velarin::memory::ChainedAllocator m_Allocator{kAllocatorBlockSize};
     velarin::AvatarConstant* m_Avatar = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The object model with the scene classes and the animation classes registered, once per process. Clips
-// hear "OnDidModifyMotion" as users too here: every receiver is recorded, so tests can link one clip's users
-// with a list owned by another and see the messages arrive.
+// hear "OnDidModifyMotion" and "OnDidModifyAnimatorController" as users too here: every receiver is
+// recorded, so tests can link a list owned by a clip with another object's users and see the messages arrive.
 
 #include "Runtime/Animation/AnimationClassRegistrations.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -24,6 +24,13 @@ inline std::vector<int>& MotionMessageReceivers()
     return receivers;
 }
 
+// Instance IDs of the clips that received "OnDidModifyAnimatorController" as users of a controller, in order.
+inline std::vector<int>& ControllerMessageReceivers()
+{
+    static std::vector<int> receivers;
+    return receivers;
+}
+
 inline void RegisterAnimationClassesOnce()
 {
     static const bool initialized = []
@@ -41,6 +48,9 @@ inline void RegisterAnimationClassesOnce()
         RegisterMessageHandler(AnimationClip::kClassID, kDidModifyMotion,
                                [](Object* receiver, int, MessageData&)
                                { MotionMessageReceivers().push_back(receiver->GetInstanceID()); });
+        RegisterMessageHandler(AnimationClip::kClassID, kDidModifyAnimatorController,
+                               [](Object* receiver, int, MessageData&)
+                               { ControllerMessageReceivers().push_back(receiver->GetInstanceID()); });
         BuildMessageHandlerTableFromForwarders(table, GetRegisteredMessageForwarders());
         return true;
     }();

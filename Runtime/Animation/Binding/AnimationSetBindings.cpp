@@ -223,6 +223,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const ControllerConstant* contr
         entry.m_ClipIndex = static_cast<int32_t>(j);
         const auto& mapping = resolved[j].clip->GetBindingConstant().pptrCurveMapping;
         entry.m_IntegerTable = mapping.empty() ? nullptr : mapping.data();
+        entry.m_IntegerTableSize = static_cast<uint32_t>(mapping.size() * sizeof(mapping[0]));
         CollectClipBindings(resolved[j], entries);
     }
 

@@ -34,6 +34,7 @@ struct AnimationSetClip
     // The clip's integer table that int values are read from (not owned). Stored files hold 32 bits here;
     // in memory it is a pointer.
     const void* m_IntegerTable = nullptr;
+    uint32_t m_IntegerTableSize = 0; // bytes; int values read outside it are 0
 };
 
 struct AnimationSet

@@ -371,7 +371,7 @@ void CopyValueMask(ValueMask& destination, const ValueMask& source)
 void UniteValueMask(ValueMask& destination, const ValueMask& source)
 {
     ForEachMaskArrayPair(destination, source,
-                         [](uint8_t* to, const uint8_t* from, uint32_t count)
+                         [](uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t count)
                          {
                              for (uint32_t i = 0; i < count; ++i)
                                  to[i] = to[i] ? 1 : from[i];
@@ -381,7 +381,7 @@ void UniteValueMask(ValueMask& destination, const ValueMask& source)
 void IntersectValueMask(ValueMask& destination, const ValueMask& source)
 {
     ForEachMaskArrayPair(destination, source,
-                         [](uint8_t* to, const uint8_t* from, uint32_t count)
+                         [](uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t count)
                          {
                              for (uint32_t i = 0; i < count; ++i)
                                  to[i] = to[i] ? from[i] : 0;
