@@ -59,26 +59,16 @@ class dtSearchNodePool
     void clear();
 
     // Inline, as the search asks for every neighbour it reaches.
-    dtSearchNode* find(dtPolyRef ref) const
-    {
-        if (m_buckets == nullptr)
-            return nullptr;
-        const uint32_t bucket = hashPolyRef(ref) & static_cast<uint32_t>(m_bucketCount - 1);
-        for (uint16_t i = m_buckets[bucket]; i != kNullIndex; i = m_next[i])
-            if (m_nodes[i].ref == ref)
-                return &m_nodes[i];
-        return nullptr;
-    }
+    dtSearchNode* find(dtPolyRef ref) const { return m_buckets != nullptr ? findIn(bucketOf(ref), ref) : nullptr; }
     // The reference's node, a fresh one (cost, total and flags 0, position left to the caller) when it has
     // none, or null when the pool is full.
     dtSearchNode* acquire(dtPolyRef ref)
     {
         if (m_buckets == nullptr)
             return nullptr;
-        const uint32_t bucket = hashPolyRef(ref) & static_cast<uint32_t>(m_bucketCount - 1);
-        for (uint16_t i = m_buckets[bucket]; i != kNullIndex; i = m_next[i])
-            if (m_nodes[i].ref == ref)
-                return &m_nodes[i];
+        const uint32_t bucket = bucketOf(ref);
+        if (dtSearchNode* node = findIn(bucket, ref))
+            return node;
         if (m_nodes == nullptr || m_usedCount >= m_capacity)
             return nullptr;
         const uint16_t index = static_cast<uint16_t>(m_usedCount++);
@@ -109,6 +99,15 @@ class dtSearchNodePool
     const dtSearchNode* nodes() const { return m_nodes; }
 
   private:
+    uint32_t bucketOf(dtPolyRef ref) const { return hashPolyRef(ref) & static_cast<uint32_t>(m_bucketCount - 1); }
+    dtSearchNode* findIn(uint32_t bucket, dtPolyRef ref) const
+    {
+        for (uint16_t i = m_buckets[bucket]; i != kNullIndex; i = m_next[i])
+            if (m_nodes[i].ref == ref)
+                return &m_nodes[i];
+        return nullptr;
+    }
+
     dtSearchNode* m_nodes = nullptr;
     uint16_t* m_buckets = nullptr;
     uint16_t* m_next = nullptr;
