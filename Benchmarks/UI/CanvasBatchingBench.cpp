@@ -80,6 +80,19 @@ void BM_CanvasBatching(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasBatching)->Unit(benchmark::kMicrosecond);
 
+// The depth and sort step alone, to see how the batching's time divides.
+void BM_CanvasDepthAndSort(benchmark::State& state)
+{
+    const Canvas canvas;
+    core::vector<int32_t> order;
+    for (auto _ : state)
+    {
+        UI::CanvasBatcher::ComputeDepthAndSort(canvas.entries.data(), kQuads, order);
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+BENCHMARK(BM_CanvasDepthAndSort)->Unit(benchmark::kMicrosecond);
+
 struct Key
 {
     int32_t depth, entry, material, texture;

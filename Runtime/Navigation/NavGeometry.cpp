@@ -95,53 +95,6 @@ void closestPointOnTriangle(float* out, const float* p, const float* a, const fl
     out[2] = a[2] + ab[2] * v + ac[2] * w;
 }
 
-bool heightOnTriangle(const float* p, const float* a, const float* b, const float* c, float* outHeight)
-{
-    float e1[3], e2[3], v[3];
-    vsub(e1, b, a);
-    vsub(e2, c, a);
-    vsub(v, p, a);
-    const float d11 = vdot2D(e1, e1);
-    const float d12 = vdot2D(e1, e2);
-    const float d22 = vdot2D(e2, e2);
-    const float d1v = vdot2D(e1, v);
-    const float d2v = vdot2D(e2, v);
-    const float inverse = 1.0f / (d22 * d11 - d12 * d12);
-    const float u = (d22 * d1v - d12 * d2v) * inverse;
-    const float w = (d11 * d2v - d12 * d1v) * inverse;
-    // The tolerance lets points on a shared edge hit one of the two triangles despite rounding; 1.0001f is
-    // the float 0x3F800347.
-    constexpr float kEpsilon = 1e-4f;
-    if (u >= -kEpsilon && w >= -kEpsilon && (u + w) <= 1.0001f)
-    {
-        *outHeight = a[1] + u * e1[1] + w * e2[1];
-        return true;
-    }
-    return false;
-}
-
-float pointSegmentDistanceSq2D(const float* p, const float* s, const float* e, float* outT)
-{
-    const float sx = e[0] - s[0];
-    const float sz = e[2] - s[2];
-    float dx = p[0] - s[0];
-    float dz = p[2] - s[2];
-    const float d = sx * sx + sz * sz;
-    float t = 0.0f;
-    if (d != 0.0f)
-    {
-        t = (sx * dx + sz * dz) / d;
-        if (t < 0.0f)
-            t = 0.0f;
-        else if (t > 1.0f)
-            t = 1.0f;
-    }
-    dx = s[0] + t * sx - p[0];
-    dz = s[2] + t * sz - p[2];
-    *outT = t;
-    return dx * dx + dz * dz;
-}
-
 bool pointInConvexPoly2D(const float* p, const float* verts, int count)
 {
     for (int i = 0, j = count - 1; i < count; j = i++)
@@ -152,20 +105,6 @@ bool pointInConvexPoly2D(const float* p, const float* verts, int count)
             return false;
     }
     return true;
-}
-
-bool pointPolyEdgeDistances2D(const float* p, const float* verts, int count, float* outDistances, float* outParameters)
-{
-    bool inside = false;
-    for (int i = 0, j = count - 1; i < count; j = i++)
-    {
-        const float* vi = &verts[i * 3];
-        const float* vj = &verts[j * 3];
-        if ((p[2] < vj[2]) != (p[2] < vi[2]) && p[0] < vi[0] + (p[2] - vi[2]) * (vj[0] - vi[0]) / (vj[2] - vi[2]))
-            inside = !inside;
-        outDistances[j] = pointSegmentDistanceSq2D(p, vj, vi, &outParameters[j]);
-    }
-    return inside;
 }
 
 bool clipSegmentByConvexPoly2D(const float* start, const float* end, const float* verts, int count, float* outTMin,

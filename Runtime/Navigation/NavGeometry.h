@@ -1,19 +1,75 @@
 #pragma once
 // Geometry helpers of the navigation core. Points are 3 x f32 with y up; "2D" means x and z with y ignored.
 // Polygons are arrays of points (count at most 6); edge j runs from vertex j to vertex j + 1, the last back
-// to vertex 0. Arithmetic is f32 as written (no contraction), so results are reproducible bit for bit.
+// to vertex 0. Arithmetic is f32 as written (no contraction), so results are reproducible bit for bit. The
+// tests the path search makes for every polygon it reaches are inline.
 
 // The point of triangle abc nearest to p (3D).
 void closestPointOnTriangle(float* out, const float* p, const float* a, const float* b, const float* c);
 // True and the height of the triangle's plane under p when p lies over the triangle (2D), up to 1e-4 of the
 // barycentric weights outside it; otherwise false and the height is not written.
-bool heightOnTriangle(const float* p, const float* a, const float* b, const float* c, float* outHeight);
+inline bool heightOnTriangle(const float* p, const float* a, const float* b, const float* c, float* outHeight)
+{
+    const float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const float e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const float v[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+    const float d11 = e1[0] * e1[0] + e1[2] * e1[2];
+    const float d12 = e1[0] * e2[0] + e1[2] * e2[2];
+    const float d22 = e2[0] * e2[0] + e2[2] * e2[2];
+    const float d1v = e1[0] * v[0] + e1[2] * v[2];
+    const float d2v = e2[0] * v[0] + e2[2] * v[2];
+    const float inverse = 1.0f / (d22 * d11 - d12 * d12);
+    const float u = (d22 * d1v - d12 * d2v) * inverse;
+    const float w = (d11 * d2v - d12 * d1v) * inverse;
+    // The tolerance lets points on a shared edge hit one of the two triangles despite rounding; 1.0001f is
+    // the float 0x3F800347.
+    constexpr float kEpsilon = 1e-4f;
+    if (u >= -kEpsilon && w >= -kEpsilon && (u + w) <= 1.0001f)
+    {
+        *outHeight = a[1] + u * e1[1] + w * e2[1];
+        return true;
+    }
+    return false;
+}
 // Squared 2D distance from p to segment s-e; outT the parameter of the nearest point (0 for s == e).
-float pointSegmentDistanceSq2D(const float* p, const float* s, const float* e, float* outT);
+inline float pointSegmentDistanceSq2D(const float* p, const float* s, const float* e, float* outT)
+{
+    const float sx = e[0] - s[0];
+    const float sz = e[2] - s[2];
+    float dx = p[0] - s[0];
+    float dz = p[2] - s[2];
+    const float d = sx * sx + sz * sz;
+    float t = 0.0f;
+    if (d != 0.0f)
+    {
+        t = (sx * dx + sz * dz) / d;
+        if (t < 0.0f)
+            t = 0.0f;
+        else if (t > 1.0f)
+            t = 1.0f;
+    }
+    dx = s[0] + t * sx - p[0];
+    dz = s[2] + t * sz - p[2];
+    *outT = t;
+    return dx * dx + dz * dz;
+}
 // Inside or on the border of a convex polygon.
 bool pointInConvexPoly2D(const float* p, const float* verts, int count);
 // True when p lies inside (crossing test); per edge the squared distance and the parameter.
-bool pointPolyEdgeDistances2D(const float* p, const float* verts, int count, float* outDistances, float* outParameters);
+inline bool pointPolyEdgeDistances2D(const float* p, const float* verts, int count, float* outDistances,
+                                     float* outParameters)
+{
+    bool inside = false;
+    for (int i = 0, j = count - 1; i < count; j = i++)
+    {
+        const float* vi = &verts[i * 3];
+        const float* vj = &verts[j * 3];
+        if ((p[2] < vj[2]) != (p[2] < vi[2]) && p[0] < vi[0] + (p[2] - vi[2]) * (vj[0] - vi[0]) / (vj[2] - vi[2]))
+            inside = !inside;
+        outDistances[j] = pointSegmentDistanceSq2D(p, vj, vi, &outParameters[j]);
+    }
+    return inside;
+}
 // True when segment start-end meets the convex polygon; the segment parameters where it enters and leaves and
 // the edges it crosses there (-1 when it starts or ends inside). The outputs are written in every case.
 bool clipSegmentByConvexPoly2D(const float* start, const float* end, const float* verts, int count, float* outTMin,

@@ -231,8 +231,10 @@ void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef
         {
             const float rel[3] = {current->pos[0] - left[0], current->pos[1] - left[1], current->pos[2] - left[2]};
             float t = (rel[0] * d[0] + rel[1] * d[1] + rel[2] * d[2]) / lengthSq;
-            // Keeping off the portal's ends keeps the corridor away from the corners it will bend round.
-            t = std::fmin(std::fmax(t, 0.05f), 0.95f);
+            // Keeping off the portal's ends keeps the corridor away from the corners it will bend round. As
+            // std::fmin(std::fmax(t, 0.05f), 0.95f), a NaN included, without the library calls.
+            t = t > 0.05f ? t : 0.05f;
+            t = t < 0.95f ? t : 0.95f;
             Lerp(position, left, right, t);
         }
     }

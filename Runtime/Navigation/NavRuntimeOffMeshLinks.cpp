@@ -237,11 +237,6 @@ dtRuntimeOffMeshLink* dtNavMesh::mutableRuntimeLink(dtPolyRef ref) const
     return nullptr;
 }
 
-const dtRuntimeOffMeshLink* dtNavMesh::runtimeOffMeshLinkOf(dtPolyRef ref) const
-{
-    return mutableRuntimeLink(ref);
-}
-
 dtPolyRef dtNavMesh::addRuntimeOffMeshLink(const float* start, const float* end, uint32_t userId, bool bidirectional,
                                            int area)
 {

@@ -4,18 +4,6 @@
 
 #include <cstring>
 
-uint32_t hashPolyRef(dtPolyRef ref)
-{
-    uint32_t a = ref;
-    a += ~(a << 15);
-    a ^= (a >> 10);
-    a += (a << 3);
-    a ^= (a >> 6);
-    a += ~(a << 11);
-    a ^= (a >> 16);
-    return a;
-}
-
 bool dtSearchNodePool::init(int capacity, int bucketCount)
 {
     release();
@@ -55,35 +43,6 @@ void dtSearchNodePool::clear()
     if (m_buckets != nullptr)
         std::memset(m_buckets, 0xFF, sizeof(uint16_t) * static_cast<size_t>(m_bucketCount));
     m_usedCount = 0;
-}
-
-dtSearchNode* dtSearchNodePool::find(dtPolyRef ref) const
-{
-    if (m_buckets == nullptr)
-        return nullptr;
-    const uint32_t bucket = hashPolyRef(ref) & static_cast<uint32_t>(m_bucketCount - 1);
-    for (uint16_t i = m_buckets[bucket]; i != kNullIndex; i = m_next[i])
-        if (m_nodes[i].ref == ref)
-            return &m_nodes[i];
-    return nullptr;
-}
-
-dtSearchNode* dtSearchNodePool::acquire(dtPolyRef ref)
-{
-    if (dtSearchNode* node = find(ref))
-        return node;
-    if (m_nodes == nullptr || m_usedCount >= m_capacity)
-        return nullptr;
-    const uint16_t index = static_cast<uint16_t>(m_usedCount++);
-    dtSearchNode& node = m_nodes[index];
-    node.cost = 0.0f;
-    node.total = 0.0f;
-    node.parentAndFlags = 0;
-    node.ref = ref;
-    const uint32_t bucket = hashPolyRef(ref) & static_cast<uint32_t>(m_bucketCount - 1);
-    m_next[index] = m_buckets[bucket];
-    m_buckets[bucket] = index;
-    return &node;
 }
 
 bool dtSearchOpenList::init(int capacity)

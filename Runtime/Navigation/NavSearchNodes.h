@@ -30,7 +30,17 @@ struct dtSearchNode
 static_assert(sizeof(dtSearchNode) == 28);
 
 // The 32-bit integer mix that spreads references over the buckets (bucket = hash AND (buckets - 1)).
-uint32_t hashPolyRef(dtPolyRef ref);
+inline uint32_t hashPolyRef(dtPolyRef ref)
+{
+    uint32_t a = ref;
+    a += ~(a << 15);
+    a ^= (a >> 10);
+    a += (a << 3);
+    a ^= (a >> 6);
+    a += ~(a << 11);
+    a ^= (a >> 16);
+    return a;
+}
 
 class dtSearchNodePool
 {
@@ -48,10 +58,29 @@ class dtSearchNodePool
     void release();
     void clear();
 
-    dtSearchNode* find(dtPolyRef ref) const;
+    // Inline, as the search asks for every neighbour it reaches.
+    dtSearchNode* find(dtPolyRef ref) const { return m_buckets != nullptr ? findIn(bucketOf(ref), ref) : nullptr; }
     // The reference's node, a fresh one (cost, total and flags 0, position left to the caller) when it has
     // none, or null when the pool is full.
-    dtSearchNode* acquire(dtPolyRef ref);
+    dtSearchNode* acquire(dtPolyRef ref)
+    {
+        if (m_buckets == nullptr)
+            return nullptr;
+        const uint32_t bucket = bucketOf(ref);
+        if (dtSearchNode* node = findIn(bucket, ref))
+            return node;
+        if (m_nodes == nullptr || m_usedCount >= m_capacity)
+            return nullptr;
+        const uint16_t index = static_cast<uint16_t>(m_usedCount++);
+        dtSearchNode& node = m_nodes[index];
+        node.cost = 0.0f;
+        node.total = 0.0f;
+        node.parentAndFlags = 0;
+        node.ref = ref;
+        m_next[index] = m_buckets[bucket];
+        m_buckets[bucket] = index;
+        return &node;
+    }
 
     // Index + 1 of a node of this pool (0 for null), as the parent word stores it, and back.
     uint32_t indexOf(const dtSearchNode* node) const
@@ -70,6 +99,15 @@ class dtSearchNodePool
     const dtSearchNode* nodes() const { return m_nodes; }
 
   private:
+    uint32_t bucketOf(dtPolyRef ref) const { return hashPolyRef(ref) & static_cast<uint32_t>(m_bucketCount - 1); }
+    dtSearchNode* findIn(uint32_t bucket, dtPolyRef ref) const
+    {
+        for (uint16_t i = m_buckets[bucket]; i != kNullIndex; i = m_next[i])
+            if (m_nodes[i].ref == ref)
+                return &m_nodes[i];
+        return nullptr;
+    }
+
     dtSearchNode* m_nodes = nullptr;
     uint16_t* m_buckets = nullptr;
     uint16_t* m_next = nullptr;

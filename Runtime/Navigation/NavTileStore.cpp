@@ -26,11 +26,6 @@ uint32_t ShiftLeft(uint32_t value, int bits)
     return bits >= 32 ? 0u : value << bits;
 }
 
-uint32_t ShiftRight(uint32_t value, int bits)
-{
-    return bits >= 32 ? 0u : value >> bits;
-}
-
 template <class T> T* SectionAt(unsigned char*& cursor, int32_t count)
 {
     T* section = reinterpret_cast<T*>(cursor);
@@ -134,6 +129,7 @@ void dtNavMesh::freeSetup()
     m_hashMask = 0;
     m_tileCount = 0;
     m_saltBits = m_tileBits = m_polyBits = 0;
+    updateRefFields();
 }
 
 dtStatusWord dtNavMesh::setup(const dtNavMeshSetup& params, int slotCount)
@@ -182,6 +178,7 @@ dtStatusWord dtNavMesh::setup(const dtNavMeshSetup& params, int slotCount)
     m_polyBits = BitsFor(params.maxPolys);
     const int saltBits = 32 - m_tileBits - m_polyBits;
     m_saltBits = saltBits < 31 ? saltBits : 31;
+    updateRefFields();
     // Too few salt bits would let stale references come back valid too soon; more slots than the tile bits
     // can name would give two slots one reference.
     if (m_saltBits < 10 || (int64_t{1} << m_tileBits) < slotCount)
@@ -197,19 +194,15 @@ dtPolyRef dtNavMesh::encodeRef(uint32_t salt, uint32_t slot, uint32_t poly) cons
     return ShiftLeft(salt, m_polyBits + m_tileBits) | ShiftLeft(slot, m_polyBits) | poly;
 }
 
-uint32_t dtNavMesh::decodeSalt(dtPolyRef ref) const
+void dtNavMesh::updateRefFields()
 {
-    return ShiftRight(ref, m_polyBits + m_tileBits) & LowMask(m_saltBits);
-}
-
-uint32_t dtNavMesh::decodeSlot(dtPolyRef ref) const
-{
-    return ShiftRight(ref, m_polyBits) & LowMask(m_tileBits);
-}
-
-uint32_t dtNavMesh::decodePoly(dtPolyRef ref) const
-{
-    return ref & LowMask(m_polyBits);
+    // ShiftRight(ref, bits) & LowMask(width): past 32 bits of shift nothing is left.
+    const int saltShift = m_polyBits + m_tileBits;
+    m_saltShift = saltShift >= 32 ? 0 : saltShift;
+    m_saltMask = saltShift >= 32 ? 0u : LowMask(m_saltBits);
+    m_slotShift = m_polyBits >= 32 ? 0 : m_polyBits;
+    m_slotMask = m_polyBits >= 32 ? 0u : LowMask(m_tileBits);
+    m_polyMask = LowMask(m_polyBits);
 }
 
 int dtNavMesh::hashCell(int x, int z) const
@@ -603,26 +596,6 @@ const dtMeshTile* dtNavMesh::tileOfRef(dtPolyRef ref) const
     return mutableTileOfRef(ref);
 }
 
-dtStatusWord dtNavMesh::resolveRef(dtPolyRef ref, const dtMeshTile** outTile, const dtPolygon** outPoly) const
-{
-    if (ref == 0)
-        return kStatusFailure;
-    const uint32_t slot = decodeSlot(ref);
-    if (slot >= static_cast<uint32_t>(m_slotCount))
-        return kStatusFailure | kStatusInvalidParam;
-    const dtMeshTile* tile = &m_tiles[slot];
-    if (tile->salt != decodeSalt(ref) || tile->header == nullptr)
-        return kStatusFailure | kStatusInvalidParam;
-    const uint32_t poly = decodePoly(ref);
-    if (poly >= static_cast<uint32_t>(tile->header->polyCount))
-        return kStatusFailure | kStatusInvalidParam;
-    if (outTile != nullptr)
-        *outTile = tile;
-    if (outPoly != nullptr)
-        *outPoly = &tile->polys[poly];
-    return kStatusSuccess;
-}
-
 void dtNavMesh::resolveRefUnchecked(dtPolyRef ref, const dtMeshTile** outTile, const dtPolygon** outPoly) const
 {
     const uint32_t slot = decodeSlot(ref);
@@ -634,11 +607,6 @@ void dtNavMesh::resolveRefUnchecked(dtPolyRef ref, const dtMeshTile** outTile, c
     }
     *outTile = &m_tiles[slot];
     *outPoly = &m_tiles[slot].polys[decodePoly(ref)];
-}
-
-bool dtNavMesh::isRefValid(dtPolyRef ref) const
-{
-    return dtStatusSucceeded(resolveRef(ref, nullptr, nullptr));
 }
 
 dtPolyRef dtNavMesh::offMeshLinkRef(int slotIndex, int k) const

@@ -114,10 +114,29 @@ class dtNavMesh
     const dtMeshTile* tileByIndex(int index) const;
     dtPolyRef refOfTile(const dtMeshTile* tile) const;
     const dtMeshTile* tileOfRef(dtPolyRef ref) const;
-    dtStatusWord resolveRef(dtPolyRef ref, const dtMeshTile** outTile, const dtPolygon** outPoly) const;
+    // Inline: the path search resolves every reference it meets.
+    dtStatusWord resolveRef(dtPolyRef ref, const dtMeshTile** outTile, const dtPolygon** outPoly) const
+    {
+        if (ref == 0)
+            return kStatusFailure;
+        const uint32_t slot = decodeSlot(ref);
+        if (slot >= static_cast<uint32_t>(m_slotCount))
+            return kStatusFailure | kStatusInvalidParam;
+        const dtMeshTile* tile = &m_tiles[slot];
+        if (tile->salt != decodeSalt(ref) || tile->header == nullptr)
+            return kStatusFailure | kStatusInvalidParam;
+        const uint32_t poly = decodePoly(ref);
+        if (poly >= static_cast<uint32_t>(tile->header->polyCount))
+            return kStatusFailure | kStatusInvalidParam;
+        if (outTile != nullptr)
+            *outTile = tile;
+        if (outPoly != nullptr)
+            *outPoly = &tile->polys[poly];
+        return kStatusSuccess;
+    }
     // Decodes slot and polygon of an already validated reference (only the slot range is tested).
     void resolveRefUnchecked(dtPolyRef ref, const dtMeshTile** outTile, const dtPolygon** outPoly) const;
-    bool isRefValid(dtPolyRef ref) const;
+    bool isRefValid(dtPolyRef ref) const { return dtStatusSucceeded(resolveRef(ref, nullptr, nullptr)); }
     dtPolyRef offMeshLinkRef(int slotIndex, int k) const;
 
     int slotCount() const { return m_slotCount; }
@@ -132,9 +151,10 @@ class dtNavMesh
     int polyBits() const { return m_polyBits; }
 
     dtPolyRef encodeRef(uint32_t salt, uint32_t slot, uint32_t poly) const;
-    uint32_t decodeSalt(dtPolyRef ref) const;
-    uint32_t decodeSlot(dtPolyRef ref) const;
-    uint32_t decodePoly(dtPolyRef ref) const;
+    // A field whose shift reaches 32 bits decodes as 0 (its mask is then 0).
+    uint32_t decodeSalt(dtPolyRef ref) const { return (ref >> m_saltShift) & m_saltMask; }
+    uint32_t decodeSlot(dtPolyRef ref) const { return (ref >> m_slotShift) & m_slotMask; }
+    uint32_t decodePoly(dtPolyRef ref) const { return ref & m_polyMask; }
 
     // Tile linking and the tile polygon search (NavTileLinking.cpp).
     void linkInnerEdges(dtMeshTile* tile);
@@ -161,7 +181,17 @@ class dtNavMesh
                                     int area);
     void removeRuntimeOffMeshLink(dtPolyRef ref);
     void clearRuntimeLinks();
-    const dtRuntimeOffMeshLink* runtimeOffMeshLinkOf(dtPolyRef ref) const;
+    // A stored polygon of a slot is never a run-time connection: that answer needs no call.
+    const dtRuntimeOffMeshLink* runtimeOffMeshLinkOf(dtPolyRef ref) const
+    {
+        if (m_runtime == nullptr)
+            return nullptr;
+        const uint32_t slot = decodeSlot(ref);
+        if (slot >= static_cast<uint32_t>(m_slotCount) ||
+            decodePoly(ref) < static_cast<uint32_t>(m_runtime[slot].polyCount))
+            return nullptr;
+        return mutableRuntimeLink(ref);
+    }
     // Walk the run-time links of a stored polygon or of a run-time connection of the tile; null ends.
     const dtPolyLink* firstRuntimeLink(const dtMeshTile* tile, dtPolyRef ref) const;
     const dtPolyLink* nextRuntimeLink(const dtMeshTile* tile, const dtPolyLink* link) const;
@@ -204,6 +234,13 @@ class dtNavMesh
     int m_saltBits = 0;
     int m_tileBits = 0;
     int m_polyBits = 0;
+    // The reference fields' shifts and masks, from the bits above (updateRefFields).
+    int m_saltShift = 0;
+    int m_slotShift = 0;
+    uint32_t m_saltMask = 0;
+    uint32_t m_slotMask = 0;
+    uint32_t m_polyMask = 0;
+    void updateRefFields();
     uint32_t m_changeCounter = 1;
 };
 

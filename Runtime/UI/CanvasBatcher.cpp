@@ -10,7 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace UI
 {
@@ -18,8 +23,9 @@ namespace
 {
 // Sort keys of up to this many entries live on the stack.
 constexpr int kStackSortKeys = 124;
-// A rectangle covering more grid cells than this is tested against every entry instead.
-constexpr int kMaxCellsPerRect = 64;
+// A rectangle wider or taller than this many of the depth grid's natural cells is tested against every entry
+// instead of being binned.
+constexpr float kWideCells = 4.0f;
 
 // The sort order (depth, material, texture, entry) packed into two words that compare as unsigned numbers:
 // each signed field is offset by 2^31, so two comparisons stand for four.
@@ -114,10 +120,12 @@ struct Edges
     float x0, y0, x1, y1;
 };
 
-// Touching edges meet; a rectangle with a NaN meets everything (no comparison with it holds).
-bool RectsMeet(const Edges& a, const Edges& b)
+// Touching edges meet; a rectangle with a NaN meets everything (no comparison with it holds). Without
+// branches: which earlier rectangles meet is as good as random to the branch predictor.
+inline bool RectsMeet(const Edges& a, const Edges& b)
 {
-    return !(a.x1 < b.x0) && !(b.x1 < a.x0) && !(a.y1 < b.y0) && !(b.y1 < a.y0);
+    return static_cast<bool>(static_cast<int>(!(a.x1 < b.x0)) & static_cast<int>(!(b.x1 < a.x0)) &
+                             static_cast<int>(!(a.y1 < b.y0)) & static_cast<int>(!(b.y1 < a.y0)));
 }
 
 bool IsFiniteRect(const Rectf& r)
@@ -125,75 +133,85 @@ bool IsFiniteRect(const Rectf& r)
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
 
-// The overlap depths in list order. Earlier rectangles are binned into a uniform grid over the entries'
-// extent, so an entry tests only the earlier entries whose cells it shares; rectangles too large for the grid
-// (or not finite) are tested against everything.
-void ComputeDepths(const CanvasEntry* entries, int count, core::vector<int32_t>& depths)
+// A block of trivially copyable records from the temporary heap, left uninitialised: every record is written
+// before it is read.
+template <typename T> class TempBlock
 {
-    depths.assign(static_cast<size_t>(count), 0);
-    if (count <= 1)
-        return;
-    float minX = std::numeric_limits<float>::max(), minY = minX;
-    float maxX = -std::numeric_limits<float>::max(), maxY = maxX;
-    for (int i = 0; i < count; ++i)
+  public:
+    explicit TempBlock(size_t count)
+        : m_Data(count > 0 ? static_cast<T*>(ZORVA_MALLOC(kMemTempAlloc, sizeof(T) * count)) : nullptr)
     {
-        const Rectf& r = entries[i].rect;
-        if (!IsFiniteRect(r))
-            continue;
-        minX = std::min(minX, r.x);
-        minY = std::min(minY, r.y);
-        maxX = std::max(maxX, r.x + r.width);
-        maxY = std::max(maxY, r.y + r.height);
     }
-    const int side = std::max(1, std::min(256, static_cast<int>(std::sqrt(static_cast<float>(count)))));
-    const float spanX = std::max(maxX - minX, 1e-6f), spanY = std::max(maxY - minY, 1e-6f);
-    const float toCellX = side / spanX, toCellY = side / spanY;
-    // Finite rectangles lie inside the extent, so v - origin is at least 0 and truncation is the floor.
-    auto cellOf = [&](float v, float origin, float scale)
-    { return std::min(side - 1, static_cast<int>(std::max(0.0f, (v - origin) * scale))); };
-    // The rectangles side by side: the tests below read them in no particular order.
-    core::vector<Edges, kMemTempAlloc> rects(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
+    ~TempBlock()
     {
-        const Rectf& r = entries[i].rect;
-        rects[static_cast<size_t>(i)] = Edges{r.x, r.y, r.x + r.width, r.y + r.height};
+        if (m_Data != nullptr)
+            ZORVA_FREE(kMemTempAlloc, m_Data);
     }
+    TempBlock(const TempBlock&) = delete;
+    TempBlock& operator=(const TempBlock&) = delete;
+    T* data() const { return m_Data; }
+    T& operator[](size_t index) const { return m_Data[index]; }
 
-    // Each cell is a list through the node array (newest first), so binning allocates two arrays in all.
-    struct Node
-    {
-        int32_t entry;
-        int32_t next;
-    };
-    core::vector<int32_t, kMemTempAlloc> heads(static_cast<size_t>(side * side), -1);
-    core::vector<Node, kMemTempAlloc> nodes;
-    nodes.reserve(static_cast<size_t>(count) * 4);
+  private:
+    T* m_Data;
+};
+
+// The overlap depths in list order, from the rectangles gathered side by side (`finite` says which have only
+// finite edges). Earlier rectangles are binned into a uniform grid over the finite rectangles' extent by their
+// lower corner, with cells a little larger than any binned rectangle: two binned rectangles that meet then
+// have their corners in the same or neighbouring cells, so an entry tests only the earlier entries of the
+// 3 x 3 cells around its own. Rectangles much larger than the grid's natural cell (or not finite) are tested
+// against everything instead.
+void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const Edges& extent, int32_t* depths)
+{
+    if (count <= 0)
+        return;
+    const float minX = extent.x0, minY = extent.y0;
+    const int side = std::max(1, std::min(256, static_cast<int>(std::sqrt(static_cast<float>(count)))));
+    const float spanX = std::max(extent.x1 - minX, 1e-6f), spanY = std::max(extent.y1 - minY, 1e-6f);
+    // The natural cell, and the largest rectangle one binned entry may be (wider ones are tested against all).
+    const float naturalX = spanX / side, naturalY = spanY / side;
+    const float limitX = naturalX * kWideCells, limitY = naturalY * kWideCells;
+    auto isBinned = [&](const Edges& r) { return r.x1 - r.x0 <= limitX && r.y1 - r.y0 <= limitY; };
+    float cellX = naturalX * 0.5f, cellY = naturalY * 0.5f;
+    for (int i = 0; i < count; ++i)
+        if (finite[i] != 0 && isBinned(rects[i]))
+        {
+            cellX = std::max(cellX, rects[i].x1 - rects[i].x0);
+            cellY = std::max(cellY, rects[i].y1 - rects[i].y0);
+        }
+    // A margin over the largest size keeps two corners at most that far apart within one cell step when the
+    // division below rounds.
+    cellX *= 1.001f;
+    cellY *= 1.001f;
+    const int cellsX = std::min(side * 2 + 1, static_cast<int>(spanX / cellX) + 1);
+    const int cellsY = std::min(side * 2 + 1, static_cast<int>(spanY / cellY) + 1);
+    const float toCellX = 1.0f / cellX, toCellY = 1.0f / cellY;
+    // Finite rectangles lie inside the extent, so v - origin is at least 0 and truncation is the floor.
+    auto cellOf = [](float v, float origin, float scale, int cells)
+    { return std::min(cells - 1, static_cast<int>(std::max(0.0f, (v - origin) * scale))); };
+
+    // Each cell is a list through the node array (newest first), one node per binned entry. The cells carry a
+    // border of empty ones, so the 3 x 3 cells around any cell are at fixed offsets.
+    const int rowLength = cellsX + 2;
+    core::vector<int32_t, kMemTempAlloc> heads(static_cast<size_t>(rowLength * (cellsY + 2)), -1);
+    TempBlock<int32_t> next(static_cast<size_t>(count));
+    const ptrdiff_t around[9] = {-rowLength - 1, -rowLength, -rowLength + 1, -1, 0, 1,
+                                 rowLength - 1,  rowLength,  rowLength + 1};
     core::vector<int32_t, kMemTempAlloc> wide; // entries tested against every later one
     for (int i = 0; i < count; ++i)
     {
-        const Edges r = rects[static_cast<size_t>(i)];
-        int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
-        bool isWide = !IsFiniteRect(entries[i].rect);
-        if (!isWide)
-        {
-            // A touching neighbour shares the border cell.
-            x0 = cellOf(r.x0, minX, toCellX);
-            x1 = cellOf(r.x1, minX, toCellX);
-            y0 = cellOf(r.y0, minY, toCellY);
-            y1 = cellOf(r.y1, minY, toCellY);
-            isWide = (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerRect;
-        }
-        // The depth is the deepest meeting entry's plus one; an entry met in two cells is tested twice, which
-        // gives the same maximum and costs less than remembering it.
+        const Edges r = rects[i];
+        // The depth is the deepest meeting entry's plus one.
         int32_t depth = -1;
         auto test = [&](int32_t j)
         {
-            if (depths[static_cast<size_t>(j)] > depth && RectsMeet(rects[static_cast<size_t>(j)], r))
-                depth = depths[static_cast<size_t>(j)];
+            const int32_t d = depths[j];
+            depth = RectsMeet(rects[j], r) && d > depth ? d : depth;
         };
         for (int32_t j : wide)
             test(j);
-        if (isWide)
+        if (finite[i] == 0 || !isBinned(r))
         {
             for (int32_t j = 0; j < i; ++j)
                 test(j);
@@ -201,20 +219,15 @@ void ComputeDepths(const CanvasEntry* entries, int count, core::vector<int32_t>&
         }
         else
         {
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x)
-                    for (int32_t n = heads[static_cast<size_t>(y * side + x)]; n >= 0;
-                         n = nodes[static_cast<size_t>(n)].next)
-                        test(nodes[static_cast<size_t>(n)].entry);
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x)
-                {
-                    int32_t& head = heads[static_cast<size_t>(y * side + x)];
-                    nodes.push_back(Node{i, head});
-                    head = static_cast<int32_t>(nodes.size()) - 1;
-                }
+            const int cx = cellOf(r.x0, minX, toCellX, cellsX), cy = cellOf(r.y0, minY, toCellY, cellsY);
+            int32_t* cell = &heads[static_cast<size_t>((cy + 1) * rowLength + cx + 1)];
+            for (const ptrdiff_t offset : around)
+                for (int32_t j = cell[offset]; j >= 0; j = next[static_cast<size_t>(j)])
+                    test(j);
+            next[static_cast<size_t>(i)] = *cell;
+            *cell = i;
         }
-        depths[static_cast<size_t>(i)] = depth + 1;
+        depths[i] = depth + 1;
     }
 }
 
@@ -253,6 +266,96 @@ inline uint32_t QuadVertices(const CanvasEntry& entry)
     }
     outLow = Vector3f(lowX, lowY, lowZ);
     outHigh = Vector3f(highX, highY, highZ);
+}
+
+#if defined(__SSE2__)
+// Writes a run of renderer vertices into a stream laid out as renderer vertices (position, colour, uv in 24
+// bytes), four lanes at a time: the position through the matrix with the same products and sums in the same
+// order as Matrix4x4f::MultiplyPoint3, the colour by Modulate's byte products, and the run's box grown by the
+// written positions as std::min and std::max grow it.
+void WritePackedRun(const UIVertex* in, uint8_t* out, uint32_t count, const Matrix4x4f& m, const ColorRGBA32& tint,
+                    uint32_t alphaFactor, __m128& inOutLow, __m128& inOutHigh)
+{
+    // The matrix's columns; their fourth lanes only reach lanes that are masked off or never read.
+    const __m128 c0 = _mm_loadu_ps(&m.m_Data[0]);
+    const __m128 c1 = _mm_loadu_ps(&m.m_Data[4]);
+    const __m128 c2 = _mm_loadu_ps(&m.m_Data[8]);
+    const __m128 c3 = _mm_loadu_ps(&m.m_Data[12]);
+    const __m128i zero = _mm_setzero_si128();
+    int32_t tintBits;
+    std::memcpy(&tintBits, &tint, sizeof(tintBits));
+    const __m128i factors =
+        _mm_insert_epi16(_mm_add_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(tintBits), zero), _mm_set1_epi16(1)),
+                         static_cast<int>(alphaFactor), 3);
+    const __m128 positionLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    __m128 low = inOutLow, high = inOutHigh;
+    for (uint32_t i = 0; i < count; ++i, out += sizeof(UIVertex))
+    {
+        const UIVertex& v = in[i];
+        const __m128 p = _mm_loadu_ps(&v.position.x); // x, y, z and the colour's bits
+        const __m128 x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128 y = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1));
+        const __m128 z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
+        const __m128 q =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, y)), _mm_mul_ps(c2, z)), c3);
+        low = _mm_min_ps(q, low);
+        high = _mm_max_ps(q, high);
+        // Every product is at most 255 x 256, so 16-bit lanes hold it whole.
+        int32_t colourBits;
+        std::memcpy(&colourBits, &v.color, sizeof(colourBits));
+        const __m128i colour = _mm_unpacklo_epi8(_mm_cvtsi32_si128(colourBits), zero);
+        const __m128i tinted = _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(colour, factors), 8), zero);
+        const __m128 record = _mm_or_ps(_mm_and_ps(q, positionLanes), _mm_castsi128_ps(_mm_slli_si128(tinted, 12)));
+        _mm_storeu_ps(reinterpret_cast<float*>(out), record);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.uv.x)));
+    }
+    inOutLow = low;
+    inOutHigh = high;
+}
+
+Vector3f LanesXYZ(__m128 v)
+{
+    float lanes[4];
+    _mm_storeu_ps(lanes, v);
+    return Vector3f(lanes[0], lanes[1], lanes[2]);
+}
+#endif
+
+// A batched mesh being written: its channels and the box of what was written so far.
+struct MeshWriter
+{
+    Mesh* mesh;
+    StrideIterator<Vector3f> position;
+    StrideIterator<ColorRGBA32> color;
+    StrideIterator<Vector2f> uv;
+    StrideIterator<Vector3f> normal;
+    StrideIterator<Vector4f> tangent;
+    StrideIterator<Vector2f> uv1;
+    // The box of the written positions: the union of the submeshes' boxes.
+    Vector3f low = Vector3f(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::infinity());
+    Vector3f high = -low;
+};
+
+// The normal, tangent and position-uv channels of a run of an entry's vertices (`first` in the entry, `local`
+// in the mesh).
+void WriteExtraChannels(const CanvasEntry& e, MeshWriter& w, uint32_t local, uint32_t first, uint32_t run,
+                        bool withNormals, bool withPositionUVs)
+{
+    if (withPositionUVs)
+        for (uint32_t i = 0; i < run; ++i)
+            w.uv1[local + i] = Vector2f(e.vertices[first + i].position.x, e.vertices[first + i].position.y);
+    if (withNormals)
+    {
+        const Vector3f normal = e.matrix.MultiplyVector3(Vector3f(0.0f, 0.0f, -1.0f));
+        const Vector3f tangent = e.matrix.MultiplyVector3(Vector3f(1.0f, 0.0f, 0.0f));
+        for (uint32_t i = 0; i < run; ++i)
+        {
+            w.normal[local + i] = normal;
+            w.tangent[local + i] = Vector4f(tangent.x, tangent.y, tangent.z, -1.0f);
+        }
+    }
 }
 
 CustomPropertyBlock* MakeTextureBlock(int32_t textureID)
@@ -326,20 +429,40 @@ void CanvasMeshCache::Release()
 
 void CanvasBatcher::ComputeDepthAndSort(const CanvasEntry* entries, int count, core::vector<int32_t>& outOrder)
 {
-    core::vector<int32_t> depths;
-    ComputeDepths(entries, count, depths);
+    outOrder.resize(static_cast<size_t>(std::max(count, 0)));
+    if (count <= 0)
+        return;
+    // One pass over the entries (large records) gathers what the depths and the sort read: the rectangles,
+    // their finite flags and extent, and the keys without their depths.
+    TempBlock<Edges> rects(static_cast<size_t>(count));
+    TempBlock<uint8_t> finite(static_cast<size_t>(count));
+    TempBlock<int32_t> depths(static_cast<size_t>(count));
     SortKey stackKeys[kStackSortKeys];
-    core::vector<SortKey, kMemTempAlloc> heapKeys;
-    SortKey* keys = stackKeys;
-    if (count > kStackSortKeys)
-    {
-        heapKeys.resize(static_cast<size_t>(count) * 2); // the keys, then the radix sort's scratch
-        keys = heapKeys.data();
-    }
+    TempBlock<SortKey> heapKeys(count > kStackSortKeys ? static_cast<size_t>(count) * 2 : 0);
+    SortKey* keys = count > kStackSortKeys ? heapKeys.data() : stackKeys; // the keys, then the radix scratch
+    Edges extent{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                 -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
     for (int i = 0; i < count; ++i)
-        keys[i] = SortKey::Make(depths[static_cast<size_t>(i)], i, entries[i].material, entries[i].texture);
+    {
+        const CanvasEntry& e = entries[i];
+        const Rectf& r = e.rect;
+        rects[static_cast<size_t>(i)] = Edges{r.x, r.y, r.x + r.width, r.y + r.height};
+        const bool isFinite = IsFiniteRect(r);
+        finite[static_cast<size_t>(i)] = isFinite ? 1 : 0;
+        if (isFinite)
+        {
+            extent.x0 = std::min(extent.x0, r.x);
+            extent.y0 = std::min(extent.y0, r.y);
+            extent.x1 = std::max(extent.x1, r.x + r.width);
+            extent.y1 = std::max(extent.y1, r.y + r.height);
+        }
+        keys[i] = SortKey::Make(0, i, e.material, e.texture);
+    }
+    ComputeDepths(rects.data(), finite.data(), count, extent, depths.data());
+    // Depth 0 stands in the key as 2^31 in the high half; the depth's bits go in above the material.
+    for (int i = 0; i < count; ++i)
+        keys[i].high ^= uint64_t{static_cast<uint32_t>(depths[static_cast<size_t>(i)])} << 32;
     SortEntryKeys(keys, count > kStackSortKeys ? keys + count : nullptr, count);
-    outOrder.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         outOrder[static_cast<size_t>(i)] = keys[i].Entry();
 }
@@ -442,20 +565,6 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
         streams.channelMasks[nextStream++] = uv1Mask;
         channels |= uv1Mask;
     }
-    struct MeshWriter
-    {
-        Mesh* mesh;
-        StrideIterator<Vector3f> position;
-        StrideIterator<ColorRGBA32> color;
-        StrideIterator<Vector2f> uv;
-        StrideIterator<Vector3f> normal;
-        StrideIterator<Vector4f> tangent;
-        StrideIterator<Vector2f> uv1;
-        // The box of the written positions: the union of the submeshes' boxes.
-        Vector3f low = Vector3f(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                                std::numeric_limits<float>::infinity());
-        Vector3f high = -low;
-    };
     core::vector<uint32_t, kMemTempAlloc> submeshesPerMesh(meshCount, 0);
     for (const Piece& piece : pieces)
         ++submeshesPerMesh[piece.mesh];
@@ -486,11 +595,29 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
 
     // Vertices, in batch order; a global vertex g lands in mesh g / kMaxVerticesPerMesh.
     const uint32_t A = static_cast<uint32_t>(std::lround(std::min(1.0f, std::max(0.0f, alpha)) * 255.0f)) & 0xFFu;
-    uint64_t g = 0;
-    for (const CanvasBatch& batch : batches)
+    // One mesh whose first stream is laid out as renderer vertices takes whole records, and its batches' boxes
+    // are grown while they are written.
+    bool packed = false;
+#if defined(__SSE2__)
+    core::vector<Vector3f, kMemTempAlloc> batchBoxes; // per batch its low and high corner
+    if (meshCount == 1 && !writers.empty() && !writers[0].position.IsNull() && writers[0].position.stride == 24 &&
+        reinterpret_cast<uint8_t*>(writers[0].color.GetPointer()) == writers[0].position.data + 12 &&
+        reinterpret_cast<uint8_t*>(writers[0].uv.GetPointer()) == writers[0].position.data + 16)
     {
+        packed = true;
+        batchBoxes.resize(batches.size() * 2);
+    }
+#endif
+    uint64_t g = 0;
+    for (size_t b = 0; b < batches.size(); ++b)
+    {
+        const CanvasBatch& batch = batches[b];
         if (!batch.drawable)
             continue;
+#if defined(__SSE2__)
+        __m128 low = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        __m128 high = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+#endif
         for (int k = 0; k < batch.entryCount; ++k)
         {
             const CanvasEntry& e = entries[order[static_cast<size_t>(batch.firstEntry + k)]];
@@ -498,16 +625,20 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
             if (n == 0)
                 continue;
             const uint32_t entryAlpha = ((e.color.a * (A + 1u)) >> 8) + 1u;
-            Vector3f normal(0.0f, 0.0f, -1.0f), tangent(1.0f, 0.0f, 0.0f);
-            if (withNormals)
+            const UIVertex* source = e.vertices;
+#if defined(__SSE2__)
+            if (packed)
             {
-                normal = e.matrix.MultiplyVector3(normal);
-                tangent = e.matrix.MultiplyVector3(tangent);
+                // One mesh: the global vertex is the mesh's own.
+                WritePackedRun(source, writers[0].position.data + g * 24, n, e.matrix, e.color, entryAlpha, low, high);
+                WriteExtraChannels(e, writers[0], static_cast<uint32_t>(g), 0, n, withNormals, withPositionUVs);
+                g += n;
+                continue;
             }
+#endif
             // Locals, so the writes through the stride iterators need not reload the matrix and tint.
             const Matrix4x4f matrix = e.matrix;
             const ColorRGBA32 tint = e.color;
-            const UIVertex* source = e.vertices;
             for (uint32_t v = 0; v < n;)
             {
                 MeshWriter& w = writers[static_cast<size_t>(g / kMaxVerticesPerMesh)];
@@ -520,19 +651,18 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
                     w.color[local + i] = Modulate(in.color, tint, entryAlpha);
                     w.uv[local + i] = in.uv;
                 }
-                if (withPositionUVs)
-                    for (uint32_t i = 0; i < run; ++i)
-                        w.uv1[local + i] = Vector2f(e.vertices[v + i].position.x, e.vertices[v + i].position.y);
-                if (withNormals)
-                    for (uint32_t i = 0; i < run; ++i)
-                    {
-                        w.normal[local + i] = normal;
-                        w.tangent[local + i] = Vector4f(tangent.x, tangent.y, tangent.z, -1.0f);
-                    }
+                WriteExtraChannels(e, w, local, v, run, withNormals, withPositionUVs);
                 v += run;
                 g += run;
             }
         }
+#if defined(__SSE2__)
+        if (packed)
+        {
+            batchBoxes[b * 2] = LanesXYZ(low);
+            batchBoxes[b * 2 + 1] = LanesXYZ(high);
+        }
+#endif
     }
 
     // Indices and the cache's submesh records.
@@ -564,7 +694,15 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
         if (piece.vertexCount > 0)
         {
             Vector3f low, high;
-            RunBox(w.position, piece.firstVertex, piece.vertexCount, low, high);
+#if defined(__SSE2__)
+            if (packed)
+            {
+                low = batchBoxes[size_t{piece.batch} * 2];
+                high = batchBoxes[size_t{piece.batch} * 2 + 1];
+            }
+            else
+#endif
+                RunBox(w.position, piece.firstVertex, piece.vertexCount, low, high);
             w.mesh->SetSubMeshBounds(submesh, AABB((low + high) * 0.5f, (high - low) * 0.5f));
             w.low = Vector3f(std::min(w.low.x, low.x), std::min(w.low.y, low.y), std::min(w.low.z, low.z));
             w.high = Vector3f(std::max(w.high.x, high.x), std::max(w.high.y, high.y), std::max(w.high.z, high.z));

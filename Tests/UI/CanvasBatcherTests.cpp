@@ -4,6 +4,9 @@
 #include "Tests/UI/UITestSupport.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <tuple>
 
 namespace UITests
@@ -55,21 +58,10 @@ TEST(CanvasBatcherTest, OverlapDepthOrdersAndMergesEntries)
     }
 }
 
-TEST(CanvasBatcherTest, ManyEntriesGetTheSameDepthsAsThePairwiseRule)
+// The order the pairwise rule gives: every earlier meeting rectangle (touching edges meet, a NaN meets all)
+// deepens an entry, then depth, material, texture and the entry's place sort, each as a signed number.
+std::vector<int32_t> PairwiseOrder(const std::vector<CanvasEntry>& entries)
 {
-    // A scattered field of rectangles, some large: the grid's answer against every earlier pair. Materials and
-    // textures are instance IDs, negative ones (made at run time) included, and their high bytes differ too.
-    std::vector<CanvasEntry> entries;
-    uint32_t seed = 12345;
-    auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 8; };
-    const int32_t kIds[] = {-70000, -3, 1, 2, 300, 1 << 20};
-    for (int i = 0; i < 400; ++i)
-    {
-        const float size = (i % 37 == 0) ? 400.0f : static_cast<float>(next() % 20 + 1);
-        entries.push_back(Entry(Rectf(static_cast<float>(next() % 500), static_cast<float>(next() % 500), size, size),
-                                kIds[next() % 6]));
-        entries.back().texture = next() % 3 == 0 ? 0 : kIds[next() % 6];
-    }
     std::vector<int32_t> depth(entries.size(), 0);
     for (size_t i = 0; i < entries.size(); ++i)
         for (size_t j = 0; j < i; ++j)
@@ -79,7 +71,6 @@ TEST(CanvasBatcherTest, ManyEntriesGetTheSameDepthsAsThePairwiseRule)
             if (!(p.x + p.width < q.x) && !(q.x + q.width < p.x) && !(p.y + p.height < q.y) && !(q.y + q.height < p.y))
                 depth[i] = std::max(depth[i], depth[j] + 1);
         }
-    // The order: depth, then material, then texture, then the entry's place, each as a signed number.
     std::vector<int32_t> expected(entries.size());
     for (size_t i = 0; i < expected.size(); ++i)
         expected[i] = static_cast<int32_t>(i);
@@ -89,9 +80,63 @@ TEST(CanvasBatcherTest, ManyEntriesGetTheSameDepthsAsThePairwiseRule)
                   return std::make_tuple(depth[a], entries[a].material, entries[a].texture, a) <
                          std::make_tuple(depth[b], entries[b].material, entries[b].texture, b);
               });
-    core::vector<int32_t> order;
-    CanvasBatcher::ComputeDepthAndSort(entries.data(), static_cast<int>(entries.size()), order);
-    EXPECT_EQ(expected, std::vector<int32_t>(order.begin(), order.end()));
+    return expected;
+}
+
+TEST(CanvasBatcherTest, ManyEntriesGetTheSameDepthsAsThePairwiseRule)
+{
+    uint32_t seed = 12345;
+    auto next = [&seed]() { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    const int32_t kIds[] = {-70000, -3, 1, 2, 300, 1 << 20};
+    struct Layout
+    {
+        const char* name;
+        std::function<Rectf(int)> rect;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Layout layouts[] = {
+        // A scattered field of rectangles, some large.
+        {"scattered",
+         [&](int i)
+         {
+             const float size = (i % 37 == 0) ? 400.0f : static_cast<float>(next() % 20 + 1);
+             return Rectf(static_cast<float>(next() % 500), static_cast<float>(next() % 500), size, size);
+         }},
+        // Squares of one size touching their neighbours edge to edge, the largest size the grid bins: each
+        // meets the one before it across a cell border.
+        {"touching", [](int i)
+         { return Rectf(static_cast<float>(i % 20) * 20.0f, static_cast<float>(i / 20) * 20.0f, 20.0f, 20.0f); }},
+        // Sizes on both sides of the size past which a rectangle is tested against everything, a NaN edge and
+        // an infinite one among them.
+        {"mixed",
+         [&](int i)
+         {
+             if (i == 150)
+                 return Rectf(nan, 10.0f, 5.0f, 5.0f);
+             if (i == 250)
+                 return Rectf(0.0f, 0.0f, std::numeric_limits<float>::infinity(), 5.0f);
+             const float size = static_cast<float>(next() % 120 + 1);
+             return Rectf(static_cast<float>(next() % 500), static_cast<float>(next() % 500), size,
+                          static_cast<float>(next() % 120 + 1));
+         }},
+        // Everything at one point, and rectangles of no size.
+        {"point", [](int i) { return Rectf(7.0f, 7.0f, static_cast<float>(i % 2), 0.0f); }},
+    };
+    for (const Layout& layout : layouts)
+    {
+        SCOPED_TRACE(layout.name);
+        // Materials and textures are instance IDs, negative ones (made at run time) included, and their high
+        // bytes differ too.
+        std::vector<CanvasEntry> entries;
+        for (int i = 0; i < 400; ++i)
+        {
+            entries.push_back(Entry(layout.rect(i), kIds[next() % 6]));
+            entries.back().texture = next() % 3 == 0 ? 0 : kIds[next() % 6];
+        }
+        core::vector<int32_t> order;
+        CanvasBatcher::ComputeDepthAndSort(entries.data(), static_cast<int>(entries.size()), order);
+        EXPECT_EQ(PairwiseOrder(entries), std::vector<int32_t>(order.begin(), order.end()));
+    }
 }
 
 class BatchedMeshTest : public CanvasTest
@@ -156,6 +201,73 @@ TEST_F(BatchedMeshTest, ATexturedBatchCarriesItsTextureInAPropertyBlock)
     ASSERT_NE(nullptr, block);
     ASSERT_EQ(1u, block->GetEntries().size());
     EXPECT_EQ(texture->GetInstanceID(), block->GetTextureInstanceID(block->GetEntries()[0]));
+}
+
+// Every written vertex is its renderer vertex through the entry's matrix (MultiplyPoint3), tinted and faded
+// byte by byte, with its uv; each submesh's box and the mesh's box are those of the positions written.
+TEST_F(BatchedMeshTest, VerticesGoThroughTheirEntrysMatrixAndTheBoxesHoldWhatWasWritten)
+{
+    const std::vector<UIVertex> first = Quad(-3.25f, 1.5f, 7.0f, 2.125f, ColorRGBA32(200, 17, 255, 90));
+    const std::vector<UIVertex> second = Quad(0.1f, 0.2f, 0.3f, 40.0f, ColorRGBA32(3, 250, 128, 255));
+    // Two batches: the second material's ID sorts after the first's.
+    std::vector<CanvasEntry> entries = {Entry(Rectf(0, 0, 10, 10), material->GetInstanceID(), &first),
+                                        Entry(Rectf(20, 20, 10, 10), material->GetInstanceID() + 2, &second)};
+    entries[0].matrix.SetTRS(Vector3f(11.5f, -4.0f, 0.75f), EulerToQuaternion(Vector3f(0.3f, -1.1f, 2.0f)),
+                             Vector3f(1.5f, -0.5f, 3.0f));
+    entries[0].color = ColorRGBA32(90, 255, 0, 200);
+    entries[1].matrix.SetTRS(Vector3f(-1.0f, 2.0f, -3.0f), EulerToQuaternion(Vector3f(0.0f, 0.0f, 0.7f)),
+                             Vector3f(2.0f, 2.0f, 1.0f));
+    entries[1].color = ColorRGBA32(255, 128, 7, 255);
+    const float alpha = 0.8f;
+    CanvasMeshCache cache;
+    CanvasBatcher::BuildBatchedMesh(entries.data(), 2, alpha, false, false, cache);
+    ASSERT_EQ(1, cache.GetMeshCount());
+    ASSERT_EQ(2, cache.GetSubmeshCount());
+    Mesh* mesh = cache.GetMesh(0);
+    core::vector<Vector3f> positions;
+    core::vector<ColorRGBA32> colours;
+    core::vector<Vector2f> uvs;
+    mesh->GetVertices(positions);
+    mesh->GetColors32(colours);
+    mesh->GetUv(0, uvs);
+    ASSERT_EQ(8u, positions.size());
+    const uint32_t A = static_cast<uint32_t>(std::lround(alpha * 255.0f));
+    Vector3f meshLow, meshHigh;
+    for (int s = 0; s < 2; ++s)
+    {
+        const CanvasEntry& e = entries[static_cast<size_t>(s)];
+        const std::vector<UIVertex>& source = s == 0 ? first : second;
+        const uint32_t fade = ((e.color.a * (A + 1u)) >> 8) + 1u;
+        Vector3f low = e.matrix.MultiplyPoint3(source[0].position), high = low;
+        for (int v = 0; v < 4; ++v)
+        {
+            const size_t out = static_cast<size_t>(s * 4 + v);
+            const Vector3f expected = e.matrix.MultiplyPoint3(source[static_cast<size_t>(v)].position);
+            EXPECT_EQ(expected.x, positions[out].x);
+            EXPECT_EQ(expected.y, positions[out].y);
+            EXPECT_EQ(expected.z, positions[out].z);
+            const ColorRGBA32 c = source[static_cast<size_t>(v)].color;
+            EXPECT_EQ((c.r * (e.color.r + 1u)) >> 8, colours[out].r);
+            EXPECT_EQ((c.g * (e.color.g + 1u)) >> 8, colours[out].g);
+            EXPECT_EQ((c.b * (e.color.b + 1u)) >> 8, colours[out].b);
+            EXPECT_EQ((c.a * fade) >> 8, colours[out].a);
+            EXPECT_EQ(source[static_cast<size_t>(v)].uv.x, uvs[out].x);
+            EXPECT_EQ(source[static_cast<size_t>(v)].uv.y, uvs[out].y);
+            low = Vector3f(std::min(low.x, expected.x), std::min(low.y, expected.y), std::min(low.z, expected.z));
+            high = Vector3f(std::max(high.x, expected.x), std::max(high.y, expected.y), std::max(high.z, expected.z));
+        }
+        const AABB& box = mesh->GetSubMeshFast(cache.GetSubmesh(s).meshSubmesh).localAABB;
+        EXPECT_EQ(((low + high) * 0.5f).x, box.m_Center.x);
+        EXPECT_EQ(((low + high) * 0.5f).y, box.m_Center.y);
+        EXPECT_EQ(((high - low) * 0.5f).z, box.m_Extent.z);
+        meshLow =
+            s == 0 ? low : Vector3f(std::min(meshLow.x, low.x), std::min(meshLow.y, low.y), std::min(meshLow.z, low.z));
+        meshHigh =
+            s == 0 ? high
+                   : Vector3f(std::max(meshHigh.x, high.x), std::max(meshHigh.y, high.y), std::max(meshHigh.z, high.z));
+    }
+    EXPECT_EQ(((meshLow + meshHigh) * 0.5f).x, mesh->GetBounds().m_Center.x);
+    EXPECT_EQ(((meshHigh - meshLow) * 0.5f).y, mesh->GetBounds().m_Extent.y);
 }
 
 // More quads than one 16-bit mesh addresses: no index wraps; every quad is drawn from a mesh that holds it.
