@@ -240,7 +240,8 @@ TEST_F(PellucetNativeTest, TheRegistrationAndThePostReachTheShellsInProcessServi
 
     services.SetAnswer(200, "{}");
     PellucetProbe* probe = NewProbe("posted");
-    probe->StartCoroutine(PellucetBinding::PostJsonRequest(Text("one"), Text("two"), nullptr, Handler(probe, "OnObject")));
+    probe->StartCoroutine(
+        PellucetBinding::PostJsonRequest(Text("one"), Text("two"), nullptr, Handler(probe, "OnObject")));
     framesUntilHeard(3);
     ASSERT_EQ(Heard().size(), 3u);
     EXPECT_EQ(Heard()[2], "posted object");
