@@ -6,7 +6,10 @@
 #include "Classes/MyAppController.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/ZorvaAppController.h"
+#include "Platform/Ads/BrandrelEntryPoints.h"
+#include "Platform/Cloud/CloudEntryPoints.h"
 #include "Platform/GLES/GLRecorder.h"
+#include "Platform/GameNetwork/GameCenterEntryPoints.h"
 #include "Platform/Pellucet/PellucetEntryPoints.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -20,11 +23,13 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -80,6 +85,48 @@ TEST(PluginEntryPointTest, HundredAndFiveEntriesInFamilyOrderWithTheGameNativesF
         EXPECT_EQ(reinterpret_cast<void*>(entries[3 + i].function), reinterpret_cast<void*>(natives[i].function))
             << natives[i].name;
     }
+}
+
+// Every entry of a plugin whose native side is built calls that side; the stand-in serves only the store
+// kit's entry, which has no native side.
+TEST(PluginEntryPointTest, OnlyTheStoreKitEntryIsLeftToTheStandIn)
+{
+    std::map<std::string, void*> natives = {
+        {"_GetShortAppVersion", reinterpret_cast<void*>(&_GetShortAppVersion)},
+        {"_GetAppVersion", reinterpret_cast<void*>(&_GetAppVersion)},
+        {"_IsMusicPlaying", reinterpret_cast<void*>(&_IsMusicPlaying)},
+    };
+    const auto add = [&natives](const auto* family, int32_t familyCount)
+    {
+        for (int32_t i = 0; i < familyCount; ++i)
+            EXPECT_TRUE(natives.emplace(family[i].name, reinterpret_cast<void*>(family[i].function)).second)
+                << family[i].name;
+    };
+    int32_t familyCount = 0;
+    const pellucet::EntryPoint* pellucetNatives = pellucet::GetEntryPoints(&familyCount);
+    add(pellucetNatives, familyCount);
+    const cloud::EntryPoint* cloudNatives = cloud::GetEntryPoints(&familyCount);
+    add(cloudNatives, familyCount);
+    const gamecenter::EntryPoint* gameCenterNatives = gamecenter::GetEntryPoints(&familyCount);
+    add(gameCenterNatives, familyCount);
+    const brandrel::EntryPoint* adsNatives = brandrel::GetEntryPoints(&familyCount);
+    ASSERT_EQ(familyCount, 13);
+    add(adsNatives, familyCount);
+
+    size_t count = 0;
+    const PluginEntryPoint* entries = GetPluginEntryPoints(&count);
+    std::vector<std::string> leftToTheStandIn;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto found = natives.find(entries[i].name);
+        if (found == natives.end())
+            leftToTheStandIn.push_back(entries[i].name);
+        else
+            EXPECT_EQ(reinterpret_cast<void*>(entries[i].function), found->second) << entries[i].name;
+    }
+    EXPECT_EQ(leftToTheStandIn, std::vector<std::string>{"_storeKitDisplayStoreWithProductId"});
+    // Every native of a family has its entry in the table.
+    EXPECT_EQ(natives.size() + leftToTheStandIn.size(), count);
 }
 
 TEST(PluginEntryPointTest, ModuleRegistrationRegistersEveryEntryByName)

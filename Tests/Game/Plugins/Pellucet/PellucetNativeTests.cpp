@@ -3,11 +3,14 @@
 // folder, textures load from file addresses, and the shell's version entries fill the version label.
 
 #include "Classes/ShellRegistration.h"
+#include "Classes/iPhoneWWW.h"
 #include "Game/Plugins/AppVersion.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
 #include "Game/UI/Widgets/FrontEndBehaviours.h"
 #include "Game/UI/Widgets/LinkButtons.h"
 #include "Platform/Image/PNGCodec.h"
+#include "Platform/Network/URLConnection.h"
+#include "Platform/Pellucet/PellucetWebServices.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Platform/Shell/PluginScriptLines.h"
@@ -201,6 +204,60 @@ TEST_F(PellucetNativeTest, APostedJsonRequestCarriesItsFieldsAndCompletesWithThe
     const std::vector<std::pair<std::string, std::string>> twice = {{"value1", "again"}};
     EXPECT_ANY_THROW(PellucetBinding::PostJsonRequest(Text("one"), Text("two"), &twice, nullptr));
     EXPECT_EQ(downloadtest::g_Last, nullptr);
+    SetPlatformDownloadFactory(previous);
+}
+
+// The program's own download path (the shell's connections) and its in-process web services: the device
+// registration and the JSON post leave nothing to the network, and the registration reports a refused answer.
+TEST_F(PellucetNativeTest, TheRegistrationAndThePostReachTheShellsInProcessServicesThroughItsDownloads)
+{
+    const PlatformDownloadFactory previous = GetPlatformDownloadFactory();
+    SetPlatformDownloadFactory(&CreateiPhoneWWW);
+    pellucet::WebServices& services = pellucet::WebServices::Get();
+    services.Install();
+    // Frames with the connections moved on between them, as the shell's run loop does, until heard.
+    const auto framesUntilHeard = [this](size_t count)
+    {
+        for (int i = 0; i < 500 && Heard().size() < count; ++i)
+        {
+            net::PumpURLConnections(0.0);
+            Frame();
+        }
+    };
+
+    P::add_registrationServiceCompletedEvent(Handler(NewProbe("registered"), "OnText"));
+    P::registrationServiceKey = Text("app key/1");
+    Deliver({{"remoteRegistrationDidSucceed", "0a 1b"}});
+    framesUntilHeard(1);
+    // Success: the event carries no error.
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"registered 'null'"}));
+    services.SetAnswer(503, "busy");
+    Deliver({{"remoteRegistrationDidSucceed", "0c"}});
+    framesUntilHeard(2);
+    ASSERT_EQ(Heard().size(), 2u);
+    EXPECT_NE(Heard()[1], "registered 'null'");
+    EXPECT_EQ(Heard()[1].rfind("registered '", 0), 0u) << Heard()[1];
+
+    services.SetAnswer(200, "{}");
+    PellucetProbe* probe = NewProbe("posted");
+    probe->StartCoroutine(
+        PellucetBinding::PostJsonRequest(Text("one"), Text("two"), nullptr, Handler(probe, "OnObject")));
+    framesUntilHeard(3);
+    ASSERT_EQ(Heard().size(), 3u);
+    EXPECT_EQ(Heard()[2], "posted object");
+
+    const std::vector<pellucet::WebServiceRequest> requests = services.TakeRequests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].url, std::string("https://") + pellucet::kRegistrationServiceHost +
+                                   "/devices?key=app%20key%2F1&device=&token=0a%201b");
+    EXPECT_EQ(requests[1].url, std::string("https://") + pellucet::kRegistrationServiceHost +
+                                   "/devices?key=app%20key%2F1&device=&token=0c");
+    EXPECT_EQ(requests[2].method, "POST");
+    EXPECT_EQ(requests[2].url, PellucetBinding::kPostJsonAddress);
+    EXPECT_EQ(requests[2].body, R"({"k":"1","value1":"one","value2":"two"})");
+    EXPECT_EQ(net::GetRunningURLConnectionCount(), 0u);
+    services.Uninstall();
     SetPlatformDownloadFactory(previous);
 }
 
