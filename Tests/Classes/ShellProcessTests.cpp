@@ -124,7 +124,8 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           "Bundles SetPlatformDownloadFactory: filled",
           // Every stand-in is in the report, the internal calls that the internal-call stand-in serves
           // included.
-          "Graphics TextureStandIns: open", "InternalCall ZorvaEngine.SkinnedMeshRenderer::BakeMesh: open",
+          "Graphics TextureStandIns: open",
+          "InternalCall ZorvaEngine.GUIStyle::RegisterObjectForAssetGarbageCollection: open",
           // The animation binding cache made at start-up, with the custom bindings the classes register.
           "Animation GetGenericAnimationBindingCache: filled",
           "Animation GenericAnimationBindingCache.BlendshapePropertyBinding: filled",

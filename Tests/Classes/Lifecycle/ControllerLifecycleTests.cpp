@@ -182,7 +182,7 @@ TEST(ControllerLifecycleTest, ResignPausesPresentsALastFrameAndSavesPreferencesR
     // Before launch: the modules and the plugin entry points are registered, the internal calls not yet (they
     // come with the script host's start inside the launch).
     EXPECT_NE(scripthost::LookupInternalCall("_GetAppVersion"), nullptr);
-    EXPECT_EQ(scripthost::LookupInternalCall("ZorvaEngine.SkinnedMeshRenderer::BakeMesh"), nullptr);
+    EXPECT_EQ(scripthost::LookupInternalCall("ZorvaEngine.GUIStyle::RegisterObjectForAssetGarbageCollection"), nullptr);
     RecordingController controller;
     controller.preferencesPath = bundle.home + "/Library/Preferences/Tumblecrest.userdefaults";
     const shell::ShellSettings settings =
@@ -191,7 +191,7 @@ TEST(ControllerLifecycleTest, ResignPausesPresentsALastFrameAndSavesPreferencesR
         shell::Application application(shell::CreateHeadlessBackend(), settings);
         EXPECT_EQ(application.Run(controller), 0);
     }
-    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.SkinnedMeshRenderer::BakeMesh"));
+    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.GUIStyle::RegisterObjectForAssetGarbageCollection"));
     EXPECT_EQ(controller.resignCount, 1);
     EXPECT_EQ(controller.pauseAfterResign, kEnginePaused);
     EXPECT_TRUE(controller.lastFramePresented);
