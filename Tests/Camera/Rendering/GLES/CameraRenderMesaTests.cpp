@@ -42,9 +42,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -850,7 +852,8 @@ class DeferredRecorder : public CameraRenderRecorder
         light->SetRenderMode(LightPriority::Important);
         return light;
     }
-    std::vector<std::string> RenderFrame()
+    // One frame of the screen cameras; the recorded calls that start with the prefixes (the clears by default).
+    std::vector<std::string> RenderFrame(std::initializer_list<const char*> prefixes = {"glClearColor(", "glClear("})
     {
         m_Stats = PrepassStageStats();
         GetRenderManager().BeforeDrawingStep();
@@ -858,7 +861,7 @@ class DeferredRecorder : public CameraRenderRecorder
         (*m_Recorder)->ClearCalls();
         GetRenderManager().DrawScreenCameras();
         GetRendererScene().ReportNoLongerSeen();
-        return (*m_Recorder)->GetCallsStartingWith({"glClearColor(", "glClear("});
+        return (*m_Recorder)->GetCallsStartingWith(prefixes);
     }
 
     std::vector<float> LightBufferClear() const
@@ -1051,17 +1054,10 @@ TEST_F(DeferredRecorder, TheStencilIsClearedBetweenTheLightingAndTheFinalPassOnl
     const std::string stencilOnly = "glClear(0x400)"; // GL_STENCIL_BUFFER_BIT alone
     auto stencilClears = [&]
     {
-        m_Stats = PrepassStageStats();
-        GetRenderManager().BeforeDrawingStep();
-        ProcessPendingSceneUpdates();
-        (*m_Recorder)->ClearCalls();
-        GetRenderManager().DrawScreenCameras();
-        GetRendererScene().ReportNoLongerSeen();
-        const std::vector<std::string> calls = (*m_Recorder)->GetCallsStartingWith({"glClear(", "glDrawElements("});
         // Where the stencil-only clears fall: after how many draws.
         std::vector<int> at;
         int draws = 0;
-        for (const std::string& call : calls)
+        for (const std::string& call : RenderFrame({"glClear(", "glDrawElements("}))
         {
             if (call.rfind("glDrawElements(", 0) == 0)
                 ++draws;
