@@ -1,5 +1,6 @@
 // The program end to end, headless: start-up order, frames, life-cycle lines and exit status.
 
+#include "Classes/ShellRegistration.h"
 #include "Tests/Classes/ShellTestBundle.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,13 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           // Both GL levels have their real device.
           "GfxDevice SetGfxDeviceFactory: filled"})
         EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << report;
+    // Every internal call of the table that the internal-call stand-in serves is in the report as open.
+    size_t count = 0;
+    const char* const* table = GetInternalCallTable(&count);
+    ShellRegisterInternalCalls();
+    for (size_t i = 0; i < count; ++i)
+        if (IsInternalCallStandIn(table[i]))
+            EXPECT_NE(report.find(std::string("InternalCall ") + table[i] + ": open\n"), std::string::npos) << table[i];
 }
 
 TEST(ShellProcessTest, ResignAndBecomeActiveFromTheLayerScript)
