@@ -29,7 +29,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -161,6 +163,13 @@ struct Scene
 
         MakeScriptCurves(cache);
         MakeMaterialCurves(cache);
+    }
+    // The engine stays up until the process ends; only the bundle folder in the temporary folder goes.
+    ~Scene()
+    {
+        std::error_code ignored;
+        if (!folders.bundle.empty())
+            std::filesystem::remove_all(folders.bundle, ignored);
     }
 
     void MakeScriptCurves(GenericAnimationBindingCache& cache)

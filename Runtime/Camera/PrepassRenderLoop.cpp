@@ -432,6 +432,20 @@ void MakeLightBufferActive(PrepassContext& ctx)
         RenderTexture::SetActive(nullptr);
 }
 
+// The light buffer starts with no light: black in HDR, where lights add; white in LDR, where it holds 2^-light and
+// lights multiply.
+void ClearLightBuffer(PrepassContext& ctx)
+{
+    const ColorRGBAf neutral = ctx.hdr ? ColorRGBAf(0, 0, 0, 0) : ColorRGBAf(1, 1, 1, 1);
+    ctx.device.Clear(kGfxClearColor, neutral, 1.0f, 0);
+    if (ctx.stats != nullptr && ctx.lightBuffer != nullptr)
+    {
+        ctx.stats->lightBufferWidth = ctx.lightBuffer->GetWidth();
+        ctx.stats->lightBufferHeight = ctx.lightBuffer->GetHeight();
+        const float channels[4] = {neutral.r, neutral.g, neutral.b, neutral.a};
+        std::copy(channels, channels + 4, ctx.stats->lightBufferClear);
+    }
+}
 // The directional light's shadow collected into a screen-size texture.
 RenderTexture* CollectScreenSpaceShadow(PrepassContext& ctx, const Light& light, RenderTexture* shadowMap)
 {
@@ -498,12 +512,7 @@ RenderTexture* DrawOnePrepassLight(PrepassContext& ctx, const VisibleLight& visi
         if (ctx.lightBuffer != nullptr)
             RenderTexture::EnsureCreated(ctx.lightBuffer);
         MakeLightBufferActive(ctx);
-        device.Clear(kGfxClearColor, ctx.hdr ? ColorRGBAf(0, 0, 0, 0) : ColorRGBAf(1, 1, 1, 1), 1.0f, 0);
-        if (ctx.stats != nullptr && ctx.lightBuffer != nullptr)
-        {
-            ctx.stats->lightBufferWidth = ctx.lightBuffer->GetWidth();
-            ctx.stats->lightBufferHeight = ctx.lightBuffer->GetHeight();
-        }
+        ClearLightBuffer(ctx);
     }
 
     SetLightKeyword(light);
@@ -748,13 +757,9 @@ RenderTexture* DrawPrepassLights(PrepassContext& ctx, const VisibleLightList& li
             {
                 RenderTexture::EnsureCreated(ctx.lightBuffer);
                 RenderTexture::SetActive(ctx.lightBuffer);
-                device.Clear(kGfxClearColor, ctx.hdr ? ColorRGBAf(0, 0, 0, 0) : ColorRGBAf(1, 1, 1, 1), 1.0f, 0);
+                ClearLightBuffer(ctx);
                 if (ctx.stats != nullptr)
-                {
                     ctx.stats->lightBufferFromEmptyScene = true;
-                    ctx.stats->lightBufferWidth = ctx.lightBuffer->GetWidth();
-                    ctx.stats->lightBufferHeight = ctx.lightBuffer->GetHeight();
-                }
             }
         }
     }

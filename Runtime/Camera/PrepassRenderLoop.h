@@ -62,6 +62,7 @@ struct PrepassStageStats
     std::vector<int> lightingMaterialPasses;
     int normalsClearFlags = 0;
     bool lightBufferFromEmptyScene = false;
+    float lightBufferClear[4] = {-1.0f, -1.0f, -1.0f, -1.0f}; // the colour the light buffer was cleared to
     int lightBufferWidth = 0;
     int lightBufferHeight = 0;
     bool combinedDepthNormals = false;

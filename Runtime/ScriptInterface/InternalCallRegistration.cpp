@@ -33,6 +33,7 @@
 #include "Runtime/ScriptInterface/RenderingBindings.h"
 #include "Runtime/ScriptInterface/RuntimeSupportClasses.h"
 #include "Runtime/ScriptInterface/ScriptMessageBindings.h"
+#include "Runtime/ScriptInterface/SkinnedMeshRendererBindings.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Runtime/ScriptInterface/TextAssetBindings.h"
 #include "Runtime/ScriptInterface/TextBindings.h"
@@ -86,6 +87,7 @@ void RegisterAllScriptInterfaceInternalCalls()
     ZorvaEngine::RegisterScriptMessageInternalCalls();
     ZorvaEngine::RegisterLightInternalCalls();
     ZorvaEngine::RegisterLineRendererInternalCalls();
+    ZorvaEngine::RegisterSkinnedMeshRendererInternalCalls();
     RegisterInternalCallTable(ZorvaEngine::GetMatrix4x4InternalCalls());
     ZorvaEngine::RegisterMeshInternalCalls();
     ZorvaEngine::RegisterMeshFilterInternalCalls();

@@ -1,5 +1,6 @@
 // The program end to end, headless: start-up order, frames, life-cycle lines and exit status.
 
+#include "Classes/ShellRegistration.h"
 #include "Tests/Classes/ShellTestBundle.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,8 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           "Bundles SetPlatformDownloadFactory: filled",
           // Every stand-in is in the report, the internal calls that the internal-call stand-in serves
           // included.
-          "Graphics TextureStandIns: open", "InternalCall ZorvaEngine.SkinnedMeshRenderer::BakeMesh: open",
+          "Graphics TextureStandIns: open",
+          "InternalCall ZorvaEngine.GUIStyle::RegisterObjectForAssetGarbageCollection: open",
           // The animation binding cache made at start-up, with the custom bindings the classes register.
           "Animation GetGenericAnimationBindingCache: filled",
           "Animation GenericAnimationBindingCache.BlendshapePropertyBinding: filled",
@@ -134,6 +136,13 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           // Both GL levels have their real device.
           "GfxDevice SetGfxDeviceFactory: filled"})
         EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << report;
+    // Every internal call of the table that the internal-call stand-in serves is in the report as open.
+    size_t count = 0;
+    const char* const* table = GetInternalCallTable(&count);
+    ShellRegisterInternalCalls();
+    for (size_t i = 0; i < count; ++i)
+        if (IsInternalCallStandIn(table[i]))
+            EXPECT_NE(report.find(std::string("InternalCall ") + table[i] + ": open\n"), std::string::npos) << table[i];
 }
 
 TEST(ShellProcessTest, ResignAndBecomeActiveFromTheLayerScript)

@@ -219,29 +219,23 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Animation::PlayDefaultAnimation"));
     EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GameObject::SampleAnimation"));
     EXPECT_LT(standIns, count);
-    // Registering again (the host keeps its table) changes nothing.
-    ShellRegisterInternalCalls();
-    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.SkinnedMeshRenderer::BakeMesh"));
-
-    // A stand-in reports its own name once and answers 0.
-    SetLogCallback(&RecordReport, false);
-    using StandIn = intptr_t (*)();
-    const auto call =
-        reinterpret_cast<StandIn>(scripthost::LookupInternalCall("ZorvaEngine.SkinnedMeshRenderer::BakeMesh"));
-    EXPECT_EQ(call(), 0);
-    EXPECT_EQ(call(), 0);
-    SetLogCallback(nullptr, false);
-    EXPECT_EQ(g_Reports, (std::vector<std::string>{"ZorvaEngine.SkinnedMeshRenderer::BakeMesh is not built yet"}));
-
-    // A float asked of a stand-in through the host's wrapper reads 0.0f, after the one report.
-    g_Reports.clear();
-    SetLogCallback(&RecordReport, false);
     // Any call still served by a stand-in will do (the stand-in answers the same whatever it stands for).
     const char* openCall = nullptr;
     for (size_t i = 0; i < count && openCall == nullptr; ++i)
-        if (IsInternalCallStandIn(table[i]) && std::strcmp(table[i], "ZorvaEngine.SkinnedMeshRenderer::BakeMesh") != 0)
+        if (IsInternalCallStandIn(table[i]))
             openCall = table[i];
     ASSERT_NE(openCall, nullptr);
+    // Registering again (the host keeps its table) changes nothing.
+    ShellRegisterInternalCalls();
+    EXPECT_TRUE(IsInternalCallStandIn(openCall));
+    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.TextAsset::get_text"));
+
+    // A stand-in reports its own name once and answers 0, also as a float asked through the host's wrapper.
+    SetLogCallback(&RecordReport, false);
+    using StandIn = intptr_t (*)();
+    const auto call = reinterpret_cast<StandIn>(scripthost::LookupInternalCall(openCall));
+    EXPECT_EQ(call(), 0);
+    EXPECT_EQ(call(), 0);
     const scripthost::InternalCallSite<float(scripthost::ManagedObject*)> asFloat(openCall);
     // The stand-in never reads its receiver; any non-null one passes the wrapper's test.
     alignas(scripthost::ManagedObject) unsigned char storage[sizeof(void*)] = {};

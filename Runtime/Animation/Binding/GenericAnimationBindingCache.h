@@ -17,6 +17,7 @@
 #include "Runtime/Animation/Binding/PropertyBindingTable.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 
+#include <cmath>
 #include <cstdint>
 
 class Transform;
@@ -99,7 +100,10 @@ void SetBoundCurveFloatValueIndirect(const BoundCurve& bound, float value);
 
 inline bool BoundCurveFloatAsBoolean(float value)
 {
-    return value > 0.001f || value < -0.001f;
+    // One comparison of the magnitude (NaN is false, as with the two-sided test): a loop writing one value to
+    // many bool curves then hoists a single flag and stores a constant, where the two comparisons made the
+    // compiler split the loop on the first and redo the second for every curve.
+    return std::fabs(value) > 0.001f;
 }
 
 inline float GetBoundCurveFloatValue(const BoundCurve& bound)

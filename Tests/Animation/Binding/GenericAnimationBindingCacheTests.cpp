@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -216,7 +218,11 @@ TEST_F(CacheTest, BooleanTargetsStoreTheThresholdedValueAndReadOneOrZero)
     {
         float written;
         uint8_t stored;
-    } cases[] = {{0.001f, 0}, {0.0011f, 1}, {-0.5f, 1}, {-0.001f, 0}, {0.0f, 0}, {1.0f, 1}, {-0.0011f, 1}};
+    } cases[] = {{0.001f, 0},   {0.0011f, 1},
+                 {-0.5f, 1},    {-0.001f, 0},
+                 {0.0f, 0},     {1.0f, 1},
+                 {-0.0011f, 1}, {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {-0.0f, 0},    {std::numeric_limits<float>::infinity(), 1}};
     for (const auto& c : cases)
     {
         SetBoundCurveFloatValue(flag, c.written);

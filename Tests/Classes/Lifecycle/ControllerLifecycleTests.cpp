@@ -182,7 +182,13 @@ TEST(ControllerLifecycleTest, ResignPausesPresentsALastFrameAndSavesPreferencesR
     // Before launch: the modules and the plugin entry points are registered, the internal calls not yet (they
     // come with the script host's start inside the launch).
     EXPECT_NE(scripthost::LookupInternalCall("_GetAppVersion"), nullptr);
-    EXPECT_EQ(scripthost::LookupInternalCall("ZorvaEngine.SkinnedMeshRenderer::BakeMesh"), nullptr);
+    size_t callCount = 0;
+    const char* const* calls = GetInternalCallTable(&callCount);
+    ASSERT_GT(callCount, 0u);
+    size_t registeredBeforeLaunch = 0;
+    for (size_t i = 0; i < callCount; ++i)
+        registeredBeforeLaunch += scripthost::LookupInternalCall(calls[i]) != nullptr ? 1 : 0;
+    EXPECT_EQ(registeredBeforeLaunch, 0u);
     RecordingController controller;
     controller.preferencesPath = bundle.home + "/Library/Preferences/Tumblecrest.userdefaults";
     const shell::ShellSettings settings =
@@ -191,7 +197,11 @@ TEST(ControllerLifecycleTest, ResignPausesPresentsALastFrameAndSavesPreferencesR
         shell::Application application(shell::CreateHeadlessBackend(), settings);
         EXPECT_EQ(application.Run(controller), 0);
     }
-    EXPECT_TRUE(IsInternalCallStandIn("ZorvaEngine.SkinnedMeshRenderer::BakeMesh"));
+    // After launch every call of the table is served, by its native or by the stand-in.
+    size_t unserved = 0;
+    for (size_t i = 0; i < callCount; ++i)
+        unserved += scripthost::LookupInternalCall(calls[i]) == nullptr ? 1 : 0;
+    EXPECT_EQ(unserved, 0u);
     EXPECT_EQ(controller.resignCount, 1);
     EXPECT_EQ(controller.pauseAfterResign, kEnginePaused);
     EXPECT_TRUE(controller.lastFramePresented);

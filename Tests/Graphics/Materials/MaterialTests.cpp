@@ -1,5 +1,6 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
+#include "Runtime/Graphics/Shaders/TexEnv.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Graphics/Materials/MaterialTestSupport.h"
 
@@ -115,6 +116,26 @@ TEST_F(MaterialTest, TexturesAreSavedByInstanceIDAndShownByTheSheet)
     material->SetTexture(Name("_MainTex"), nullptr);
     EXPECT_EQ(material->GetTexture(Name("_MainTex")), nullptr);
     EXPECT_EQ(material->GetTexture(Name("_Missing")), nullptr);
+}
+
+TEST_F(MaterialTest, ATexturesOwnMipBiasReachesItsSheetOnlyForADeclaredTexture)
+{
+    Material* material = MakeTinted();
+    const Lumaquill::PropertySheet::TextureEntry* entry = material->GetPropertySheet()->FindTexture(Name("_MainTex"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->texEnv->HasMipBias());
+    material->ClearPassSheets();
+    material->SetTextureMipBias(Name("_MainTex"), -8.0f);
+    EXPECT_TRUE(entry->texEnv->HasMipBias());
+    EXPECT_EQ(entry->texEnv->GetMipBias(), -8.0f);
+    EXPECT_TRUE(material->ArePassSheetsDirty());
+    // Setting the same bias again leaves the pass caches alone; a texture the shader lacks gets nothing.
+    material->ClearPassSheets();
+    material->SetTextureMipBias(Name("_MainTex"), -8.0f);
+    EXPECT_FALSE(material->ArePassSheetsDirty());
+    material->SetTextureMipBias(Name("_Missing"), -8.0f);
+    EXPECT_EQ(material->GetPropertySheet()->FindTexture(Name("_Missing")), nullptr);
+    EXPECT_FALSE(material->ArePassSheetsDirty());
 }
 
 TEST_F(MaterialTest, AWrittenMaterialReadsBackThroughTheSerializedForm)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "ShaderTestSupport.h"
 
 // Inside the engine's namespace: the device headers declare names of their own stand-ins globally.
@@ -173,6 +176,35 @@ TEST_F(TexEnvTest, PrepareForDeviceFoldsUVScaleAndMatrixProperty)
     EXPECT_FLOAT_EQ(binding.matrix[0], 1.0f);
     EXPECT_FALSE(binding.IsIdentityMatrix());
     sheet->Release();
+}
+
+TEST_F(TexEnvTest, AnOwnMipBiasReplacesTheTexturesInTheBindingRecord)
+{
+    const float textureBias = 0.5f;
+    uint32_t textureData = 0;
+    std::memcpy(&textureData, &textureBias, sizeof(textureData));
+    FakeTexture texture(7, kTexDim2D, 8, 8);
+    TexEnv env;
+    Declared(env, kTexDim2D);
+    env.SetTexture(7, kTexDim2D, &texture, nullptr);
+    env.SetTextureData(textureData);
+    TexEnvBinding binding;
+    env.PrepareForDevice(0, -1, nullptr, binding);
+    EXPECT_EQ(binding.mipBias, textureBias) << "without a bias of its own the texture's reaches the device";
+
+    env.SetMipBias(-8.0f);
+    env.PrepareForDevice(0, -1, nullptr, binding);
+    EXPECT_EQ(binding.mipBias, -8.0f);
+    // The texture changing its bias later does not undo it; a copy carries it; a new declaration clears it.
+    env.SetTextureData(textureData);
+    env.PrepareForDevice(0, -1, nullptr, binding);
+    EXPECT_EQ(binding.mipBias, -8.0f);
+    TexEnv copy;
+    copy.CopyFrom(env);
+    copy.PrepareForDevice(0, -1, nullptr, binding);
+    EXPECT_EQ(binding.mipBias, -8.0f);
+    Declared(env, kTexDim2D);
+    EXPECT_FALSE(env.HasMipBias());
 }
 
 TEST_F(TexEnvTest, UserListMovesTheLastUserIntoAFreedPosition)

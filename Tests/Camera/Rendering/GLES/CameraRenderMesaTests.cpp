@@ -42,9 +42,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -850,7 +852,8 @@ class DeferredRecorder : public CameraRenderRecorder
         light->SetRenderMode(LightPriority::Important);
         return light;
     }
-    std::vector<std::string> RenderFrame()
+    // One frame of the screen cameras; the recorded calls that start with the prefixes (the clears by default).
+    std::vector<std::string> RenderFrame(std::initializer_list<const char*> prefixes = {"glClearColor(", "glClear("})
     {
         m_Stats = PrepassStageStats();
         GetRenderManager().BeforeDrawingStep();
@@ -858,7 +861,12 @@ class DeferredRecorder : public CameraRenderRecorder
         (*m_Recorder)->ClearCalls();
         GetRenderManager().DrawScreenCameras();
         GetRendererScene().ReportNoLongerSeen();
-        return (*m_Recorder)->GetCallsStartingWith({"glClearColor(", "glClear("});
+        return (*m_Recorder)->GetCallsStartingWith(prefixes);
+    }
+
+    std::vector<float> LightBufferClear() const
+    {
+        return std::vector<float>(m_Stats.lightBufferClear, m_Stats.lightBufferClear + 4);
     }
 
     Shader* m_Diffuse = nullptr;
@@ -927,6 +935,7 @@ TEST_F(DeferredRecorder, WithoutLightsTheSixteenSquareLightBufferIsWhiteInLDRAnd
     EXPECT_EQ(m_Stats.lightBufferHeight, 16);
     EXPECT_NE(std::find(calls.begin(), calls.end(), "glClearColor(1, 1, 1, 1)"), calls.end())
         << ::testing::PrintToString(calls);
+    EXPECT_EQ(LightBufferClear(), (std::vector<float>{1, 1, 1, 1}));
     EXPECT_EQ(m_Stats.finalDraws, 1) << "the quad's final pass";
     ASSERT_EQ(m_Stats.baseStencilRefs.size(), 1u);
     EXPECT_EQ(m_Stats.baseStencilRefs[0] & 0xC0, 0xC0) << "drawn, and not lightmapped";
@@ -938,6 +947,7 @@ TEST_F(DeferredRecorder, WithoutLightsTheSixteenSquareLightBufferIsWhiteInLDRAnd
     EXPECT_EQ(m_Stats.lightBufferWidth, 16);
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "glClearColor(1, 1, 1, 1)"), calls.end())
         << ::testing::PrintToString(calls);
+    EXPECT_EQ(LightBufferClear(), (std::vector<float>{0, 0, 0, 0}));
 
     // With a light the HDR buffer takes the screen's size and the lighting material's second pass.
     MakeLight("Lamp", LightKind::Point, Vector3f(0.0f, 0.0f, 8.0f));
@@ -945,9 +955,11 @@ TEST_F(DeferredRecorder, WithoutLightsTheSixteenSquareLightBufferIsWhiteInLDRAnd
     EXPECT_FALSE(m_Stats.lightBufferFromEmptyScene);
     EXPECT_EQ(m_Stats.lightBufferWidth, kSize);
     EXPECT_EQ(m_Stats.lightingMaterialPasses, (std::vector<int>{1}));
+    EXPECT_EQ(LightBufferClear(), (std::vector<float>{0, 0, 0, 0}));
     m_Camera->SetHDR(false);
     RenderFrame();
     EXPECT_EQ(m_Stats.lightingMaterialPasses, (std::vector<int>{0}));
+    EXPECT_EQ(LightBufferClear(), (std::vector<float>{1, 1, 1, 1}));
     EXPECT_EQ(GetTempRenderTexturePoolPtr()->GetTakenCount(), 0) << "every temporary went back to the pool";
 }
 
@@ -1031,6 +1043,38 @@ TEST_F(DeferredRecorder, OnlyADepthNormalsRequestRunsTheCombinePass)
     RenderFrame();
     EXPECT_TRUE(m_Stats.combinedDepthNormals);
     EXPECT_EQ(GetTempRenderTexturePoolPtr()->GetTakenCount(), 0);
+}
+
+// The camera's run-time stencil-clear flag: off on a new camera; when set, the stencil alone is cleared once the
+// lights are drawn, so the final pass and the forward objects after it start from a clear stencil.
+TEST_F(DeferredRecorder, TheStencilIsClearedBetweenTheLightingAndTheFinalPassOnlyWhenTheCameraAsks)
+{
+    MakeLight("Lamp", LightKind::Point, Vector3f(0.0f, 0.0f, 8.0f));
+    EXPECT_FALSE(m_Camera->GetClearStencilAfterLightingPass());
+    const std::string stencilOnly = "glClear(0x400)"; // GL_STENCIL_BUFFER_BIT alone
+    auto stencilClears = [&]
+    {
+        // Where the stencil-only clears fall: after how many draws.
+        std::vector<int> at;
+        int draws = 0;
+        for (const std::string& call : RenderFrame({"glClear(", "glDrawElements("}))
+        {
+            if (call.rfind("glDrawElements(", 0) == 0)
+                ++draws;
+            else if (call == stencilOnly)
+                at.push_back(draws);
+        }
+        return std::make_pair(at, draws);
+    };
+    EXPECT_TRUE(stencilClears().first.empty());
+
+    m_Camera->SetClearStencilAfterLightingPass(true);
+    const auto [at, draws] = stencilClears();
+    ASSERT_EQ(at.size(), 1u);
+    ASSERT_EQ(m_Stats.finalDraws, 1);
+    // The base pass and the light went before it; only the quad's final pass comes after.
+    EXPECT_EQ(at[0], draws - m_Stats.finalDraws);
+    EXPECT_GT(at[0], 1);
 }
 
 // On Mesa no device offers the deferred path: a camera asking for it renders forward, with the same pixels.

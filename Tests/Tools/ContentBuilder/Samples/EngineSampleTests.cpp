@@ -520,7 +520,7 @@ TEST_F(EngineSampleTest, TheLightEffectsSampleShowsHalosAFlareWindAndEveryPrimit
                     auto* renderer = static_cast<Renderer*>(primitive->FindComponentDerivedFrom(Renderer::kClassID));
                     primitivesComplete = primitivesComplete && mesh != nullptr &&
                                          std::string(mesh->GetName()) == kind.mesh && renderer != nullptr &&
-                                         renderer->GetMaterial(0).Resolve() != nullptr;
+                                         renderer->GetMaterial(0).Resolve() == GetDefaultDiffuseMaterial();
                     if (auto* capsule = dynamic_cast<CapsuleCollider*>(&primitive->GetComponentAtIndex(2)))
                     {
                         EXPECT_EQ(2.0f, capsule->m_Height);
