@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using scriptsidetest::S;
@@ -291,6 +293,9 @@ TEST_F(GUIControlsTest, ScaledTextureRectanglesByModeAndNothingForEmptyShapes)
         {3, Rect(0, 0, 100, 100), 1.0f, false, Rect(), Rect()},
         {1, Rect(0, 0, 100, 0), 1.0f, false, Rect(), Rect()},
         {2, Rect(0, 0, 0, 100), 1.0f, false, Rect(), Rect()},
+        // A texture of no width or no height has no aspect: nothing reaches the native GUI in any mode.
+        {0, Rect(0, 0, 100, 100), 0.0f, false, Rect(), Rect()},
+        {2, Rect(0, 0, 100, 100), std::numeric_limits<float>::quiet_NaN(), false, Rect(), Rect()},
     };
     for (const Case& c : cases)
     {
