@@ -12,6 +12,8 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
+#include <algorithm>
+
 namespace
 {
 bool IsEnabledAndActive(const Collider2D* collider)
@@ -71,10 +73,73 @@ CollisionListener2D::PairKey CollisionListener2D::MakeKey(const Collider2D* a, c
     return b < a ? PairKey(b, a) : PairKey(a, b);
 }
 
+size_t CollisionListener2D::OwnerHash::operator()(const void* owner) const
+{
+    return physics2d::MixPointerPair(reinterpret_cast<uintptr_t>(owner), 0);
+}
+
 CollisionListener2D::CollisionListener2D()
 {
     m_Records.set_empty_key(PairKey(nullptr, nullptr));
     m_Records.set_deleted_key(PairKey(nullptr, reinterpret_cast<const Collider2D*>(uintptr_t(1))));
+    m_OwnerKeys.set_empty_key(nullptr);
+    m_OwnerKeys.set_deleted_key(reinterpret_cast<const void*>(uintptr_t(1)));
+}
+
+void CollisionListener2D::LinkOwner(const void* owner, const PairKey& key)
+{
+    if (owner != nullptr)
+        m_OwnerKeys[owner].push_back(key);
+}
+
+void CollisionListener2D::UnlinkOwner(const void* owner, const PairKey& key)
+{
+    if (owner == nullptr)
+        return;
+    auto it = m_OwnerKeys.find(owner);
+    if (it == m_OwnerKeys.end())
+        return;
+    core::vector<PairKey>& keys = it->second;
+    if (auto found = std::find(keys.begin(), keys.end(), key); found != keys.end())
+    {
+        *found = keys.back();
+        keys.pop_back();
+    }
+}
+
+void CollisionListener2D::LinkOwners(const PairKey& key, const Collision2DReport& record)
+{
+    LinkOwner(key.first, key);
+    LinkOwner(key.second, key);
+    LinkOwner(record.rigidbodyA, key);
+    if (record.rigidbodyB != record.rigidbodyA)
+        LinkOwner(record.rigidbodyB, key);
+}
+
+void CollisionListener2D::UnlinkOwners(const PairKey& key, const Collision2DReport& record)
+{
+    UnlinkOwner(key.first, key);
+    UnlinkOwner(key.second, key);
+    UnlinkOwner(record.rigidbodyA, key);
+    if (record.rigidbodyB != record.rigidbodyA)
+        UnlinkOwner(record.rigidbodyB, key);
+}
+
+void CollisionListener2D::EraseRecord(RecordIterator it)
+{
+    UnlinkOwners(it->first, it->second);
+    m_Records.erase(it);
+}
+
+core::vector<CollisionListener2D::PairKey> CollisionListener2D::TakeOwnerKeys(const void* owner)
+{
+    core::vector<PairKey> keys;
+    if (auto it = m_OwnerKeys.find(owner); it != m_OwnerKeys.end())
+    {
+        keys.swap(it->second);
+        m_OwnerKeys.erase(it);
+    }
+    return keys;
 }
 
 bool CollisionListener2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
@@ -97,6 +162,8 @@ void CollisionListener2D::BeginTouch(b2Fixture* fixtureA, b2Fixture* fixtureB)
     }
     const bool survivedRebuild = !inserted && record.state == Collision2DReport::kRecreated;
     const uint8_t enterReported = record.enterReported;
+    if (!inserted)
+        UnlinkOwners(it->first, record);
     record = Collision2DReport();
     record.rigidbodyA = colliderA->GetAttachedRigidbody();
     record.rigidbodyB = colliderB->GetAttachedRigidbody();
@@ -104,6 +171,7 @@ void CollisionListener2D::BeginTouch(b2Fixture* fixtureA, b2Fixture* fixtureB)
     record.colliderB = colliderB;
     record.touchingCount = 1;
     record.trigger = fixtureA->IsSensor() || fixtureB->IsSensor();
+    LinkOwners(it->first, record);
     m_Unsettled.push_back(it->first);
     if (survivedRebuild)
     {
@@ -132,7 +200,7 @@ void CollisionListener2D::EndTouch(b2Fixture* fixtureA, b2Fixture* fixtureB)
             return;
         if (!record.enterReported)
         {
-            m_Records.erase(it);
+            EraseRecord(it);
             return;
         }
         record.state = Collision2DReport::kExited;
@@ -229,14 +297,14 @@ void CollisionListener2D::ReportContacts()
         switch (record.state)
         {
         case Collision2DReport::kDropped:
-            m_Records.erase(it);
+            EraseRecord(it);
             return;
         case Collision2DReport::kRecreated:
             record.state = Collision2DReport::kExited;
             [[fallthrough]];
         case Collision2DReport::kExited:
             keep(record);
-            m_Records.erase(it);
+            EraseRecord(it);
             return;
         default:
             record.enterReported = 1;
@@ -315,30 +383,33 @@ template <class Concerns> void DropPendingReports(core::vector<Collision2DReport
 
 void CollisionListener2D::MarkColliderContacts(const Collider2D* collider, int state)
 {
-    for (auto& [key, record] : m_Records)
-        if ((key.first == collider || key.second == collider) && record.state != Collision2DReport::kDropped)
-        {
-            record.state = state;
-            m_Unsettled.push_back(key);
-        }
+    if (auto owner = m_OwnerKeys.find(collider); owner != m_OwnerKeys.end())
+        for (const PairKey& key : owner->second)
+            if (auto it = m_Records.find(key);
+                it != m_Records.end() && it->second.state != Collision2DReport::kDropped)
+            {
+                it->second.state = state;
+                m_Unsettled.push_back(key);
+            }
     DropPendingReports(m_Pending, [collider](const Collision2DReport& report)
                        { return report.colliderA == collider || report.colliderB == collider; });
 }
 
 void CollisionListener2D::ForgetCollider(const Collider2D* collider)
 {
-    for (auto it = m_Records.begin(); it != m_Records.end(); ++it)
-        if (it->first.first == collider || it->first.second == collider)
-            m_Records.erase(it);
+    for (const PairKey& key : TakeOwnerKeys(collider))
+        if (auto it = m_Records.find(key); it != m_Records.end())
+            EraseRecord(it);
     DropPendingReports(m_Pending, [collider](const Collision2DReport& report)
                        { return report.colliderA == collider || report.colliderB == collider; });
 }
 
 void CollisionListener2D::ForgetRigidbody(const Rigidbody2D* rigidbody)
 {
-    for (auto it = m_Records.begin(); it != m_Records.end(); ++it)
-        if (it->second.rigidbodyA == rigidbody || it->second.rigidbodyB == rigidbody)
-            m_Records.erase(it);
+    for (const PairKey& key : TakeOwnerKeys(rigidbody))
+        if (auto it = m_Records.find(key);
+            it != m_Records.end() && (it->second.rigidbodyA == rigidbody || it->second.rigidbodyB == rigidbody))
+            EraseRecord(it);
     DropPendingReports(m_Pending, [rigidbody](const Collision2DReport& report)
                        { return report.rigidbodyA == rigidbody || report.rigidbodyB == rigidbody; });
 }
@@ -346,6 +417,7 @@ void CollisionListener2D::ForgetRigidbody(const Rigidbody2D* rigidbody)
 void CollisionListener2D::Clear()
 {
     m_Records.clear();
+    m_OwnerKeys.clear();
     m_Unsettled.clear();
     core::vector<Collision2DReport>().swap(m_Pending);
 }
