@@ -13,6 +13,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -73,73 +74,60 @@ CollisionListener2D::PairKey CollisionListener2D::MakeKey(const Collider2D* a, c
     return b < a ? PairKey(b, a) : PairKey(a, b);
 }
 
-size_t CollisionListener2D::OwnerHash::operator()(const void* owner) const
-{
-    return physics2d::MixPointerPair(reinterpret_cast<uintptr_t>(owner), 0);
-}
-
 CollisionListener2D::CollisionListener2D()
 {
     m_Records.set_empty_key(PairKey(nullptr, nullptr));
     m_Records.set_deleted_key(PairKey(nullptr, reinterpret_cast<const Collider2D*>(uintptr_t(1))));
-    m_OwnerKeys.set_empty_key(nullptr);
-    m_OwnerKeys.set_deleted_key(reinterpret_cast<const void*>(uintptr_t(1)));
 }
 
-void CollisionListener2D::LinkOwner(const void* owner, const PairKey& key)
+void CollisionListener2D::PushOwnerLinks(const PairKey& key, const Collision2DReport& record)
 {
-    if (owner != nullptr)
-        m_OwnerKeys[owner].push_back(key);
+    m_OwnerLinks.push_back({key.first, key});
+    m_OwnerLinks.push_back({key.second, key});
+    if (record.rigidbodyA != nullptr)
+        m_OwnerLinks.push_back({record.rigidbodyA, key});
+    if (record.rigidbodyB != nullptr && record.rigidbodyB != record.rigidbodyA)
+        m_OwnerLinks.push_back({record.rigidbodyB, key});
 }
 
-void CollisionListener2D::UnlinkOwner(const void* owner, const PairKey& key)
+void CollisionListener2D::AddOwnerLinks(const PairKey& key, const Collision2DReport& record)
 {
-    if (owner == nullptr)
-        return;
-    auto it = m_OwnerKeys.find(owner);
-    if (it == m_OwnerKeys.end())
-        return;
-    core::vector<PairKey>& keys = it->second;
-    if (auto found = std::find(keys.begin(), keys.end(), key); found != keys.end())
-    {
-        *found = keys.back();
-        keys.pop_back();
-    }
+    // Records that began and ended leave their links behind: past three times the links the live records
+    // need (at most four each), the list is rebuilt from them. The rebuild lists this record too.
+    if (m_OwnerLinks.size() > 256 + 12 * m_Records.size())
+        RebuildOwnerLinks();
+    else
+        PushOwnerLinks(key, record);
 }
 
-void CollisionListener2D::LinkOwners(const PairKey& key, const Collision2DReport& record)
+void CollisionListener2D::RebuildOwnerLinks()
 {
-    LinkOwner(key.first, key);
-    LinkOwner(key.second, key);
-    LinkOwner(record.rigidbodyA, key);
-    if (record.rigidbodyB != record.rigidbodyA)
-        LinkOwner(record.rigidbodyB, key);
+    m_OwnerLinks.clear();
+    for (const auto& [key, record] : m_Records)
+        PushOwnerLinks(key, record);
+    std::sort(m_OwnerLinks.begin(), m_OwnerLinks.end(), [](const OwnerLink& a, const OwnerLink& b)
+              { return std::less<const void*>()(a.owner, b.owner); });
+    m_SortedLinks = m_OwnerLinks.size();
 }
 
-void CollisionListener2D::UnlinkOwners(const PairKey& key, const Collision2DReport& record)
+const core::vector<CollisionListener2D::PairKey>& CollisionListener2D::LinkedKeys(const void* owner)
 {
-    UnlinkOwner(key.first, key);
-    UnlinkOwner(key.second, key);
-    UnlinkOwner(record.rigidbodyA, key);
-    if (record.rigidbodyB != record.rigidbodyA)
-        UnlinkOwner(record.rigidbodyB, key);
-}
-
-void CollisionListener2D::EraseRecord(RecordIterator it)
-{
-    UnlinkOwners(it->first, it->second);
-    m_Records.erase(it);
-}
-
-core::vector<CollisionListener2D::PairKey> CollisionListener2D::TakeOwnerKeys(const void* owner)
-{
-    core::vector<PairKey> keys;
-    if (auto it = m_OwnerKeys.find(owner); it != m_OwnerKeys.end())
-    {
-        keys.swap(it->second);
-        m_OwnerKeys.erase(it);
-    }
-    return keys;
+    m_LinkedKeys.clear();
+    if (m_Records.empty())
+        return m_LinkedKeys;
+    // Scanning the tail costs about what sorting it would once it outgrows an eighth of the sorted part.
+    if (m_OwnerLinks.size() - m_SortedLinks > 32 + m_SortedLinks / 8)
+        RebuildOwnerLinks();
+    const auto sortedEnd = m_OwnerLinks.begin() + static_cast<std::ptrdiff_t>(m_SortedLinks);
+    const auto first =
+        std::lower_bound(m_OwnerLinks.begin(), sortedEnd, owner, [](const OwnerLink& link, const void* wanted)
+                         { return std::less<const void*>()(link.owner, wanted); });
+    for (auto it = first; it != sortedEnd && it->owner == owner; ++it)
+        m_LinkedKeys.push_back(it->key);
+    for (auto it = sortedEnd; it != m_OwnerLinks.end(); ++it)
+        if (it->owner == owner)
+            m_LinkedKeys.push_back(it->key);
+    return m_LinkedKeys;
 }
 
 bool CollisionListener2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
@@ -162,8 +150,6 @@ void CollisionListener2D::BeginTouch(b2Fixture* fixtureA, b2Fixture* fixtureB)
     }
     const bool survivedRebuild = !inserted && record.state == Collision2DReport::kRecreated;
     const uint8_t enterReported = record.enterReported;
-    if (!inserted)
-        UnlinkOwners(it->first, record);
     record = Collision2DReport();
     record.rigidbodyA = colliderA->GetAttachedRigidbody();
     record.rigidbodyB = colliderB->GetAttachedRigidbody();
@@ -171,7 +157,7 @@ void CollisionListener2D::BeginTouch(b2Fixture* fixtureA, b2Fixture* fixtureB)
     record.colliderB = colliderB;
     record.touchingCount = 1;
     record.trigger = fixtureA->IsSensor() || fixtureB->IsSensor();
-    LinkOwners(it->first, record);
+    AddOwnerLinks(it->first, record);
     m_Unsettled.push_back(it->first);
     if (survivedRebuild)
     {
@@ -200,7 +186,7 @@ void CollisionListener2D::EndTouch(b2Fixture* fixtureA, b2Fixture* fixtureB)
             return;
         if (!record.enterReported)
         {
-            EraseRecord(it);
+            m_Records.erase(it);
             return;
         }
         record.state = Collision2DReport::kExited;
@@ -297,14 +283,14 @@ void CollisionListener2D::ReportContacts()
         switch (record.state)
         {
         case Collision2DReport::kDropped:
-            EraseRecord(it);
+            m_Records.erase(it);
             return;
         case Collision2DReport::kRecreated:
             record.state = Collision2DReport::kExited;
             [[fallthrough]];
         case Collision2DReport::kExited:
             keep(record);
-            EraseRecord(it);
+            m_Records.erase(it);
             return;
         default:
             record.enterReported = 1;
@@ -383,33 +369,34 @@ template <class Concerns> void DropPendingReports(core::vector<Collision2DReport
 
 void CollisionListener2D::MarkColliderContacts(const Collider2D* collider, int state)
 {
-    if (auto owner = m_OwnerKeys.find(collider); owner != m_OwnerKeys.end())
-        for (const PairKey& key : owner->second)
-            if (auto it = m_Records.find(key);
-                it != m_Records.end() && it->second.state != Collision2DReport::kDropped)
-            {
-                it->second.state = state;
-                m_Unsettled.push_back(key);
-            }
+    // A key may be linked twice (its record ended and began again): the second visit finds it marked.
+    for (const PairKey& key : LinkedKeys(collider))
+        if (auto it = m_Records.find(key); it != m_Records.end() && it->second.state != Collision2DReport::kDropped &&
+                                           it->second.state != state)
+        {
+            it->second.state = state;
+            m_Unsettled.push_back(key);
+        }
     DropPendingReports(m_Pending, [collider](const Collision2DReport& report)
                        { return report.colliderA == collider || report.colliderB == collider; });
 }
 
 void CollisionListener2D::ForgetCollider(const Collider2D* collider)
 {
-    for (const PairKey& key : TakeOwnerKeys(collider))
+    for (const PairKey& key : LinkedKeys(collider))
         if (auto it = m_Records.find(key); it != m_Records.end())
-            EraseRecord(it);
+            m_Records.erase(it);
     DropPendingReports(m_Pending, [collider](const Collision2DReport& report)
                        { return report.colliderA == collider || report.colliderB == collider; });
 }
 
 void CollisionListener2D::ForgetRigidbody(const Rigidbody2D* rigidbody)
 {
-    for (const PairKey& key : TakeOwnerKeys(rigidbody))
+    // Only a record that still names the rigidbody goes: its key may have been made anew for other bodies.
+    for (const PairKey& key : LinkedKeys(rigidbody))
         if (auto it = m_Records.find(key);
             it != m_Records.end() && (it->second.rigidbodyA == rigidbody || it->second.rigidbodyB == rigidbody))
-            EraseRecord(it);
+            m_Records.erase(it);
     DropPendingReports(m_Pending, [rigidbody](const Collision2DReport& report)
                        { return report.rigidbodyA == rigidbody || report.rigidbodyB == rigidbody; });
 }
@@ -417,7 +404,8 @@ void CollisionListener2D::ForgetRigidbody(const Rigidbody2D* rigidbody)
 void CollisionListener2D::Clear()
 {
     m_Records.clear();
-    m_OwnerKeys.clear();
+    m_OwnerLinks.clear();
+    m_SortedLinks = 0;
     m_Unsettled.clear();
     core::vector<Collision2DReport>().swap(m_Pending);
 }
