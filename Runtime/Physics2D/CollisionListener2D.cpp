@@ -105,8 +105,8 @@ void CollisionListener2D::RebuildOwnerLinks()
     m_OwnerLinks.clear();
     for (const auto& [key, record] : m_Records)
         PushOwnerLinks(key, record);
-    std::sort(m_OwnerLinks.begin(), m_OwnerLinks.end(), [](const OwnerLink& a, const OwnerLink& b)
-              { return std::less<const void*>()(a.owner, b.owner); });
+    std::sort(m_OwnerLinks.begin(), m_OwnerLinks.end(),
+              [](const OwnerLink& a, const OwnerLink& b) { return std::less<const void*>()(a.owner, b.owner); });
     m_SortedLinks = m_OwnerLinks.size();
 }
 
@@ -119,9 +119,9 @@ const core::vector<CollisionListener2D::PairKey>& CollisionListener2D::LinkedKey
     if (m_OwnerLinks.size() - m_SortedLinks > 32 + m_SortedLinks / 8)
         RebuildOwnerLinks();
     const auto sortedEnd = m_OwnerLinks.begin() + static_cast<std::ptrdiff_t>(m_SortedLinks);
-    const auto first =
-        std::lower_bound(m_OwnerLinks.begin(), sortedEnd, owner, [](const OwnerLink& link, const void* wanted)
-                         { return std::less<const void*>()(link.owner, wanted); });
+    const auto first = std::lower_bound(m_OwnerLinks.begin(), sortedEnd, owner,
+                                        [](const OwnerLink& link, const void* wanted)
+                                        { return std::less<const void*>()(link.owner, wanted); });
     for (auto it = first; it != sortedEnd && it->owner == owner; ++it)
         m_LinkedKeys.push_back(it->key);
     for (auto it = sortedEnd; it != m_OwnerLinks.end(); ++it)
@@ -371,8 +371,8 @@ void CollisionListener2D::MarkColliderContacts(const Collider2D* collider, int s
 {
     // A key may be linked twice (its record ended and began again): the second visit finds it marked.
     for (const PairKey& key : LinkedKeys(collider))
-        if (auto it = m_Records.find(key); it != m_Records.end() && it->second.state != Collision2DReport::kDropped &&
-                                           it->second.state != state)
+        if (auto it = m_Records.find(key);
+            it != m_Records.end() && it->second.state != Collision2DReport::kDropped && it->second.state != state)
         {
             it->second.state = state;
             m_Unsettled.push_back(key);

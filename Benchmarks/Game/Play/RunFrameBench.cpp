@@ -23,8 +23,8 @@
 //                             distinct pairs of program and texture on unit 0 they drew with: more draws than
 //                             pairs is work a batch could merge
 // Goals: at most 4 ms of main-thread CPU time and at least 60 frames per second; the tighter goal is a mean of at
-// most 1.5 ms and a 95th percentile of at most 2.5 ms (counters "mean_over_goal" and "p95_over_goal"). The counters give the
-// rasteriser's thread count (LP_NUM_THREADS, unset: one a core), the machine's cores and its one-minute load
+// most 1.5 ms and a 95th percentile of at most 2.5 ms (counters "mean_over_goal" and "p95_over_goal"). The counters
+// give the rasteriser's thread count (LP_NUM_THREADS, unset: one a core), the machine's cores and its one-minute load
 // average at the end of the run (the rasteriser's threads share the cores with whatever else runs).
 
 #include "Classes/EngineEntrySurface.h"
