@@ -4,7 +4,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Mutex.h"
-#include "Runtime/Core/Threads/ThreadUtility.h"
+#include "Runtime/Core/Threads/WakeEvent.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Image.h"
@@ -14,6 +14,9 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -42,6 +45,32 @@ std::vector<Texture2D*>& GetUploadQueue()
 {
     static std::vector<Texture2D*> s_Queue;
     return s_Queue;
+}
+
+// Textures appended to the queue and taken from it by the last upload pass (both under the queue mutex), and
+// the count whose uploads are done; the event is set after each pass that uploaded something.
+uint64_t g_QueuedUploads = 0;
+uint64_t g_TakenUploads = 0;
+std::atomic<uint64_t> g_DoneUploads{0};
+
+WakeEvent& GetUploadsDoneEvent()
+{
+    static WakeEvent s_Event;
+    return s_Event;
+}
+
+// The loading thread's pause after queueing a texture: it gives the main thread the time to upload it, so it
+// ends when that upload is done, and after the given seconds at the latest.
+void WaitForUpload(uint64_t ticket, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (g_DoneUploads.load(std::memory_order_acquire) < ticket)
+    {
+        const double remaining = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (remaining <= 0.0)
+            return;
+        GetUploadsDoneEvent().WaitFor(remaining);
+    }
 }
 
 int ImageBytes(int width, int height, int format, bool mipMap)
@@ -229,8 +258,11 @@ void Texture2D::QueueForUpload()
 {
     GetUploadQueueMutex().Lock();
     GetUploadQueue().push_back(this);
+    const uint64_t ticket = ++g_QueuedUploads;
     GetUploadQueueMutex().Unlock();
-    ThreadSleep(0.001);
+    // The main thread's loader step waits on this event: it wakes to upload the texture now.
+    GetLoaderWakeEvent().Signal();
+    WaitForUpload(ticket, 0.001);
 }
 
 void Texture2D::AwakeAfterLoadOffThread()
@@ -254,6 +286,8 @@ void Texture2D::UploadQueuedTextures()
     mutex.Lock();
     std::vector<Texture2D*> batch;
     batch.swap(GetUploadQueue());
+    g_TakenUploads = g_QueuedUploads;
+    const uint64_t taken = g_TakenUploads;
     int64_t bytes = 0;
     for (const Texture2D* texture : batch)
         bytes += texture->m_CompleteImageSize;
@@ -268,6 +302,11 @@ void Texture2D::UploadQueuedTextures()
             texture->UploadTexture(false);
     if (locked)
         mutex.Unlock();
+    if (!batch.empty())
+    {
+        g_DoneUploads.store(taken, std::memory_order_release);
+        GetUploadsDoneEvent().Signal();
+    }
 }
 
 size_t Texture2D::GetQueuedUploadCount()

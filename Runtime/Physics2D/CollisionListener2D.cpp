@@ -12,6 +12,9 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace
 {
 bool IsEnabledAndActive(const Collider2D* collider)
@@ -77,6 +80,56 @@ CollisionListener2D::CollisionListener2D()
     m_Records.set_deleted_key(PairKey(nullptr, reinterpret_cast<const Collider2D*>(uintptr_t(1))));
 }
 
+void CollisionListener2D::PushOwnerLinks(const PairKey& key, const Collision2DReport& record)
+{
+    m_OwnerLinks.push_back({key.first, key});
+    m_OwnerLinks.push_back({key.second, key});
+    if (record.rigidbodyA != nullptr)
+        m_OwnerLinks.push_back({record.rigidbodyA, key});
+    if (record.rigidbodyB != nullptr && record.rigidbodyB != record.rigidbodyA)
+        m_OwnerLinks.push_back({record.rigidbodyB, key});
+}
+
+void CollisionListener2D::AddOwnerLinks(const PairKey& key, const Collision2DReport& record)
+{
+    // Records that began and ended leave their links behind: past three times the links the live records
+    // need (at most four each), the list is rebuilt from them. The rebuild lists this record too.
+    if (m_OwnerLinks.size() > 256 + 12 * m_Records.size())
+        RebuildOwnerLinks();
+    else
+        PushOwnerLinks(key, record);
+}
+
+void CollisionListener2D::RebuildOwnerLinks()
+{
+    m_OwnerLinks.clear();
+    for (const auto& [key, record] : m_Records)
+        PushOwnerLinks(key, record);
+    std::sort(m_OwnerLinks.begin(), m_OwnerLinks.end(),
+              [](const OwnerLink& a, const OwnerLink& b) { return std::less<const void*>()(a.owner, b.owner); });
+    m_SortedLinks = m_OwnerLinks.size();
+}
+
+const core::vector<CollisionListener2D::PairKey>& CollisionListener2D::LinkedKeys(const void* owner)
+{
+    m_LinkedKeys.clear();
+    if (m_Records.empty())
+        return m_LinkedKeys;
+    // Scanning the tail costs about what sorting it would once it outgrows an eighth of the sorted part.
+    if (m_OwnerLinks.size() - m_SortedLinks > 32 + m_SortedLinks / 8)
+        RebuildOwnerLinks();
+    const auto sortedEnd = m_OwnerLinks.begin() + static_cast<std::ptrdiff_t>(m_SortedLinks);
+    const auto first = std::lower_bound(m_OwnerLinks.begin(), sortedEnd, owner,
+                                        [](const OwnerLink& link, const void* wanted)
+                                        { return std::less<const void*>()(link.owner, wanted); });
+    for (auto it = first; it != sortedEnd && it->owner == owner; ++it)
+        m_LinkedKeys.push_back(it->key);
+    for (auto it = sortedEnd; it != m_OwnerLinks.end(); ++it)
+        if (it->owner == owner)
+            m_LinkedKeys.push_back(it->key);
+    return m_LinkedKeys;
+}
+
 bool CollisionListener2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
 {
     return ContactFilter2D::ShouldCollide(fixtureA, fixtureB);
@@ -104,6 +157,7 @@ void CollisionListener2D::BeginTouch(b2Fixture* fixtureA, b2Fixture* fixtureB)
     record.colliderB = colliderB;
     record.touchingCount = 1;
     record.trigger = fixtureA->IsSensor() || fixtureB->IsSensor();
+    AddOwnerLinks(it->first, record);
     m_Unsettled.push_back(it->first);
     if (survivedRebuild)
     {
@@ -315,10 +369,12 @@ template <class Concerns> void DropPendingReports(core::vector<Collision2DReport
 
 void CollisionListener2D::MarkColliderContacts(const Collider2D* collider, int state)
 {
-    for (auto& [key, record] : m_Records)
-        if ((key.first == collider || key.second == collider) && record.state != Collision2DReport::kDropped)
+    // A key may be linked twice (its record ended and began again): the second visit finds it marked.
+    for (const PairKey& key : LinkedKeys(collider))
+        if (auto it = m_Records.find(key);
+            it != m_Records.end() && it->second.state != Collision2DReport::kDropped && it->second.state != state)
         {
-            record.state = state;
+            it->second.state = state;
             m_Unsettled.push_back(key);
         }
     DropPendingReports(m_Pending, [collider](const Collision2DReport& report)
@@ -327,8 +383,8 @@ void CollisionListener2D::MarkColliderContacts(const Collider2D* collider, int s
 
 void CollisionListener2D::ForgetCollider(const Collider2D* collider)
 {
-    for (auto it = m_Records.begin(); it != m_Records.end(); ++it)
-        if (it->first.first == collider || it->first.second == collider)
+    for (const PairKey& key : LinkedKeys(collider))
+        if (auto it = m_Records.find(key); it != m_Records.end())
             m_Records.erase(it);
     DropPendingReports(m_Pending, [collider](const Collision2DReport& report)
                        { return report.colliderA == collider || report.colliderB == collider; });
@@ -336,8 +392,10 @@ void CollisionListener2D::ForgetCollider(const Collider2D* collider)
 
 void CollisionListener2D::ForgetRigidbody(const Rigidbody2D* rigidbody)
 {
-    for (auto it = m_Records.begin(); it != m_Records.end(); ++it)
-        if (it->second.rigidbodyA == rigidbody || it->second.rigidbodyB == rigidbody)
+    // Only a record that still names the rigidbody goes: its key may have been made anew for other bodies.
+    for (const PairKey& key : LinkedKeys(rigidbody))
+        if (auto it = m_Records.find(key);
+            it != m_Records.end() && (it->second.rigidbodyA == rigidbody || it->second.rigidbodyB == rigidbody))
             m_Records.erase(it);
     DropPendingReports(m_Pending, [rigidbody](const Collision2DReport& report)
                        { return report.rigidbodyA == rigidbody || report.rigidbodyB == rigidbody; });
@@ -346,6 +404,8 @@ void CollisionListener2D::ForgetRigidbody(const Rigidbody2D* rigidbody)
 void CollisionListener2D::Clear()
 {
     m_Records.clear();
+    m_OwnerLinks.clear();
+    m_SortedLinks = 0;
     m_Unsettled.clear();
     core::vector<Collision2DReport>().swap(m_Pending);
 }

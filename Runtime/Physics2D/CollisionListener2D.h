@@ -85,12 +85,31 @@ class CollisionListener2D final : public physics2d::ContactSink
     static PairKey MakeKey(const Collider2D* a, const Collider2D* b);
     void Deliver(Collision2DReport& report, const bool receivers[6]);
 
+    // The owner links: a record's key under each of its two colliders and its rigidbodies, so that taking a
+    // collider or rigidbody away visits its own records instead of scanning them all. Appending is all a
+    // step pays; a link whose record went or changed is skipped when read (the records are what counts), and
+    // the list is rebuilt from the records, sorted by owner, when its unsorted tail grows long.
+    struct OwnerLink
+    {
+        const void* owner;
+        PairKey key;
+    };
+    void AddOwnerLinks(const PairKey& key, const Collision2DReport& record);
+    void PushOwnerLinks(const PairKey& key, const Collision2DReport& record);
+    void RebuildOwnerLinks();
+    // The keys linked to the owner (some may name records that went or changed since), into m_LinkedKeys.
+    const core::vector<PairKey>& LinkedKeys(const void* owner);
+
     // Open addressing: the per-fixture callbacks cost one probe. Empty key (null, null), deleted (null, 1).
     google::dense_hash_map<PairKey, Collision2DReport, PairHash> m_Records;
     core::vector<Collision2DReport> m_Pending;
     // The records whose state changed since the last report pass (a key may repeat, or name a record gone
     // since): without a receiver the pass settles only these.
     core::vector<PairKey> m_Unsettled;
+    // Sorted by owner up to m_SortedLinks; appended to after that.
+    core::vector<OwnerLink> m_OwnerLinks;
+    size_t m_SortedLinks = 0;
+    core::vector<PairKey> m_LinkedKeys;
     // Set by PrepareStep; true until the first one (a step without it stores everything).
     bool m_StoresContactData = true;
 };

@@ -168,6 +168,52 @@ TEST_F(Contacts2DTest, DeactivatingTheOtherObjectFromSideAStopsTheDeliveryToSide
     }
 }
 
+// Taking an object away drops the records of its collider and rigidbody and no others, and what is left
+// still goes through its states (the records are found through each owner's own list of them).
+TEST_F(Contacts2DTest, DeactivatingAnObjectDropsOnlyItsOwnRecords)
+{
+    GameObject& ground = MakeObject("ground");
+    BoxCollider2D& floor = AddBox(ground, Vector2f(20.0f, 1.0f));
+    GameObject& left = MakeObject("left", Vector3f(-4.0f, 1.0f, 0.0f));
+    Add<Rigidbody2D>(left);
+    BoxCollider2D& leftCollider = AddBox(left);
+    GameObject& right = MakeObject("right", Vector3f(4.0f, 1.0f, 0.0f));
+    Add<Rigidbody2D>(right);
+    BoxCollider2D& rightCollider = AddBox(right);
+    GameObject& top = MakeObject("top", Vector3f(4.0f, 2.0f, 0.0f));
+    Add<Rigidbody2D>(top);
+    BoxCollider2D& topCollider = AddBox(top);
+    Add<ContactRecorder2D>(top);
+    Step(10);
+    CollisionListener2D& listener = *GetCollisionListener2D();
+    ASSERT_NE(listener.FindRecord(&floor, &leftCollider), nullptr);
+    ASSERT_NE(listener.FindRecord(&floor, &rightCollider), nullptr);
+    ASSERT_NE(listener.FindRecord(&rightCollider, &topCollider), nullptr);
+    ASSERT_EQ(listener.GetRecordCount(), 3u);
+
+    right.Deactivate();
+    EXPECT_EQ(listener.FindRecord(&floor, &rightCollider), nullptr);
+    EXPECT_EQ(listener.FindRecord(&rightCollider, &topCollider), nullptr);
+    EXPECT_NE(listener.FindRecord(&floor, &leftCollider), nullptr);
+    EXPECT_EQ(listener.GetRecordCount(), 1u);
+
+    // The top box falls onto the ground: a new record, a second enter.
+    Step(60);
+    EXPECT_NE(listener.FindRecord(&floor, &topCollider), nullptr);
+    EXPECT_EQ(CountMessages("OnCollisionEnter2D", "top"), 2);
+    EXPECT_EQ(listener.GetRecordCount(), 2u);
+
+    top.Deactivate();
+    EXPECT_EQ(listener.FindRecord(&floor, &topCollider), nullptr);
+    EXPECT_NE(listener.FindRecord(&floor, &leftCollider), nullptr);
+    EXPECT_EQ(listener.GetRecordCount(), 1u);
+    // Back again: the pair meets anew.
+    top.Activate();
+    Step(30);
+    EXPECT_NE(listener.FindRecord(&floor, &topCollider), nullptr);
+    EXPECT_EQ(CountMessages("OnCollisionEnter2D", "top"), 3);
+}
+
 TEST_F(Contacts2DTest, TwoSleepingRigidbodiesTouchingEachOtherGetNoStay)
 {
     settings->m_Gravity = Vector2f(0.0f, 0.0f);

@@ -22,8 +22,9 @@
 //   BM_RunFrameDrawCalls      GL draw calls a measured frame (counted at the GL dispatch table), and how many
 //                             distinct pairs of program and texture on unit 0 they drew with: more draws than
 //                             pairs is work a batch could merge
-// Goals: at most 4 ms of main-thread CPU time and at least 60 frames per second. The counters give the
-// rasteriser's thread count (LP_NUM_THREADS, unset: one a core), the machine's cores and its one-minute load
+// Goals: at most 4 ms of main-thread CPU time and at least 60 frames per second; the tighter goal is a mean of at
+// most 1.5 ms and a 95th percentile of at most 2.5 ms (counters "mean_over_goal" and "p95_over_goal"). The counters
+// give the rasteriser's thread count (LP_NUM_THREADS, unset: one a core), the machine's cores and its one-minute load
 // average at the end of the run (the rasteriser's threads share the cores with whatever else runs).
 
 #include "Classes/EngineEntrySurface.h"
@@ -56,6 +57,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +91,9 @@ constexpr int kBaselineFrames = 300;
 // Upper bound of the session's frames: the first-run screen's pages and the run.
 constexpr long long kSessionFrames = 600 + kWarmUpFrames + kMeasuredFrames;
 constexpr double kCpuGoalMs = 4.0;
+// The tighter goal of the main thread's CPU time a run frame: its mean and its 95th percentile.
+constexpr double kCpuMeanGoalMs = 1.5;
+constexpr double kCpuP95GoalMs = 2.5;
 // The measured frames of the ride under callgrind, and the variable that makes the program that child.
 constexpr int kCallgrindFrames = 120;
 constexpr const char* kCallgrindChildVariable = "ZORVA_RUN_FRAME_CALLGRIND_CHILD";
@@ -142,6 +147,11 @@ struct Recording
     // Per measured frame: GL draw calls, and the distinct (program, unit-0 texture) pairs drawn with.
     std::vector<double> drawCalls;
     std::vector<double> drawStates;
+    // Per measured frame: draws with the same program and texture as the draw just before them.
+    std::vector<double> drawRepeats;
+    // One frame's draws in order (program, texture, element or vertex count), printed with
+    // ZORVA_BENCH_DRAW_LIST=1.
+    std::vector<std::array<long long, 3>> drawList;
     // The machine's one-minute load average over the run's frames (other work competes with the rasteriser).
     double loadAverage = 0.0;
     std::vector<std::string> taps;
@@ -161,21 +171,28 @@ GLuint g_Program = 0;
 GLenum g_ActiveUnit = GL_TEXTURE0;
 GLuint g_Unit0Texture = 0;
 long long g_Draws = 0;
+long long g_Repeats = 0;
+std::pair<GLuint, GLuint> g_Last{~0u, ~0u};
 std::set<std::pair<GLuint, GLuint>> g_States;
+std::vector<std::array<long long, 3>> g_List;
 
-void Note()
+void Note(GLsizei count)
 {
     ++g_Draws;
-    g_States.insert({g_Program, g_Unit0Texture});
+    const std::pair<GLuint, GLuint> state{g_Program, g_Unit0Texture};
+    g_Repeats += state == g_Last ? 1 : 0;
+    g_Last = state;
+    g_States.insert(state);
+    g_List.push_back({static_cast<long long>(g_Program), static_cast<long long>(g_Unit0Texture), count});
 }
 void GL_APIENTRY DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
 {
-    Note();
+    Note(count);
     g_Real.glDrawElements(mode, count, type, indices);
 }
 void GL_APIENTRY DrawArrays(GLenum mode, GLint first, GLsizei count)
 {
-    Note();
+    Note(count);
     g_Real.glDrawArrays(mode, first, count);
 }
 void GL_APIENTRY UseProgram(GLuint program)
@@ -220,7 +237,10 @@ void Uninstall()
 void StartFrame()
 {
     g_Draws = 0;
+    g_Repeats = 0;
+    g_Last = {~0u, ~0u};
     g_States.clear();
+    g_List.clear();
 }
 
 // The figures of the frame since StartFrame.
@@ -228,6 +248,10 @@ void TakeFrame(Recording& recording)
 {
     recording.drawCalls.push_back(static_cast<double>(g_Draws));
     recording.drawStates.push_back(static_cast<double>(g_States.size()));
+    recording.drawRepeats.push_back(static_cast<double>(g_Repeats));
+    // A frame well into the run: the first ones after installing may miss the program set before.
+    if (recording.drawCalls.size() == 60)
+        recording.drawList = g_List;
 }
 } // namespace drawcount
 
@@ -549,6 +573,10 @@ void BM_RunFrameMainThreadCpu(benchmark::State& state)
     state.counters["frames_over_goal"] = static_cast<double>(
         std::count_if(thread.begin(), thread.end(), [](double seconds) { return 1000.0 * seconds > kCpuGoalMs; }));
     state.counters["vs_baseline"] = Mean(thread) / Mean(Column(recording.baseline, &FrameCost::thread));
+    state.counters["mean_goal_ms"] = kCpuMeanGoalMs;
+    state.counters["p95_goal_ms"] = kCpuP95GoalMs;
+    state.counters["mean_over_goal"] = 1000.0 * Mean(thread) / kCpuMeanGoalMs;
+    state.counters["p95_over_goal"] = 1000.0 * Percentile(thread, 0.95) / kCpuP95GoalMs;
     state.counters["process_cpu_ms"] = 1000.0 * Mean(Column(recording.run, &FrameCost::process));
     state.counters["frames"] = static_cast<double>(recording.run.size());
     state.counters["console_lines"] = recording.consoleLines;
@@ -723,6 +751,10 @@ void BM_RunFrameDrawCalls(benchmark::State& state)
     state.counters["draw_calls"] = Mean(recording.drawCalls);
     state.counters["draw_calls_max"] = Percentile(recording.drawCalls, 1.0);
     state.counters["distinct_states"] = Mean(recording.drawStates);
+    state.counters["adjacent_repeats"] = Mean(recording.drawRepeats);
+    if (std::getenv("ZORVA_BENCH_DRAW_LIST") != nullptr)
+        for (const std::array<long long, 3>& draw : recording.drawList)
+            std::fprintf(stderr, "draw: program %lld texture %lld count %lld\n", draw[0], draw[1], draw[2]);
     state.counters["frames"] = static_cast<double>(recording.drawCalls.size());
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "Runtime/Serialize/Player/BackgroundLoadQueue.h"
 
-#include "Runtime/Core/Threads/ThreadUtility.h"
+#include "Runtime/Core/Threads/WakeEvent.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Player/AsyncOperation.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
@@ -13,9 +13,9 @@ namespace
 {
 BackgroundLoadQueue* g_Queue = nullptr;
 
-// How long the main thread waits between attempts, in seconds. The idle and stop waits end early when the
-// loading thread signals the loader wake event (it gave the main thread work, finished an operation or
-// stopped); the step's own sleep and the integration lock's retry stay fixed.
+// How long the main thread waits between attempts, in seconds. Every wait ends early when the loading thread
+// signals the loader wake event (it queued a texture to upload, gave the main thread an operation to
+// integrate, released the integration mutex, finished an operation or stopped).
 constexpr double kMainThreadStepSleep = 0.001;
 constexpr double kIdleWaitSleep = 0.020;
 constexpr double kLockIntegrationSleep = 0.004;
@@ -85,7 +85,7 @@ float BackgroundLoadQueue::IntegrationBudgetSeconds(int priority)
 
 void BackgroundLoadQueue::MainThreadStep(bool forceIntegration)
 {
-    ThreadSleep(kMainThreadStepSleep);
+    GetLoaderWakeEvent().WaitFor(kMainThreadStepSleep);
 
     bool start;
     {
@@ -194,7 +194,7 @@ void BackgroundLoadQueue::LockIntegration()
     while (!m_IntegrationMutex.TryLock())
     {
         MainThreadStep(false);
-        ThreadSleep(kLockIntegrationSleep);
+        GetLoaderWakeEvent().WaitFor(kLockIntegrationSleep);
     }
 }
 
