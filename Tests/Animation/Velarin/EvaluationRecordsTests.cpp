@@ -47,7 +47,7 @@ class CountingAllocator final : public memory::Allocator
 Skeleton* ChainSkeleton(memory::Allocator& a, uint32_t count, uint32_t firstId)
 {
     Skeleton* skeleton = memory::New<Skeleton>(a);
-    Node* nodes = memory::NewArray<Node>(a, count);
+    velarin::Node* nodes = memory::NewArray<velarin::Node>(a, count);
     uint32_t* ids = memory::NewArray<uint32_t>(a, count);
     for (uint32_t i = 0; i < count; ++i)
     {
