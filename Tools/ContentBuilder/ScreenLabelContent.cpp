@@ -470,6 +470,27 @@ bool DressResultsAndMenus(RunBuilder& b, ContentFile& level0, ContentFile& share
         }
         MoveTo(object, 20.0f, object->GetTransformPtr()->GetLocalPosition().y + 60.0f);
     }
+    // The run's figures and the new best stand on a dark card, readable over whatever the run left behind
+    // them (pale snow, icicles, the avalanche's cloud).
+    const struct
+    {
+        const char* screen;
+        Vector3f centre;
+        int32_t width, height;
+    } cards[] = {{"Run Summary Screen", Vector3f(-40.0f, 80.0f, 0.0f), 640, 250},
+                 {"Result Screen", Vector3f(20.0f, 0.0f, 0.0f), 560, 170}};
+    for (const auto& c : cards)
+    {
+        GameObject* screen = FindObjectNamed(level0, c.screen);
+        Toolkit::UISpriteWidget* card =
+            screen != nullptr ? AddSizedSprite(b, level0, shared0, *screen, "Figures Card", c.width, c.height,
+                                               "Figures Card", c.centre, nullptr)
+                              : nullptr;
+        if (card == nullptr)
+            return false;
+        card->widgetColor = ZorvaEngine::Color(0.1f, 0.16f, 0.34f, 0.62f);
+        card->drawOrder = -1;
+    }
     for (const char* menu : {"Run Menu Screen", "Pause Screen"})
     {
         GameObject* title = FindUnder(level0, menu, "Title");
