@@ -73,8 +73,8 @@ ContentPicture DrawContent(const ShownContent& content, int width, int height)
         canvas.Text("Tumblecrest: Night Run", textLeft, cardTop + bandHeight + px(66), px(34), true, kInk, textWidth);
         canvas.Text("Ride the avalanche under the stars.", textLeft, cardTop + bandHeight + px(112), px(28), false,
                     kMuted, textWidth);
-        canvas.Text("Placement: " + content.placement, textLeft, cardTop + bandHeight + px(154), px(26), false,
-                    kMuted, textWidth);
+        canvas.Text("Placement: " + content.placement, textLeft, cardTop + bandHeight + px(154), px(26), false, kMuted,
+                    textWidth);
     }
 
     picture.closeWidth = px(240);

@@ -249,8 +249,8 @@ bool AddItemContent(ContentSession& session, ContentScripts& scripts, ContentFil
     gemPack->CurrencyKind = ItemCost::kNoGameCurrency;
     gemPack->BasePrice = 99;
     gemPack->CurrentPrice = 99;
-    boards->boards =
-        ArrayOf<LeaderboardSetBoard>({LeaderboardSetBoard::Create("BOARD_SLOPES", "boards/alpine", GameConstants::kScoreBoardKey)});
+    boards->boards = ArrayOf<LeaderboardSetBoard>(
+        {LeaderboardSetBoard::Create("BOARD_SLOPES", "boards/alpine", GameConstants::kScoreBoardKey)});
 
     b.Group(GameConstants::kCharacterGroupId, {skier}, 0);
     b.Group(GameConstants::kThemeGroupId, themes, 0);

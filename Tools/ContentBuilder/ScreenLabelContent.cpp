@@ -482,10 +482,10 @@ bool DressResultsAndMenus(RunBuilder& b, ContentFile& level0, ContentFile& share
     for (const auto& c : cards)
     {
         GameObject* screen = FindObjectNamed(level0, c.screen);
-        Toolkit::UISpriteWidget* card =
-            screen != nullptr ? AddSizedSprite(b, level0, shared0, *screen, "Figures Card", c.width, c.height,
-                                               "Figures Card", c.centre, nullptr)
-                              : nullptr;
+        Toolkit::UISpriteWidget* card = screen != nullptr
+                                            ? AddSizedSprite(b, level0, shared0, *screen, "Figures Card", c.width,
+                                                             c.height, "Figures Card", c.centre, nullptr)
+                                            : nullptr;
         if (card == nullptr)
             return false;
         card->widgetColor = ZorvaEngine::Color(0.1f, 0.16f, 0.34f, 0.62f);
@@ -527,7 +527,7 @@ bool DressRunScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     if (auto* sprite = BehaviourOn<Toolkit::UISpriteWidget>(*pause))
         sprite->width = sprite->height = 84;
     MoveTo(coins, -540.0f, -10.0f);
-    MoveTo(FindUnder(level0, "HUD Screen", "Hazard Warning"), -400.0f, -120.0f);
+    MoveTo(FindUnder(level0, "HUD Screen", "Hazard Warning"), -330.0f, -130.0f);
     if (GameObject* label = FindUnder(level0, "Run Coins", "Coins"))
     {
         MoveTo(label, 30.0f, 0.0f);

@@ -56,93 +56,92 @@ std::vector<std::string> PlayToTheMoreGamesCard(bool configured, const char* sho
     Finger finger(640);
     ZorvaAppController controller;
     const char* gallery = std::getenv("ZORVA_SCREEN_GALLERY");
-    RunFingerTicks(controller, "1136x640", 60 * 30, clock, finger,
-                   [&](long long tick)
-                   {
-                       SlopeGameManager* manager = SlopeGameManager::Live();
-                       MenuManager* menu = MenuManager::Live();
-                       if (manager == nullptr || menu == nullptr || finger.IsDown() || tick < stepTick)
-                           return;
-                       const auto next = [&](long long wait)
-                       {
-                           ++step;
-                           stepTick = tick + wait;
-                       };
-                       const auto tap = [&](const char* name, long long wait)
-                       {
-                           if (!finger.TapObject(name, tick))
-                               missing->push_back(name);
-                           next(wait);
-                       };
-                       switch (step)
-                       {
-                       case 0:
-                           next(100);
-                           break;
-                       case 1:
-                       case 2:
-                           tap("Next Button", 60);
-                           break;
-                       case 3:
-                           tap("Finish Button", 300);
-                           break;
-                       case 4:
-                           if (Player::current != nullptr)
-                               manager->OnPlayerDied(Player::current);
-                           next(240);
-                           break;
-                       case 5:
-                           tap("Continue Button", 240);
-                           break;
-                       case 6:
-                           menu->HandleBack();
-                           next(240);
-                           break;
-                       case 7:
-                           seen.push_back(IsBrandrelContentShown() ? "content before any button" : "menu");
-                           brandrel::Service::Get().DismissContent(); // the menu's own placement, if it had content
-                           tap("More Games Button", 60);
-                           break;
-                       case 8:
-                           if (IsBrandrelContentShown())
-                           {
-                               const std::vector<brandrel::ShownContent> shown =
-                                   brandrel::Service::Get().GetShownContent();
-                               seen.push_back(!shown.empty() && shown.front().notice ? "notice" : "content");
-                               if (gallery != nullptr && *gallery != '\0')
-                               {
-                                   std::filesystem::create_directories(gallery);
-                                   std::filesystem::copy_file(GetBrandrelContentFile(),
-                                                              std::filesystem::path(gallery) / shotName,
-                                                              std::filesystem::copy_options::overwrite_existing);
-                               }
-                           }
-                           else
-                               missing->push_back("content");
-                           // "Close" sits at the bottom of the card, in the middle (the finger's origin is bottom
-                           // left).
-                           finger.Down(568.0f, 640.0f - (320.0f + 260.0f - 40.0f - 38.0f), tick, 4);
-                           next(60);
-                           break;
-                       case 9:
-                           seen.push_back(IsBrandrelContentShown() ? "still shown" : "menu");
-                           if (!configured)
-                           {
-                               step = 99;
-                               break;
-                           }
-                           coinsBefore = GameStateStore::GetCurrency(0);
-                           brandrel::Service::Get().UnlockReward("coins", 25, "session-receipt");
-                           next(30);
-                           break;
-                       case 10:
-                           seen.push_back("coins +" + std::to_string(GameStateStore::GetCurrency(0) - coinsBefore));
-                           next(1);
-                           break;
-                       default:
-                           break;
-                       }
-                   });
+    RunFingerTicks(
+        controller, "1136x640", 60 * 30, clock, finger,
+        [&](long long tick)
+        {
+            SlopeGameManager* manager = SlopeGameManager::Live();
+            MenuManager* menu = MenuManager::Live();
+            if (manager == nullptr || menu == nullptr || finger.IsDown() || tick < stepTick)
+                return;
+            const auto next = [&](long long wait)
+            {
+                ++step;
+                stepTick = tick + wait;
+            };
+            const auto tap = [&](const char* name, long long wait)
+            {
+                if (!finger.TapObject(name, tick))
+                    missing->push_back(name);
+                next(wait);
+            };
+            switch (step)
+            {
+            case 0:
+                next(100);
+                break;
+            case 1:
+            case 2:
+                tap("Next Button", 60);
+                break;
+            case 3:
+                tap("Finish Button", 300);
+                break;
+            case 4:
+                if (Player::current != nullptr)
+                    manager->OnPlayerDied(Player::current);
+                next(240);
+                break;
+            case 5:
+                tap("Continue Button", 240);
+                break;
+            case 6:
+                menu->HandleBack();
+                next(240);
+                break;
+            case 7:
+                seen.push_back(IsBrandrelContentShown() ? "content before any button" : "menu");
+                brandrel::Service::Get().DismissContent(); // the menu's own placement, if it had content
+                tap("More Games Button", 60);
+                break;
+            case 8:
+                if (IsBrandrelContentShown())
+                {
+                    const std::vector<brandrel::ShownContent> shown = brandrel::Service::Get().GetShownContent();
+                    seen.push_back(!shown.empty() && shown.front().notice ? "notice" : "content");
+                    if (gallery != nullptr && *gallery != '\0')
+                    {
+                        std::filesystem::create_directories(gallery);
+                        std::filesystem::copy_file(GetBrandrelContentFile(), std::filesystem::path(gallery) / shotName,
+                                                   std::filesystem::copy_options::overwrite_existing);
+                    }
+                }
+                else
+                    missing->push_back("content");
+                // "Close" sits at the bottom of the card, in the middle (the finger's origin is bottom
+                // left).
+                finger.Down(568.0f, 640.0f - (320.0f + 260.0f - 40.0f - 38.0f), tick, 4);
+                next(60);
+                break;
+            case 9:
+                seen.push_back(IsBrandrelContentShown() ? "still shown" : "menu");
+                if (!configured)
+                {
+                    step = 99;
+                    break;
+                }
+                coinsBefore = GameStateStore::GetCurrency(0);
+                brandrel::Service::Get().UnlockReward("coins", 25, "session-receipt");
+                next(30);
+                break;
+            case 10:
+                seen.push_back("coins +" + std::to_string(GameStateStore::GetCurrency(0) - coinsBefore));
+                next(1);
+                break;
+            default:
+                break;
+            }
+        });
     return seen;
 }
 
