@@ -211,7 +211,12 @@ void Service::Init(const std::string& appToken, const std::string& appSecret)
     else
         m_Credentials = m_Settings.configured;
     if (!m_Credentials.Complete())
+    {
         Log("init: no application token and secret are configured");
+        return;
+    }
+    // The service is set up now: a notice that it was not goes, and later content is no longer behind it.
+    std::erase_if(m_Shown, [](const ShownContent& shown) { return shown.notice; });
 }
 
 void Service::RequestAppOpen()

@@ -10,7 +10,7 @@
 //   in no log line or message. Requests without both log kInitRequiredMessage and send nothing; a content
 //   request for a placement that has content then shows the service's notice in its place (ShownContent's
 //   notice: the player learns that the content is not available), which goes with DismissContent without a
-//   message, as the game never heard of it.
+//   message, as the game never heard of it. An init that completes the credentials takes the notices away.
 // - A content request (per placement, or for a content unit of a push notification) reuses the placement's
 //   preloaded request once, else makes a new one; then it is sent: "contentRequestLoaded", and the content
 //   shows ("contentWillDisplay", "contentDidDisplay") until it is dismissed (DismissContent: "contentDismissed"

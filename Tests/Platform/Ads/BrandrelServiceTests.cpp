@@ -198,6 +198,15 @@ TEST_F(BrandrelServiceTest, WithoutCredentialsAPlacementWithContentShowsTheNotic
     EXPECT_TRUE(Service().GetShownContent().empty());
     EXPECT_TRUE(g_Messages.empty()) << "the game never heard of the notice";
     EXPECT_EQ(g_Lines.size(), 4u);
+
+    // A notice still up when the service is set up goes, and the content shows in its place.
+    _brlSendContentRequest("more_games", true, true, nullptr);
+    ASSERT_EQ(Service().GetShownContent().size(), 1u);
+    _brlInit(kToken, kSecret);
+    EXPECT_TRUE(Service().GetShownContent().empty());
+    _brlSendContentRequest("more_games", true, true, nullptr);
+    ASSERT_EQ(Service().GetShownContent().size(), 1u);
+    EXPECT_FALSE(Service().GetShownContent()[0].notice);
 }
 
 TEST_F(BrandrelServiceTest, OfflineEveryRequestAnswersItsFailure)
