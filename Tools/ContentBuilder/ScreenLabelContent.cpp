@@ -226,6 +226,8 @@ const ButtonCaption kCaptions[] = {
     {"Run Summary Screen", "Menu Button", kMenuKey, 62.0f, 160},
     {"Run Summary Screen", "Play Again Button", kRestartKey, 62.0f, 160},
     {"Result Screen", "Continue Button", kContinueKey, 62.0f, 200},
+    {"After Run Buttons", "Menu Button", kMenuKey, 62.0f, 160},
+    {"After Run Buttons", "Play Again Button", kRestartKey, 62.0f, 160},
     {"Run Menu Screen", "Resume Button", kResumeKey, 0.0f, 0},
     {"Run Menu Screen", "Play Again Button", kRestartKey, 0.0f, 0},
     {"Run Menu Screen", "Quit Button", kMenuKey, 0.0f, 0},
@@ -470,15 +472,16 @@ bool DressResultsAndMenus(RunBuilder& b, ContentFile& level0, ContentFile& share
         }
         MoveTo(object, 20.0f, object->GetTransformPtr()->GetLocalPosition().y + 60.0f);
     }
-    // The run's figures and the new best stand on a dark card, readable over whatever the run left behind
-    // them (pale snow, icicles, the avalanche's cloud).
+    // The run's figures, the new best and the goals stand on a dark card, readable over whatever the run left
+    // behind them (pale snow, icicles, the avalanche's cloud).
     const struct
     {
         const char* screen;
         Vector3f centre;
         int32_t width, height;
     } cards[] = {{"Run Summary Screen", Vector3f(-40.0f, 80.0f, 0.0f), 640, 250},
-                 {"Result Screen", Vector3f(20.0f, 0.0f, 0.0f), 560, 170}};
+                 {"Result Screen", Vector3f(20.0f, 0.0f, 0.0f), 560, 170},
+                 {"Goal Screen", Vector3f(0.0f, 92.0f, 0.0f), 720, 200}};
     for (const auto& c : cards)
     {
         GameObject* screen = FindObjectNamed(level0, c.screen);
