@@ -163,6 +163,9 @@ const SeamDeclaration kBrandrelMessageSinkDeclaration("brandrel::SetMessageSink"
 const SeamDeclaration kBrandrelCredentialsDeclaration("brandrel::CredentialsFromConfiguration", "Shell");
 constexpr const char* kDesktopPlayerId = "G:desktop";
 constexpr const char* kDesktopPlayerAlias = "You";
+// The game's one leaderboard as it is configured on the network, with the title the network's screens show.
+constexpr const char* kDesktopLeaderboard = "slope.alpine";
+constexpr const char* kDesktopLeaderboardTitle = "Best runs";
 
 void PellucetLogLine(const char* line)
 {
@@ -197,6 +200,7 @@ void InstallPluginNatives()
         local.alias = kDesktopPlayerAlias;
         network.SetLocalPlayer(local, true, false);
     }
+    network.SetLeaderboardTitle(kDesktopLeaderboard, kDesktopLeaderboardTitle);
     MarkSeamFilledByProduction("gamecenter::SetMessageSink");
     MarkSeamFilledByProduction("gamecenter::SetPauseSink");
     brandrel::SetMessageSink(&ZorvaSendMessage);

@@ -109,8 +109,8 @@ inline constexpr const char* kDistanceCounter = "DistanceTravelled";
 inline constexpr const char* kRunsCounter = "RunsPlayed";
 inline constexpr const char* kFriendsBeatenCounter = "FriendsBeaten";
 inline constexpr const char* kBestDistanceKey = "BestDistance";
-// The run's score board: the local top-ten table and the online leaderboard the scores are reported to. It is
-// the default slope's board, so the Scores button of a new player opens the board their runs reach.
+// The run's score board: the local top-ten table and the online leaderboard the scores are reported to. Every
+// slope theme names it as its board, so the Scores button opens the board the player's runs reach.
 inline constexpr const char* kScoreBoardKey = "slope.alpine";
 // The preference that the goals were presented once, and the delay of that presentation.
 inline constexpr const char* kGoalsPresentedPreference = "GoalsPresented";

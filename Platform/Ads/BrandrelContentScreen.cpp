@@ -60,11 +60,22 @@ ContentPicture DrawContent(const ShownContent& content, int width, int height)
                 cardWidth - px(40));
 
     const int textLeft = cardLeft + px(48), textWidth = cardWidth - px(96);
-    canvas.Text("Tumblecrest: Night Run", textLeft, cardTop + bandHeight + px(66), px(34), true, kInk, textWidth);
-    canvas.Text("Ride the avalanche under the stars.", textLeft, cardTop + bandHeight + px(112), px(28), false, kMuted,
-                textWidth);
-    canvas.Text("Placement: " + content.placement, textLeft, cardTop + bandHeight + px(154), px(26), false, kMuted,
-                textWidth);
+    if (content.notice)
+    {
+        // Without the service's account nothing can be loaded: say so, and let the player go back.
+        canvas.Text("Nothing to show here", textLeft, cardTop + bandHeight + px(66), px(34), true, kInk, textWidth);
+        canvas.Text("More games can't be shown in this copy", textLeft, cardTop + bandHeight + px(112), px(28), false,
+                    kMuted, textWidth);
+        canvas.Text("of the game.", textLeft, cardTop + bandHeight + px(150), px(28), false, kMuted, textWidth);
+    }
+    else
+    {
+        canvas.Text("Tumblecrest: Night Run", textLeft, cardTop + bandHeight + px(66), px(34), true, kInk, textWidth);
+        canvas.Text("Ride the avalanche under the stars.", textLeft, cardTop + bandHeight + px(112), px(28), false,
+                    kMuted, textWidth);
+        canvas.Text("Placement: " + content.placement, textLeft, cardTop + bandHeight + px(154), px(26), false, kMuted,
+                    textWidth);
+    }
 
     picture.closeWidth = px(240);
     picture.closeHeight = px(76);

@@ -180,6 +180,14 @@ std::string Service::DimensionsOf(const std::optional<std::string>& dimensionsJs
     return Dump(*dimensions);
 }
 
+bool Service::IsNoticeShown(const std::string& placement) const
+{
+    for (const ShownContent& shown : m_Shown)
+        if (shown.notice && shown.placement == placement)
+            return true;
+    return false;
+}
+
 bool Service::HasContent(const std::string& placement) const
 {
     // Content opened from a push notification always has its unit.
@@ -203,7 +211,12 @@ void Service::Init(const std::string& appToken, const std::string& appSecret)
     else
         m_Credentials = m_Settings.configured;
     if (!m_Credentials.Complete())
+    {
         Log("init: no application token and secret are configured");
+        return;
+    }
+    // The service is set up now: a notice that it was not goes, and later content is no longer behind it.
+    std::erase_if(m_Shown, [](const ShownContent& shown) { return shown.notice; });
 }
 
 void Service::RequestAppOpen()
@@ -248,7 +261,11 @@ void Service::SendContentRequest(const std::string& placement, bool showsOverlay
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         if (!Ready("sendContentRequest"))
+        {
+            if (HasContent(placement) && !IsNoticeShown(placement))
+                m_Shown.push_back(ShownContent{0, placement, true});
             return;
+        }
         SentRequest request;
         const auto preloaded = m_Preloaded.find(placement);
         if (preloaded != m_Preloaded.end())
@@ -455,7 +472,8 @@ bool Service::DismissContent(const std::string& dismissType)
             return false;
         const ShownContent content = m_Shown.front();
         m_Shown.erase(m_Shown.begin());
-        posts.push_back({"contentDismissed", Dismissal(content.placement, dismissType)});
+        if (!content.notice)
+            posts.push_back({"contentDismissed", Dismissal(content.placement, dismissType)});
     }
     Send(posts);
     return true;

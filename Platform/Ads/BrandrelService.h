@@ -7,7 +7,10 @@
 // - init stores the application's token and secret for the later requests. Empty texts (as the game's
 //   start-up component passes them: shipped data holds no credentials) take the configured ones, read from
 //   the environment or the settings file (CredentialsFromConfiguration). Both stay in memory only and appear
-//   in no log line or message. Requests without both log kInitRequiredMessage and do nothing.
+//   in no log line or message. Requests without both log kInitRequiredMessage and send nothing; a content
+//   request for a placement that has content then shows the service's notice in its place (ShownContent's
+//   notice: the player learns that the content is not available), which goes with DismissContent without a
+//   message, as the game never heard of it. An init that completes the credentials takes the notices away.
 // - A content request (per placement, or for a content unit of a push notification) reuses the placement's
 //   preloaded request once, else makes a new one; then it is sent: "contentRequestLoaded", and the content
 //   shows ("contentWillDisplay", "contentDidDisplay") until it is dismissed (DismissContent: "contentDismissed"
@@ -101,6 +104,8 @@ struct ShownContent
 {
     int32_t requestId = 0;
     std::string placement;
+    // The notice of a content request made without credentials (requestId 0): the unit is not available.
+    bool notice = false;
 };
 
 class Service
@@ -168,6 +173,8 @@ class Service
     void HandleNotification(const std::string& payloadJson, Posts& posts, std::vector<std::string>& urlsToOpen);
     std::string DimensionsOf(const std::optional<std::string>& dimensionsJson) const;
     bool HasContent(const std::string& placement) const;
+    // A notice for the placement is shown already (a second tap adds none).
+    bool IsNoticeShown(const std::string& placement) const;
 
     mutable std::mutex m_Lock;
     Settings m_Settings;

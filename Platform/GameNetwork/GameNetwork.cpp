@@ -92,6 +92,20 @@ void Service::SetLeaderboard(const std::string& category, LeaderboardTable table
     m_Leaderboards.emplace_back(category, std::move(table));
 }
 
+void Service::SetLeaderboardTitle(const std::string& category, const std::string& title)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    for (auto& entry : m_Leaderboards)
+        if (entry.first == category)
+        {
+            entry.second.title = title;
+            return;
+        }
+    LeaderboardTable table;
+    table.title = title;
+    m_Leaderboards.emplace_back(category, std::move(table));
+}
+
 std::vector<std::pair<std::string, std::optional<std::string>>> Service::GetLeaderboardTitles() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_Lock);

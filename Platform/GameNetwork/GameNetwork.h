@@ -186,6 +186,8 @@ class Service
         std::optional<std::string> title;
     };
     void SetLeaderboard(const std::string& category, LeaderboardTable table);
+    // The board's title as its developer configured it on the network; its scores stay as they are.
+    void SetLeaderboardTitle(const std::string& category, const std::string& title);
     // The leaderboards' categories and titles, in the order they were set (the first is the default one).
     std::vector<std::pair<std::string, std::optional<std::string>>> GetLeaderboardTitles() const;
     // The local player's friends as set (no request is counted).

@@ -70,6 +70,7 @@
 #include "Tools/ContentBuilder/MountContent.h"
 #include "Tools/ContentBuilder/ParticleContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
+#include "Tools/ContentBuilder/ShopArtContent.h"
 
 #include <map>
 #include <string>
@@ -315,7 +316,7 @@ RewardDayTile* AddDayTilePrefab(RunBuilder& b, ContentFile& shared0)
     if (tile->picture == nullptr)
         return nullptr;
     b.Finish(*pictureObject, shared0);
-    tile->dayLabel = AddLabel(b, shared0, shared0, *root, "Day Label", 150, Vector3f(0.0f, -60.0f, 0.0f));
+    tile->dayLabel = Outlined(AddLabel(b, shared0, shared0, *root, "Day Label", 150, Vector3f(0.0f, -60.0f, 0.0f)));
     GameObject* next = AddPart(b, shared0, *root, "Next Marker");
     GameObject* done = AddPart(b, shared0, *root, "Done Marker");
     GameObject* amount = AddPart(b, shared0, *root, "Amount", Vector3f(0.0f, 60.0f, 0.0f));
@@ -324,7 +325,7 @@ RewardDayTile* AddDayTilePrefab(RunBuilder& b, ContentFile& shared0)
     tile->nextMarker = Wrap(next);
     tile->doneMarker = Wrap(done);
     tile->amountGroup = Wrap(amount);
-    tile->amountLabel = AddLabel(b, shared0, shared0, *amount, "Amount Label", 150);
+    tile->amountLabel = Outlined(AddLabel(b, shared0, shared0, *amount, "Amount Label", 150));
     return tile->amountLabel != nullptr ? tile : nullptr;
 }
 
@@ -358,8 +359,8 @@ SpinningDayTile* AddLastDayTile(RunBuilder& b, ContentFile& level0, ContentFile&
     tile->tint = tint;
     tile->spinner = TransformOf(spinner);
     tile->pulseTarget = TransformOf(pulse);
-    tile->dayLabel = AddLabel(b, level0, shared0, *root, "Day Label", 150, Vector3f(0.0f, -60.0f, 0.0f));
-    tile->nameLabel = AddLabel(b, level0, shared0, *root, "Name", 150, Vector3f(0.0f, 60.0f, 0.0f));
+    tile->dayLabel = Outlined(AddLabel(b, level0, shared0, *root, "Day Label", 150, Vector3f(0.0f, -60.0f, 0.0f)));
+    tile->nameLabel = Outlined(AddLabel(b, level0, shared0, *root, "Name", 150, Vector3f(0.0f, 60.0f, 0.0f)));
     return tile->dayLabel != nullptr && tile->nameLabel != nullptr ? tile : nullptr;
 }
 
@@ -1217,6 +1218,8 @@ bool AddDailyReward(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
         reward->currencyKind = 0;
         reward->amount = amount;
         reward->NameKey = flowtext::Str(GameConstants::kDailyCoinsNameKey);
+        // The day's tile shows the pack's picture.
+        reward->IconName = flowtext::Str(shopart::kCoinPackPicture);
         // The reward message shows the pack through the item display, counting its coins.
         ItemDisplay* display = ItemDisplay::Create();
         display->widgetPrefab = FindBehaviourNamed<ItemDisplayWidget>(shared0, "Item Display");

@@ -700,6 +700,13 @@ std::optional<AtlasImage> InterfaceArtSprite(const std::string& name)
         return Disc(name, Rgb(0x6A7690), Icon::kLock);
     if (n == "news")
         return Disc(name, kStop, Icon::kBang);
+    // The run's warning that the avalanche is close: an orange disc with an exclamation mark.
+    if (Has(n, {"warning"}))
+        return Disc(name, kShop, Icon::kBang);
+    // The turning highlight behind the daily gift's last day: a gold frame, open in the middle, so the day's
+    // picture and words show through it.
+    if (n == "spinner")
+        return Frame(name, kGold);
     if (Has(n, {"frame", "panel", "background", "bg", "box", "window", "dialog", "card", "row", "slot"}))
         return Card(name, kCard, kCardBorder);
     if (Has(n, {"button", "btn", "toggle", "link", "previous", "next board"}))

@@ -131,7 +131,8 @@ bool AddThemes(ItemBuilder& b, std::vector<Item*>& themes)
     dark->textureTheme = night;
     dark->assets = ArrayOf<Bundle>({aurora});
     dark->startPosition = ZorvaEngine::Vector3(5.0f, 2.0f, 0.0f);
-    dark->leaderboardId = Str("slope.night");
+    // Every slope's runs go to the run's one score board (the game-state manager's), so each theme opens it.
+    dark->leaderboardId = Str(GameConstants::kScoreBoardKey);
     dark->flashColour = ZorvaEngine::Color{0.6f, 0.7f, 1.0f, 1.0f};
     dark->spawnSet = coins;
     themes = {alpine, dark};
@@ -248,9 +249,8 @@ bool AddItemContent(ContentSession& session, ContentScripts& scripts, ContentFil
     gemPack->CurrencyKind = ItemCost::kNoGameCurrency;
     gemPack->BasePrice = 99;
     gemPack->CurrentPrice = 99;
-    boards->boards =
-        ArrayOf<LeaderboardSetBoard>({LeaderboardSetBoard::Create("BOARD_ALPINE", "boards/alpine", "slope.alpine"),
-                                      LeaderboardSetBoard::Create("BOARD_NIGHT", "boards/night", "slope.night")});
+    boards->boards = ArrayOf<LeaderboardSetBoard>(
+        {LeaderboardSetBoard::Create("BOARD_SLOPES", "boards/alpine", GameConstants::kScoreBoardKey)});
 
     b.Group(GameConstants::kCharacterGroupId, {skier}, 0);
     b.Group(GameConstants::kThemeGroupId, themes, 0);

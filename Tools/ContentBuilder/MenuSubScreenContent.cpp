@@ -32,7 +32,8 @@ constexpr int32_t kThemeScreenDrawOrder = 14;
 constexpr float kGridColumnStep = 150.0f;
 constexpr float kGridRowStep = -170.0f;
 constexpr int32_t kTileSize = 120;
-constexpr int32_t kSelectedThemeSize = 300;
+// The selected theme's preview stands clear above the main menu's two screen toggles, which stay shown.
+constexpr int32_t kSelectedThemeSize = 240;
 constexpr int32_t kThemeTileSize = 140;
 constexpr float kThemeTileSpacing = 180.0f;
 // The preview camera under the interface root (which scales by 2 / 720): two units above the start's ground
@@ -154,8 +155,7 @@ class SubScreenBuilder
         tile->picture = AddTilePicture(m_Shared, *root, kTileSize);
         GameObject* newsObject = nullptr;
         Toolkit::UISpriteWidget* news =
-            AddSquareSprite(b, m_Shared, m_Shared, *root, "News", 40, Vector3f(50.0f, 50.0f, 0.0f), &newsObject,
-                            ItemTile::kBadgeSprites[0]);
+            AddSquareSprite(b, m_Shared, m_Shared, *root, "News", 40, Vector3f(50.0f, 50.0f, 0.0f), &newsObject);
         tile->selectedMarker = AddSquareSprite(b, m_Shared, m_Shared, *root, "Selected", kTileSize + 16);
         GameObject* badge = AddPart(b, m_Shared, *root, "Price Badge", Vector3f(0.0f, -70.0f, 0.0f));
         tile->currencyIcon =
@@ -204,8 +204,7 @@ class SubScreenBuilder
         b.Finish(*object, m_Level);
         tile->picture = AddTilePicture(m_Level, *object, size);
         Toolkit::UISpriteWidget* news =
-            AddSquareSprite(b, m_Level, m_Shared, *object, "News", 40, Vector3f(0.4f * size, 0.4f * size, 0.0f),
-                            nullptr, ItemTile::kBadgeSprites[0]);
+            AddSquareSprite(b, m_Level, m_Shared, *object, "News", 40, Vector3f(0.4f * size, 0.4f * size, 0.0f));
         GameObject* frame = nullptr;
         GameObject* lock = nullptr;
         AddSquareSprite(b, m_Level, m_Shared, *object, "Preview Frame", size + 16, Vector3f(0.0f, 0.0f, 0.0f), &frame);
@@ -259,7 +258,7 @@ class SubScreenBuilder
         AssembleChild(*object, *m_PreviewCamera);
         screen->shop = m_Shop;
         screen->selectedTile = AddPreviewTile(*object, menusubscreencontent::kSelectedThemeTileName, kSelectedThemeSize,
-                                              Vector3f(0.0f, 80.0f, 0.0f), camera);
+                                              Vector3f(0.0f, 110.0f, 0.0f), camera);
         GameObject* row = screen->selectedTile != nullptr
                               ? AddPart(b, m_Level, *object, "Theme Row", Vector3f(0.0f, -200.0f, 0.0f))
                               : nullptr;

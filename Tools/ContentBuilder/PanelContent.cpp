@@ -77,7 +77,9 @@ bool AddRunPanels(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
         AddSwitchedGroup(b, level0, shared0, *warningObject, "Indicator", &indicatorObject, Vector3f(0.0f, 0.0f, 0.0f));
     if (warning->indicator == nullptr)
         return false;
-    Toolkit::UISpriteWidget* icon = AddSprite(b, level0, shared0, *indicatorObject, "Warning Icon", 64);
+    // The warning grows to four times its size as the avalanche closes in: 40 units, so it stays clear of the
+    // coins' count at its largest.
+    Toolkit::UISpriteWidget* icon = AddSquareSprite(b, level0, shared0, *indicatorObject, "Warning Icon", 40);
     if (icon == nullptr)
         return false;
     warning->icon = TransformOf(FindObjectNamed(level0, "Warning Icon"));

@@ -109,7 +109,7 @@ bool AddSocialContent(ContentSession& session, ContentScripts& scripts, ContentF
     auto* set = Instance<SocialProgressReporterSet>(reporterSet);
     if (manager == nullptr || set == nullptr)
         return false;
-    const char* boards[] = {"slope.alpine", "slope.night"};
+    const char* boards[] = {GameConstants::kScoreBoardKey};
     manager->leaderboardIds = scripthost::NewArrayOf<scripthost::ManagedString*>(
         &scripthost::ClassOf<scripthost::ManagedString>(), static_cast<int32_t>(std::size(boards)));
     for (size_t i = 0; i < std::size(boards); ++i)

@@ -224,6 +224,17 @@ inline Toolkit::UITextWidget* AddLabel(RunBuilder& b, ContentFile& file, Content
     return label;
 }
 
+// The label with the dark outline that keeps white text readable over snow and sky alike (null stays null).
+inline Toolkit::UITextWidget* Outlined(Toolkit::UITextWidget* label)
+{
+    if (label != nullptr)
+    {
+        label->effect = Toolkit::TextEffect::Outline;
+        label->effectTint = ZorvaEngine::Color(0.08f, 0.12f, 0.26f, 0.9f);
+    }
+    return label;
+}
+
 // A child with a label whose text is the string-table text of the key (the label's height fits its text size).
 inline Toolkit::UITextWidget* AddLocalizedLabel(RunBuilder& b, ContentFile& file, ContentFile& shared0,
                                                 GameObject& parent, const char* name, const char* key, int32_t width,

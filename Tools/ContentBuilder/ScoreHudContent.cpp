@@ -156,8 +156,10 @@ LeaderboardEntryPanel* AddEntryPanel(RunBuilder& b, ContentFile& level0, Content
     panel->frame = AddSprite(b, level0, shared0, *groupObject, "Entry Frame", 100, Vector3f(-200.0f, 0.0f, 0.0f));
     panel->placeholder =
         AddSprite(b, level0, shared0, *groupObject, "Entry Placeholder", 100, Vector3f(-200.0f, 0.0f, 0.0f));
-    panel->nameLabel = AddLabel(b, level0, shared0, *groupObject, "Entry Name", 300, Vector3f(40.0f, 30.0f, 0.0f));
-    panel->scoreLabel = AddLabel(b, level0, shared0, *groupObject, "Entry Score", 200, Vector3f(40.0f, -30.0f, 0.0f));
+    panel->nameLabel =
+        Outlined(AddLabel(b, level0, shared0, *groupObject, "Entry Name", 300, Vector3f(40.0f, 30.0f, 0.0f)));
+    panel->scoreLabel =
+        Outlined(AddLabel(b, level0, shared0, *groupObject, "Entry Score", 200, Vector3f(40.0f, -30.0f, 0.0f)));
     return panel->portrait != nullptr && panel->frame != nullptr && panel->placeholder != nullptr &&
                    panel->nameLabel != nullptr && panel->scoreLabel != nullptr
                ? panel

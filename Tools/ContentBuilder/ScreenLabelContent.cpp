@@ -226,6 +226,8 @@ const ButtonCaption kCaptions[] = {
     {"Run Summary Screen", "Menu Button", kMenuKey, 62.0f, 160},
     {"Run Summary Screen", "Play Again Button", kRestartKey, 62.0f, 160},
     {"Result Screen", "Continue Button", kContinueKey, 62.0f, 200},
+    {"After Run Buttons", "Menu Button", kMenuKey, 62.0f, 160},
+    {"After Run Buttons", "Play Again Button", kRestartKey, 62.0f, 160},
     {"Run Menu Screen", "Resume Button", kResumeKey, 0.0f, 0},
     {"Run Menu Screen", "Play Again Button", kRestartKey, 0.0f, 0},
     {"Run Menu Screen", "Quit Button", kMenuKey, 0.0f, 0},
@@ -470,6 +472,28 @@ bool DressResultsAndMenus(RunBuilder& b, ContentFile& level0, ContentFile& share
         }
         MoveTo(object, 20.0f, object->GetTransformPtr()->GetLocalPosition().y + 60.0f);
     }
+    // The run's figures, the new best and the goals stand on a dark card, readable over whatever the run left
+    // behind them (pale snow, icicles, the avalanche's cloud).
+    const struct
+    {
+        const char* screen;
+        Vector3f centre;
+        int32_t width, height;
+    } cards[] = {{"Run Summary Screen", Vector3f(-40.0f, 80.0f, 0.0f), 640, 250},
+                 {"Result Screen", Vector3f(20.0f, 0.0f, 0.0f), 560, 170},
+                 {"Goal Screen", Vector3f(0.0f, 92.0f, 0.0f), 720, 200}};
+    for (const auto& c : cards)
+    {
+        GameObject* screen = FindObjectNamed(level0, c.screen);
+        Toolkit::UISpriteWidget* card = screen != nullptr
+                                            ? AddSizedSprite(b, level0, shared0, *screen, "Figures Card", c.width,
+                                                             c.height, "Figures Card", c.centre, nullptr)
+                                            : nullptr;
+        if (card == nullptr)
+            return false;
+        card->widgetColor = ZorvaEngine::Color(0.1f, 0.16f, 0.34f, 0.62f);
+        card->drawOrder = -1;
+    }
     for (const char* menu : {"Run Menu Screen", "Pause Screen"})
     {
         GameObject* title = FindUnder(level0, menu, "Title");
@@ -506,7 +530,7 @@ bool DressRunScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     if (auto* sprite = BehaviourOn<Toolkit::UISpriteWidget>(*pause))
         sprite->width = sprite->height = 84;
     MoveTo(coins, -540.0f, -10.0f);
-    MoveTo(FindUnder(level0, "HUD Screen", "Hazard Warning"), -400.0f, -120.0f);
+    MoveTo(FindUnder(level0, "HUD Screen", "Hazard Warning"), -330.0f, -130.0f);
     if (GameObject* label = FindUnder(level0, "Run Coins", "Coins"))
     {
         MoveTo(label, 30.0f, 0.0f);

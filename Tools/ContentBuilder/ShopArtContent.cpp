@@ -2,6 +2,7 @@
 
 #include "Game/Flow/GameConstants.h"
 #include "Game/Progress/ProgressTexts.h"
+#include "Game/UI/Screens/ItemChoiceTiles.h"
 #include "Game/UI/Widgets/ItemTile.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/ResourceManager.h"
@@ -423,6 +424,8 @@ std::vector<shopart::PictureTexture> shopart::PictureTextures()
         textures.push_back({picture.name, kLargePictureSize});
     }
     textures.push_back({ItemTile::kFallbackPicture, kPictureSize});
+    // The picture a collection's tile shows for its default choice (no gift): the skier as he is.
+    textures.push_back({PricedItemTile::kDefaultItemPicture, kPictureSize});
     return textures;
 }
 
@@ -434,6 +437,11 @@ bool shopart::PaintPicture(const std::string& textureName, int size, AtlasImage*
             *image = Paint(textureName, size, picture.shapes());
             return true;
         }
+    if (textureName == PricedItemTile::kDefaultItemPicture)
+    {
+        *image = Paint(textureName, size, Skier());
+        return true;
+    }
     if (textureName != ItemTile::kFallbackPicture)
         return false;
     *image = Paint(textureName, size, Unknown());

@@ -12,6 +12,7 @@ ZORVA_PACKAGES=(
   libclang-rt-14-dev libsdl2-dev libvorbis-dev libbox2d-dev libbullet-dev
   bison valgrind nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core
+  xvfb xdotool x11-utils x11-apps
 )
 
 zorva_install_packages() {

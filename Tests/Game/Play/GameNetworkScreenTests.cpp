@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,7 +144,13 @@ TEST_F(GameNetworkScreenSessionTest, TheScoresAndGoalsButtonsOpenThePlatformScre
     EXPECT_EQ(reported.playerID, std::string("G:desktop"));
     // The board the Scores button opens for the default slope.
     EXPECT_EQ(reported.category.value_or(""), std::string("slope.alpine"));
-    EXPECT_TRUE(gamenet::GetService().GetLeaderboardTable(reported.category.value_or("")))
-        << reported.category.value_or("(none)") << " " << reported.value;
+    const std::optional<gamenet::Service::LeaderboardTable> board =
+        gamenet::GetService().GetLeaderboardTable(reported.category.value_or(""));
+    ASSERT_TRUE(board) << reported.category.value_or("(none)") << " " << reported.value;
+    // The screen names the board by its title, and the run's score stands on it as the player's.
+    EXPECT_EQ(board->title.value_or(""), "Best runs");
+    ASSERT_FALSE(board->scores.empty());
+    EXPECT_EQ(board->scores.front().playerID, std::string("G:desktop"));
+    EXPECT_EQ(board->scores.front().value, reported.value);
 }
 } // namespace

@@ -18,6 +18,7 @@
 #include "Game/Progress/Achievements/Achievement.h"
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/Item.h"
+#include "Game/Progress/ItemKinds.h"
 #include "Game/Progress/ItemStore.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/ShopItemList.h"
@@ -171,8 +172,8 @@ std::set<std::string> KeysOf(StringTable* table)
     return keys;
 }
 
-// Every string-table key that the content of level 0 names: labels, items and their groups, goals, ranks, tips
-// and hints, the player's default name; each with where it is named.
+// Every string-table key that the content of level 0 names: labels, items (and their boards) and their groups,
+// goals, ranks, tips and hints, the player's default name; each with where it is named.
 std::vector<std::pair<std::string, std::string>> KeysNamedByLevelZero()
 {
     std::vector<std::pair<std::string, std::string>> keys;
@@ -188,6 +189,11 @@ std::vector<std::pair<std::string, std::string>> KeysNamedByLevelZero()
         add(item->NameKey, "the name of " + PathOf(item));
         add(item->ShortNameKey, "the short name of " + PathOf(item));
         add(item->DescriptionKey, "the description of " + PathOf(item));
+        // A leaderboard set's boards name their titles.
+        if (auto* boards = dynamic_cast<LeaderboardSetItem*>(item))
+            for (int32_t i = 0; boards->boards != nullptr && i < boards->boards->GetLength(); ++i)
+                if (LeaderboardSetBoard* board = (*boards->boards)[i])
+                    add(board->titleKey, "the title of a board of " + PathOf(item));
     }
     if (ItemStore* store = ItemStore::Live())
         for (int32_t i = 0; store->Groups != nullptr && i < store->Groups->GetLength(); ++i)

@@ -177,6 +177,38 @@ TEST_F(BrandrelServiceTest, WithCampaignsNamedOnlyTheirPlacementsShowContent)
         R"(BrandrelManager.contentDismissed {"dismissType":"NoContentTriggeredDismiss","placement":"main_menu"})");
 }
 
+TEST_F(BrandrelServiceTest, WithoutCredentialsAPlacementWithContentShowsTheNoticeOnceAndItsCloseSendsNothing)
+{
+    brandrel::Settings settings;
+    settings.placementsWithContent = {"more_games"};
+    Service().Reset(settings);
+    _brlInit("", "");
+    ASSERT_FALSE(Service().IsInitialized());
+    _brlSendContentRequest("main_menu", true, true, nullptr);
+    EXPECT_TRUE(Service().GetShownContent().empty()) << "a placement without content shows nothing";
+    _brlSendContentRequest("more_games", true, true, nullptr);
+    _brlSendContentRequest("more_games", true, true, nullptr);
+    const std::vector<brandrel::ShownContent> shown = Service().GetShownContent();
+    ASSERT_EQ(shown.size(), 1u) << "a second tap adds no second notice";
+    EXPECT_TRUE(shown[0].notice);
+    EXPECT_EQ(shown[0].placement, "more_games");
+    EXPECT_EQ(shown[0].requestId, 0);
+    EXPECT_TRUE(Service().GetSentRequests().empty());
+    EXPECT_TRUE(Service().DismissContent());
+    EXPECT_TRUE(Service().GetShownContent().empty());
+    EXPECT_TRUE(g_Messages.empty()) << "the game never heard of the notice";
+    EXPECT_EQ(g_Lines.size(), 4u);
+
+    // A notice still up when the service is set up goes, and the content shows in its place.
+    _brlSendContentRequest("more_games", true, true, nullptr);
+    ASSERT_EQ(Service().GetShownContent().size(), 1u);
+    _brlInit(kToken, kSecret);
+    EXPECT_TRUE(Service().GetShownContent().empty());
+    _brlSendContentRequest("more_games", true, true, nullptr);
+    ASSERT_EQ(Service().GetShownContent().size(), 1u);
+    EXPECT_FALSE(Service().GetShownContent()[0].notice);
+}
+
 TEST_F(BrandrelServiceTest, OfflineEveryRequestAnswersItsFailure)
 {
     brandrel::Settings settings;
