@@ -72,6 +72,7 @@
 #include "Tools/ContentBuilder/ProgressContent.h"
 #include "Tools/ContentBuilder/PursuitContent.h"
 #include "Tools/ContentBuilder/RenderSettingsContent.h"
+#include "Tools/ContentBuilder/Samples/SampleBundle.h"
 #include "Tools/ContentBuilder/SceneContent.h"
 #include "Tools/ContentBuilder/ScoreHudContent.h"
 #include "Tools/ContentBuilder/ScreenLabelContent.h"
@@ -88,6 +89,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1781,4 +1783,52 @@ TEST_F(ContentBuilderTest, TheMainMenusSubScreensComeLastBeforeTheInterfaceDress
     ASSERT_TRUE(camera != nullptr && camera->GetTransformPtr()->GetParent() != nullptr);
     EXPECT_STREQ(camera->GetTransformPtr()->GetParent()->GetGameObject().GetName(),
                  menusubscreencontent::kThemeScreenName);
+}
+
+TEST_F(ContentBuilderTest, ASampleOfSeveralScenesWritesEachFurtherLevelWithItsOwnSharedAssets)
+{
+    const SampleDescription sample{"TwoScenes",
+                                   "Assets/Samples/First.scene",
+                                   &BuildShadowsSample,
+                                   {{"Assets/Samples/Second.scene", &BuildShadowsSample}}};
+    core::string error;
+    ASSERT_TRUE(BuildSampleDataFolder(m_Data.c_str(), sample, &error)) << error.c_str();
+    m_Classes = std::make_unique<ContentSession>();
+    CreatePathNamePersistentManager();
+    SetCurrentDirectory(m_Data.c_str());
+    GetPersistentManager()->SetPathRedirect("library/zorva default resources",
+                                            (m_Data + "/zorva default resources").c_str());
+
+    const std::vector<int> mainData = ClassesOf("mainData");
+    auto pathIDOf = [&](int classID)
+    {
+        const auto at = std::find(mainData.begin(), mainData.end(), classID);
+        return at == mainData.end() ? 0 : static_cast<int>(at - mainData.begin()) + 1;
+    };
+    BuildSettings* build = Read<BuildSettings>("mainData", pathIDOf(BuildSettings::kClassID));
+    ASSERT_NE(build, nullptr);
+    ASSERT_EQ(2u, build->levels.size());
+    EXPECT_STREQ("Assets/Samples/Second.scene", build->levels[1].c_str());
+    build->AwakeAfterLoad(0);
+    EXPECT_STREQ("level0", build->GetLevelPathName(1).c_str());
+
+    // Both levels hold the scene's objects and no global manager; each level's shared assets start with their
+    // PreloadData and hold the level's own meshes.
+    for (const char* level : {"mainData", "level0"})
+    {
+        SCOPED_TRACE(level);
+        const std::vector<int> classes = ClassesOf(level);
+        EXPECT_EQ(1, std::count(classes.begin(), classes.end(), Camera::kClassID));
+        if (std::string(level) == "level0")
+            for (int classID : classes)
+                EXPECT_FALSE(Object::ClassDerivesFrom(classID, GlobalGameManager::kClassID)) << classID;
+    }
+    for (const char* shared : {"sharedassets0.assets", "sharedassets1.assets"})
+    {
+        SCOPED_TRACE(shared);
+        const std::vector<int> classes = ClassesOf(shared);
+        ASSERT_FALSE(classes.empty());
+        EXPECT_EQ(PreloadData::kClassID, classes[0]);
+        EXPECT_EQ(ClassesOf("sharedassets0.assets"), classes) << "the same scene's assets in each";
+    }
 }

@@ -16,12 +16,12 @@
 #include "Tools/Samples/SampleScriptModule.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace
 {
 constexpr const char* kMainDataName = "mainData";
-constexpr const char* kSharedAssetsName = "sharedassets0.assets";
 
 bool Fail(core::string* error, const core::string& text)
 {
@@ -30,24 +30,48 @@ bool Fail(core::string* error, const core::string& text)
     return false;
 }
 
-// Fills the catalog's files in memory: the managers, the built-in resources, then the sample's scene.
+// A level's shared assets: its PreloadData (path ID 1) first; null when it cannot be made.
+PreloadData* AddSharedAssets(ContentSession& session, ContentCatalog& catalog, int levelIndex, ContentFile** shared)
+{
+    const core::string name = "sharedassets" + core::string(std::to_string(levelIndex).c_str()) + ".assets";
+    *shared = &catalog.AddFile(name.c_str(), name.c_str());
+    PreloadData* preload = session.Create<PreloadData>();
+    return preload != nullptr && (*shared)->AddWithPathID(1, *preload) ? preload : nullptr;
+}
+
+// Runs one scene's builder, then lists the shared file's other assets in its PreloadData.
+bool BuildSampleLevel(SampleContext& context, PreloadData& preload, const SampleDescription& sample,
+                      SampleSceneBuilder build, core::string* error)
+{
+    core::string reason;
+    if (!build(context, &reason))
+        return Fail(error, core::string("Cannot make the ") + sample.name + " sample's scene: " + reason);
+    for (const ContentFile::Entry& entry : context.shared.GetObjects())
+        if (entry.object != &preload)
+            preload.m_Assets.push_back(PPtr<Object>(entry.object));
+    return true;
+}
+
+// Fills the catalog's files in memory: the managers, the built-in resources, then the sample's scenes.
 bool DescribeSample(ContentSession& session, ContentScripts& scripts, ContentCatalog& catalog,
                     const SampleDescription& sample, const core::string& folder, core::string* error)
 {
     ContentFile& mainData = catalog.AddFile(kMainDataName, kMainDataName);
     ContentFile& defaultResources = catalog.AddFile(kDefaultResourcesPathName, kDefaultResourcesFileName);
     catalog.AddFile(kBuiltinExtraPathName, kBuiltinExtraPathName);
-    ContentFile& shared = catalog.AddFile(kSharedAssetsName, kSharedAssetsName);
+    ContentFile* shared = nullptr;
+    PreloadData* preload = AddSharedAssets(session, catalog, 0, &shared);
 
     ManagerContentSettings settings;
     settings.levelPaths.push_back(sample.scenePath);
+    for (const SampleLevelDescription& level : sample.furtherLevels)
+        settings.levelPaths.push_back(level.scenePath);
     settings.assemblyNames = GetScriptAssemblyNames({kSampleScriptModuleName});
     settings.engineVersion = GetEngineReleaseNumber();
     AddGlobalManagers(session, settings, mainData);
     AddLevelManagers(session, mainData);
 
-    PreloadData* preload = session.Create<PreloadData>();
-    if (preload == nullptr || !shared.AddWithPathID(1, *preload))
+    if (preload == nullptr)
         return Fail(error, core::string("Cannot make the PreloadData of the ") + sample.name + " sample");
     if (!AddDefaultResources(session, defaultResources))
         return Fail(error, "Cannot make the built-in resources");
@@ -58,13 +82,24 @@ bool DescribeSample(ContentSession& session, ContentScripts& scripts, ContentCat
     if (!AddBuiltinMaterials(session, defaultResources))
         return Fail(error, "Cannot make the built-in materials");
 
-    SampleContext context{session, mainData, shared, defaultResources, folder};
-    core::string reason;
-    if (!sample.build(context, &reason))
-        return Fail(error, core::string("Cannot make the ") + sample.name + " sample's scene: " + reason);
-    for (const ContentFile::Entry& entry : shared.GetObjects())
-        if (entry.object != preload)
-            preload->m_Assets.push_back(PPtr<Object>(entry.object));
+    SampleContext context{session, mainData, *shared, defaultResources, folder, scripts, 0};
+    if (!BuildSampleLevel(context, *preload, sample, sample.build, error))
+        return false;
+    for (size_t i = 0; i < sample.furtherLevels.size(); ++i)
+    {
+        const int index = static_cast<int>(i) + 1;
+        const core::string name = "level" + core::string(std::to_string(index - 1).c_str());
+        ContentFile& level = catalog.AddFile(name.c_str(), name.c_str());
+        AddLevelManagers(session, level);
+        ContentFile* levelShared = nullptr;
+        PreloadData* levelPreload = AddSharedAssets(session, catalog, index, &levelShared);
+        if (levelPreload == nullptr)
+            return Fail(error, core::string("Cannot make the PreloadData of the ") + sample.name + " sample's " +
+                                   sample.furtherLevels[i].scenePath);
+        SampleContext levelContext{session, level, *levelShared, defaultResources, folder, scripts, index};
+        if (!BuildSampleLevel(levelContext, *levelPreload, sample, sample.furtherLevels[i].build, error))
+            return false;
+    }
     return true;
 }
 } // namespace
@@ -82,6 +117,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"SkinnedMesh", "Assets/Samples/SkinnedMesh.scene", &BuildSkinnedMeshSample},
         {"ProceduralMaterials", "Assets/Samples/ProceduralMaterials.scene", &BuildProceduralMaterialsSample},
         {"IMGUI", "Assets/Samples/IMGUI.scene", &BuildIMGUISample},
+        {"ToolkitDemos", "Assets/Samples/ToolkitDemos/Motion.scene", &BuildToolkitMotionDemo},
     };
     return samples;
 }

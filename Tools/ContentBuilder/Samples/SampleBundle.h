@@ -14,18 +14,22 @@
 //   "zorva default resources"  the built-in resources, shaders and materials, as in the game's bundle
 //   "Resources/zorva_builtin_extra", "Managed/<module>"
 //   "Raw/..."                  files a sample reads itself at run time
-// Its bundle also holds the game bundle's "Info.plist" and launch images.
+// Its bundle also holds the game bundle's "Info.plist" and launch images. A sample of several scenes has its
+// further levels after level 0 as the game's bundle has them: level i in "level<i - 1>" with its shared assets
+// in "sharedassets<i>.assets" (their PreloadData first).
 
 #include "Runtime/Core/Containers/CoreString.h"
 
 #include <vector>
 
 class ContentFile;
+class ContentScripts;
 class ContentSession;
 
 // What a sample's scene builder gets: the session, the level file (level 0 in "mainData"), the level's shared
-// assets, the default resources (built-in shaders, the font and its material) and the Data folder being
-// written (for its "Raw" files).
+// assets, the default resources (built-in shaders, the font and its material), the Data folder being
+// written (for its "Raw" files), the build's started script side (for behaviours of the game's module written
+// with their fields) and the level's index.
 struct SampleContext
 {
     ContentSession& session;
@@ -33,6 +37,17 @@ struct SampleContext
     ContentFile& shared;
     ContentFile& defaultResources;
     core::string dataFolder;
+    ContentScripts& scripts;
+    int levelIndex = 0;
+};
+
+using SampleSceneBuilder = bool (*)(SampleContext& context, core::string* error);
+
+// A further scene of a sample: as the build settings list it, and its builder.
+struct SampleLevelDescription
+{
+    const char* scenePath;
+    SampleSceneBuilder build;
 };
 
 struct SampleDescription
@@ -40,7 +55,9 @@ struct SampleDescription
     const char* name;      // the bundle is "<name>.app"
     const char* scenePath; // as the build settings list it
     // Adds the scene's objects; false with the reason in error.
-    bool (*build)(SampleContext& context, core::string* error);
+    SampleSceneBuilder build;
+    // The levels after level 0, in build order.
+    std::vector<SampleLevelDescription> furtherLevels = {};
 };
 
 // Every engine sample, in the order the README lists them.
@@ -54,7 +71,7 @@ bool BuildSampleBundles(const char* samplesFolder, core::string* error);
 
 // The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp, ShadowsSample.cpp,
 // NavigationSample.cpp, LightEffectsSample.cpp, CanvasSample.cpp, Physics3DSample.cpp, SkinnedMeshSample.cpp,
-// ProceduralMaterialsSample.cpp, IMGUISample.cpp).
+// ProceduralMaterialsSample.cpp, IMGUISample.cpp, ToolkitDemosSample.cpp).
 bool BuildRenderingSample(SampleContext& context, core::string* error);
 bool BuildAudioSample(SampleContext& context, core::string* error);
 bool BuildShadowsSample(SampleContext& context, core::string* error);
@@ -65,3 +82,4 @@ bool BuildPhysics3DSample(SampleContext& context, core::string* error);
 bool BuildSkinnedMeshSample(SampleContext& context, core::string* error);
 bool BuildProceduralMaterialsSample(SampleContext& context, core::string* error);
 bool BuildIMGUISample(SampleContext& context, core::string* error);
+bool BuildToolkitMotionDemo(SampleContext& context, core::string* error);

@@ -231,6 +231,27 @@ bool SampleScene::AddBehaviour(GameObject& gameObject, const char* className)
     return true;
 }
 
+MonoBehaviour* SampleScene::AddGameBehaviour(GameObject& gameObject, const char* className, const char* nameSpace)
+{
+    MonoScript* script = nullptr;
+    for (const ContentFile::Entry& entry : m_Context.shared.GetObjects())
+        if (auto* existing = dynamic_cast<MonoScript*>(entry.object);
+            existing != nullptr && existing->GetClassName() == core::string(className) &&
+            existing->GetNameSpace() == core::string(nameSpace))
+            script = existing;
+    if (script == nullptr)
+    {
+        script = m_Context.scripts.CreateScript(Session(), className, nameSpace);
+        if (script == nullptr)
+            return nullptr;
+        m_Context.shared.Add(*script);
+    }
+    MonoBehaviour* behaviour = m_Context.scripts.CreateBehaviour(Session(), *script);
+    if (behaviour != nullptr)
+        AddComponent(gameObject, *behaviour);
+    return behaviour;
+}
+
 GameObject* SampleScene::AddLabel(const char* text, const Vector3f& position, float characterSize,
                                   const ColorRGBA32& colour, GameObject* parent)
 {

@@ -21,6 +21,7 @@ class GameObject;
 class Material;
 class Mesh;
 class MeshRenderer;
+class MonoBehaviour;
 class Shader;
 class Texture2D;
 
@@ -79,6 +80,10 @@ class SampleScene
     MeshRenderer* AddMeshRenderer(GameObject& gameObject, Mesh& mesh, Material& material);
     // A behaviour of the samples' module's class.
     bool AddBehaviour(GameObject& gameObject, const char* className);
+    // A behaviour of a class of the game's module, bound through the build's script side so that its fields
+    // can be set before it is written (its script asset goes into the shared assets once); null when the class
+    // is unknown.
+    MonoBehaviour* AddGameBehaviour(GameObject& gameObject, const char* className, const char* nameSpace);
     // A text mesh label, centred on its position; characterSize scales the font's pixels to metres.
     GameObject* AddLabel(const char* text, const Vector3f& position, float characterSize, const ColorRGBA32& colour,
                          GameObject* parent = nullptr);

@@ -755,3 +755,123 @@ TEST_F(EngineSampleTest, ThePhysics3DSampleSwingsItsDoorBreaksItsChainRollsItsCa
     EXPECT_EQ("", CompareWithReferenceImage(Shot("physics3d"), ZORVA_SAMPLE_REFERENCE_FOLDER, "physics3d"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
 }
+
+namespace enginesamples
+{
+// One finger on the main window that presses, moves and lifts (screen points in pixels from the bottom left).
+class DragFinger
+{
+  public:
+    void Send(shell::TouchPhase phase, float x, float y)
+    {
+        shell::Application* application = shell::Application::Shared();
+        shell::TouchEvent event;
+        if (application != nullptr && m_Touches.Track(1, phase, x, kWindowHeight - y, 0.0, event))
+            application->GetMainWindow().DeliverTouchEvent(event);
+    }
+    static constexpr float kWindowHeight = 450.0f;
+
+  private:
+    shell::TouchTracker m_Touches;
+};
+
+// The angle about y of a rotation, in degrees.
+float YawOf(GameObject& object)
+{
+    const Quaternionf q = object.GetTransformPtr()->GetRotation();
+    return 2.0f * std::atan2(q.y, q.w) * 57.29578f;
+}
+
+// The screen point of a scene object through the toolkit's input camera.
+ZorvaEngine::Vector3 ScreenPointOf(const char* name)
+{
+    ZorvaEngine::Camera* camera = playsession::Finger::InterfaceCamera();
+    GameObject* object = FindSceneObject(name);
+    if (camera == nullptr || object == nullptr)
+        return ZorvaEngine::Vector3(-1.0f, -1.0f, 0.0f);
+    const Vector3f p = object->GetTransformPtr()->GetPosition();
+    return camera->WorldToScreenPoint(ZorvaEngine::Vector3(p.x, p.y, p.z));
+}
+} // namespace enginesamples
+
+TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragRotates)
+{
+    Start("ToolkitDemos");
+    // Level 0, the motion scene: a drag across the drag-rotate box from tick 30 to 60, then the finger rests at
+    // the top right of the screen (the pointer tilt follows it) until the shot.
+    constexpr long long kShotTick = 150;
+    constexpr long long kFrames = 300;
+    DragFinger finger;
+    ZorvaEngine::Vector3 dragStart;
+    float rotatorYawAt60 = 0.0f, rotatorYawAt90 = 0.0f, dragYawBefore = 0.0f, dragYawAfter = 0.0f;
+    float followerLag = 0.0f, leaderTilt = 0.0f;
+    std::array<float, 3> windowYaws = {0.0f, 0.0f, 0.0f};
+    Quaternionf boardBefore, boardAfter;
+    bool found = true;
+    const std::string console = RunSample(
+        "ToolkitDemos", kFrames + 4,
+        [&](long long tick)
+        {
+            GameObject* rotator = FindSceneObject("Rotator Box");
+            GameObject* drag = FindSceneObject("Drag Rotate Box");
+            GameObject* board = FindSceneObject("Pointer Tilt Board");
+            GameObject* leader = FindSceneObject("Trail Leader");
+            GameObject* follower = FindSceneObject("Trail Follower");
+            if (rotator == nullptr || drag == nullptr || board == nullptr || leader == nullptr || follower == nullptr)
+            {
+                found = found && tick < 2; // the level loads in the first frame
+                return;
+            }
+            if (tick == 29)
+            {
+                dragYawBefore = YawOf(*drag);
+                boardBefore = board->GetTransformPtr()->GetRotation();
+                dragStart = ScreenPointOf("Drag Rotate Box");
+            }
+            if (tick == 30)
+                finger.Send(shell::TouchPhase::kBegan, dragStart.x, dragStart.y);
+            if (tick > 30 && tick <= 60)
+                finger.Send(shell::TouchPhase::kMoved, dragStart.x + 4.0f * static_cast<float>(tick - 30), dragStart.y);
+            if (tick == 61)
+                finger.Send(shell::TouchPhase::kEnded, dragStart.x + 120.0f, dragStart.y);
+            if (tick == 60)
+                rotatorYawAt60 = YawOf(*rotator);
+            if (tick == 80)
+                finger.Send(shell::TouchPhase::kBegan, 760.0f, 420.0f);
+            if (tick == 90)
+            {
+                rotatorYawAt90 = YawOf(*rotator);
+                dragYawAfter = YawOf(*drag);
+            }
+            if (tick == kShotTick)
+            {
+                RequestScreenshot("toolkitdemos-motion.png", 0);
+                boardAfter = board->GetTransformPtr()->GetRotation();
+                const Vector3f trailed = follower->GetTransformPtr()->GetPosition();
+                const Vector3f carried = leader->GetTransformPtr()->TransformPoint(Vector3f(0.0f, 0.0f, 0.9f));
+                followerLag = Magnitude(trailed - carried);
+                const Quaternionf q = leader->GetTransformPtr()->GetLocalRotation();
+                leaderTilt = std::fabs(2.0f * std::atan2(q.z, q.w) * 57.29578f);
+                const char* windows[] = {"Screen Yaw Left", "Screen Yaw Centre", "Screen Yaw Right"};
+                for (int i = 0; i < 3; ++i)
+                    if (GameObject* window = FindSceneObject(windows[i]))
+                        windowYaws[i] = YawOf(*window);
+            }
+            if (tick == kShotTick + 1)
+                finger.Send(shell::TouchPhase::kEnded, 760.0f, 420.0f);
+        });
+    ASSERT_TRUE(found) << "the exhibits are in the scene\n" << console;
+    // A quarter turn a second: 45 degrees in half a second.
+    EXPECT_NEAR(45.0f, std::fabs(rotatorYawAt90 - rotatorYawAt60), 1.0f);
+    EXPECT_GT(std::fabs(dragYawAfter - dragYawBefore), 20.0f) << "the drag turns the box";
+    EXPECT_GT(followerLag, 0.05f) << "the follower lags behind the leader";
+    EXPECT_GT(leaderTilt, 1.0f) << "the leader leans against its sideways movement";
+    EXPECT_GT(std::fabs(boardAfter.x - boardBefore.x) + std::fabs(boardAfter.y - boardBefore.y), 0.05f)
+        << "the board tilts towards the finger";
+    EXPECT_LT(windowYaws[0], -5.0f);
+    EXPECT_NEAR(0.0f, windowYaws[1], 1.0f);
+    EXPECT_GT(windowYaws[2], 5.0f);
+    EXPECT_EQ("", CompareWithReferenceImage(Shot("toolkitdemos-motion"), ZORVA_SAMPLE_REFERENCE_FOLDER,
+                                            "toolkitdemos-motion"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+}
