@@ -75,30 +75,10 @@ std::vector<std::string> PlayToTheMoreGamesCard(bool configured, const char* sho
                     missing->push_back(name);
                 next(wait);
             };
+            if (playsession::FirstRunToTheMenu(step, *manager, *menu, tap, next))
+                return;
             switch (step)
             {
-            case 0:
-                next(100);
-                break;
-            case 1:
-            case 2:
-                tap("Next Button", 60);
-                break;
-            case 3:
-                tap("Finish Button", 300);
-                break;
-            case 4:
-                if (Player::current != nullptr)
-                    manager->OnPlayerDied(Player::current);
-                next(240);
-                break;
-            case 5:
-                tap("Continue Button", 240);
-                break;
-            case 6:
-                menu->HandleBack();
-                next(240);
-                break;
             case 7:
                 seen.push_back(IsBrandrelContentShown() ? "content before any button" : "menu");
                 brandrel::Service::Get().DismissContent(); // the menu's own placement, if it had content

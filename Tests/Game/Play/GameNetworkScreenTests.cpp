@@ -78,30 +78,10 @@ TEST_F(GameNetworkScreenSessionTest, TheScoresAndGoalsButtonsOpenThePlatformScre
                            finger.Down(1136.0f - 100.0f, 640.0f - 48.0f, tick, 4);
                            next(wait);
                        };
+                       if (playsession::FirstRunToTheMenu(step, *manager, *menu, tap, next))
+                           return;
                        switch (step)
                        {
-                       case 0:
-                           next(100);
-                           break;
-                       case 1:
-                       case 2:
-                           tap("Next Button", 60);
-                           break;
-                       case 3:
-                           tap("Finish Button", 300);
-                           break;
-                       case 4:
-                           if (Player::current != nullptr)
-                               manager->OnPlayerDied(Player::current);
-                           next(240);
-                           break;
-                       case 5:
-                           tap("Continue Button", 240);
-                           break;
-                       case 6:
-                           menu->HandleBack();
-                           next(240);
-                           break;
                        case 7:
                            seen.push_back(IsGameNetworkScreenShown() ? "a screen before any button" : "menu");
                            tap("Leaderboard Button", 60);

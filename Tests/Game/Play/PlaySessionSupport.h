@@ -4,6 +4,8 @@
 // and the console lines that tell of a failure.
 
 #include "Classes/ZorvaAppController.h"
+#include "Game/Flow/SlopeGameManager.h"
+#include "Game/Player/Player.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MenuScreen.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
@@ -148,4 +150,40 @@ inline std::vector<std::string> FailureLines(const std::string& console)
     }
     return failures;
 }
+// The steps a session on a new profile takes from the start to the running main menu: the first-run tutorial's
+// two pages and its finish button (which starts a run), that run ended at once, its record screen continued and
+// the end screen left with the back key. `tap(name, wait)` taps a widget and `next(wait)` moves on to the next
+// step after `wait` ticks; false once `step` is past these steps.
+template <typename Tap, typename Next>
+bool FirstRunToTheMenu(int step, SlopeGameManager& manager, MenuManager& menu, const Tap& tap, const Next& next)
+{
+    switch (step)
+    {
+    case 0:
+        next(100);
+        return true;
+    case 1:
+    case 2:
+        tap("Next Button", 60);
+        return true;
+    case 3:
+        tap("Finish Button", 300);
+        return true;
+    case 4:
+        if (Player::current != nullptr)
+            manager.OnPlayerDied(Player::current);
+        next(240);
+        return true;
+    case 5:
+        tap("Continue Button", 240);
+        return true;
+    case 6:
+        menu.HandleBack();
+        next(240);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace playsession
