@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sanitizer/lsan_interface.h>
 #include <string>
 #include <thread>
 
@@ -116,9 +117,14 @@ BundleFuzzPlayer* g_Player = nullptr;
 } // namespace
 
 // The player starts before the first input, so what it keeps for good is not counted as an input's leak.
+// It is never shut down, and the end-of-process leak check would run after the engine's static containers
+// are destroyed, when the objects reachable only through them look lost; the check runs first instead,
+// from a handler made after the player (exit handlers run last made, first run), and still reports every
+// block that nothing points at.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     g_Player = StartBundleFuzzPlayer();
+    std::atexit([] { __lsan_do_leak_check(); });
     return 0;
 }
 
