@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto* animation = ProduceAnimationObject<LegacyAnimationStandIn>();
         animation->AddClip(clip, "range", 0, 30, true);
         for (int i = 0; i < animation->GetStateCount(); ++i)
-            DestroyObjectImmediate(ResolveAnimationClip(animation->GetStateAtIndex(i)->clip));
+            DestroyObjectImmediate(animation->GetStateAtIndex(i)->GetClip());
         DestroyObjectImmediate(animation);
         DestroyObjectImmediate(clip);
         return 0;
