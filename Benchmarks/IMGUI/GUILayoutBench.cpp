@@ -6,7 +6,10 @@
 //                        repaint pass (the same requests answered in order), each framed as a GUI pass
 //   BM_PlainLayout       the column widths and heights, row sizes and every rectangle from arrays
 // The figure of interest is the ratio of the first to the second (BM_GUILayoutVsPlainRatio); the goal is at
-// most 3. The host collects only when asked, so each benchmark runs a fixed count of iterations.
+// most 3. It times both in each iteration and divides the medians of the two (the machine is shared: a
+// preempted iteration would otherwise count); the mean ratio is reported beside it. Before timing, the
+// rectangles the repaint pass hands out are checked against the plain loop's. The host collects only when
+// asked, so each benchmark runs a fixed count of iterations.
 
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
@@ -33,7 +36,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -117,6 +122,8 @@ bool Start()
 }
 
 float g_Sum = 0.0f;
+// When set, the rectangles handed out are written here in request order.
+api::Rect* g_Answers = nullptr;
 
 // What the behaviour's OnGUI asks for.
 void Requests()
@@ -135,6 +142,8 @@ void Requests()
                 const api::Rect r =
                     api::GUILayoutUtility::RequestRect(RequestWidth(i), RequestHeight(i), nullptr, nullptr);
                 g_Sum += r.get_x() + r.get_y();
+                if (g_Answers != nullptr)
+                    g_Answers[i] = r;
             }
             api::GUILayoutUtility::EndStack();
         }
@@ -171,10 +180,12 @@ struct Plain
     std::array<float, kRequests> heights{};
     std::array<float, kRequests> x{};
     std::array<float, kRequests> y{};
+    std::array<float, kRequests> placedWidths{};
 };
 
 // The same sizes and positions: a column is as wide as its widest request and as tall as its requests, a
-// row as wide as its columns side by side and as tall as its tallest column; rows stack downwards.
+// row as wide as its columns side by side and as tall as its tallest column; rows stack downwards. Every
+// request of a column is placed at the column's width (the empty style stretches across), at its own height.
 void PlainLayout(Plain& plain)
 {
     for (int i = 0; i < kRequests; ++i)
@@ -199,6 +210,8 @@ void PlainLayout(Plain& plain)
                 plain.y[k] = y;
                 y += plain.heights[k];
             }
+            for (int k = first; k < first + kPerColumn; ++k)
+                plain.placedWidths[k] = columnWidth;
             rowHeight = std::max(rowHeight, y - top);
             left += columnWidth;
         }
@@ -206,6 +219,7 @@ void PlainLayout(Plain& plain)
     }
     for (int i = 0; i < kRequests; ++i)
         g_Sum += plain.x[i] + plain.y[i];
+    benchmark::DoNotOptimize(plain.placedWidths.data());
 }
 
 void BM_GUILayoutPasses(benchmark::State& state)
@@ -232,7 +246,30 @@ void BM_PlainLayout(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLayout)->Iterations(kIterations);
 
-// Both in one loop; the counter is the passes' time / the plain loop's time.
+// Whether the repaint pass hands out the plain loop's rectangles.
+bool SameRectangles()
+{
+    std::array<api::Rect, kRequests> answers{};
+    g_Answers = answers.data();
+    LayoutPasses();
+    g_Answers = nullptr;
+    Plain plain;
+    PlainLayout(plain);
+    for (int i = 0; i < kRequests; ++i)
+        if (answers[i].get_x() != plain.x[i] || answers[i].get_y() != plain.y[i] ||
+            answers[i].get_width() != plain.placedWidths[i] || answers[i].get_height() != plain.heights[i])
+            return false;
+    return true;
+}
+
+double Median(std::vector<double>& values)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Both in one loop; the counters are the passes' time / the plain loop's time, of the medians ("ratio") and
+// of the sums ("meanRatio").
 void BM_GUILayoutVsPlainRatio(benchmark::State& state)
 {
     if (!Start())
@@ -240,7 +277,16 @@ void BM_GUILayoutVsPlainRatio(benchmark::State& state)
         state.SkipWithError("the script host did not start");
         return;
     }
+    if (!SameRectangles())
+    {
+        state.SkipWithError("the layout passes and the plain loop disagree");
+        return;
+    }
     Plain plain;
+    std::vector<double> passTimes;
+    std::vector<double> plainTimes;
+    passTimes.reserve(kIterations);
+    plainTimes.reserve(kIterations);
     double passSeconds = 0.0;
     double plainSeconds = 0.0;
     for (auto _ : state)
@@ -250,11 +296,15 @@ void BM_GUILayoutVsPlainRatio(benchmark::State& state)
         const auto middle = std::chrono::steady_clock::now();
         PlainLayout(plain);
         const auto end = std::chrono::steady_clock::now();
-        passSeconds += std::chrono::duration<double>(middle - start).count();
-        plainSeconds += std::chrono::duration<double>(end - middle).count();
+        passTimes.push_back(std::chrono::duration<double>(middle - start).count());
+        plainTimes.push_back(std::chrono::duration<double>(end - middle).count());
+        passSeconds += passTimes.back();
+        plainSeconds += plainTimes.back();
     }
     benchmark::DoNotOptimize(g_Sum);
-    state.counters["ratio"] = plainSeconds > 0.0 ? passSeconds / plainSeconds : 0.0;
+    const double plainMedian = Median(plainTimes);
+    state.counters["ratio"] = plainMedian > 0.0 ? Median(passTimes) / plainMedian : 0.0;
+    state.counters["meanRatio"] = plainSeconds > 0.0 ? passSeconds / plainSeconds : 0.0;
 }
 BENCHMARK(BM_GUILayoutVsPlainRatio)->Iterations(kIterations);
 } // namespace

@@ -2,7 +2,9 @@
 // batched into its batched mesh (CanvasBatcher::BuildBatchedMesh: overlap depths, the sort, the batches, the
 // mesh with its transformed and tinted vertices and its indices). The baseline is std::sort of the same
 // 16-byte keys plus a plain copy of the same vertices into a preallocated block. The figure of interest is
-// the ratio of BM_CanvasBatching to BM_SortAndCopyBaseline; the goal is at most 2.
+// the ratio of BM_CanvasBatching to BM_SortAndCopyBaseline; the goal is at most 2. BM_CanvasBatchingVsBaselineRatio
+// times one build and one baseline in every iteration and divides the medians of the two ("ratio"; the
+// machine is shared, and a preempted iteration would otherwise count), with the ratio of the sums beside it.
 
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -13,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -98,28 +102,68 @@ struct Key
     int32_t depth, entry, material, texture;
 };
 
+void SortAndCopy(const Canvas& canvas, std::vector<Key>& keys, std::vector<UI::UIVertex>& copy)
+{
+    for (int q = 0; q < kQuads; ++q)
+        keys[static_cast<size_t>(q)] = Key{0, q, canvas.entries[static_cast<size_t>(q)].material, 0};
+    std::sort(keys.begin(), keys.end(),
+              [](const Key& a, const Key& b)
+              {
+                  if (a.material != b.material)
+                      return a.material < b.material;
+                  return a.entry < b.entry;
+              });
+    std::memcpy(copy.data(), canvas.vertices.data(), copy.size() * sizeof(UI::UIVertex));
+    benchmark::DoNotOptimize(keys.data());
+    benchmark::DoNotOptimize(copy.data());
+}
+
 void BM_SortAndCopyBaseline(benchmark::State& state)
 {
     const Canvas canvas;
     std::vector<Key> keys(kQuads);
     std::vector<UI::UIVertex> copy(canvas.vertices.size());
     for (auto _ : state)
-    {
-        for (int q = 0; q < kQuads; ++q)
-            keys[static_cast<size_t>(q)] = Key{0, q, canvas.entries[static_cast<size_t>(q)].material, 0};
-        std::sort(keys.begin(), keys.end(),
-                  [](const Key& a, const Key& b)
-                  {
-                      if (a.material != b.material)
-                          return a.material < b.material;
-                      return a.entry < b.entry;
-                  });
-        std::memcpy(copy.data(), canvas.vertices.data(), copy.size() * sizeof(UI::UIVertex));
-        benchmark::DoNotOptimize(keys.data());
-        benchmark::DoNotOptimize(copy.data());
-    }
+        SortAndCopy(canvas, keys, copy);
 }
 BENCHMARK(BM_SortAndCopyBaseline)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double>& values)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_CanvasBatchingVsBaselineRatio(benchmark::State& state)
+{
+    EnsureClasses();
+    const Canvas canvas;
+    UI::CanvasMeshCache cache;
+    std::vector<Key> keys(kQuads);
+    std::vector<UI::UIVertex> copy(canvas.vertices.size());
+    std::vector<double> buildTimes, baselineTimes;
+    double buildSeconds = 0.0, baselineSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        UI::CanvasBatcher::BuildBatchedMesh(canvas.entries.data(), kQuads, 1.0f, false, false, cache);
+        benchmark::DoNotOptimize(cache.GetSubmeshCount());
+        const auto middle = std::chrono::steady_clock::now();
+        SortAndCopy(canvas, keys, copy);
+        const auto end = std::chrono::steady_clock::now();
+        buildTimes.push_back(std::chrono::duration<double>(middle - start).count());
+        baselineTimes.push_back(std::chrono::duration<double>(end - middle).count());
+        buildSeconds += buildTimes.back();
+        baselineSeconds += baselineTimes.back();
+    }
+    if (cache.GetSubmeshCount() != kMaterials)
+        state.SkipWithError("the quads did not make one batch per material");
+    cache.Release();
+    const double baselineMedian = Median(baselineTimes);
+    state.counters["ratio"] = baselineMedian > 0.0 ? Median(buildTimes) / baselineMedian : 0.0;
+    state.counters["meanRatio"] = baselineSeconds > 0.0 ? buildSeconds / baselineSeconds : 0.0;
+}
+BENCHMARK(BM_CanvasBatchingVsBaselineRatio)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 } // namespace
 
 BENCHMARK_MAIN();

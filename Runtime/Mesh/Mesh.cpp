@@ -615,6 +615,33 @@ bool Mesh::SetIndices(const void* source, uint32_t count, uint32_t subMesh, int 
     return true;
 }
 
+uint16_t* Mesh::LayOutTriangleIndices(const uint32_t* indexCounts, uint32_t subMeshCount)
+{
+    SetSubMeshCount(subMeshCount);
+    size_t total = 0;
+    for (uint32_t s = 0; s < subMeshCount; ++s)
+    {
+        SubMesh& sub = m_SubMeshes[s];
+        sub.firstByte = static_cast<uint32_t>(total * 2);
+        sub.indexCount = indexCounts[s];
+        sub.topology = kMeshTopologyTriangles;
+        total += indexCounts[s];
+    }
+    m_IndexBuffer.resize(total * 2);
+    m_IndicesFreed = false;
+    m_SubMeshCoverage.clear();
+    SetChannelsDirty(0, true);
+    return total > 0 ? reinterpret_cast<uint16_t*>(m_IndexBuffer.data()) : nullptr;
+}
+
+void Mesh::SetSubMeshVertexRange(uint32_t subMesh, uint32_t firstVertex, uint32_t vertexCount)
+{
+    if (subMesh >= GetSubMeshCount())
+        return;
+    m_SubMeshes[subMesh].firstVertex = firstVertex;
+    m_SubMeshes[subMesh].vertexCount = vertexCount;
+}
+
 void Mesh::SetRawIndexBuffer(const uint16_t* indices, size_t count)
 {
     WaitForPendingFence();

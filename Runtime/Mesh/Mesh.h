@@ -178,6 +178,13 @@ class Mesh : public NamedObject
     const uint16_t* GetSubMeshIndexStart(uint32_t subMesh) const;
     uint32_t GetPrimitiveCount() const;
     const core::vector<uint8_t, kMemVertexData>& GetIndexBuffer() const { return m_IndexBuffer; }
+    // Lays the index buffer out as submeshes of triangles with the given index counts, one after another
+    // (the submesh count becomes the number of counts), and answers where their 16-bit indices go, all of them
+    // in submesh order (null when there are none). For a caller that writes the indices itself: it writes
+    // every one of them, each below the vertex count, and then gives every submesh its vertex range
+    // (SetSubMeshVertexRange) and its box (SetSubMeshBounds), which SetIndices would have measured.
+    uint16_t* LayOutTriangleIndices(const uint32_t* indexCounts, uint32_t subMeshCount);
+    void SetSubMeshVertexRange(uint32_t subMesh, uint32_t firstVertex, uint32_t vertexCount);
     // Replaces the index buffer's bytes with count 16-bit indices, keeping the submesh records (a loaded
     // mesh reads them on their own); the caller has checked the indices against the vertex count.
     void SetRawIndexBuffer(const uint16_t* indices, size_t count);

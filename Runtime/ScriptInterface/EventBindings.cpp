@@ -1,5 +1,6 @@
 #include "Runtime/ScriptInterface/EventBindings.h"
 
+#include "Platform/ScriptHost/ManagedCast.h"
 #include "Runtime/IMGUI/Base/GUIEventQueue.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -18,7 +19,7 @@ using Ref = ScriptingObjectPtr;
 
 ScriptingNativeRecordObject* RecordObjectOf(Ref self)
 {
-    return dynamic_cast<ScriptingNativeRecordObject*>(self);
+    return scripthost::ManagedCast<ScriptingNativeRecordObject>(self);
 }
 
 NativeEvent& EventOf(Ref self)

@@ -1,6 +1,7 @@
 #include "Runtime/ScriptInterface/GUIStyleBindings.h"
 
 #include "Platform/ScriptHost/HostClass.h"
+#include "Platform/ScriptHost/ManagedCast.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/IMGUI/Base/GUIStyle.h"
@@ -76,7 +77,7 @@ const ::RectOffset* OffsetFromPointer(intptr_t address)
 
 template <class T> T& RecordOf(Ref self)
 {
-    auto* wrapper = dynamic_cast<ScriptingNativeValueObject*>(self);
+    auto* wrapper = scripthost::ManagedCast<ScriptingNativeValueObject>(self);
     if (wrapper == nullptr || wrapper->m_NativeValue == nullptr)
         RaiseNullReferenceException("GetRef");
     return *static_cast<T*>(wrapper->m_NativeValue);
@@ -84,7 +85,7 @@ template <class T> T& RecordOf(Ref self)
 
 ScriptingNativeValueObject* WrapperOf(Ref self)
 {
-    auto* wrapper = dynamic_cast<ScriptingNativeValueObject*>(self);
+    auto* wrapper = scripthost::ManagedCast<ScriptingNativeValueObject>(self);
     if (wrapper == nullptr)
         RaiseNullReferenceException("GetRef");
     return wrapper;
@@ -129,7 +130,7 @@ void GUIStyle_CUSTOM_Init(Ref self)
 
 void GUIStyle_CUSTOM_Cleanup(Ref self)
 {
-    auto* wrapper = dynamic_cast<ScriptingNativeValueObject*>(self);
+    auto* wrapper = scripthost::ManagedCast<ScriptingNativeValueObject>(self);
     if (wrapper == nullptr || wrapper->m_NativeValue == nullptr)
         return;
     auto* style = static_cast<::GUIStyle*>(wrapper->m_NativeValue);
@@ -361,7 +362,7 @@ void GUIStyleState_CUSTOM_Init(Ref self)
 // Frees only a record Init made; a state that wraps one inside a style leaves it to the style.
 void GUIStyleState_CUSTOM_Cleanup(Ref self)
 {
-    auto* wrapper = dynamic_cast<ScriptingNativeValueObject*>(self);
+    auto* wrapper = scripthost::ManagedCast<ScriptingNativeValueObject>(self);
     if (wrapper == nullptr || wrapper->m_NativeValue == nullptr)
         return;
     auto* state = static_cast<::GUIStyleState*>(wrapper->m_NativeValue);
@@ -389,7 +390,7 @@ void RectOffset_CUSTOM_Init(Ref self)
 
 void RectOffset_CUSTOM_Cleanup(Ref self)
 {
-    auto* wrapper = dynamic_cast<ScriptingNativeValueObject*>(self);
+    auto* wrapper = scripthost::ManagedCast<ScriptingNativeValueObject>(self);
     if (wrapper == nullptr || wrapper->m_NativeValue == nullptr)
         return;
     auto* offset = static_cast<::RectOffset*>(wrapper->m_NativeValue);

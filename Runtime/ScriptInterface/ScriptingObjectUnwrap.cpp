@@ -1,5 +1,6 @@
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 
+#include "Platform/ScriptHost/ManagedCast.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 
@@ -26,7 +27,7 @@ int ScriptingObjectToInstanceID(ScriptingObjectPtr object)
 
 void* GetNativeRecordOrRaise(ScriptingObjectPtr object)
 {
-    ScriptingNativeRecordObject* record = dynamic_cast<ScriptingNativeRecordObject*>(object);
+    auto* record = scripthost::ManagedCast<ScriptingNativeRecordObject>(object);
     if (record == nullptr || record->m_Ptr == nullptr)
         RaiseNullReferenceException("GetRef");
     return record->m_Ptr;

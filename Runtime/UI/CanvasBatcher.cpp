@@ -60,13 +60,14 @@ struct SortsBefore
 // Sorts keys made in entry order. Past the stack's count it is a stable least-significant-digit radix sort
 // on the texture, material and depth bytes: equal keys keep entry order, which is what the full comparison
 // gives. Digits every key shares are skipped, so a canvas of a few depths and materials takes a pass or two
-// where a comparison sort takes some 20,000 comparisons. `scratch` holds count keys.
-void SortEntryKeys(SortKey* keys, SortKey* scratch, int count)
+// where a comparison sort takes some 20,000 comparisons. `scratch` holds count keys. Answers where the sorted
+// keys are: `keys` or `scratch`.
+const SortKey* SortEntryKeys(SortKey* keys, SortKey* scratch, int count)
 {
     if (count <= kStackSortKeys)
     {
         std::sort(keys, keys + count, SortsBefore());
-        return;
+        return keys;
     }
     // Digits 0-3: the texture (the low word's upper half); 4-11: material, then depth (the high word).
     constexpr int kDigits = 12;
@@ -110,8 +111,7 @@ void SortEntryKeys(SortKey* keys, SortKey* scratch, int count)
             to[counts[digitOf(from[i], d)]++] = from[i];
         std::swap(from, to);
     }
-    if (from != keys)
-        std::copy(from, from + count, keys);
+    return from;
 }
 
 // A rectangle by its edges, so a test of two adds nothing.
@@ -172,14 +172,19 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
     // The natural cell, and the largest rectangle one binned entry may be (wider ones are tested against all).
     const float naturalX = spanX / side, naturalY = spanY / side;
     const float limitX = naturalX * kWideCells, limitY = naturalY * kWideCells;
-    auto isBinned = [&](const Edges& r) { return r.x1 - r.x0 <= limitX && r.y1 - r.y0 <= limitY; };
+    TempBlock<uint8_t> binned(static_cast<size_t>(count));
     float cellX = naturalX * 0.5f, cellY = naturalY * 0.5f;
     for (int i = 0; i < count; ++i)
-        if (finite[i] != 0 && isBinned(rects[i]))
+    {
+        const float width = rects[i].x1 - rects[i].x0, height = rects[i].y1 - rects[i].y0;
+        const bool isBinned = finite[i] != 0 && width <= limitX && height <= limitY;
+        binned[static_cast<size_t>(i)] = isBinned ? 1 : 0;
+        if (isBinned)
         {
-            cellX = std::max(cellX, rects[i].x1 - rects[i].x0);
-            cellY = std::max(cellY, rects[i].y1 - rects[i].y0);
+            cellX = std::max(cellX, width);
+            cellY = std::max(cellY, height);
         }
+    }
     // A margin over the largest size keeps two corners at most that far apart within one cell step when the
     // division below rounds.
     cellX *= 1.001f;
@@ -191,13 +196,18 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
     auto cellOf = [](float v, float origin, float scale, int cells)
     { return std::min(cells - 1, static_cast<int>(std::max(0.0f, (v - origin) * scale))); };
 
-    // Each cell is a list through the node array (newest first), one node per binned entry. The cells carry a
-    // border of empty ones, so the 3 x 3 cells around any cell are at fixed offsets.
+    // Each cell is a list through the node array (newest first), one node per binned entry, which carries the
+    // entry's rectangle and depth: a walk reads nothing else. The cells carry a border of empty ones, so the
+    // 3 x 3 cells around any cell are the three cells left to right of three rows at fixed offsets.
     const int rowLength = cellsX + 2;
     core::vector<int32_t, kMemTempAlloc> heads(static_cast<size_t>(rowLength * (cellsY + 2)), -1);
-    TempBlock<int32_t> next(static_cast<size_t>(count));
-    const ptrdiff_t around[9] = {-rowLength - 1, -rowLength, -rowLength + 1, -1, 0, 1,
-                                 rowLength - 1,  rowLength,  rowLength + 1};
+    struct Node
+    {
+        Edges rect;
+        int32_t depth;
+        int32_t next;
+    };
+    TempBlock<Node> nodes(static_cast<size_t>(count));
     core::vector<int32_t, kMemTempAlloc> wide; // entries tested against every later one
     for (int i = 0; i < count; ++i)
     {
@@ -211,7 +221,7 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
         };
         for (int32_t j : wide)
             test(j);
-        if (finite[i] == 0 || !isBinned(r))
+        if (binned[static_cast<size_t>(i)] == 0)
         {
             for (int32_t j = 0; j < i; ++j)
                 test(j);
@@ -221,10 +231,20 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
         {
             const int cx = cellOf(r.x0, minX, toCellX, cellsX), cy = cellOf(r.y0, minY, toCellY, cellsY);
             int32_t* cell = &heads[static_cast<size_t>((cy + 1) * rowLength + cx + 1)];
-            for (const ptrdiff_t offset : around)
-                for (int32_t j = cell[offset]; j >= 0; j = next[static_cast<size_t>(j)])
-                    test(j);
-            next[static_cast<size_t>(i)] = *cell;
+            for (const int32_t* row = cell - rowLength - 1; row <= cell + rowLength - 1; row += rowLength)
+            {
+                // Empty lists read -1: three empty cells have the sign bit left after the and.
+                if ((row[0] & row[1] & row[2]) < 0)
+                    continue;
+                for (int k = 0; k < 3; ++k)
+                    for (int32_t j = row[k]; j >= 0;)
+                    {
+                        const Node& node = nodes[static_cast<size_t>(j)];
+                        depth = RectsMeet(node.rect, r) && node.depth > depth ? node.depth : depth;
+                        j = node.next;
+                    }
+            }
+            nodes[static_cast<size_t>(i)] = Node{r, depth + 1, *cell};
             *cell = i;
         }
         depths[i] = depth + 1;
@@ -462,9 +482,9 @@ void CanvasBatcher::ComputeDepthAndSort(const CanvasEntry* entries, int count, c
     // Depth 0 stands in the key as 2^31 in the high half; the depth's bits go in above the material.
     for (int i = 0; i < count; ++i)
         keys[i].high ^= uint64_t{static_cast<uint32_t>(depths[static_cast<size_t>(i)])} << 32;
-    SortEntryKeys(keys, count > kStackSortKeys ? keys + count : nullptr, count);
+    const SortKey* sorted = SortEntryKeys(keys, count > kStackSortKeys ? keys + count : nullptr, count);
     for (int i = 0; i < count; ++i)
-        outOrder[static_cast<size_t>(i)] = keys[i].Entry();
+        outOrder[static_cast<size_t>(i)] = sorted[i].Entry();
 }
 
 void CanvasBatcher::MakeBatches(const CanvasEntry* entries, const core::vector<int32_t>& order,
@@ -665,19 +685,34 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
 #endif
     }
 
-    // Indices and the cache's submesh records.
+    // Indices, written straight into each mesh's index buffer: every piece's quads in turn, so a submesh's
+    // range follows the one before it. The vertex ranges are the pieces' own runs (whole quads), which is
+    // what the indices span.
+    core::vector<uint16_t*, kMemTempAlloc> nextIndex(meshCount, nullptr);
+    {
+        core::vector<uint32_t, kMemTempAlloc> indexCounts;
+        for (uint32_t m = 0; m < meshCount; ++m)
+        {
+            indexCounts.assign(std::max<uint32_t>(1, submeshesPerMesh[m]), 0);
+            uint32_t k = 0;
+            for (const Piece& piece : pieces)
+                if (piece.mesh == m)
+                    indexCounts[k++] = piece.vertexCount / 4 * 6;
+            nextIndex[m] =
+                writers[m].mesh->LayOutTriangleIndices(indexCounts.data(), static_cast<uint32_t>(indexCounts.size()));
+        }
+    }
+    // The cache's submesh records.
     core::vector<uint32_t, kMemTempAlloc> nextSubmesh(meshCount, 0);
-    core::vector<uint16_t, kMemTempAlloc> indices;
     cache.m_Submeshes.reserve(pieces.size());
     for (const Piece& piece : pieces)
     {
         const CanvasBatch& batch = batches[piece.batch];
         const uint32_t quads = piece.vertexCount / 4;
-        indices.resize(size_t{quads} * 6);
-        for (uint32_t q = 0; q < quads; ++q)
+        uint16_t* out = nextIndex[piece.mesh];
+        for (uint32_t q = 0; q < quads; ++q, out += 6)
         {
             const uint16_t b = static_cast<uint16_t>(piece.firstVertex + 4 * q);
-            uint16_t* out = &indices[size_t{q} * 6];
             out[0] = b;
             out[1] = static_cast<uint16_t>(b + 1);
             out[2] = static_cast<uint16_t>(b + 2);
@@ -685,10 +720,10 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
             out[4] = static_cast<uint16_t>(b + 3);
             out[5] = b;
         }
+        nextIndex[piece.mesh] = out;
         const uint32_t submesh = nextSubmesh[piece.mesh]++;
         MeshWriter& w = writers[piece.mesh];
-        w.mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), submesh, 0,
-                           kMeshIndices16Bit | kMeshIndicesCallerBounds);
+        w.mesh->SetSubMeshVertexRange(submesh, quads > 0 ? piece.firstVertex : 0, quads * 4);
         // The piece's vertices are a run of their own, so its box is that run's: one walk over it, where the
         // mesh would walk the indices and then the vertices they reach.
         if (piece.vertexCount > 0)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 namespace UITests
 {
@@ -268,6 +269,56 @@ TEST_F(BatchedMeshTest, VerticesGoThroughTheirEntrysMatrixAndTheBoxesHoldWhatWas
     }
     EXPECT_EQ(((meshLow + meshHigh) * 0.5f).x, mesh->GetBounds().m_Center.x);
     EXPECT_EQ(((meshHigh - meshLow) * 0.5f).y, mesh->GetBounds().m_Extent.y);
+}
+
+// The index buffer holds every batch's quads in turn (b, b+1, b+2, b+2, b+3, b), each submesh's range after the
+// one before it, with the vertex range its indices span: a placeholder and an entry without vertices take no
+// indices, and a vertex count that is not a multiple of four loses its partial quad.
+TEST_F(BatchedMeshTest, TheIndicesAndSubmeshRangesAreEachBatchsQuadsInTurn)
+{
+    std::vector<UIVertex> two = Quad(0, 0, 10, 10);
+    const std::vector<UIVertex> second = Quad(0, 20, 10, 10);
+    two.insert(two.end(), second.begin(), second.end());
+    std::vector<UIVertex> partial = Quad(40, 0, 10, 10);
+    partial.push_back(partial[0]);
+    partial.push_back(partial[1]);
+    const std::vector<UIVertex> one = Quad(80, 0, 10, 10);
+    const int first = material->GetInstanceID(), other = first + 1000;
+    CanvasEntry placeholder = Entry(Rectf(200, 200, 5, 5), 0);
+    placeholder.placeholder = true;
+    const CanvasEntry entries[] = {Entry(Rectf(0, 0, 10, 30), first, &two), placeholder,
+                                   Entry(Rectf(40, 0, 10, 10), other, &partial), Entry(Rectf(60, 0, 10, 10), other),
+                                   Entry(Rectf(80, 0, 10, 10), first, &one)};
+    CanvasMeshCache cache;
+    CanvasBatcher::BuildBatchedMesh(entries, 5, 1.0f, false, false, cache);
+    ASSERT_EQ(1, cache.GetMeshCount());
+    ASSERT_EQ(3, cache.GetSubmeshCount()); // the placeholder, material first (3 quads), material other (1 quad)
+    Mesh* mesh = cache.GetMesh(0);
+    EXPECT_EQ(16u, mesh->GetVertexCount());
+    uint32_t vertex = 0, index = 0;
+    for (int s = 0; s < cache.GetSubmeshCount(); ++s)
+    {
+        SCOPED_TRACE(s);
+        const uint32_t quads = cache.GetSubmesh(s).placeholder ? 0u : cache.GetSubmesh(s).material == first ? 3u : 1u;
+        const SubMesh& sub = mesh->GetSubMeshFast(cache.GetSubmesh(s).meshSubmesh);
+        EXPECT_EQ(index * 2, sub.firstByte);
+        EXPECT_EQ(quads * 6, sub.indexCount);
+        EXPECT_EQ(kMeshTopologyTriangles, sub.topology);
+        EXPECT_EQ(quads > 0 ? vertex : 0u, sub.firstVertex);
+        EXPECT_EQ(quads * 4, sub.vertexCount);
+        core::vector<uint32_t> indices;
+        mesh->GetIndices(indices, cache.GetSubmesh(s).meshSubmesh);
+        std::vector<uint32_t> expected;
+        for (uint32_t q = 0; q < quads; ++q)
+        {
+            const uint32_t b = vertex + 4 * q;
+            expected.insert(expected.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
+        }
+        EXPECT_EQ(expected, std::vector<uint32_t>(indices.begin(), indices.end()));
+        vertex += quads * 4;
+        index += quads * 6;
+    }
+    EXPECT_EQ(size_t{index} * 2, mesh->GetIndexBuffer().size());
 }
 
 // More quads than one 16-bit mesh addresses: no index wraps; every quad is drawn from a mesh that holds it.

@@ -22,6 +22,8 @@ namespace ZorvaEngine
 namespace
 {
 using scripthost::InternalCallSite;
+using NativeOffset = ::RectOffset;
+using NativeStyle = ::GUIStyle;
 
 constexpr int32_t kLayoutPassEvent = 8;
 constexpr int32_t kUsedEvent = 12;
@@ -77,6 +79,28 @@ Sides MarginOf(GUIStyle* style)
     return SidesOf(style->get_margin());
 }
 
+// What Margin() gives, read from the record: a stack's own margin, else its style's.
+Sides MarginSidesOf(GUILayoutItem* item)
+{
+    if (item->IsStack())
+        return SidesOf(static_cast<GUILayoutStack*>(item)->ownMargin);
+    return MarginOf(item->style);
+}
+
+// Writes two sides of an offset, into its record where it has one (what the setters do).
+void SetSides(RectOffset* offset, int32_t NativeOffset::*leadSide, int32_t NativeOffset::*trailSide,
+              void (RectOffset::*setLead)(int32_t), void (RectOffset::*setTrail)(int32_t), int32_t lead, int32_t trail)
+{
+    if (auto* record = static_cast<::RectOffset*>(offset->m_NativeValue))
+    {
+        record->*leadSide = lead;
+        record->*trailSide = trail;
+        return;
+    }
+    (offset->*setLead)(lead);
+    (offset->*setTrail)(trail);
+}
+
 // Halves to the even neighbour (the default rounding mode).
 float RoundEven(float value)
 {
@@ -110,6 +134,9 @@ GUIStyle* g_SpacerStyle = nullptr;
 LayoutCache* g_Current = nullptr;
 std::map<int32_t, LayoutCache*>* g_StoredLayouts = nullptr;
 std::map<int32_t, LayoutCache*>* g_StoredWindows = nullptr;
+// Items and stacks of replaced trees, to be handed out again.
+std::vector<GUILayoutItem*>* g_SpareItems = nullptr;
+std::vector<GUILayoutStack*>* g_SpareStacks = nullptr;
 
 void MarkLayoutRoots(scripthost::Tracer& tracer, void*)
 {
@@ -119,6 +146,12 @@ void MarkLayoutRoots(scripthost::Tracer& tracer, void*)
         if (map != nullptr)
             for (const auto& entry : *map)
                 tracer.Mark(entry.second);
+    if (g_SpareItems != nullptr)
+        for (GUILayoutItem* item : *g_SpareItems)
+            tracer.Mark(item);
+    if (g_SpareStacks != nullptr)
+        for (GUILayoutStack* stack : *g_SpareStacks)
+            tracer.Mark(stack);
 }
 
 // The host's heap was reset: the caches went with it.
@@ -130,6 +163,10 @@ void ForgetLayoutRoots(void*)
         g_StoredLayouts->clear();
     if (g_StoredWindows != nullptr)
         g_StoredWindows->clear();
+    if (g_SpareItems != nullptr)
+        g_SpareItems->clear();
+    if (g_SpareStacks != nullptr)
+        g_SpareStacks->clear();
 }
 
 void EnsureLayoutRoots()
@@ -138,6 +175,8 @@ void EnsureLayoutRoots()
         return;
     g_StoredLayouts = new std::map<int32_t, LayoutCache*>(); // outlives static destructors of callers
     g_StoredWindows = new std::map<int32_t, LayoutCache*>();
+    g_SpareItems = new std::vector<GUILayoutItem*>();
+    g_SpareStacks = new std::vector<GUILayoutStack*>();
     scripthost::Heap::AddRootProvider(&MarkLayoutRoots, nullptr);
     scripthost::Heap::AddResetHandler(&ForgetLayoutRoots, nullptr);
 }
@@ -158,6 +197,83 @@ template <class T> T* NewOf()
 const char* StretchMark(int32_t stretch)
 {
     return stretch != 0 ? "+" : " ";
+}
+
+// The class records exist from their first request on, which these make at start-up.
+const scripthost::HostClass* const g_PlainItemClass = &scripthost::ClassOf<GUILayoutItem>();
+const scripthost::HostClass* const g_PlainStackClass = &scripthost::ClassOf<GUILayoutStack>();
+
+bool IsPlainItem(const GUILayoutItem* item)
+{
+    return item->GetClass() == g_PlainItemClass;
+}
+
+bool IsPlainStack(const GUILayoutItem* item)
+{
+    return item->GetClass() == g_PlainStackClass;
+}
+
+// Keeps the plain items and stacks of a replaced tree (the root included when it is a plain stack). An
+// object already kept is not kept twice, so a tree that holds one object in two places is handed out once.
+void KeepReplacedTree(GUILayoutStack* root)
+{
+    if (root == nullptr || root->m_Spare || !IsPlainStack(root))
+        return;
+    EnsureLayoutRoots();
+    std::vector<GUILayoutStack*>& stacks = *g_SpareStacks;
+    size_t next = stacks.size();
+    root->m_Spare = true;
+    stacks.push_back(root);
+    while (next < stacks.size())
+    {
+        GUILayoutStack* stack = stacks[next++];
+        for (GUILayoutItem* child : stack->items)
+        {
+            if (child == nullptr || child->m_Spare)
+                continue;
+            if (IsPlainStack(child))
+            {
+                child->m_Spare = true;
+                stacks.push_back(static_cast<GUILayoutStack*>(child));
+            }
+            else if (IsPlainItem(child))
+            {
+                child->m_Spare = true;
+                g_SpareItems->push_back(child);
+            }
+        }
+        stack->items.clear();
+    }
+}
+
+// A plain item with the ranges and style (null: the empty style), the hints applied when given: a kept one
+// or a new one.
+GUILayoutItem* TakeItem(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle* style,
+                        GUILayoutHints* hints)
+{
+    EnsureLayoutRoots();
+    if (g_SpareItems->empty())
+        return GUILayoutItem::Create(minWidth, maxWidth, minHeight, maxHeight, style, hints);
+    GUILayoutItem* item = g_SpareItems->back();
+    g_SpareItems->pop_back();
+    item->m_Spare = false;
+    item->Init(minWidth, maxWidth, minHeight, maxHeight, style);
+    if (hints != nullptr)
+        item->ApplyHints(hints);
+    return item;
+}
+
+// A plain stack in its initial state: a kept one or a new one.
+GUILayoutStack* TakeStack()
+{
+    EnsureLayoutRoots();
+    if (g_SpareStacks->empty())
+        return GUILayoutStack::Create();
+    GUILayoutStack* stack = g_SpareStacks->back();
+    g_SpareStacks->pop_back();
+    stack->m_Spare = false;
+    stack->ResetToInitial();
+    return stack;
 }
 } // namespace
 
@@ -380,16 +496,32 @@ void GUILayoutStack::InitStack()
     Init(0.0f, 0.0f, 0.0f, 0.0f, GUIStyle::get_noStyle());
 }
 
+void GUILayoutStack::ResetToInitial()
+{
+    items.clear();
+    vertical = true;
+    resetPosition = false;
+    spacing = 0.0f;
+    isWindow = false;
+    windowId = -1;
+    cursor = 0;
+    stretchSumX = stretchSumY = 100;
+    keepWidthPadding = keepHeightPadding = false;
+    contentMinWidth = contentMaxWidth = contentMinHeight = contentMaxHeight = 100.0f;
+    // The empty style's margin is copied into ownMargin, all four sides.
+    Init(0.0f, 0.0f, 0.0f, 0.0f, GUIStyle::get_noStyle());
+}
+
 void GUILayoutStack::TakeStyleSettings(GUIStyle* newStyle)
 {
     GUILayoutItem::TakeStyleSettings(newStyle);
     if (ownMargin == nullptr)
         ownMargin = RectOffset::Create();
     const Sides margin = MarginOf(newStyle);
-    ownMargin->set_left(static_cast<int32_t>(margin.left));
-    ownMargin->set_right(static_cast<int32_t>(margin.right));
-    ownMargin->set_top(static_cast<int32_t>(margin.top));
-    ownMargin->set_bottom(static_cast<int32_t>(margin.bottom));
+    SetSides(ownMargin, &::RectOffset::m_Left, &::RectOffset::m_Right, &RectOffset::set_left, &RectOffset::set_right,
+             static_cast<int32_t>(margin.left), static_cast<int32_t>(margin.right));
+    SetSides(ownMargin, &::RectOffset::m_Top, &::RectOffset::m_Bottom, &RectOffset::set_top, &RectOffset::set_bottom,
+             static_cast<int32_t>(margin.top), static_cast<int32_t>(margin.bottom));
 }
 
 void GUILayoutStack::ApplyHints(GUILayoutHints* hints)
@@ -479,51 +611,90 @@ struct LayoutAxis
     float GUILayoutStack::*contentMax;
     int32_t GUILayoutStack::*stretchSum;
     bool GUILayoutStack::*keepPadding;
+    int32_t NativeOffset::*leadSide;
+    int32_t NativeOffset::*trailSide;
     void (RectOffset::*setLead)(int32_t);
     void (RectOffset::*setTrail)(int32_t);
+    bool NativeStyle::*recordStretches;
+    float NativeStyle::*recordFixedSize;
     bool (GUIStyle::*styleStretches)();
     float (GUIStyle::*fixedSize)();
     // Across the stack the children's ranges are compared with their margins (widths) or without (heights).
     bool crossWithMargins;
 };
 
-const LayoutAxis kHorizontalAxis{&Sides::left,
-                                 &Sides::right,
-                                 &GUILayoutItem::minWidth,
-                                 &GUILayoutItem::maxWidth,
-                                 &GUILayoutItem::stretchWidth,
-                                 &GUILayoutItem::MeasureWidth,
-                                 &GUILayoutItem::PlaceHorizontally,
-                                 &GUILayoutStack::contentMinWidth,
-                                 &GUILayoutStack::contentMaxWidth,
-                                 &GUILayoutStack::stretchSumX,
-                                 &GUILayoutStack::keepWidthPadding,
-                                 &RectOffset::set_left,
-                                 &RectOffset::set_right,
-                                 &GUIStyle::get_stretchWidth,
-                                 &GUIStyle::get_fixedWidth,
-                                 true};
-const LayoutAxis kVerticalAxis{&Sides::top,
-                               &Sides::bottom,
-                               &GUILayoutItem::minHeight,
-                               &GUILayoutItem::maxHeight,
-                               &GUILayoutItem::stretchHeight,
-                               &GUILayoutItem::MeasureHeight,
-                               &GUILayoutItem::PlaceVertically,
-                               &GUILayoutStack::contentMinHeight,
-                               &GUILayoutStack::contentMaxHeight,
-                               &GUILayoutStack::stretchSumY,
-                               &GUILayoutStack::keepHeightPadding,
-                               &RectOffset::set_top,
-                               &RectOffset::set_bottom,
-                               &GUIStyle::get_stretchHeight,
-                               &GUIStyle::get_fixedHeight,
-                               false};
+constexpr LayoutAxis kHorizontalAxis{&Sides::left,
+                                     &Sides::right,
+                                     &GUILayoutItem::minWidth,
+                                     &GUILayoutItem::maxWidth,
+                                     &GUILayoutItem::stretchWidth,
+                                     &GUILayoutItem::MeasureWidth,
+                                     &GUILayoutItem::PlaceHorizontally,
+                                     &GUILayoutStack::contentMinWidth,
+                                     &GUILayoutStack::contentMaxWidth,
+                                     &GUILayoutStack::stretchSumX,
+                                     &GUILayoutStack::keepWidthPadding,
+                                     &::RectOffset::m_Left,
+                                     &::RectOffset::m_Right,
+                                     &RectOffset::set_left,
+                                     &RectOffset::set_right,
+                                     &::GUIStyle::m_StretchWidth,
+                                     &::GUIStyle::m_FixedWidth,
+                                     &GUIStyle::get_stretchWidth,
+                                     &GUIStyle::get_fixedWidth,
+                                     true};
+constexpr LayoutAxis kVerticalAxis{&Sides::top,
+                                   &Sides::bottom,
+                                   &GUILayoutItem::minHeight,
+                                   &GUILayoutItem::maxHeight,
+                                   &GUILayoutItem::stretchHeight,
+                                   &GUILayoutItem::MeasureHeight,
+                                   &GUILayoutItem::PlaceVertically,
+                                   &GUILayoutStack::contentMinHeight,
+                                   &GUILayoutStack::contentMaxHeight,
+                                   &GUILayoutStack::stretchSumY,
+                                   &GUILayoutStack::keepHeightPadding,
+                                   &::RectOffset::m_Top,
+                                   &::RectOffset::m_Bottom,
+                                   &RectOffset::set_top,
+                                   &RectOffset::set_bottom,
+                                   &::GUIStyle::m_StretchHeight,
+                                   &::GUIStyle::m_FixedHeight,
+                                   &GUIStyle::get_stretchHeight,
+                                   &GUIStyle::get_fixedHeight,
+                                   false};
+
+// The style's stretch flag and fixed size along the axis, from its record where it has one.
+bool StyleStretches(GUIStyle* style, const LayoutAxis& axis)
+{
+    if (const ::GUIStyle* record = StyleRecord(style))
+        return record->*axis.recordStretches;
+    return (style->*axis.styleStretches)();
+}
+
+float StyleFixedSize(GUIStyle* style, const LayoutAxis& axis)
+{
+    if (const ::GUIStyle* record = StyleRecord(style))
+        return record->*axis.recordFixedSize;
+    return (style->*axis.fixedSize)();
+}
+
+// A child's placement along the axis; a plain item's without the virtual call.
+template <const LayoutAxis& axis> void PlaceChild(GUILayoutItem* child, float position, float size)
+{
+    if (!IsPlainItem(child))
+        (child->*axis.place)(position, size);
+    else if constexpr (&axis == &kHorizontalAxis)
+        child->GUILayoutItem::PlaceHorizontally(position, size);
+    else
+        child->GUILayoutItem::PlaceVertically(position, size);
+}
 
 // Measures a stack along an axis: its children first, then their sum when the stack runs along it
 // (neighbouring margins merged) or their largest otherwise, with the outer margins taken as the stack's own
 // (the empty style) or merged into its padding; hints' fixed ranges and the style's fixed size win.
-void MeasureChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along)
+// (The axis is a template argument, so its member pointers become plain offsets.)
+template <const LayoutAxis& axis> void MeasureChildren(GUILayoutStack& stack, bool along)
 {
     const Sides padding = PaddingOf(stack.style);
     float& minSize = stack.*axis.minSize;
@@ -540,8 +711,10 @@ void MeasureChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along)
     contentMin = 0.0f;
     contentMax = 0.0f;
     stretchSum = 0;
+    // A plain item has nothing to measure (its sizes were given).
     for (GUILayoutItem* child : stack.items)
-        (child->*axis.measure)();
+        if (!IsPlainItem(child))
+            (child->*axis.measure)();
     float lead = 0.0f;
     float trail = 0.0f;
     if (along)
@@ -557,7 +730,7 @@ void MeasureChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along)
                 stretchSum += child->*axis.stretch;
                 continue;
             }
-            const Sides margin = SidesOf(child->Margin());
+            const Sides margin = MarginSidesOf(child);
             const float merged = first ? 0.0f : std::max(margin.*axis.lead, previousTrail);
             contentMin += child->*axis.minSize + stack.spacing + merged;
             contentMax += child->*axis.maxSize + stack.spacing + merged;
@@ -567,7 +740,7 @@ void MeasureChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along)
         }
         contentMin -= stack.spacing;
         contentMax -= stack.spacing;
-        lead = SidesOf(stack.items.front()->Margin()).*axis.lead;
+        lead = MarginSidesOf(stack.items.front()).*axis.lead;
         trail = previousTrail;
     }
     else
@@ -577,7 +750,7 @@ void MeasureChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along)
         {
             if (!child->IsSpace())
             {
-                const Sides margin = SidesOf(child->Margin());
+                const Sides margin = MarginSidesOf(child);
                 lead = found ? std::min(lead, margin.*axis.lead) : margin.*axis.lead;
                 trail = found ? std::min(trail, margin.*axis.trail) : margin.*axis.trail;
                 found = true;
@@ -597,8 +770,8 @@ void MeasureChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along)
     float trailPadding = 0.0f;
     if (stack.style == GUIStyle::get_noStyle() && !(stack.*axis.keepPadding))
     {
-        (stack.ownMargin->*axis.setLead)(static_cast<int32_t>(lead));
-        (stack.ownMargin->*axis.setTrail)(static_cast<int32_t>(trail));
+        SetSides(stack.ownMargin, axis.leadSide, axis.trailSide, axis.setLead, axis.setTrail,
+                 static_cast<int32_t>(lead), static_cast<int32_t>(trail));
     }
     else
     {
@@ -608,7 +781,7 @@ void MeasureChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along)
     minSize = std::max(minSize, contentMin + leadPadding + trailPadding);
     if (maxSize == 0.0f)
     {
-        stretch += stretchSum + ((stack.style->*axis.styleStretches)() ? 1 : 0);
+        stretch += stretchSum + (StyleStretches(stack.style, axis) ? 1 : 0);
         maxSize = contentMax + leadPadding + trailPadding;
     }
     else
@@ -616,7 +789,7 @@ void MeasureChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along)
         stretch = 0;
     }
     maxSize = std::max(maxSize, minSize);
-    const float fixedSize = (stack.style->*axis.fixedSize)();
+    const float fixedSize = StyleFixedSize(stack.style, axis);
     if (fixedSize != 0.0f)
     {
         minSize = maxSize = fixedSize;
@@ -627,7 +800,7 @@ void MeasureChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along)
 // Places the children of a stack (which has some) along an axis: one after another when the stack runs
 // along it (sizes between their ranges by one common fraction, the rest shared by stretch, neighbouring
 // margins merged), each across the whole span otherwise.
-void PlaceChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along, float position, float size)
+template <const LayoutAxis& axis> void PlaceChildren(GUILayoutStack& stack, bool along, float position, float size)
 {
     const float contentMin = stack.*axis.contentMin;
     const float contentMax = stack.*axis.contentMax;
@@ -638,8 +811,8 @@ void PlaceChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along, fl
     {
         if (styled)
         {
-            const float lead = std::max(padding.*axis.lead, SidesOf(stack.items.front()->Margin()).*axis.lead);
-            const float trail = std::max(padding.*axis.trail, SidesOf(stack.items.back()->Margin()).*axis.trail);
+            const float lead = std::max(padding.*axis.lead, MarginSidesOf(stack.items.front()).*axis.lead);
+            const float trail = std::max(padding.*axis.trail, MarginSidesOf(stack.items.back()).*axis.trail);
             position += lead;
             size -= lead + trail;
         }
@@ -659,12 +832,12 @@ void PlaceChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along, fl
                 childMin + (child->*axis.maxSize - childMin) * t + extra * static_cast<float>(child->*axis.stretch);
             if (!child->IsSpace())
             {
-                const Sides margin = SidesOf(child->Margin());
+                const Sides margin = MarginSidesOf(child);
                 position += first ? 0.0f : std::max(margin.*axis.lead, previousTrail);
                 previousTrail = margin.*axis.trail;
                 first = false;
             }
-            (child->*axis.place)(RoundEven(position), RoundEven(extent));
+            PlaceChild<axis>(child, RoundEven(position), RoundEven(extent));
             position += extent + stack.spacing;
         }
         return;
@@ -672,7 +845,7 @@ void PlaceChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along, fl
     const Sides own = SidesOf(stack.ownMargin);
     for (GUILayoutItem* child : stack.items)
     {
-        const Sides margin = SidesOf(child->Margin());
+        const Sides margin = MarginSidesOf(child);
         float childPosition = 0.0f;
         float childSize = 0.0f;
         if (!styled)
@@ -688,19 +861,19 @@ void PlaceChildren(GUILayoutStack& stack, const LayoutAxis& axis, bool along, fl
         }
         if (child->*axis.stretch == 0)
             childSize = Clamp(childSize, child->*axis.minSize, child->*axis.maxSize);
-        (child->*axis.place)(childPosition, childSize);
+        PlaceChild<axis>(child, childPosition, childSize);
     }
 }
 } // namespace
 
 void GUILayoutStack::StackMeasureWidth()
 {
-    MeasureChildren(*this, kHorizontalAxis, !vertical);
+    MeasureChildren<kHorizontalAxis>(*this, !vertical);
 }
 
 void GUILayoutStack::StackMeasureHeight()
 {
-    MeasureChildren(*this, kVerticalAxis, vertical);
+    MeasureChildren<kVerticalAxis>(*this, vertical);
 }
 
 void GUILayoutStack::StackPlaceHorizontally(float x, float width)
@@ -710,7 +883,7 @@ void GUILayoutStack::StackPlaceHorizontally(float x, float width)
         return;
     if (resetPosition)
         x = 0.0f;
-    PlaceChildren(*this, kHorizontalAxis, !vertical, x, width);
+    PlaceChildren<kHorizontalAxis>(*this, !vertical, x, width);
 }
 
 void GUILayoutStack::StackPlaceVertically(float y, float height)
@@ -720,7 +893,7 @@ void GUILayoutStack::StackPlaceVertically(float y, float height)
         return;
     if (resetPosition)
         y = 0.0f;
-    PlaceChildren(*this, kVerticalAxis, vertical, y, height);
+    PlaceChildren<kVerticalAxis>(*this, vertical, y, height);
 }
 
 core::string GUILayoutStack::Describe()
@@ -1005,7 +1178,7 @@ void StartPass(LayoutCache* cache, GUILayoutStack* root)
         cache->topStack = root;
         cache->stackChain.clear();
         cache->stackChain.push_back(root);
-        cache->areaStacks = GUILayoutStack::Create();
+        cache->areaStacks = TakeStack();
     }
     current.topStack = cache->topStack;
     current.stackChain = cache->stackChain;
@@ -1013,10 +1186,21 @@ void StartPass(LayoutCache* cache, GUILayoutStack* root)
 }
 } // namespace
 
+namespace
+{
+// The layout pass's new root: the cache's old tree is kept for handing out again first.
+GUILayoutStack* ReplaceTree(LayoutCache* cache)
+{
+    KeepReplacedTree(cache->topStack);
+    KeepReplacedTree(cache->areaStacks);
+    return TakeStack();
+}
+} // namespace
+
 void GUILayoutUtility::BeginPass(int32_t ownerId)
 {
     LayoutCache* cache = SelectCache(ownerId, false);
-    StartPass(cache, LayoutEventType() == kLayoutPassEvent ? GUILayoutStack::Create() : nullptr);
+    StartPass(cache, LayoutEventType() == kLayoutPassEvent ? ReplaceTree(cache) : nullptr);
 }
 
 void GUILayoutUtility::BeginWindowPass(int32_t windowId, GUIStyle* style, GUILayoutHints* hints)
@@ -1025,7 +1209,7 @@ void GUILayoutUtility::BeginWindowPass(int32_t windowId, GUIStyle* style, GUILay
     GUILayoutStack* root = nullptr;
     if (LayoutEventType() == kLayoutPassEvent)
     {
-        root = GUILayoutStack::Create();
+        root = ReplaceTree(cache);
         root->SetStyle(style != nullptr ? style : GUIStyle::get_noStyle());
         root->windowId = windowId;
         if (hints != nullptr)
@@ -1067,10 +1251,9 @@ void GUILayoutUtility::LayoutAreas(GUILayoutStack* holder)
 {
     for (GUILayoutItem* child : holder->items)
     {
-        auto* stack = dynamic_cast<GUILayoutStack*>(child);
-        if (stack == nullptr)
+        if (child == nullptr || !child->IsStack())
             scripthost::RaiseCore("System", "InvalidCastException", "An area holds an item that is not a stack");
-        LayoutSingleStack(stack);
+        LayoutSingleStack(static_cast<GUILayoutStack*>(child));
     }
     holder->ResetCursor();
 }
@@ -1117,7 +1300,7 @@ GUILayoutStack* OpenStack(GUILayoutStack* parent, GUIStyle* style, GUILayoutHint
     GUILayoutStack* stack = nullptr;
     if (type == kLayoutPassEvent || type == kUsedEvent)
     {
-        stack = GUILayoutUtility::CreateStackOfType(kind);
+        stack = kind == g_PlainStackClass ? TakeStack() : GUILayoutUtility::CreateStackOfType(kind);
         stack->SetStyle(style != nullptr ? style : GUIStyle::get_noStyle());
         if (hints != nullptr)
             stack->ApplyHints(hints);
@@ -1125,7 +1308,8 @@ GUILayoutStack* OpenStack(GUILayoutStack* parent, GUIStyle* style, GUILayoutHint
     }
     else
     {
-        stack = dynamic_cast<GUILayoutStack*>(parent->NextItem());
+        GUILayoutItem* next = parent->NextItem();
+        stack = next != nullptr && next->IsStack() ? static_cast<GUILayoutStack*>(next) : nullptr;
         if (stack == nullptr)
             RaiseArgumentException("GUILayout: the layout stack does not match the layout pass when doing %s",
                                    EventTypeToString(type).c_str());
@@ -1174,7 +1358,7 @@ Rect GUILayoutUtility::RequestRect(GUIContent* content, GUIStyle* style, GUILayo
         else
         {
             const Vector2 size = style->CalcSize(content);
-            Current().topStack->Add(GUILayoutItem::Create(size.x, size.x, size.y, size.y, style, hints));
+            Current().topStack->Add(TakeItem(size.x, size.x, size.y, size.y, style, hints));
         }
         return get_placeholderRect();
     }
@@ -1194,12 +1378,18 @@ Rect GUILayoutUtility::RequestRectRange(float minWidth, float maxWidth, float mi
     const int32_t type = LayoutEventType();
     if (type == kLayoutPassEvent)
     {
-        Current().topStack->Add(GUILayoutItem::Create(minWidth, maxWidth, minHeight, maxHeight, style, hints));
+        Current().topStack->Add(TakeItem(minWidth, maxWidth, minHeight, maxHeight, style, hints));
         return get_placeholderRect();
     }
     if (type == kUsedEvent)
         return get_placeholderRect();
     return Current().topStack->NextItem()->rect;
+}
+
+size_t GUILayoutUtility::GetSpareCount()
+{
+    EnsureLayoutRoots();
+    return g_SpareItems->size() + g_SpareStacks->size();
 }
 
 GUIStyle* GUILayoutUtility::get_spacerStyle()

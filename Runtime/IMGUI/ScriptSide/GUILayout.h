@@ -17,6 +17,7 @@
 #include "Runtime/Core/Containers/CoreString.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -96,9 +97,15 @@ class GUILayoutItem : public scripthost::ManagedObject
 
     static void DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutItem>& c);
 
+    // Set for stacks (of any stack class): their margin is ownMargin, and a later pass may reopen them.
+    bool IsStack() const { return m_IsStack; }
+    // Set while the item waits to be handed out again (see GUILayoutUtility).
+    bool m_Spare = false; // not a script field
+
   protected:
     core::string DescribeItem();
     static int32_t s_DescribeIndent;
+    bool m_IsStack = false; // not a script field
 };
 
 class GUILayoutStack : public GUILayoutItem
@@ -122,6 +129,8 @@ class GUILayoutStack : public GUILayoutItem
     float contentMinHeight = 100.0f;
     float contentMaxHeight = 100.0f;
 
+    GUILayoutStack() { m_IsStack = true; }
+
     // A new stack: sizes 0, the empty style, the initial values above.
     static GUILayoutStack* Create();
     // Sets up a stack made by the host (of this class or a derived one).
@@ -135,6 +144,9 @@ class GUILayoutStack : public GUILayoutItem
     void MeasureHeight() override;
     void MeasureWidth() override;
     RectOffset* Margin() override;
+
+    // Back to the state of a new stack (above), keeping its margin wrapper and the room of its list.
+    void ResetToInitial();
 
     void Add(GUILayoutItem* item);
     void ResetCursor() { cursor = 0; }
@@ -212,6 +224,10 @@ class LayoutCache : public scripthost::ManagedObject
     void TraceExtraReferences(scripthost::Tracer& tracer) override;
 };
 
+// The plain items and stacks (of exactly those two classes) of a tree that a layout pass replaces are kept
+// and handed out again, in their initial state, as the items and stacks of the trees that follow: a layout
+// pass nearly always makes the requests of the one before it, so a GUI that does not change allocates
+// nothing. Items and stacks of derived classes, and what they hold, are left to the collector.
 class GUILayoutUtility
 {
   public:
@@ -224,6 +240,8 @@ class GUILayoutUtility
     static void LayoutSingleStack(GUILayoutStack* stack);
     // A stack of the class (GUILayoutStack or one derived from it; anything else raises the argument error).
     static GUILayoutStack* CreateStackOfType(const scripthost::HostClass* kind);
+    // What a replaced tree left to hand out again (tests).
+    static size_t GetSpareCount();
     static GUILayoutStack* BeginStack(GUIStyle* style, GUILayoutHints* hints, const scripthost::HostClass* kind);
     static void EndStack();
     static GUILayoutStack* BeginAreaStack(GUIStyle* style, const scripthost::HostClass* kind);

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/Serialization/ScriptFieldEngineValues.h"
 
+#include "Platform/ScriptHost/ManagedCast.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
-#include <typeinfo>
 
 using Kind = ScriptFieldValueKind;
 
@@ -32,20 +32,9 @@ template <> struct SerializeTraits<BitField> : SerializeTraitsValueBase<BitField
 
 void* GetScriptingNativeValue(ScriptingObjectPtr wrapper)
 {
-    if (wrapper == nullptr)
-        return nullptr;
-    // Whether a wrapper carries a native value depends only on its dynamic type; the answer for the last type
-    // seen on this thread is kept, so per-frame reads (a curve evaluated by every tween) skip the run-time
-    // type walk.
-    thread_local const std::type_info* lastType = nullptr;
-    thread_local bool lastCarriesValue = false;
-    const std::type_info& type = typeid(*wrapper);
-    if (&type != lastType)
-    {
-        lastCarriesValue = dynamic_cast<ScriptingNativeValueObject*>(wrapper) != nullptr;
-        lastType = &type;
-    }
-    return lastCarriesValue ? static_cast<ScriptingNativeValueObject*>(wrapper)->m_NativeValue : nullptr;
+    // Per-frame reads (a curve evaluated by every tween) skip the run-time type walk.
+    auto* carrier = scripthost::ManagedCast<ScriptingNativeValueObject>(wrapper);
+    return carrier != nullptr ? carrier->m_NativeValue : nullptr;
 }
 
 ScriptingObjectPtr ScriptingObjectFromInstanceID(int instanceID, bool threaded, ScriptingClassPtr declaredClass)

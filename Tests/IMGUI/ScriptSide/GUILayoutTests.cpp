@@ -1,6 +1,7 @@
 // Automatic layout: items, stacks and hints measured and placed, the layout passes with their per-owner and
 // per-window caches, and scroll stacks.
 
+#include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Runtime/IMGUI/ScriptSide/GUILayout.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Tests/IMGUI/ScriptSide/GUIScriptSideTest.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -241,6 +243,72 @@ TEST_F(GUILayoutTest, ClosingTheRootRaisesBeforePoppingAndTwoOwnersKeepSeparateT
     EXPECT_EQ(GUILayoutUtility::SelectCache(3, false)->topStack->items.size(), 3u);
     EXPECT_NE(GUILayoutUtility::SelectCache(2, true), GUILayoutUtility::SelectCache(2, false))
         << "windows have a map of their own";
+}
+
+TEST_F(GUILayoutTest, ALayoutPassHandsOutTheReplacedTreesItemsAndStacksAgainInTheirInitialState)
+{
+    const scripthost::HostClass* plain = &scripthost::ClassOf<GUILayoutStack>();
+    GUIStyle* padded = Style(4, 3);
+    GUILayoutScrollStack* view = nullptr;
+    Pass(8,
+         [&]
+         {
+             GUILayoutStack* row = GUILayoutUtility::BeginStack(
+                 padded,
+                 MakeLayoutHints({GUILayoutHint::CreateInteger(ZorvaEngine::kHintSpacing, 6),
+                                  GUILayoutHint::Create(ZorvaEngine::kHintMinWidth, 300.0f)}),
+                 plain);
+             row->vertical = false;
+             row->resetPosition = true;
+             for (int i = 0; i < 3; ++i)
+                 GUILayoutUtility::RequestRect(40.0f, 20.0f, padded, nullptr);
+             GUILayoutUtility::EndStack();
+             view = static_cast<GUILayoutScrollStack*>(
+                 GUILayoutUtility::BeginStack(nullptr, nullptr, &scripthost::ClassOf<GUILayoutScrollStack>()));
+             GUILayoutUtility::RequestRect(10.0f, 10.0f, nullptr, nullptr);
+             GUILayoutUtility::EndStack();
+         });
+    std::vector<GUILayoutItem*> replaced{GUILayoutUtility::get_current()->topStack,
+                                         GUILayoutUtility::get_current()->areaStacks};
+    for (GUILayoutItem* child : GUILayoutUtility::get_current()->topStack->items)
+        replaced.push_back(child);
+    for (GUILayoutItem* child : static_cast<GUILayoutStack*>(replaced[2])->items)
+        replaced.push_back(child);
+    scripthost::Heap::Collect(); // the kept objects stay alive while they wait
+
+    std::vector<Rect> seen;
+    RunEvent(7,
+             [&]
+             {
+                 GUILayoutUtility::BeginStack(nullptr, nullptr, plain);
+                 seen.push_back(GUILayoutUtility::RequestRect(30.0f, 10.0f, nullptr, nullptr));
+                 seen.push_back(GUILayoutUtility::RequestRect(20.0f, 10.0f, nullptr, nullptr));
+                 GUILayoutUtility::EndStack();
+             });
+    GUILayoutStack* root = GUILayoutUtility::get_current()->topStack;
+    ASSERT_EQ(root->items.size(), 1u);
+    auto* column = static_cast<GUILayoutStack*>(root->items[0]);
+    ASSERT_EQ(column->items.size(), 2u);
+    for (GUILayoutItem* made :
+         {static_cast<GUILayoutItem*>(root), static_cast<GUILayoutItem*>(column), column->items[0], column->items[1]})
+    {
+        EXPECT_NE(std::find(replaced.begin(), replaced.end(), made), replaced.end()) << "a kept object is reused";
+        EXPECT_NE(made, view) << "a scroll stack is not kept";
+    }
+    EXPECT_EQ(view->items.size(), 1u) << "what a derived stack holds is left alone";
+    EXPECT_TRUE(column->vertical);
+    EXPECT_FALSE(column->resetPosition);
+    EXPECT_FLOAT_EQ(column->spacing, 0.0f);
+    EXPECT_FALSE(column->keepHeightPadding);
+    EXPECT_EQ(column->style, GUIStyle::get_noStyle());
+    EXPECT_EQ(column->windowId, -1);
+    EXPECT_EQ(column->ownMargin->get_left(), 0);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_FLOAT_EQ(seen[2].get_x(), 0.0f);
+    EXPECT_FLOAT_EQ(seen[2].get_width(), 30.0f) << "the empty style stretches across the column";
+    EXPECT_FLOAT_EQ(seen[3].get_y(), 10.0f);
+    EXPECT_FLOAT_EQ(seen[3].get_height(), 10.0f);
+    EXPECT_GT(GUILayoutUtility::GetSpareCount(), 0u) << "the rest of the replaced tree waits";
 }
 
 TEST_F(GUILayoutTest, AnAreaKeepsItsOwnSize)
