@@ -80,6 +80,8 @@ class AnimatorOverrideController : public RuntimeAnimatorController
     void SetClips(const OverrideList& clips);
 
     bool IsLinkedToBase() const { return m_BaseReference.IsEntered(); }
+    // Whether bindings are cached (GetClipSet builds them when not).
+    bool HasAnimationSetBindings() const { return m_Bindings != nullptr; }
     // The base or a clip changed: the bindings go and the users hear "OnDidModifyAnimatorController".
     void OnBaseOrClipModified();
 
