@@ -666,7 +666,9 @@ AvatarTransformBindings* CreateAvatarTransformBindings(Transform& root, const Av
     GenerateTransformBindingMap(root, avatar, false, entries);
     for (const HierarchyTransformEntry& entry : entries)
     {
-        if (entry.nodeIndex < 0 || static_cast<uint32_t>(entry.nodeIndex) >= nodeCount || !needed[entry.nodeIndex])
+        // Two transforms of one path: the first in walk order stands for the node.
+        if (entry.nodeIndex < 0 || static_cast<uint32_t>(entry.nodeIndex) >= nodeCount || !needed[entry.nodeIndex] ||
+            bindings->nodeTransforms[entry.nodeIndex] != nullptr)
             continue;
         bindings->nodeTransforms[entry.nodeIndex] = entry.transform;
         bindings->changeMask = Transform::kPositionChanged | Transform::kRotationChanged;
