@@ -4,22 +4,71 @@
 // included: nothing may crash, loop or read outside the records.
 
 #include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/Velarin/BlendTree.h"
+#include "Runtime/Animation/Velarin/EvaluationRecords.h"
+#include "Runtime/Animation/Velarin/StateMachine.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Animation/AnimationClassesSupport.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+using namespace velarin;
+
+// A base with one layer over one state playing one clip, so the bindings are really built.
+AnimatorController* MakeBase(AnimationClip& clip)
+{
+    auto* base = ProduceAnimationObject<AnimatorController>();
+    memory::Allocator& a = base->GetAllocator();
+    ValueArrayConstant* parameters = MakeValueArrayConstant(1, kFloatType, a);
+    ValueArray* defaults = MakeValueArray(*parameters, a);
+    BlendTreeConstant* tree = CreateSingleClipBlendTree(0x5678, a);
+    StateConstant* state = CreateStateConstant(nullptr, 0, 1.0f, true, false, 0.0f, &tree, 1, 11, 12, 13, true, a);
+    StateMachineConstant* machine = CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, a);
+    LayerConstant* layer = CreateLayerConstant(0, 0, a);
+    base->SetControllerConstant(BuildControllerConstant(1, &layer, 1, &machine, parameters, defaults, a), 2048);
+    base->SetAnimationClips({PPtr<AnimationClip>(&clip)});
+    base->AwakeAfterLoad(0);
+    return base;
+}
+
+// With ZORVA_FUZZ_SEED=<file> the first run writes a seed there: an override controller of the base that
+// overrides the clip with itself and with a reference to itself, as our writer stores it.
+void WriteSeedIfAsked(AnimatorController& base, AnimationClip& clip)
+{
+    const char* path = std::getenv("ZORVA_FUZZ_SEED");
+    if (path == nullptr)
+        return;
+    auto* seed = ProduceAnimationObject<AnimatorOverrideController>();
+    seed->SetName("seed");
+    seed->SetController(PPtr<RuntimeAnimatorController>(&base));
+    seed->SetClips({{PPtr<AnimationClip>(&clip), PPtr<AnimationClip>(&clip)},
+                    {PPtr<AnimationClip>(&clip), PPtr<AnimationClip>(seed->GetInstanceID())}});
+    SerializationBuffer bytes;
+    WriteObjectToVector(*seed, bytes, 0);
+    if (FILE* file = std::fopen(path, "wb"))
+    {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    DestroyObjectImmediate(seed);
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SilenceConsole();
     RegisterAnimationClassesOnce();
     // A base controller and a clip for the bytes to refer to (their instance IDs are small and stable).
-    static AnimatorController* const base = ProduceAnimationObject<AnimatorController>();
     static AnimationClip* const clip = NewAnimationClip("clip");
-    (void)base;
-    (void)clip;
+    static AnimatorController* const base = MakeBase(*clip);
+    static const bool seeded = (WriteSeedIfAsked(*base, *clip), true);
+    (void)seeded;
     SerializationBuffer bytes(data, data + size);
     auto* controller = ProduceAnimationObject<AnimatorOverrideController>();
     ReadObjectFromVector(*controller, bytes, 0);
