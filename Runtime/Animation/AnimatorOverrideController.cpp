@@ -71,7 +71,8 @@ RuntimeAnimatorController* AnimatorOverrideController::GetController() const
             return nullptr;
         if (step->GetClassID() != kClassID)
             break;
-        step = ResolveRuntimeController(static_cast<const AnimatorOverrideController*>(step)->m_Controller.GetInstanceID());
+        step = ResolveRuntimeController(
+            static_cast<const AnimatorOverrideController*>(step)->m_Controller.GetInstanceID());
     }
     return base;
 }

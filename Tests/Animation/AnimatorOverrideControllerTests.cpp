@@ -117,7 +117,10 @@ class AnimatorOverrideControllerTest : public ::testing::Test
         ControllerMessageReceivers().clear();
         return controller;
     }
-    void Forget(Object* object) { std::replace(m_Objects.begin(), m_Objects.end(), object, static_cast<Object*>(nullptr)); }
+    void Forget(Object* object)
+    {
+        std::replace(m_Objects.begin(), m_Objects.end(), object, static_cast<Object*>(nullptr));
+    }
     // Whether the list holds an entry for the object's list or node.
     static bool Lists(const ObjectReferenceList& list, const Object* object)
     {
@@ -128,8 +131,8 @@ class AnimatorOverrideControllerTest : public ::testing::Test
     }
     int UserMessages() const
     {
-        return static_cast<int>(
-            std::count(ControllerMessageReceivers().begin(), ControllerMessageReceivers().end(), user->GetInstanceID()));
+        return static_cast<int>(std::count(ControllerMessageReceivers().begin(), ControllerMessageReceivers().end(),
+                                           user->GetInstanceID()));
     }
 
     AnimationClip* walk = nullptr;
@@ -165,9 +168,13 @@ TEST_F(AnimatorOverrideControllerTest, PlaybackAndDependencyClipListsFollowTheOv
         std::vector<int> playback;
         std::vector<int> dependencies;
     } cases[] = {
-        {"no overrides", {}, {walk->GetInstanceID(), run->GetInstanceID(), jump->GetInstanceID()},
+        {"no overrides",
+         {},
+         {walk->GetInstanceID(), run->GetInstanceID(), jump->GetInstanceID()},
          {walk->GetInstanceID(), run->GetInstanceID(), jump->GetInstanceID()}},
-        {"one replaced", {{Ref(run), Ref(sneak)}}, {walk->GetInstanceID(), sneak->GetInstanceID(), jump->GetInstanceID()},
+        {"one replaced",
+         {{Ref(run), Ref(sneak)}},
+         {walk->GetInstanceID(), sneak->GetInstanceID(), jump->GetInstanceID()},
          {walk->GetInstanceID(), sneak->GetInstanceID(), jump->GetInstanceID()}},
         {"the first of two entries wins",
          {{Ref(walk), Ref(sneak)}, {Ref(walk), Ref(jump)}},

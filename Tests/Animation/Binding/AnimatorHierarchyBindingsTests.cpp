@@ -111,12 +111,13 @@ class HierarchyBindingsTest : public BindingTest
     {
         GenericBinding gliderSpeed = Curve(114, Crc("speed"));
         gliderSpeed.script = PPtr<Object>(glider->GetScriptInstanceID());
-        AnimationClip* clip = MakeCompiledClip(
-            {TransformCurve("Arm", 1), TransformCurve("Arm", 2), TransformCurve("Tail", 1), TransformCurve("Arm/Hand", 3),
-             TransformCurve("", 1), Curve(230, Crc("m_Speed")), Curve(230, Crc("m_Color.r")), gliderSpeed,
-             Curve(95, Crc("Speed"), 0, 0, ""), Curve(230, 5, kReferenceKind, 1), TransformCurve("Leg", 1),
-             TransformCurve("Arm/Hand", 1), TransformCurve("Missing", 1)},
-            0, 21, {4, 5, 6, 7, 8, 9, 1, 1, 1});
+        AnimationClip* clip =
+            MakeCompiledClip({TransformCurve("Arm", 1), TransformCurve("Arm", 2), TransformCurve("Tail", 1),
+                              TransformCurve("Arm/Hand", 3), TransformCurve("", 1), Curve(230, Crc("m_Speed")),
+                              Curve(230, Crc("m_Color.r")), gliderSpeed, Curve(95, Crc("Speed"), 0, 0, ""),
+                              Curve(230, 5, kReferenceKind, 1), TransformCurve("Leg", 1), TransformCurve("Arm/Hand", 1),
+                              TransformCurve("Missing", 1)},
+                             0, 21, {4, 5, 6, 7, 8, 9, 1, 1, 1});
         m_Clip = PPtr<AnimationClip>(clip);
         set = CreateAnimationSetBindings(controller, &m_Clip, 1, m_Heap);
         ASSERT_NE(set, nullptr);
@@ -124,7 +125,8 @@ class HierarchyBindingsTest : public BindingTest
         ASSERT_EQ(set->transformBindingCount, 8u);
     }
 
-    void Bind(bool allowOptimization, const AvatarConstant* avatar = nullptr, const ControllerConstant* controller = nullptr)
+    void Bind(bool allowOptimization, const AvatarConstant* avatar = nullptr,
+              const ControllerConstant* controller = nullptr)
     {
         DestroyAnimatorGenericBindings(generic, m_Heap);
         generic = CreateAnimatorGenericBindings(*set, TransformOf(root), avatar, controller, allowOptimization, m_Heap);
@@ -166,7 +168,8 @@ class HierarchyBindingsTest : public BindingTest
         AvatarConstant* avatar = memory::New<AvatarConstant>(m_Block);
         Skeleton* skeleton = memory::New<Skeleton>(m_Block);
         velarin_test::Fill(m_Block, skeleton->m_Count, skeleton->m_ID, {0u, Crc("Arm"), Crc("Arm/Hand"), Crc("Leg")});
-        velarin_test::Fill(m_Block, skeleton->m_Count, skeleton->m_Node, {Node{-1, -1}, Node{0, -1}, Node{1, -1}, Node{0, -1}});
+        velarin_test::Fill(m_Block, skeleton->m_Count, skeleton->m_Node,
+                           {Node{-1, -1}, Node{0, -1}, Node{1, -1}, Node{0, -1}});
         avatar->m_AvatarSkeleton = skeleton;
         if (human.size() != 0)
             velarin_test::Fill(m_Block, avatar->m_HumanSkeletonIndexCount, avatar->m_HumanSkeletonIndexArray, human);
@@ -297,7 +300,7 @@ TEST_F(HierarchyBindingsTest, TransformValuesAreWrittenAndTheRootSeparately)
     EXPECT_FLOAT_EQ(rotation.w, 0.0f);
     EXPECT_EQ(TransformOf(hand).GetLocalScale(), Vector3f(2, 3, 4));
     EXPECT_EQ(TransformOf(hand).GetScaleKind(), Transform::ComputeScaleKind(Vector3f(2, 3, 4)));
-    EXPECT_EQ(Local(root), Vector3f(0.5f, 0, 0)); // skipped
+    EXPECT_EQ(Local(root), Vector3f(0.5f, 0, 0));   // skipped
     EXPECT_FALSE(TransformOf(arm).GetHasChanged()); // no message yet
 
     WriteRootTransformValues(*generic, *values, TransformOf(root));
@@ -442,8 +445,7 @@ TEST_F(HierarchyBindingsTest, AvatarNodesBindTheHumanAndItsAncestorsAndThePoseSk
               (std::vector<Transform*>{&TransformOf(root), &TransformOf(arm), &TransformOf(hand), nullptr}));
     EXPECT_EQ(avatarBindings->changeMask, 3);
 
-    const SkeletonPose* pose =
-        MakePose({At(9, 9, 9), At(1, 1, 1, math::Float4(0, 2, 0, 0)), At(2, 2, 2), At(3, 3, 3)});
+    const SkeletonPose* pose = MakePose({At(9, 9, 9), At(1, 1, 1, math::Float4(0, 2, 0, 0)), At(2, 2, 2), At(3, 3, 3)});
     WriteSkeletonPoseToTransforms(*avatarBindings, *pose);
     EXPECT_EQ(Local(root), Vector3f(0, 0, 0));
     EXPECT_EQ(Local(arm), Vector3f(1, 1, 1));
@@ -498,6 +500,64 @@ TEST_F(HierarchyBindingsTest, NodeValueIndexesRootMotionLayersAndTheEvaluationCo
     EXPECT_EQ(context.m_AnimationSet, set->animationSet);
 }
 
+// What the Animator component does with the bindings each frame, until it exists: bind once, then per frame
+// write the evaluated values back and send the change messages.
+struct TestAnimator
+{
+    TestAnimator(const AnimationSetBindings& set, Transform& transform, memory::Allocator& heap)
+        : root(transform), allocator(heap)
+    {
+        generic = CreateAnimatorGenericBindings(set, root, nullptr, nullptr, true, allocator);
+        values = generic != nullptr ? MakeValueArray(*generic->memory->activeValues, allocator) : nullptr;
+    }
+    ~TestAnimator()
+    {
+        FreeValueArray(values, allocator);
+        DestroyAnimatorGenericBindings(generic, allocator);
+    }
+    void WriteFrame()
+    {
+        ApplyFloatValues(*generic, *values);
+        ApplyPPtrValues(*generic, *values);
+        WriteTransformValues(*generic, *values, &root);
+        WriteRootTransformValues(*generic, *values, root);
+        SendTransformChangedForBindings(root, generic, nullptr, 0);
+    }
+
+    Transform& root;
+    memory::Allocator& allocator;
+    AnimatorGenericBindings* generic = nullptr;
+    ValueArray* values = nullptr;
+};
+
+TEST_F(HierarchyBindingsTest, ATestAnimatorWritesTheSceneEveryFrame)
+{
+    BindMainClip(MakeController());
+    TestAnimator animator(*set, TransformOf(root), m_Heap);
+    ASSERT_NE(animator.values, nullptr);
+    const int speed = FloatSlot(230, Crc("m_Speed"));
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        const float f = static_cast<float>(frame);
+        animator.values->m_PositionValues[TransformSlot("Tail", 1)] = math::Float4(f, 0, 0, 0);
+        animator.values->m_PositionValues[TransformSlot("", 1)] = math::Float4(0, f, 0, 0);
+        animator.values->m_FloatValues[speed] = 10.0f * f;
+        animator.values->m_IntValues[0] = 100 + frame;
+        TransformOf(tail).SetHasChanged(false);
+        animator.WriteFrame();
+        EXPECT_EQ(Local(tail), Vector3f(f, 0, 0));
+        EXPECT_EQ(Local(root), Vector3f(0, f, 0));
+        EXPECT_EQ(fields->m_Speed, 10.0f * f);
+        EXPECT_EQ(references.reference, 100 + frame);
+        EXPECT_EQ(fields->animationAwakes, frame);
+        EXPECT_TRUE(TransformOf(tail).GetHasChanged());
+        // The trimmed constants (the leg, the hand's position) are left to the scene.
+        EXPECT_EQ(Local(leg), Vector3f(4, 5, 6));
+        EXPECT_EQ(Local(hand), Vector3f(7, 8, 9));
+    }
+}
+
 // A flattened character: the exposed transforms "Spine", "Decor" and "Extra" directly under the root.
 // Skeleton ids are paths ("Hips", "Hips/Spine"); name ids are the transforms' own names, and one name id
 // lies past the skeleton's nodes.
@@ -534,10 +594,10 @@ class FlattenedBindingsTest : public HierarchyBindingsTest
 
 TEST_F(FlattenedBindingsTest, FloatsBindThroughSkeletonNodesOnlyAndTransformsTakeTheAvatarPose)
 {
-    m_Clip = PPtr<AnimationClip>(MakeCompiledClip(
-        {Curve(230, Crc("m_Speed"), 0, 0, "Hips/Spine"), Curve(230, Crc("m_Speed"), 0, 0, "Ghost"),
-         TransformCurve("Hips/Spine", 1), TransformCurve("Hips", 1)},
-        0, 2, {0, 2, 0, 0, 1.5f, 0}));
+    m_Clip = PPtr<AnimationClip>(
+        MakeCompiledClip({Curve(230, Crc("m_Speed"), 0, 0, "Hips/Spine"), Curve(230, Crc("m_Speed"), 0, 0, "Ghost"),
+                          TransformCurve("Hips/Spine", 1), TransformCurve("Hips", 1)},
+                         0, 2, {0, 2, 0, 0, 1.5f, 0}));
     set = CreateAnimationSetBindings(MakeController(), &m_Clip, 1, m_Heap);
     ASSERT_NE(set, nullptr);
     generic = CreateAnimatorGenericBindingsFlattened(*set, TransformOf(flat), avatar, nullptr, true, m_Heap);

@@ -8,10 +8,10 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Runtime/Serialize/Transfer/TransferFlags.h"
+#include "Tests/Animation/Velarin/ClipFixture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptComponentTestSupport.h"
 #include "Tests/Support/ScriptModuleFolder.h"
-#include "Tests/Animation/Velarin/ClipFixture.h"
 
 namespace bindingtest
 {

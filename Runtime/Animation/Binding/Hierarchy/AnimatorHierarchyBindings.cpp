@@ -401,7 +401,8 @@ AnimatorBindingMemory* CreateBindingMemory(const AnimationSetBindings& set, uint
                                       : 0;
     for (uint32_t l = 0; l < memory->layerCount; ++l)
     {
-        const velarin::LayerConstant* layer = controller->m_LayerArray.IsNull() ? nullptr : controller->m_LayerArray[l].Get();
+        const velarin::LayerConstant* layer =
+            controller->m_LayerArray.IsNull() ? nullptr : controller->m_LayerArray[l].Get();
         const velarin::SkeletonMask* mask = layer != nullptr ? layer->m_SkeletonMask.Get() : nullptr;
         const uint32_t elementCount = mask != nullptr && !mask->m_Data.IsNull() ? mask->m_Count : 0;
         for (uint32_t e = 0; e < elementCount; ++e)
@@ -493,8 +494,9 @@ void FillDefaultValues(AnimatorGenericBindings& bindings, const AnimationSetBind
     {
         const int32_t value = animationSet->m_ParameterMap[p];
         const velarin::ValueConstant& parameter = parameters->m_ValueArray[p];
-        if (value < 0 || static_cast<uint32_t>(value) >= bindings.floatCount || parameter.m_Type != velarin::kFloatType ||
-            parameter.m_Index >= parameterDefaults->m_FloatCount || parameterDefaults->m_FloatValues.IsNull())
+        if (value < 0 || static_cast<uint32_t>(value) >= bindings.floatCount ||
+            parameter.m_Type != velarin::kFloatType || parameter.m_Index >= parameterDefaults->m_FloatCount ||
+            parameterDefaults->m_FloatValues.IsNull())
             continue;
         StoreSlot(defaults->m_FloatValues.Get(), defaults->m_FloatCount, value,
                   parameterDefaults->m_FloatValues[parameter.m_Index]);
@@ -611,12 +613,12 @@ AnimatorGenericBindings* CreateGenericBindings(const AnimationSetBindings& set, 
     return bindings;
 }
 
-template <class Write> void ForEachRootValue(const AnimatorGenericBindings& bindings, const ValueArray& values, Write write)
+template <class Write>
+void ForEachRootValue(const AnimatorGenericBindings& bindings, const ValueArray& values, Write write)
 {
     if (bindings.rootPositionIndex >= 0 && static_cast<uint32_t>(bindings.rootPositionIndex) < values.m_PositionCount)
         write(kBindTransformPosition, values.m_PositionValues[bindings.rootPositionIndex]);
-    if (bindings.rootRotationIndex >= 0 &&
-        static_cast<uint32_t>(bindings.rootRotationIndex) < values.m_QuaternionCount)
+    if (bindings.rootRotationIndex >= 0 && static_cast<uint32_t>(bindings.rootRotationIndex) < values.m_QuaternionCount)
         write(kBindTransformRotation, values.m_QuaternionValues[bindings.rootRotationIndex]);
     if (bindings.rootScaleIndex >= 0 && static_cast<uint32_t>(bindings.rootScaleIndex) < values.m_ScaleCount)
         write(kBindTransformScale, values.m_ScaleValues[bindings.rootScaleIndex]);
@@ -695,7 +697,8 @@ AvatarTransformBindings* CreateAvatarTransformBindingsFlattened(Transform& root,
         ExposedTransform record{entry.transform, entry.nodeIndex, entry.nodeIndex};
         // A skinned renderer follows its mesh's root bone.
         GameObject* owner = entry.transform->GetGameObjectPtr();
-        Component* renderer = owner != nullptr ? owner->FindComponentOfExactClass(kSkinnedMeshRendererClassID) : nullptr;
+        Component* renderer =
+            owner != nullptr ? owner->FindComponentOfExactClass(kSkinnedMeshRendererClassID) : nullptr;
         if (Mesh* mesh = renderer != nullptr ? static_cast<SkinnedMeshRenderer*>(renderer)->GetMesh() : nullptr)
         {
             const int32_t node = FindSkeletonNode(avatar, mesh->GetRootBoneNameHash());

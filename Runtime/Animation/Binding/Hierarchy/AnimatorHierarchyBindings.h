@@ -97,8 +97,7 @@ constexpr int kSendTransformChangedToChildren = 1;
 // Avatar transform bindings; null when the allocator runs out. A null avatar binds nothing.
 AvatarTransformBindings* CreateAvatarTransformBindings(Transform& root, const velarin::AvatarConstant* avatar,
                                                        velarin::memory::Allocator& allocator);
-AvatarTransformBindings* CreateAvatarTransformBindingsFlattened(Transform& root,
-                                                                const velarin::AvatarConstant* avatar,
+AvatarTransformBindings* CreateAvatarTransformBindingsFlattened(Transform& root, const velarin::AvatarConstant* avatar,
                                                                 velarin::memory::Allocator& allocator);
 // Removes the listeners, frees the records; null is allowed.
 void DestroyAvatarTransformBindings(AvatarTransformBindings* bindings, velarin::memory::Allocator& allocator);
