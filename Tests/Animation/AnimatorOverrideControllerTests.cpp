@@ -7,14 +7,12 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/Binding/AnimationSetBindings.h"
-#include "Runtime/Animation/Velarin/BlendTree.h"
-#include "Runtime/Animation/Velarin/EvaluationRecords.h"
-#include "Runtime/Animation/Velarin/StateMachine.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Animation/AnimationClassesSupport.h"
+#include "Tests/Animation/OneStateControllerConstant.h"
 #include "Tests/Support/SerializedFileRoundTrip.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +27,6 @@ namespace
 using namespace velarin;
 using ClipList = RuntimeAnimatorController::ClipList;
 using OverrideList = AnimatorOverrideController::OverrideList;
-
-ControllerConstant* BuildBaseConstant(memory::Allocator& a)
-{
-    ValueArrayConstant* parameters = MakeValueArrayConstant(1, kFloatType, a);
-    parameters->m_ValueArray[0].m_ID = 0x1234;
-    ValueArray* defaults = MakeValueArray(*parameters, a);
-    BlendTreeConstant* tree = CreateSingleClipBlendTree(0x5678, a);
-    StateConstant* state = CreateStateConstant(nullptr, 0, 1.0f, true, false, 0.0f, &tree, 1, 11, 12, 13, true, a);
-    StateMachineConstant* machine = CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, a);
-    LayerConstant* layer = CreateLayerConstant(0, 0, a);
-    return BuildControllerConstant(1, &layer, 1, &machine, parameters, defaults, a);
-}
 
 class IdRemapper : public GenerateIDFunctor
 {
@@ -81,7 +67,7 @@ class AnimatorOverrideControllerTest : public ::testing::Test
         user = NewClip("user");
         base = ProduceAnimationObject<AnimatorController>();
         m_Objects.push_back(base);
-        base->SetControllerConstant(BuildBaseConstant(base->GetAllocator()), 2048);
+        base->SetControllerConstant(BuildOneStateConstant(base->GetAllocator()), 2048);
         base->SetTOS({{11u, "Idle"}});
         base->SetAnimationClips({Ref(walk), Ref(run), Ref(jump)});
         base->AwakeAfterLoad(0);
@@ -291,7 +277,7 @@ TEST_F(AnimatorOverrideControllerTest, AChangedClipOrBaseDropsTheBindingsAndReac
     // carry the clips' messages here.
     auto* quiet = ProduceAnimationObject<AnimatorController>();
     m_Objects.push_back(quiet);
-    quiet->SetControllerConstant(BuildBaseConstant(quiet->GetAllocator()), 2048);
+    quiet->SetControllerConstant(BuildOneStateConstant(quiet->GetAllocator()), 2048);
     quiet->SetAnimationClips({Ref(walk), Ref(run), Ref(jump)});
     AnimatorOverrideController* controller = NewOverride({{Ref(run), Ref(sneak)}}, true, quiet);
     ASSERT_NE(controller->GetClipSet(), nullptr);

@@ -4,11 +4,9 @@
 // included: nothing may crash, loop or read outside the records.
 
 #include "Runtime/Animation/AnimatorOverrideController.h"
-#include "Runtime/Animation/Velarin/BlendTree.h"
-#include "Runtime/Animation/Velarin/EvaluationRecords.h"
-#include "Runtime/Animation/Velarin/StateMachine.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Tests/Animation/AnimationClassesSupport.h"
+#include "Tests/Animation/OneStateControllerConstant.h"
 #include "Tests/Support/FuzzConsole.h"
 
 #include <cstddef>
@@ -18,20 +16,11 @@
 
 namespace
 {
-using namespace velarin;
-
 // A base with one layer over one state playing one clip, so the bindings are really built.
 AnimatorController* MakeBase(AnimationClip& clip)
 {
     auto* base = ProduceAnimationObject<AnimatorController>();
-    memory::Allocator& a = base->GetAllocator();
-    ValueArrayConstant* parameters = MakeValueArrayConstant(1, kFloatType, a);
-    ValueArray* defaults = MakeValueArray(*parameters, a);
-    BlendTreeConstant* tree = CreateSingleClipBlendTree(0x5678, a);
-    StateConstant* state = CreateStateConstant(nullptr, 0, 1.0f, true, false, 0.0f, &tree, 1, 11, 12, 13, true, a);
-    StateMachineConstant* machine = CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, a);
-    LayerConstant* layer = CreateLayerConstant(0, 0, a);
-    base->SetControllerConstant(BuildControllerConstant(1, &layer, 1, &machine, parameters, defaults, a), 2048);
+    base->SetControllerConstant(BuildOneStateConstant(base->GetAllocator()), 2048);
     base->SetAnimationClips({PPtr<AnimationClip>(&clip)});
     base->AwakeAfterLoad(0);
     return base;
