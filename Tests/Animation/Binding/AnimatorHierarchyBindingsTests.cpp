@@ -10,6 +10,7 @@
 #include "Runtime/Animation/Velarin/ValueArray.h"
 #include "Tests/Animation/Binding/BindingTestSupport.h"
 #include "Tests/Animation/Velarin/ControllerConstantFixture.h"
+#include "Tests/Animation/Velarin/CountingAllocator.h"
 
 #include <gmock/gmock.h>
 
@@ -498,6 +499,32 @@ TEST_F(HierarchyBindingsTest, NodeValueIndexesRootMotionLayersAndTheEvaluationCo
     EXPECT_EQ(context.m_Avatar, avatar);
     EXPECT_EQ(context.m_Controller, controller);
     EXPECT_EQ(context.m_AnimationSet, set->animationSet);
+}
+
+TEST_F(HierarchyBindingsTest, ACreateThatRunsOutOfMemoryAnywhereLeavesNothingBehind)
+{
+    ControllerConstant* controller = MakeController(true);
+    BindMainClip(controller);
+    AvatarConstant* avatar = MakeAvatar({2}, 1);
+    for (int failAt = 0;; ++failAt)
+    {
+        SCOPED_TRACE(failAt);
+        velarin_test::CountingAllocator heap;
+        heap.FailAt(failAt);
+        AnimatorGenericBindings* bindings =
+            CreateAnimatorGenericBindings(*set, TransformOf(root), avatar, controller, true, heap);
+        AvatarTransformBindings* nodes = CreateAvatarTransformBindings(TransformOf(root), avatar, heap);
+        const bool done = heap.Calls() <= failAt;
+        EXPECT_EQ(bindings != nullptr && nodes != nullptr, done);
+        if (bindings == nullptr)
+            EXPECT_FALSE(fields->HasEventListeners());
+        DestroyAnimatorGenericBindings(bindings, heap);
+        DestroyAvatarTransformBindings(nodes, heap);
+        EXPECT_EQ(heap.Live(), 0);
+        EXPECT_FALSE(TransformOf(arm).HasEventListeners());
+        if (done)
+            break;
+    }
 }
 
 // What the Animator component does with the bindings each frame, until it exists: bind once, then per frame
