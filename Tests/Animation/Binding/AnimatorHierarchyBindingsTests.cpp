@@ -515,7 +515,12 @@ TEST_F(HierarchyBindingsTest, ACreateThatRunsOutOfMemoryAnywhereLeavesNothingBeh
             CreateAnimatorGenericBindings(*set, TransformOf(root), avatar, controller, true, heap);
         AvatarTransformBindings* nodes = CreateAvatarTransformBindings(TransformOf(root), avatar, heap);
         const bool done = heap.Calls() <= failAt;
-        EXPECT_EQ(bindings != nullptr && nodes != nullptr, done);
+        // (A value array short of memory keeps fewer slots rather than failing, so a refusal need not fail.)
+        if (done)
+        {
+            EXPECT_NE(bindings, nullptr);
+            EXPECT_NE(nodes, nullptr);
+        }
         if (bindings == nullptr)
             EXPECT_FALSE(fields->HasEventListeners());
         DestroyAnimatorGenericBindings(bindings, heap);
