@@ -522,7 +522,9 @@ TEST_F(HierarchyBindingsTest, ACreateThatRunsOutOfMemoryAnywhereLeavesNothingBeh
             EXPECT_NE(nodes, nullptr);
         }
         if (bindings == nullptr)
+        {
             EXPECT_FALSE(fields->HasEventListeners());
+        }
         DestroyAnimatorGenericBindings(bindings, heap);
         DestroyAvatarTransformBindings(nodes, heap);
         EXPECT_EQ(heap.Live(), 0);
