@@ -521,25 +521,19 @@ AnimatorGenericBindings* CreateGenericBindings(const AnimationSetBindings& set, 
     const uint32_t kept = KeptTransformCount(set, mode, allowOptimization);
     bindings->constantsAtDefault = allowOptimization && kept <= set.animatedTransformCount;
 
+    // Counts are set only with their arrays, so a set left half made is destroyed like any other.
     bool failed = false;
-    bindings->transformCount = flattened ? 0 : kept;
-    if (bindings->transformCount != 0)
+    const auto allocate = [&](uint32_t count, uint32_t& storedCount, BoundCurve*& records)
     {
-        bindings->transformCurves = velarin::memory::NewArray<BoundCurve>(allocator, bindings->transformCount);
-        failed = bindings->transformCurves == nullptr;
-    }
-    bindings->floatCount = set.floatBindingCount;
-    if (bindings->floatCount != 0 && !failed)
-    {
-        bindings->floatCurves = velarin::memory::NewArray<BoundCurve>(allocator, bindings->floatCount);
-        failed = bindings->floatCurves == nullptr;
-    }
-    bindings->pptrCount = set.pptrBindingCount;
-    if (bindings->pptrCount != 0 && !failed)
-    {
-        bindings->pptrCurves = velarin::memory::NewArray<BoundCurve>(allocator, bindings->pptrCount);
-        failed = bindings->pptrCurves == nullptr;
-    }
+        if (count == 0 || failed)
+            return;
+        records = velarin::memory::NewArray<BoundCurve>(allocator, count);
+        failed = records == nullptr;
+        storedCount = failed ? 0 : count;
+    };
+    allocate(flattened ? 0 : kept, bindings->transformCount, bindings->transformCurves);
+    allocate(set.floatBindingCount, bindings->floatCount, bindings->floatCurves);
+    allocate(set.pptrBindingCount, bindings->pptrCount, bindings->pptrCurves);
     // Step 6.
     const uint32_t valueCount = set.animationSet->m_AnimatedValueConstant->m_Count;
     const uint32_t activeCount = valueCount - std::min(valueCount, set.transformBindingCount) + kept;
