@@ -3,6 +3,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationRenamedFields.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Binding/MonoBehaviourAnimationBinding.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
@@ -36,4 +37,6 @@ void ProvideAnimationClassRegistrations()
                              nullptr, nullptr);
     ProvideClassRegistration(AnimatorController::kClassID, &AnimatorController::RegisterClass,
                              &AnimatorController::InitializeClass, nullptr, nullptr);
+    ProvideClassRegistration(AnimatorOverrideController::kClassID, &AnimatorOverrideController::RegisterClass,
+                             &AnimatorOverrideController::InitializeClass, nullptr, nullptr);
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/Transfer/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Tests/Animation/AnimationClassesSupport.h"
+#include "Tests/Animation/OneStateControllerConstant.h"
 #include "Tests/Animation/StoredBytes.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/SerializedFileRoundTrip.h"
@@ -27,20 +28,6 @@ namespace
 using namespace velarin;
 using stored_bytes::AppendString;
 using stored_bytes::AppendWord;
-
-// One layer over one state machine of one state playing clip "Clip", with a float parameter.
-ControllerConstant* BuildOneStateConstant(memory::Allocator& a)
-{
-    ValueArrayConstant* parameters = MakeValueArrayConstant(1, kFloatType, a);
-    parameters->m_ValueArray[0].m_ID = 0x1234;
-    ValueArray* defaults = MakeValueArray(*parameters, a);
-    defaults->m_FloatValues[0] = 0.75f;
-    BlendTreeConstant* tree = CreateSingleClipBlendTree(0x5678, a);
-    StateConstant* state = CreateStateConstant(nullptr, 0, 1.0f, true, false, 0.0f, &tree, 1, 11, 12, 13, true, a);
-    StateMachineConstant* machine = CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, a);
-    LayerConstant* layer = CreateLayerConstant(0, 0, a);
-    return BuildControllerConstant(1, &layer, 1, &machine, parameters, defaults, a);
-}
 
 class ClipReferenceRemapper : public GenerateIDFunctor
 {

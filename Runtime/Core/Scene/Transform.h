@@ -72,6 +72,15 @@ class Transform : public Component
     static int ComputeScaleKind(const Vector3f& scale);
     // After the local scale was written in place (by animation): its scale kind again.
     void RecomputeScaleKind() { m_ScaleKind = static_cast<uint8_t>(ComputeScaleKind(m_LocalScale)); }
+    // Animation write-back: local values stored without a change message (the writer sends one for all of
+    // them afterwards); the rotation is stored as given, the scale updates the scale kind.
+    void SetLocalPositionWithoutNotification(const Vector3f& position) { m_LocalPosition = position; }
+    void SetLocalRotationWithoutNotification(const Quaternionf& rotation) { m_LocalRotation = rotation; }
+    void SetLocalScaleWithoutNotification(const Vector3f& scale)
+    {
+        m_LocalScale = scale;
+        RecomputeScaleKind();
+    }
 
     // --- World values ----------------------------------------------------------------------------------------
     Vector3f GetPosition() const;

@@ -20,26 +20,6 @@ namespace
 {
 using namespace velarin;
 
-GenericBinding TransformCurve(const char* path, uint32_t attribute)
-{
-    GenericBinding binding;
-    binding.path = path[0] == '\0' ? 0 : Crc(path);
-    binding.attribute = attribute;
-    binding.classID = 4;
-    return binding;
-}
-
-GenericBinding Curve(int classID, uint32_t attribute, uint8_t customType = 0, uint8_t isPPtr = 0)
-{
-    GenericBinding binding;
-    binding.path = Crc("Panel");
-    binding.attribute = attribute;
-    binding.classID = static_cast<uint16_t>(classID);
-    binding.customType = customType;
-    binding.isPPtrCurve = isPPtr;
-    return binding;
-}
-
 bool Same(const GenericBinding& a, const GenericBinding& b)
 {
     return a.path == b.path && a.attribute == b.attribute && a.classID == b.classID && a.customType == b.customType &&
@@ -77,26 +57,6 @@ std::vector<int> Mask(const uint8_t* bytes, uint32_t count)
 class AnimationSetBindingsTest : public BindingTest
 {
   protected:
-    // A clip compiled by hand: its bindings in curve order over streamed, dense and constant curves.
-    AnimationClip* MakeCompiledClip(const std::vector<GenericBinding>& bindings, uint32_t streamed, uint32_t dense,
-                                    const std::vector<float>& constants)
-    {
-        auto* clip = static_cast<AnimationClip*>(
-            Object::Produce(AnimationClip::kClassID, 0, kMemAnimation, kCreateObjectDefault));
-        clip->Reset();
-        ClipMuscleConstant* constant = clip->CreateCompiledClip(1024);
-        velarin_test::ClipParts parts;
-        parts.streamedCurves = streamed;
-        parts.denseCurves = dense;
-        parts.denseFrames = 1;
-        parts.samples.assign(dense, 0.5f);
-        parts.constants = constants;
-        constant->m_Clip = velarin_test::MakeClip(clip->GetClipAllocator(), parts);
-        for (const GenericBinding& binding : bindings)
-            clip->GetBindingConstant().genericBindings.push_back(binding);
-        return clip;
-    }
-
     // Two layers (the second masked to "Arm" with weight 1 and "Leg" with weight 0), parameters "Jump" and
     // "Speed".
     ControllerConstant* MakeController()

@@ -8,12 +8,52 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/ScriptInterface/SmallScriptTypes.h"
 #include "Runtime/Serialize/Transfer/TransferFlags.h"
+#include "Tests/Animation/Velarin/ClipFixture.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptComponentTestSupport.h"
 #include "Tests/Support/ScriptModuleFolder.h"
 
 namespace bindingtest
 {
+GenericBinding TransformCurve(const char* path, uint32_t attribute)
+{
+    GenericBinding binding;
+    binding.path = path[0] == '\0' ? 0 : Crc(path);
+    binding.attribute = attribute;
+    binding.classID = 4;
+    return binding;
+}
+
+GenericBinding Curve(int classID, uint32_t attribute, uint8_t customType, uint8_t isPPtr, const char* path)
+{
+    GenericBinding binding;
+    binding.path = path[0] == '\0' ? 0 : Crc(path);
+    binding.attribute = attribute;
+    binding.classID = static_cast<uint16_t>(classID);
+    binding.customType = customType;
+    binding.isPPtrCurve = isPPtr;
+    return binding;
+}
+
+AnimationClip* MakeCompiledClip(const std::vector<GenericBinding>& bindings, uint32_t streamed, uint32_t dense,
+                                const std::vector<float>& constants)
+{
+    auto* clip =
+        static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID, 0, kMemAnimation, kCreateObjectDefault));
+    clip->Reset();
+    velarin::ClipMuscleConstant* constant = clip->CreateCompiledClip(1024);
+    velarin_test::ClipParts parts;
+    parts.streamedCurves = streamed;
+    parts.denseCurves = dense;
+    parts.denseFrames = 1;
+    parts.samples.assign(dense, 0.5f);
+    parts.constants = constants;
+    constant->m_Clip = velarin_test::MakeClip(clip->GetClipAllocator(), parts);
+    for (const GenericBinding& binding : bindings)
+        clip->GetBindingConstant().genericBindings.push_back(binding);
+    return clip;
+}
+
 template <class TransferFunction> void AnimatedFields::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);

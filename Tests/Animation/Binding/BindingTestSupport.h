@@ -5,7 +5,9 @@
 // (the runtime's own is replaced per test) with the behaviour binding of kind 24 registered.
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Binding/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/GenericBinding.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Scene/Component.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -21,6 +23,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace bindingtest
 {
@@ -28,6 +31,16 @@ inline uint32_t Crc(const char* text)
 {
     return ComputeCRC32(text, std::strlen(text));
 }
+
+// A transform curve's binding on a path ("" is the root).
+GenericBinding TransformCurve(const char* path, uint32_t attribute);
+// A curve's binding on the path "Panel" (or another).
+GenericBinding Curve(int classID, uint32_t attribute, uint8_t customType = 0, uint8_t isPPtr = 0,
+                     const char* path = "Panel");
+// A clip compiled by hand: its bindings in curve order over streamed, dense (one frame, every sample 0.5) and
+// constant curves.
+AnimationClip* MakeCompiledClip(const std::vector<GenericBinding>& bindings, uint32_t streamed, uint32_t dense,
+                                const std::vector<float>& constants);
 
 // A native component with a field of every kind the binder tells apart.
 class AnimatedFields : public Component
@@ -42,6 +55,13 @@ class AnimatedFields : public Component
     }
     static void RegisterClass() { RegisterObjectClass<AnimatedFields>(); }
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    // Counts the awake calls of the animation write-back (mode 16).
+    void AwakeAfterLoad(int awakeMode) override
+    {
+        Super::AwakeAfterLoad(awakeMode);
+        if (awakeMode == 16)
+            ++animationAwakes;
+    }
 
     float m_Speed = 1.0f;
     bool m_Flag = false;
@@ -50,6 +70,7 @@ class AnimatedFields : public Component
     ColorRGBAf m_Color{0.1f, 0.2f, 0.3f, 0.4f};
     float m_Locked = 2.0f; // marked not animatable
     int32_t m_Steps = 3;
+    int animationAwakes = 0;
 };
 
 // A second component class derived from the first, so a binding on class 230 finds it too.

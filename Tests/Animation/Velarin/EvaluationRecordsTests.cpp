@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/Velarin/EvaluationRecords.h"
 #include "Runtime/Animation/Velarin/Skeleton.h"
+#include "Tests/Animation/Velarin/CountingAllocator.h"
 #include "Tests/Animation/Velarin/OneAnimatorRig.h"
 
 #include <gtest/gtest.h>
@@ -12,37 +13,7 @@ namespace
 {
 using namespace velarin;
 
-// Counts live blocks; can be told to refuse the nth allocation.
-class CountingAllocator final : public memory::Allocator
-{
-  public:
-    void* Allocate(uint32_t size, uint32_t alignment) override
-    {
-        if (m_FailAt >= 0 && m_Calls++ == m_FailAt)
-            return nullptr;
-        void* block = m_Heap.Allocate(size, alignment);
-        m_Live += block != nullptr ? 1 : 0;
-        return block;
-    }
-    void Deallocate(void* block) override
-    {
-        m_Live -= block != nullptr ? 1 : 0;
-        m_Heap.Deallocate(block);
-    }
-    void FailAt(int call)
-    {
-        m_FailAt = call;
-        m_Calls = 0;
-    }
-    int Live() const { return m_Live; }
-    int Calls() const { return m_Calls; }
-
-  private:
-    memory::VelarinAllocator m_Heap{kMemAnimation};
-    int m_Live = 0;
-    int m_FailAt = -1;
-    int m_Calls = 0;
-};
+using velarin_test::CountingAllocator;
 
 Skeleton* ChainSkeleton(memory::Allocator& a, uint32_t count, uint32_t firstId)
 {

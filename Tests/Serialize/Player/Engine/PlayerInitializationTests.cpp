@@ -104,6 +104,10 @@ TEST_F(EngineTest, ClassesAreRegisteredInTheListOrderWithTheStandIns)
     // the terrain data, the navigation obstacle and the canvas UI's three.
     for (int classID : {156, 208, 222, 223, 224})
         EXPECT_TRUE(IsClassRegistrationProvided(classID)) << classID;
+    // The animator's assets, which files holding an Animator refer to: clips and motions, avatars, the
+    // controllers and the override controller.
+    for (int classID : {74, 90, 91, 93, 207, 221})
+        EXPECT_TRUE(IsClassRegistrationProvided(classID)) << classID;
     ClearProvidedClassRegistrations();
 }
 
