@@ -43,7 +43,7 @@ class IntermediateRenderer : public BaseRenderer
     int m_Layer = 0;
 };
 
-class MeshIntermediateRenderer final : public IntermediateRenderer, public MeshIntermediateUser
+class MeshIntermediateRenderer : public IntermediateRenderer, public MeshIntermediateUser
 {
   public:
     MeshIntermediateRenderer() : IntermediateRenderer(kRendererKindMeshIntermediate) {}

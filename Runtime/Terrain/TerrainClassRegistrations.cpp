@@ -3,6 +3,7 @@
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
 
 void RegisterTerrainModuleClasses()
 {
@@ -13,6 +14,8 @@ void RegisterTerrainModuleInternalCalls() {}
 
 void ProvideTerrainClassRegistrations()
 {
-    ProvideClassRegistration(TerrainData::kClassID, &TerrainData::RegisterClass, nullptr, nullptr, nullptr);
+    // TerrainData's class initialisation makes the terrain manager, its clean-up deletes it.
+    ProvideClassRegistration(TerrainData::kClassID, &TerrainData::RegisterClass, &InitializeTerrainManager, nullptr,
+                             &CleanupTerrainManager);
     SetBuiltinModule(kBuiltinModuleTerrain, &RegisterTerrainModuleClasses, &RegisterTerrainModuleInternalCalls);
 }
