@@ -266,18 +266,22 @@ void TerrainPatchTree::CheckNeighbours(TerrainPatch& patch)
         TerrainPatch* neighbour = FindNeighbour(patch, direction, tree);
         if (neighbour == nullptr || neighbour->state != TerrainPatch::kHidden || neighbour->level == tree->m_Levels)
             continue;
+        // Hidden with a hidden parent: the area beyond is drawn two or more levels coarser. Splitting the
+        // grandparent (and whatever covers it) makes the parent drawn, one level coarser than this patch.
         TerrainPatch* parent = tree->GetPatch(neighbour->x / 2, neighbour->z / 2, neighbour->level + 1);
-        if (parent != nullptr && parent->state == TerrainPatch::kHidden)
-            tree->SplitPatch(*parent);
+        if (parent == nullptr || parent->state != TerrainPatch::kHidden || parent->level == tree->m_Levels)
+            continue;
+        if (TerrainPatch* grandparent = tree->GetPatch(parent->x / 2, parent->z / 2, parent->level + 1))
+            tree->SplitPatch(*grandparent);
     }
 }
 
 void TerrainPatchTree::SplitPatch(TerrainPatch& patch)
 {
-    if (patch.level < m_Levels)
+    // A hidden patch becomes drawn by splitting what covers it first.
+    if (patch.state == TerrainPatch::kHidden && patch.level < m_Levels)
     {
-        TerrainPatch* parent = GetPatch(patch.x / 2, patch.z / 2, patch.level + 1);
-        if (parent != nullptr && parent->state == TerrainPatch::kHidden)
+        if (TerrainPatch* parent = GetPatch(patch.x / 2, patch.z / 2, patch.level + 1))
             SplitPatch(*parent);
     }
     if (patch.state != TerrainPatch::kDrawn || patch.level == 0)
