@@ -25,6 +25,10 @@ namespace
 {
 TerrainManager* g_TerrainManagerInstance = nullptr;
 
+// The tree renderer of every camera record draws and collects nothing until the tree renderer is built; the
+// wiring report shows it open.
+const SeamDeclaration kTreeRendererStandInDeclaration("TreeRendererStandIn", "Terrain");
+
 constexpr const char* kTerrainReadByJobsMessage =
     "Terrain data cannot change while navigation steering jobs read it; the change waits for the next cull.";
 
