@@ -39,6 +39,39 @@ QuadTreeNodeRenderer* QuadTreeNodeRenderer::Create(const Matrix4x4f& matrix, con
     return renderer;
 }
 
+QuadTreeNodeRenderer* QuadTreeNodeRenderer::CreateTranslated(const Vector3f& position, const AABB& localBounds,
+                                                             Material* material, int layer, bool castShadows,
+                                                             bool receiveShadows, Camera* camera)
+{
+    IntermediateRendererList* list = nullptr;
+    if (camera != nullptr)
+        list = &camera->GetIntermediateRenderers();
+    else if (RendererScene* scene = GetRendererScenePtr())
+        list = &scene->GetIntermediateRenderers();
+    if (list == nullptr || g_NodeRendererPool == nullptr)
+        return nullptr;
+    void* block = g_NodeRendererPool->Allocate(sizeof(QuadTreeNodeRenderer));
+    if (block == nullptr)
+        return nullptr;
+    QuadTreeNodeRenderer* renderer = new (block) QuadTreeNodeRenderer();
+    ++g_LiveNodeRenderers;
+    renderer->m_Material = PPtr<Object>(material);
+    renderer->m_Layer = layer >= 32 || layer < 0 ? 0 : layer;
+    renderer->m_CastShadows = castShadows ? 1 : 0;
+    renderer->m_ReceiveShadows = receiveShadows ? 1 : 0;
+    RendererTransformInfo& info = renderer->m_TransformInfo;
+    info.worldMatrix.SetTranslate(position);
+    info.transformType = 0;
+    info.worldScaleFactor = 1.0f;
+    info.localAABB = localBounds;
+    info.worldAABB = AABB(localBounds.GetCenter() + position, localBounds.GetExtent());
+    renderer->BecameVisible();
+    renderer->m_TransformDirty = 0;
+    renderer->m_BoundsDirty = 0;
+    list->Add(*renderer, renderer->GetLayer());
+    return renderer;
+}
+
 void QuadTreeNodeRenderer::DrawSubset(int, const VertexChannelMap& channels)
 {
     if (m_Tree == nullptr || m_Patch == nullptr)

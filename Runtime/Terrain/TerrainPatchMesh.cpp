@@ -7,6 +7,7 @@
 #include "Runtime/Terrain/TerrainPatchTree.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -48,7 +49,26 @@ void Heightmap::FillPatchVertices(Vector3f* positions, int positionStride, Vecto
             const int sz = (z * kHeightmapPatchCells + j) * step;
             *positions = Vector3f(static_cast<float>(sx) * m_Scale.x, static_cast<float>(row[sz]) * heightScale,
                                   static_cast<float>(sz) * m_Scale.z);
-            *normals = SampleNormalAcrossNeighbours(sx, sz, links);
+            // Away from the edges the 3 x 3 samples are this terrain's own: the Sobel normal of SampleNormal,
+            // straight from the rows.
+            if (sx > 0 && sz > 0 && sx < m_Width - 1 && sz < m_Height - 1)
+            {
+                const int16_t* before = row - m_Height;
+                const int16_t* after = row + m_Height;
+                auto H = [heightScale](const int16_t* r, int z) { return heightScale * static_cast<float>(r[z]); };
+                const float gx = ((H(after, sz - 1) - H(before, sz - 1)) + 2.0f * (H(after, sz) - H(before, sz)) +
+                                  (H(after, sz + 1) - H(before, sz + 1))) /
+                                 m_Scale.x;
+                const float gz = ((H(before, sz + 1) - H(before, sz - 1)) + 2.0f * (H(row, sz + 1) - H(row, sz - 1)) +
+                                  (H(after, sz + 1) - H(after, sz - 1))) /
+                                 m_Scale.z;
+                const float length = std::sqrt(gx * gx + 64.0f + gz * gz);
+                *normals = Vector3f(-gx / length, 8.0f / length, -gz / length);
+            }
+            else
+            {
+                *normals = SampleNormalAcrossNeighbours(sx, sz, links);
+            }
             uvs[0] = static_cast<float>(sx) * inverseWidth;
             uvs[1] = static_cast<float>(sz) * inverseHeight;
             positions = AdvanceByStride(positions, positionStride);

@@ -1,7 +1,6 @@
 #include "Runtime/Terrain/TerrainPatchTree.h"
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Core/Geometry/Intersection.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -51,16 +50,6 @@ int TerrainPatchTree::PatchIndex(int x, int z, int level, int levels)
     return offset + x + z * (1 << (levels - level));
 }
 
-TerrainPatch* TerrainPatchTree::GetPatch(int x, int z, int level)
-{
-    if (m_Patches.empty() || level < 0 || level > m_Levels)
-        return nullptr;
-    const int side = 1 << (m_Levels - level);
-    if (x < 0 || z < 0 || x >= side || z >= side)
-        return nullptr;
-    return &m_Patches[static_cast<size_t>(PatchIndex(x, z, level, m_Levels))];
-}
-
 TerrainPatch* TerrainPatchTree::Child(const TerrainPatch& patch, int index)
 {
     return GetPatch(patch.x * 2 + (index & 1), patch.z * 2 + (index >> 1), patch.level - 1);
@@ -78,6 +67,8 @@ void TerrainPatchTree::BuildPatches()
     const Heightmap& heightmap = terrain->GetHeightmap();
     m_Scale = heightmap.GetScale();
     m_Levels = heightmap.GetLevels();
+    for (int level = 0; level <= m_Levels; ++level)
+        m_LevelOffsets[level] = PatchIndex(0, 0, level, m_Levels);
     m_Patches.resize(static_cast<size_t>(PatchIndex(0, 0, m_Levels, m_Levels) + 1));
     for (int level = 0; level <= m_Levels; ++level)
     {
@@ -132,9 +123,23 @@ void TerrainPatchTree::SetNeighbours(TerrainPatchTree* plusZ, TerrainPatchTree* 
 
 // --- Level selection -----------------------------------------------------------------------------------------
 
+namespace
+{
+// Squared distance from the point to the box, 0 inside.
+inline float DistanceSqrToBox(const Vector3f& p, const AABB& box)
+{
+    const Vector3f& c = box.GetCenter();
+    const Vector3f& e = box.GetExtent();
+    const float dx = std::max(std::fabs(p.x - c.x) - e.x, 0.0f);
+    const float dy = std::max(std::fabs(p.y - c.y) - e.y, 0.0f);
+    const float dz = std::max(std::fabs(p.z - c.z) - e.z, 0.0f);
+    return dx * dx + dy * dy + dz * dz;
+}
+} // namespace
+
 bool TerrainPatchTree::IsNear(const TerrainPatch& patch) const
 {
-    return SqrDistancePointAABB(m_CameraPosition, patch.worldBounds) < m_BaseMapDistanceSqr;
+    return DistanceSqrToBox(m_CameraPosition, patch.worldBounds) < m_BaseMapDistanceSqr;
 }
 
 void TerrainPatchTree::SelectLevels(Camera& camera, int maximumLevel, float pixelError, float baseMapDistance)
@@ -152,7 +157,7 @@ void TerrainPatchTree::SelectLevels(Camera& camera, int maximumLevel, float pixe
 
 void TerrainPatchTree::MarkPatch(TerrainPatch& patch)
 {
-    const float distanceSqr = SqrDistancePointAABB(m_CameraPosition, patch.worldBounds);
+    const float distanceSqr = DistanceSqrToBox(m_CameraPosition, patch.worldBounds);
     const float projected = patch.error * m_DistanceScale;
     if (distanceSqr > projected * projected || patch.level == m_MaximumLevel)
     {
@@ -188,6 +193,15 @@ TerrainPatch* TerrainPatchTree::FindNeighbour(const TerrainPatch& patch, int dir
 {
     const int side = 1 << (m_Levels - patch.level);
     int x = patch.x, z = patch.z;
+    // Inside this tree's grid: no neighbour tree is involved.
+    static constexpr int kStepX[4] = {-1, 1, 0, 0};
+    static constexpr int kStepZ[4] = {0, 0, 1, -1};
+    const int nx = x + kStepX[direction], nz = z + kStepZ[direction];
+    if (nx >= 0 && nz >= 0 && nx < side && nz < side)
+    {
+        outTree = this;
+        return &m_Patches[static_cast<size_t>(m_LevelOffsets[patch.level] + nx + nz * side)];
+    }
     TerrainPatchTree* tree = this;
     switch (direction)
     {
@@ -379,12 +393,10 @@ void TerrainPatchTree::ReleaseDescendants(const TerrainPatch& patch)
 
 void TerrainPatchTree::SubmitPatch(TerrainPatch& patch)
 {
-    Matrix4x4f matrix;
-    matrix.SetTranslate(m_TerrainPosition);
     auto submit = [&](Material* material)
     {
-        QuadTreeNodeRenderer* renderer =
-            QuadTreeNodeRenderer::Create(matrix, patch.localBounds, material, m_Layer, m_CastShadows, true, m_Camera);
+        QuadTreeNodeRenderer* renderer = QuadTreeNodeRenderer::CreateTranslated(
+            m_TerrainPosition, patch.localBounds, material, m_Layer, m_CastShadows, true, m_Camera);
         if (renderer == nullptr)
             return;
         renderer->Setup(this, &patch);

@@ -118,7 +118,15 @@ class TerrainPatchTree : public TerrainNeighbourLinks
     float GetDistanceScale() const { return m_DistanceScale; }
     const Vector3f& GetTerrainPosition() const { return m_TerrainPosition; }
     // The patch (x, z) of the level, null outside the level's grid.
-    TerrainPatch* GetPatch(int x, int z, int level);
+    TerrainPatch* GetPatch(int x, int z, int level)
+    {
+        if (level < 0 || level > m_Levels || m_Patches.empty())
+            return nullptr;
+        const int side = 1 << (m_Levels - level);
+        if (x < 0 || z < 0 || x >= side || z >= side)
+            return nullptr;
+        return &m_Patches[static_cast<size_t>(m_LevelOffsets[level] + x + z * side)];
+    }
     TerrainPatch& GetRoot() { return m_Patches.back(); }
     core::vector<TerrainPatch>& GetPatches() { return m_Patches; }
     size_t GetFreeBufferCount() const { return m_FreeBuffers.size(); }
@@ -150,6 +158,7 @@ class TerrainPatchTree : public TerrainNeighbourLinks
     TerrainPatchTree* m_Neighbours[4] = {};
     Vector3f m_Scale = Vector3f(1.0f, 1.0f, 1.0f);
     core::vector<TerrainPatch> m_Patches;
+    int32_t m_LevelOffsets[kHeightmapMaxLevels + 2] = {}; // index of each level's first patch
     int32_t m_Levels = 0;
     SplatMaterialSet* m_SplatMaterials = nullptr;
     Vector3f m_TerrainPosition;
