@@ -113,14 +113,12 @@ Scene& GetScene()
     {
         SetLogCallback(&Quiet, false);
         SetConsoleHook(&QuietConsole);
-        InitializeObjectModuleWithClasses({ClassRegistrationOf<NamedObject>(), ClassRegistrationOf<GameObject>(),
-                                           ClassRegistrationOf<Component>(), ClassRegistrationOf<Transform>(),
-                                           ClassRegistrationOf<Behaviour>(),
-                                           TestClassRegistration{Camera::kClassID, &Camera::RegisterClass,
-                                                                 &Camera::InitializeClass},
-                                           ClassRegistrationOf<Texture>(), ClassRegistrationOf<Texture2D>(),
-                                           ClassRegistrationOf<Shader>(), ClassRegistrationOf<Material>(),
-                                           ClassRegistrationOf<Mesh>(), ClassRegistrationOf<TerrainData>()});
+        InitializeObjectModuleWithClasses(
+            {ClassRegistrationOf<NamedObject>(), ClassRegistrationOf<GameObject>(), ClassRegistrationOf<Component>(),
+             ClassRegistrationOf<Transform>(), ClassRegistrationOf<Behaviour>(),
+             TestClassRegistration{Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass},
+             ClassRegistrationOf<Texture>(), ClassRegistrationOf<Texture2D>(), ClassRegistrationOf<Shader>(),
+             ClassRegistrationOf<Material>(), ClassRegistrationOf<Mesh>(), ClassRegistrationOf<TerrainData>()});
         MakeRenderManager();
         GetRenderManager().StoreWindowArea(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
         CreateIntermediateRendererPools();
@@ -160,7 +158,8 @@ Scene& GetScene()
             static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         transform->Reset();
         cameraObject->AddComponentInternal(transform);
-        scene->camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        scene->camera =
+            static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         scene->camera->Reset();
         scene->camera->SetFarClipPlane(2000.0f);
         cameraObject->AddComponentInternal(scene->camera);
@@ -202,8 +201,10 @@ void BM_PlainPatchVertexLoop(benchmark::State& state)
                 auto H = [&](int dx, int dz) { return float(h[(sx + dx) * kSide + sz + dz]) * heightScale; };
                 PatchVertex& v = vertices[static_cast<size_t>(i * 17 + j)];
                 v.position = Vector3f(float(sx) * scale.x, H(0, 0), float(sz) * scale.z);
-                const float gx = ((H(1, -1) - H(-1, -1)) + 2.0f * (H(1, 0) - H(-1, 0)) + (H(1, 1) - H(-1, 1))) / scale.x;
-                const float gz = ((H(-1, 1) - H(-1, -1)) + 2.0f * (H(0, 1) - H(0, -1)) + (H(1, 1) - H(1, -1))) / scale.z;
+                const float gx =
+                    ((H(1, -1) - H(-1, -1)) + 2.0f * (H(1, 0) - H(-1, 0)) + (H(1, 1) - H(-1, 1))) / scale.x;
+                const float gz =
+                    ((H(-1, 1) - H(-1, -1)) + 2.0f * (H(0, 1) - H(0, -1)) + (H(1, 1) - H(1, -1))) / scale.z;
                 const float length = std::sqrt(gx * gx + 64.0f + gz * gz);
                 v.normal = Vector3f(-gx / length, 8.0f / length, -gz / length);
                 v.uv[0] = float(sx) / float(kSide - 1);

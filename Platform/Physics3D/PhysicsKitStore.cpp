@@ -1273,7 +1273,8 @@ PhysicsKitStore::BuildHeightFieldGeometry(const HeightFieldRecord& field, const 
         }
     geometry->localBounds = {lo, hi};
     auto index = [columns](uint32_t r, uint32_t c) { return r * columns + c; };
-    auto material = [&desc](uint8_t low) { return static_cast<MaterialIndex>((low & 0x7Fu) | desc.materialIndexHighBits); };
+    auto material = [&desc](uint8_t low)
+    { return static_cast<MaterialIndex>((low & 0x7Fu) | desc.materialIndexHighBits); };
     auto add = [&](uint32_t a, uint32_t b, uint32_t c, MaterialIndex m)
     {
         if (m == desc.holeMaterial)

@@ -217,8 +217,8 @@ void DetailRenderer::Render(Camera& camera, float detailDistance, int layer, flo
         {
             if (!record.visible)
                 continue;
-            MeshIntermediateRenderer* renderer = AddMeshIntermediateRenderer(matrix, record.mesh, m_Materials[mode],
-                                                                             layer, false, true, 0, &camera);
+            MeshIntermediateRenderer* renderer =
+                AddMeshIntermediateRenderer(matrix, record.mesh, m_Materials[mode], layer, false, true, 0, &camera);
             if (renderer == nullptr)
                 continue;
             renderer->SetPropertyBlock(&block);

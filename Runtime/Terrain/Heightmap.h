@@ -130,9 +130,8 @@ class Heightmap
     // The 17 x 17 vertices of patch (x, z) at the level, vertex i * 17 + j from sample ((16x + i) * 2^level,
     // (16z + j) * 2^level): the terrain-local position, the full-resolution normal (across the neighbouring
     // terrains of links) and the texture coordinate over the whole terrain. Each output has its byte stride.
-    void FillPatchVertices(Vector3f* positions, int positionStride, Vector3f* normals, int normalStride,
-                           float* uvs, int uvStride, int x, int z, int level,
-                           const TerrainNeighbourLinks* links) const;
+    void FillPatchVertices(Vector3f* positions, int positionStride, Vector3f* normals, int normalStride, float* uvs,
+                           int uvStride, int x, int z, int level, const TerrainNeighbourLinks* links) const;
     // Fills the patch's vertices into the buffer (32-byte vertices: position, normal, one texture coordinate
     // read by both texture channels) and writes its bounds and vertex count into the draw range.
     void UpdatePatchMesh(VBO& buffer, TerrainPatchDrawRange& draw, AABB& localBounds, int x, int z, int level,

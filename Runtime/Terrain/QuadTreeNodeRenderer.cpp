@@ -19,8 +19,8 @@ constexpr int kNodeRendererBubbleSize = 64 * 1024;
 } // namespace
 
 QuadTreeNodeRenderer* QuadTreeNodeRenderer::Create(const Matrix4x4f& matrix, const AABB& localBounds,
-                                                   Material* material, int layer, bool castShadows,
-                                                   bool receiveShadows, Camera* camera)
+                                                   Material* material, int layer, bool castShadows, bool receiveShadows,
+                                                   Camera* camera)
 {
     IntermediateRendererList* list = nullptr;
     if (camera != nullptr)
@@ -112,8 +112,9 @@ void QuadTreeNodeRenderer::DestroyAndRelease()
 void CreateQuadTreeNodeRendererPool()
 {
     if (g_NodeRendererPool == nullptr)
-        g_NodeRendererPool = new MemoryPool(true, "QuadTreeNodeRenderer", static_cast<int>(sizeof(QuadTreeNodeRenderer)),
-                                            kNodeRendererBubbleSize, kMemRenderer);
+        g_NodeRendererPool =
+            new MemoryPool(true, "QuadTreeNodeRenderer", static_cast<int>(sizeof(QuadTreeNodeRenderer)),
+                           kNodeRendererBubbleSize, kMemRenderer);
 }
 
 void DestroyQuadTreeNodeRendererPool()

@@ -21,9 +21,8 @@ class QuadTreeNodeRenderer : public MeshIntermediateRenderer
                                         int layer, bool castShadows, bool receiveShadows, Camera* camera);
     // The same for a translation by the position (what the patch trees submit), without the general matrix's
     // classification: the renderer is unscaled and its world bounds are the local bounds moved.
-    static QuadTreeNodeRenderer* CreateTranslated(const Vector3f& position, const AABB& localBounds,
-                                                  Material* material, int layer, bool castShadows,
-                                                  bool receiveShadows, Camera* camera);
+    static QuadTreeNodeRenderer* CreateTranslated(const Vector3f& position, const AABB& localBounds, Material* material,
+                                                  int layer, bool castShadows, bool receiveShadows, Camera* camera);
     void Setup(TerrainPatchTree* tree, TerrainPatch* patch)
     {
         m_Tree = tree;

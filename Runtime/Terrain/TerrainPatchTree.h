@@ -48,9 +48,9 @@ struct TerrainPatch
     };
     enum Flags : uint8_t
     {
-        kNear = 1,           // drawn with the splat materials
-        kVerticesStale = 2,  // the vertex buffer needs filling
-        kIndicesStale = 4,   // the index strip needs uploading
+        kNear = 1,          // drawn with the splat materials
+        kVerticesStale = 2, // the vertex buffer needs filling
+        kIndicesStale = 4,  // the index strip needs uploading
     };
 
     VBO* buffer = nullptr;

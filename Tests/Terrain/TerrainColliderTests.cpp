@@ -99,8 +99,8 @@ TYPED_TEST(TerrainColliderTest, RaysDownLandAtTheSampledHeightWithTheTerrainRota
     {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
         float expected = 0.0f;
-        ASSERT_TRUE(terrains->SampleTerrainHeight(terrain, position,
-                                                  Vector3f(position.x + p.x, 0.0f, position.z + p.z), expected));
+        ASSERT_TRUE(terrains->SampleTerrainHeight(terrain, position, Vector3f(position.x + p.x, 0.0f, position.z + p.z),
+                                                  expected));
         if (std::is_same_v<TypeParam, physkit::RecordingPhysicsKit>)
             continue; // the recording kit answers no ray casts
         EXPECT_NEAR(this->RayHeight(position.x + p.x, position.z + p.z), expected, 2e-3f);

@@ -20,8 +20,7 @@ namespace
 std::string DetailShader(const char* name, const char* pass = "")
 {
     return std::string("Shader \"") + name +
-           "\" { Properties { _MainTex (\"m\", 2D) = \"white\" {} } SubShader { Pass { " + pass +
-           " } } Fallback Off }";
+           "\" { Properties { _MainTex (\"m\", 2D) = \"white\" {} } SubShader { Pass { " + pass + " } } Fallback Off }";
 }
 } // namespace
 
@@ -197,8 +196,8 @@ TEST_F(TerrainManagerTest, SampledHeightsFollowTheHeightmapAndOutsideOrNonFinite
     const Vector3f position(100.0f, 5.0f, -20.0f);
     const Heightmap& heightmap = terrain->GetHeightmap();
     float height = 0.0f;
-    ASSERT_TRUE(manager->SampleTerrainHeight(terrain, position, Vector3f(100.0f + 2.0f * 7.0f, 0.0f, -20.0f + 2.0f * 9.0f),
-                                             height));
+    ASSERT_TRUE(manager->SampleTerrainHeight(terrain, position,
+                                             Vector3f(100.0f + 2.0f * 7.0f, 0.0f, -20.0f + 2.0f * 9.0f), height));
     EXPECT_NEAR(height, 5.0f + heightmap.SampleHeight(7, 9), 1e-4f);
     ASSERT_TRUE(manager->SampleTerrainHeight(terrain, position, Vector3f(164.0f, 0.0f, 44.0f), height)); // far corner
     EXPECT_NEAR(height, 5.0f + heightmap.SampleHeight(32, 32), 1e-4f);
@@ -213,8 +212,8 @@ TEST_F(TerrainManagerTest, SampledHeightsFollowTheHeightmapAndOutsideOrNonFinite
         EXPECT_EQ(untouched, 123.0f);
     }
     float untouched = 123.0f;
-    EXPECT_FALSE(manager->SampleTerrainHeight(manager->GetActiveTerrain() ? nullptr : nullptr, position, position,
-                                              untouched));
+    EXPECT_FALSE(
+        manager->SampleTerrainHeight(manager->GetActiveTerrain() ? nullptr : nullptr, position, position, untouched));
     GameObject* notTerrain = MakeGameObjectFromCode("Not a terrain");
     EXPECT_FALSE(manager->SampleTerrainHeight(notTerrain, position, position, untouched));
     // A zero scale divides by zero: the non-finite coordinate counts as outside.

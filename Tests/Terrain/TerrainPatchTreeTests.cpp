@@ -418,8 +418,7 @@ TEST_F(TerrainNodeRendererTest, ARendererWithoutAPatchDrawsNothingAndPatchesLeav
     camera->GetIntermediateRenderers().Resize(0);
     Matrix4x4f identity;
     identity.SetIdentity();
-    QuadTreeNodeRenderer* lone =
-        QuadTreeNodeRenderer::Create(identity, AABB::zero, nullptr, 0, false, true, camera);
+    QuadTreeNodeRenderer* lone = QuadTreeNodeRenderer::Create(identity, AABB::zero, nullptr, 0, false, true, camera);
     ASSERT_NE(lone, nullptr);
     lone->Setup(tree, nullptr);
     lone->DrawSubset(0, VertexChannelMap());

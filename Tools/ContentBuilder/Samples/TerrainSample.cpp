@@ -280,7 +280,8 @@ class TerrainScene
             for (int z = 0; z < side; ++z)
             {
                 int16_t& h = heights[static_cast<size_t>(x * side + z)];
-                const double ridges = 0.035 * std::sin(x * 0.11) * std::cos(z * 0.09) + 0.015 * std::sin((x + 2 * z) * 0.23);
+                const double ridges =
+                    0.035 * std::sin(x * 0.11) * std::cos(z * 0.09) + 0.015 * std::sin((x + 2 * z) * 0.23);
                 h = static_cast<int16_t>(std::clamp(h + ridges * 32766.0, 0.0, 32766.0));
             }
         heightmap.SetHeights(side, side, heightmap.GetLevels(), heightmap.GetScale(), heights);
@@ -294,12 +295,13 @@ class TerrainScene
                     bestX = x;
                     bestZ = z;
                 }
-        m_DropPoint = Vector3f(static_cast<float>(bestX), 
+        m_DropPoint = Vector3f(static_cast<float>(bestX),
                                heights[static_cast<size_t>(bestX * side + bestZ)] * 60.0f / 32766.0f + 12.0f,
                                static_cast<float>(bestZ));
         for (Object* object : fixture.objects)
         {
-            if (auto* material = dynamic_cast<Material*>(object); material != nullptr && material->GetShader() == nullptr)
+            if (auto* material = dynamic_cast<Material*>(object);
+                material != nullptr && material->GetShader() == nullptr)
                 material->SetShader(&diffuse);
             m_Scene.Context().shared.Add(*object);
         }

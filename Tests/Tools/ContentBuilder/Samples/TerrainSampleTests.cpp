@@ -79,53 +79,53 @@ TEST(TerrainSampleTest, TheFlownCameraSeesTheLitTerrainWhereItProjectsAndTheSphe
     bool groundSampled = false;
     bool found = true;
     size_t drawnPatches = 0;
-    const std::string console = RunSample(
-        "Terrain", kFrames + 4,
-        [&](long long tick)
-        {
-            if (tick == kShotTick)
-                RequestScreenshot("terrain.png", 0);
-            if (tick < 2 || tick > kFrames)
-                return;
-            GameObject* cameraObject = FindSceneObject("Main Camera");
-            GameObject* sphere = FindSceneObject("Drop Sphere");
-            GameObject* terrain = FindSceneObject("Terrain");
-            if (cameraObject == nullptr || sphere == nullptr || terrain == nullptr)
-            {
-                found = false;
-                return;
-            }
-            auto* camera = static_cast<Camera*>(cameraObject->FindComponentDerivedFrom(Camera::kClassID));
-            if (tick == 2)
-            {
-                cameraStart = cameraObject->GetTransformPtr()->GetPosition();
-                sphereStart = sphere->GetTransformPtr()->GetPosition();
-            }
-            if (tick == kShotTick && camera != nullptr)
-            {
-                shotMatrix = camera->GetWorldToClipMatrix();
-                cameraAtShot = cameraObject->GetTransformPtr()->GetPosition();
-                shotSeen = true;
-                if (TerrainManager* manager = GetTerrainManager())
-                    for (TerrainEntry* entry : manager->GetActiveTerrainList())
-                        for (const TerrainCameraRenderers& record : entry->cameraRenderers)
-                            for (const TerrainPatch& patch : record.patchTree->GetPatches())
-                                drawnPatches += patch.state == TerrainPatch::kDrawn ? 1 : 0;
-            }
-            if (tick == kFrames - 30)
-                sphereBefore = sphere->GetTransformPtr()->GetPosition();
-            if (tick == kFrames)
-            {
-                sphereEnd = sphere->GetTransformPtr()->GetPosition();
-                auto* collider =
-                    static_cast<TerrainCollider*>(terrain->FindComponentDerivedFrom(TerrainCollider::kClassID));
-                ITerrainManager* terrains = GetITerrainManager();
-                if (collider != nullptr && terrains != nullptr)
-                    groundSampled = terrains->SampleTerrainHeight(collider->GetTerrainData(),
-                                                                  terrain->GetTransformPtr()->GetPosition(), sphereEnd,
-                                                                  groundUnderSphere);
-            }
-        });
+    const std::string console =
+        RunSample("Terrain", kFrames + 4,
+                  [&](long long tick)
+                  {
+                      if (tick == kShotTick)
+                          RequestScreenshot("terrain.png", 0);
+                      if (tick < 2 || tick > kFrames)
+                          return;
+                      GameObject* cameraObject = FindSceneObject("Main Camera");
+                      GameObject* sphere = FindSceneObject("Drop Sphere");
+                      GameObject* terrain = FindSceneObject("Terrain");
+                      if (cameraObject == nullptr || sphere == nullptr || terrain == nullptr)
+                      {
+                          found = false;
+                          return;
+                      }
+                      auto* camera = static_cast<Camera*>(cameraObject->FindComponentDerivedFrom(Camera::kClassID));
+                      if (tick == 2)
+                      {
+                          cameraStart = cameraObject->GetTransformPtr()->GetPosition();
+                          sphereStart = sphere->GetTransformPtr()->GetPosition();
+                      }
+                      if (tick == kShotTick && camera != nullptr)
+                      {
+                          shotMatrix = camera->GetWorldToClipMatrix();
+                          cameraAtShot = cameraObject->GetTransformPtr()->GetPosition();
+                          shotSeen = true;
+                          if (TerrainManager* manager = GetTerrainManager())
+                              for (TerrainEntry* entry : manager->GetActiveTerrainList())
+                                  for (const TerrainCameraRenderers& record : entry->cameraRenderers)
+                                      for (const TerrainPatch& patch : record.patchTree->GetPatches())
+                                          drawnPatches += patch.state == TerrainPatch::kDrawn ? 1 : 0;
+                      }
+                      if (tick == kFrames - 30)
+                          sphereBefore = sphere->GetTransformPtr()->GetPosition();
+                      if (tick == kFrames)
+                      {
+                          sphereEnd = sphere->GetTransformPtr()->GetPosition();
+                          auto* collider = static_cast<TerrainCollider*>(
+                              terrain->FindComponentDerivedFrom(TerrainCollider::kClassID));
+                          ITerrainManager* terrains = GetITerrainManager();
+                          if (collider != nullptr && terrains != nullptr)
+                              groundSampled = terrains->SampleTerrainHeight(collider->GetTerrainData(),
+                                                                            terrain->GetTransformPtr()->GetPosition(),
+                                                                            sphereEnd, groundUnderSphere);
+                      }
+                  });
     ASSERT_TRUE(found) << "the camera, the sphere and the terrain are in the scene";
     ASSERT_TRUE(shotSeen);
     // The camera flew on along its heading.
