@@ -95,6 +95,10 @@ class IntermediateRendererList
     dynamic_array<AABB> m_Bounds{kMemDynamicArray};
 };
 
+// The list a one-frame renderer for the camera goes into: the camera's own, else (camera null) the renderer
+// scene's; null when there is none.
+IntermediateRendererList* FindIntermediateRendererList(Camera* camera);
+
 // Makes, initialises and lists a mesh intermediate renderer: in the camera's own list when a camera is given,
 // else in the renderer scene's list (null when neither exists or the pool refuses a block). The mesh may be
 // null (zero-size bounds at the origin).

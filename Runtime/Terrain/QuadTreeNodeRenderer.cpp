@@ -1,11 +1,10 @@
 #include "Runtime/Terrain/QuadTreeNodeRenderer.h"
 
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/CustomPropertyBlock.h"
+#include "Runtime/Graphics/Material.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainPatchTree.h"
 
@@ -18,22 +17,30 @@ int g_LiveNodeRenderers = 0;
 constexpr int kNodeRendererBubbleSize = 64 * 1024;
 } // namespace
 
+namespace
+{
+// A renderer from the pool, constructed, for the camera's list; null without a pool, a list or a block.
+QuadTreeNodeRenderer* NewNodeRenderer(Camera* camera, IntermediateRendererList*& outList)
+{
+    outList = FindIntermediateRendererList(camera);
+    if (outList == nullptr || g_NodeRendererPool == nullptr)
+        return nullptr;
+    void* block = g_NodeRendererPool->Allocate(sizeof(QuadTreeNodeRenderer));
+    if (block == nullptr)
+        return nullptr;
+    ++g_LiveNodeRenderers;
+    return new (block) QuadTreeNodeRenderer();
+}
+} // namespace
+
 QuadTreeNodeRenderer* QuadTreeNodeRenderer::Create(const Matrix4x4f& matrix, const AABB& localBounds,
                                                    Material* material, int layer, bool castShadows, bool receiveShadows,
                                                    Camera* camera)
 {
     IntermediateRendererList* list = nullptr;
-    if (camera != nullptr)
-        list = &camera->GetIntermediateRenderers();
-    else if (RendererScene* scene = GetRendererScenePtr())
-        list = &scene->GetIntermediateRenderers();
-    if (list == nullptr || g_NodeRendererPool == nullptr)
+    QuadTreeNodeRenderer* renderer = NewNodeRenderer(camera, list);
+    if (renderer == nullptr)
         return nullptr;
-    void* block = g_NodeRendererPool->Allocate(sizeof(QuadTreeNodeRenderer));
-    if (block == nullptr)
-        return nullptr;
-    QuadTreeNodeRenderer* renderer = new (block) QuadTreeNodeRenderer();
-    ++g_LiveNodeRenderers;
     renderer->Initialize(matrix, nullptr, localBounds, material, layer, castShadows, receiveShadows, 0);
     list->Add(*renderer, renderer->GetLayer());
     return renderer;
@@ -44,17 +51,9 @@ QuadTreeNodeRenderer* QuadTreeNodeRenderer::CreateTranslated(const Vector3f& pos
                                                              bool receiveShadows, Camera* camera)
 {
     IntermediateRendererList* list = nullptr;
-    if (camera != nullptr)
-        list = &camera->GetIntermediateRenderers();
-    else if (RendererScene* scene = GetRendererScenePtr())
-        list = &scene->GetIntermediateRenderers();
-    if (list == nullptr || g_NodeRendererPool == nullptr)
+    QuadTreeNodeRenderer* renderer = NewNodeRenderer(camera, list);
+    if (renderer == nullptr)
         return nullptr;
-    void* block = g_NodeRendererPool->Allocate(sizeof(QuadTreeNodeRenderer));
-    if (block == nullptr)
-        return nullptr;
-    QuadTreeNodeRenderer* renderer = new (block) QuadTreeNodeRenderer();
-    ++g_LiveNodeRenderers;
     renderer->m_Material = PPtr<Object>(material);
     renderer->m_Layer = layer >= 32 || layer < 0 ? 0 : layer;
     renderer->m_CastShadows = castShadows ? 1 : 0;

@@ -36,7 +36,7 @@ TEST_F(TerrainManagerTest, ClassInitialisationPublishesTheManagerAndFillsItsSeam
 
 TEST_F(TerrainManagerTest, ACameraWhoseMaskExcludesTheTerrainLayerGetsNoRecordAndDrawsNothing)
 {
-    TerrainEntry& entry = AddEntry(MakeTerrain(HeightsOnlyTerrain(1)));
+    TerrainEntry& entry = AddEntry(MakeTerrain(HeightsOnly(1)));
     entry.gameObject->SetLayer(4);
     Camera* blind = MakeCamera(Vector3f(30.0f, 50.0f, -30.0f), 30.0f);
     blind->StoreLayerMask(~(1u << 4));
@@ -60,7 +60,7 @@ TEST_F(TerrainManagerTest, ACameraWhoseMaskExcludesTheTerrainLayerGetsNoRecordAn
 
 TEST_F(TerrainManagerTest, MovingTheTerrainDestroysItsCameraRecordsAndTheNextCullRebuildsThemThere)
 {
-    TerrainEntry& entry = AddEntry(MakeTerrain(HeightsOnlyTerrain(1)));
+    TerrainEntry& entry = AddEntry(MakeTerrain(HeightsOnly(1)));
     Camera* first = MakeCamera(Vector3f(30.0f, 50.0f, -30.0f), 30.0f);
     Camera* second = MakeCamera(Vector3f(0.0f, 80.0f, -60.0f), 30.0f);
     Cull(first);
@@ -80,7 +80,7 @@ TEST_F(TerrainManagerTest, MovingTheTerrainDestroysItsCameraRecordsAndTheNextCul
 
 TEST_F(TerrainManagerTest, RenderFlagsOfExactlyOneDrawEveryPatchWithTheSplatMaterials)
 {
-    TerrainFixtureOptions options = HeightsOnlyTerrain(2);
+    TerrainFixtureOptions options = HeightsOnly(2);
     options.splatLayers = 6; // two passes
     TerrainEntry& entry = AddEntry(MakeTerrain(options));
     entry.baseMapDistance = 0.0f;
@@ -118,7 +118,7 @@ TEST_F(TerrainManagerTest, RenderFlagsOfExactlyOneDrawEveryPatchWithTheSplatMate
 
 TEST_F(TerrainManagerTest, AddingAListedEntryMakesItActiveOnceAndRemovingTheActiveEntryLeavesNone)
 {
-    TerrainData* terrain = MakeTerrain(HeightsOnlyTerrain(1));
+    TerrainData* terrain = MakeTerrain(HeightsOnly(1));
     TerrainEntry& a = AddEntry(terrain);
     TerrainEntry& b = AddEntry(terrain);
     EXPECT_EQ(manager->GetActiveTerrain(), &b);
@@ -136,7 +136,7 @@ TEST_F(TerrainManagerTest, AddingAListedEntryMakesItActiveOnceAndRemovingTheActi
 
 TEST_F(TerrainManagerTest, ARecordUnusedForMoreThanAHundredFramesIsDestroyed)
 {
-    TerrainEntry& entry = AddEntry(MakeTerrain(HeightsOnlyTerrain(1)));
+    TerrainEntry& entry = AddEntry(MakeTerrain(HeightsOnly(1)));
     Camera* stopped = MakeCamera(Vector3f(30.0f, 50.0f, -30.0f), 30.0f);
     Camera* running = MakeCamera(Vector3f(0.0f, 60.0f, -40.0f), 30.0f);
     Cull(stopped);
@@ -156,7 +156,7 @@ TEST_F(TerrainManagerTest, ARecordUnusedForMoreThanAHundredFramesIsDestroyed)
 // camera never inherits it.
 TEST_F(TerrainManagerTest, ADestroyedCamerasRecordGoesAtTheNextCullAndANewCameraGetsItsOwn)
 {
-    TerrainEntry& entry = AddEntry(MakeTerrain(HeightsOnlyTerrain(1)));
+    TerrainEntry& entry = AddEntry(MakeTerrain(HeightsOnly(1)));
     Camera* gone = MakeCamera(Vector3f(30.0f, 50.0f, -30.0f), 30.0f);
     Cull(gone);
     ASSERT_EQ(entry.cameraRenderers.size(), 1u);
@@ -173,7 +173,7 @@ TEST_F(TerrainManagerTest, ADestroyedCamerasRecordGoesAtTheNextCullAndANewCamera
 
 TEST_F(TerrainManagerTest, AHeightmapThatFailedItsSizeCheckGetsNoPatchTreeOrRenderers)
 {
-    TerrainData* terrain = MakeTerrain(HeightsOnlyTerrain(1));
+    TerrainData* terrain = MakeTerrain(HeightsOnly(1));
     terrain->GetHeightmap().GetPrecomputedError().pop_back();
     ASSERT_FALSE(terrain->GetHeightmap().Validate());
     TerrainEntry& entry = AddEntry(terrain);
@@ -192,7 +192,7 @@ TEST_F(TerrainManagerTest, AHeightmapThatFailedItsSizeCheckGetsNoPatchTreeOrRend
 
 TEST_F(TerrainManagerTest, SampledHeightsFollowTheHeightmapAndOutsideOrNonFiniteAnswersFalseUntouched)
 {
-    TerrainData* terrain = MakeTerrain(HeightsOnlyTerrain(1)); // 33 x 33, scale (2, 20, 2)
+    TerrainData* terrain = MakeTerrain(HeightsOnly(1)); // 33 x 33, scale (2, 20, 2)
     const Vector3f position(100.0f, 5.0f, -20.0f);
     const Heightmap& heightmap = terrain->GetHeightmap();
     float height = 0.0f;
@@ -226,7 +226,7 @@ TEST_F(TerrainManagerTest, SampledHeightsFollowTheHeightmapAndOutsideOrNonFinite
 
 TEST_F(TerrainManagerTest, WhileSteeringJobsReadTerrainsChangesAndRemovalsAreRefused)
 {
-    TerrainEntry& entry = AddEntry(MakeTerrain(HeightsOnlyTerrain(1)));
+    TerrainEntry& entry = AddEntry(MakeTerrain(HeightsOnly(1)));
     Camera* camera = MakeCamera(Vector3f(30.0f, 50.0f, -30.0f), 30.0f);
     Cull(camera);
     TerrainPatchTree* tree = Tree(entry, camera);

@@ -56,7 +56,7 @@ class TerrainPatchMeshTest : public TerrainRenderingTest
 
 TEST_F(TerrainPatchMeshTest, AFarCornerPatchEndsAtTheLastSampleWithTextureCoordinateOne)
 {
-    TerrainFixtureOptions options = HeightsOnlyTerrain(2);
+    TerrainFixtureOptions options = HeightsOnly(2);
     options.scale = Vector3f(2.0f, 20.0f, 3.0f);
     TerrainData* terrain = MakeTerrain(options);
     const Heightmap& heightmap = terrain->GetHeightmap();
@@ -75,7 +75,7 @@ TEST_F(TerrainPatchMeshTest, AFarCornerPatchEndsAtTheLastSampleWithTextureCoordi
 
 TEST_F(TerrainPatchMeshTest, ALevelTwoPatchStepsFourSamplesWithFullResolutionNormals)
 {
-    TerrainData* terrain = MakeTerrain(HeightsOnlyTerrain(2));
+    TerrainData* terrain = MakeTerrain(HeightsOnly(2));
     Heightmap& heightmap = terrain->GetHeightmap();
     // A one-sample ridge at x = 5 lies between the level-2 vertices at x = 4 and x = 8: only a normal from the
     // 3 x 3 samples around x = 4 sees it.
@@ -178,7 +178,7 @@ class TerrainLevelTest : public TerrainRenderingTest
 
 TEST_F(TerrainLevelTest, AMaximumLevelAtOrAboveTheLevelCountDrawsTheRootAlone)
 {
-    TerrainData* terrain = MakeTerrain(HeightsOnlyTerrain(2));
+    TerrainData* terrain = MakeTerrain(HeightsOnly(2));
     SetAllErrors(*terrain, 1000.0f);
     TerrainEntry& entry = AddEntry(terrain);
     entry.pixelError = 0.001f;
@@ -208,7 +208,7 @@ TEST_F(TerrainLevelTest, AMaximumLevelAtOrAboveTheLevelCountDrawsTheRootAlone)
 
 TEST_F(TerrainLevelTest, APatchIsDrawnWhenItsProjectedErrorFallsBelowThePixelError)
 {
-    TerrainData* terrain = MakeTerrain(HeightsOnlyTerrain(2));
+    TerrainData* terrain = MakeTerrain(HeightsOnly(2));
     SetAllErrors(*terrain, 1.0f);
     TerrainEntry& entry = AddEntry(terrain);
     entry.pixelError = 5.0f;
@@ -230,8 +230,8 @@ class TerrainStitchTest : public TerrainLevelTest
     // The two terrains share their border samples: B is A mirrored along x, so B's first column is A's last.
     void MakePair(TerrainData*& fine, TerrainData*& coarse)
     {
-        fine = MakeTerrain(HeightsOnlyTerrain(2));
-        coarse = MakeTerrain(HeightsOnlyTerrain(2));
+        fine = MakeTerrain(HeightsOnly(2));
+        coarse = MakeTerrain(HeightsOnly(2));
         const Heightmap& source = fine->GetHeightmap();
         core::vector<int16_t> mirrored(source.GetHeights().size());
         for (int x = 0; x < 65; ++x)
@@ -362,7 +362,7 @@ class TerrainNodeRendererTest : public TerrainRenderingTest
 
 TEST_F(TerrainNodeRendererTest, APatchDrawnAgainWithAnUnchangedMaskUploadsNothingAndKeepsItsBuffers)
 {
-    TerrainData* terrain = MakeTerrain(HeightsOnlyTerrain(2));
+    TerrainData* terrain = MakeTerrain(HeightsOnly(2));
     TerrainEntry& entry = AddEntry(terrain);
     Camera* camera = MakeCamera(Vector3f(64.0f, 200.0f, -100.0f), 40.0f);
     Cull(camera);
@@ -409,7 +409,7 @@ TEST_F(TerrainNodeRendererTest, APatchDrawnAgainWithAnUnchangedMaskUploadsNothin
 
 TEST_F(TerrainNodeRendererTest, ARendererWithoutAPatchDrawsNothingAndPatchesLeavingTheViewReturnTheirBuffers)
 {
-    TerrainData* terrain = MakeTerrain(HeightsOnlyTerrain(2));
+    TerrainData* terrain = MakeTerrain(HeightsOnly(2));
     SetAllErrors(*terrain, std::numeric_limits<float>::infinity());
     TerrainEntry& entry = AddEntry(terrain);
     Camera* camera = MakeCamera(Vector3f(64.0f, 200.0f, -100.0f), 40.0f);

@@ -30,17 +30,6 @@ inline void AddTerrainRenderingClasses()
     AddClassRegistration(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
 }
 
-inline TerrainFixtureOptions HeightsOnlyTerrain(int levels)
-{
-    TerrainFixtureOptions options;
-    options.levels = levels;
-    options.splatLayers = 0;
-    options.details = false;
-    options.treePrototypes = 0;
-    options.trees = 0;
-    return options;
-}
-
 class TerrainRenderingTest : public TerrainTest
 {
   protected:
