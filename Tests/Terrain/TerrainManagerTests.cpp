@@ -1,10 +1,13 @@
-// The terrain manager's camera records, its terrain list, height sampling and the refusal while steering
-// jobs read terrains; the detail renderer's patch choice, caching and shaders.
+// The terrain manager's camera records, its terrain list, height sampling (also through the navigation height
+// query) and the refusal while steering jobs read terrains; the detail renderer's patch choice, caching and
+// shaders.
 #include "Runtime/Core/Modules/SeamRegistry.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Graphics/Material.h"
+#include "Runtime/Navigation/HeightMeshQuery.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/SplatMaterialSet.h"
+#include "Tests/Navigation/NavigationTestSupport.h"
 #include "Tests/Terrain/TerrainRenderingSupport.h"
 
 #include <gtest/gtest.h>
@@ -109,9 +112,13 @@ TEST_F(TerrainManagerTest, RenderFlagsOfExactlyOneDrawEveryPatchWithTheSplatMate
         {
             const int material = node->GetMaterial(0).GetInstanceID();
             if (c.splat)
+            {
                 EXPECT_TRUE(material == splat[0]->GetInstanceID() || material == splat[1]->GetInstanceID());
+            }
             else
+            {
                 EXPECT_EQ(material, baseMap->GetInstanceID());
+            }
         }
     }
 }
@@ -229,7 +236,7 @@ TEST_F(TerrainManagerTest, WhileSteeringJobsReadTerrainsChangesAndRemovalsAreRef
     TerrainEntry& entry = AddEntry(MakeTerrain(HeightsOnly(1)));
     Camera* camera = MakeCamera(Vector3f(30.0f, 50.0f, -30.0f), 30.0f);
     Cull(camera);
-    TerrainPatchTree* tree = Tree(entry, camera);
+    [[maybe_unused]] TerrainPatchTree* tree = Tree(entry, camera);
     SetTerrainsReadByJobs(true);
     EXPECT_DEBUG_DEATH(manager->RemoveTerrain(&entry), "");
     EXPECT_EQ(manager->GetActiveTerrainList().size(), 1u);
@@ -306,7 +313,9 @@ TEST_F(TerrainDetailTest, DensityAboveOneDrawsAsOneAndADensityChangeLeavesBuiltP
             const DetailRenderer::PatchRecord& other = dense.GetPatches(mode).at(key);
             ASSERT_EQ(record.mesh == nullptr, other.mesh == nullptr);
             if (record.mesh != nullptr)
+            {
                 EXPECT_EQ(record.mesh->GetVertexCount(), other.mesh->GetVertexCount());
+            }
         }
     }
     // Thinner afterwards: the built meshes stay as they were.
@@ -442,4 +451,30 @@ TEST_F(TerrainDetailTest, MissingDetailShadersFallBackToDiffuseWithOneReport)
     EXPECT_EQ(CountConsole("Unable to find shaders used for the terrain engine. Please include "
                            "Nature/Terrain/Diffuse shader in Graphics settings."),
               1u);
+}
+
+// --- The navigation height query over the real manager ------------------------------------------------------
+
+// Start-up's manager answers the navigation height query with the terrain's own heights.
+TEST_F(TerrainManagerTest, TheNavigationHeightQueryReadsTerrainHeightsThroughTheManager)
+{
+    TerrainData* terrain = MakeTerrain(HeightsOnly(1)); // 64 x 20 x 64 at the origin
+    NavMeshPtr mesh = MakeTestNavMesh();
+    NavFixtureTile plain = TestTile(0, 0);
+    plain.detailMeshes = false;
+    const dtPolyRef first = AddTile(*mesh, plain);
+    const HeightmapData heightmaps[] = {{Vector3f(0.0f, 0.0f, 0.0f), PPtr<Object>(terrain)}};
+    HeightMeshQuery source;
+    source.Init(heightmaps, 1, 0.25f);
+    const dtMeshTile* tile = nullptr;
+    const dtPolygon* poly = nullptr;
+    mesh->resolveRef(first | 3, &tile, &poly);
+    ASSERT_NE(poly, nullptr);
+    float expected = 0.0f;
+    ASSERT_TRUE(
+        manager->SampleTerrainHeight(terrain, Vector3f(0.0f, 0.0f, 0.0f), Vector3f(3.0f, 0.0f, 3.0f), expected));
+    const float pos[3] = {3.0f, expected + 0.1f, 3.0f};
+    float height = -100.0f;
+    EXPECT_EQ(source.GetHeight(tile, poly, pos, &height), kStatusSuccess);
+    EXPECT_FLOAT_EQ(height, expected);
 }

@@ -113,13 +113,14 @@ TEST(TerrainPatchStripTest, EveryMaskCoversThePatchOnceAndStitchedSidesUseTheEve
     {
         SCOPED_TRACE(mask);
         const std::vector<uint16_t> triangles = StripTriangles(mask);
-        int stitchedSides = 0;
-        for (int side = 0; side < 4; ++side)
-            stitchedSides += (mask & (1 << side)) == 0 ? 1 : 0;
         if (mask == 15)
+        {
             EXPECT_EQ(triangles.size(), 3u * 512u);
+        }
         if (mask == 0)
+        {
             EXPECT_EQ(triangles.size(), 3u * 480u);
+        }
         double area = 0.0;
         std::set<std::pair<int, int>> edges;
         bool oneWinding = true;
@@ -146,7 +147,9 @@ TEST(TerrainPatchStripTest, EveryMaskCoversThePatchOnceAndStitchedSidesUseTheEve
             const int ra = a / 17, ca = a % 17, rb = b / 17, cb = b % 17;
             const bool onBorder = (ra == rb && (ra == 0 || ra == 16)) || (ca == cb && (ca == 0 || ca == 16));
             if (!onBorder)
+            {
                 EXPECT_TRUE(edges.count({b, a}) == 1) << a << "-" << b;
+            }
         }
         // Border vertices used per side (0 row 0, 1 row 16, 2 column 16, 3 column 0).
         for (int side = 0; side < 4; ++side)
@@ -162,11 +165,14 @@ TEST(TerrainPatchStripTest, EveryMaskCoversThePatchOnceAndStitchedSidesUseTheEve
             }
             const bool stitched = (mask & (1 << side)) == 0;
             EXPECT_EQ(used.size(), stitched ? 9u : 17u) << "side " << side;
-            if (stitched)
-                for (int along : used)
+            for (int along : used)
+            {
+                if (stitched)
+                {
                     EXPECT_EQ(along % 2, 0);
+                }
+            }
         }
-        (void)stitchedSides;
     }
 }
 

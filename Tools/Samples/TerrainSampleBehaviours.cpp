@@ -48,7 +48,9 @@ void SampleTerrain::OnDisable()
 
 void SampleTerrain::DeclareScriptMembers(scripthost::ClassBuilder<SampleTerrain>& c)
 {
-    c.Method<&SampleTerrain::OnEnable>("OnEnable").Method<&SampleTerrain::OnDisable>("OnDisable");
+    c.Method<&SampleTerrain::OnEnable>("OnEnable")
+        .Method<&SampleTerrain::OnDisable>("OnDisable")
+        .Method<&SampleTerrain::OnDestroy>("OnDestroy");
 }
 
 Vector3f SampleFlyover::PositionAfter(const Vector3f& start, float yawDegrees, float seconds)

@@ -25,7 +25,10 @@ class SampleTerrain : public ZorvaEngine::MonoBehaviour
     static constexpr float kDetailDistance = 70.0f;
 
     void OnEnable();
+    // Takes the entry out of the manager and drops its camera records (also when the behaviour is destroyed
+    // without being disabled first, so the manager never keeps an entry that is gone).
     void OnDisable();
+    void OnDestroy() { OnDisable(); }
     static void DeclareScriptMembers(scripthost::ClassBuilder<SampleTerrain>& c);
 
   private:
