@@ -160,7 +160,7 @@ bool Admits(const BulletShape* shape, uint32_t groups)
 
 bool IsMeshKind(ShapeKind kind)
 {
-    return kind == kShapeConvex || kind == kShapeTriangleMesh;
+    return kind == kShapeConvex || kind == kShapeTriangleMesh || kind == kShapeHeightField;
 }
 
 // A mesh shape over the geometry: a hull of a convex mesh's points, a bounding-volume tree over a triangle
@@ -169,7 +169,7 @@ void MakeMeshShape(BulletShape& bullet, const ShapeDesc& desc,
                    const std::shared_ptr<const PhysicsKitStore::MeshGeometry>& geometry)
 {
     bullet.geometry = geometry;
-    if (geometry == nullptr || geometry->points.empty())
+    if (geometry == nullptr || geometry->points.empty() || (desc.kind != kShapeConvex && geometry->triangles.empty()))
     {
         bullet.shape = std::make_unique<btSphereShape>(0.0f);
         return;
@@ -263,6 +263,10 @@ struct ClosestCallback : btCollisionWorld::RayResultCallback
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;
         hitShape = shape->handle;
+        // A static mesh's triangle (a height field's faces map to their materials).
+        faceID = result.m_collisionObject->getUserIndex() != 0 && result.m_localShapeInfo != nullptr
+                     ? static_cast<uint32_t>(std::max(result.m_localShapeInfo->m_triangleIndex, 0))
+                     : 0u;
         normal = normalInWorldSpace
                      ? result.m_hitNormalLocal
                      : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
@@ -271,6 +275,7 @@ struct ClosestCallback : btCollisionWorld::RayResultCallback
     uint32_t groups;
     std::function<bool(ShapeHandle)> admit;
     ShapeHandle hitShape = 0;
+    uint32_t faceID = 0;
     btVector3 normal{0, 0, 0};
 };
 
@@ -1232,7 +1237,7 @@ bool BulletPhysicsKit::RaycastClosestShape(SceneHandle handle, const Ray& ray, S
     hit.distance = static_cast<float>(callback.m_closestHitFraction) * length;
     hit.impact = ray.origin + ray.direction * hit.distance;
     hit.normal = FromBullet(callback.normal.safeNormalize());
-    hit.faceID = 0;
+    hit.faceID = callback.faceID;
     hit.u = hit.v = 0.0f;
     return true;
 }

@@ -146,6 +146,7 @@ enum ShapeKind : int
     kShapeConvex = 3,       // over a convex mesh
     kShapeTriangleMesh = 4, // over a triangle mesh; adds no mass to a body
     kShapeWheel = 5,        // a body's wheel: a ray-cast suspension along its local -Y; adds no mass
+    kShapeHeightField = 6,  // over a height field, on static actors: rows along local X, columns along local Z
 };
 
 // A spring and damper towards a target (a suspension's target is its rest point along the travel, 0..1).
@@ -221,6 +222,15 @@ struct ShapeDesc
     float motorTorque = 0.0f;
     float brakeTorque = 0.0f;
     float steerAngle = 0.0f;
+    // Height fields: sample (row, column) lies at (row * rowScale, height * heightScale, column * columnScale).
+    // A triangle's material is the low 7 bits of its sample's material index with materialIndexHighBits;
+    // triangles of the hole material have no collision. meshFlags above apply.
+    HeightFieldHandle heightField = 0;
+    float heightScale = 1.0f;
+    float rowScale = 1.0f;
+    float columnScale = 1.0f;
+    uint32_t materialIndexHighBits = 0;
+    uint32_t holeMaterial = 0;
 };
 
 // A static actor of one shape (the colliders without a rigidbody).
@@ -809,6 +819,9 @@ class PhysicsKit
     virtual uint16_t GetShapeGroup(ShapeHandle shape) const = 0;
     virtual void SetShapeMaterial(ShapeHandle shape, MaterialIndex index) = 0;
     virtual MaterialIndex GetShapeMaterial(ShapeHandle shape) const = 0;
+    // The material of the face a ray hit (RaycastHit::faceID): a height field's triangle material, else the
+    // shape's material.
+    virtual MaterialIndex GetShapeFaceMaterial(ShapeHandle shape, uint32_t faceID) const = 0;
     virtual void SetBoxDimensions(ShapeHandle shape, const Vec3& halfExtents) = 0;
     virtual Vec3 GetBoxDimensions(ShapeHandle shape) const = 0;
     virtual void SetSphereRadius(ShapeHandle shape, float radius) = 0;

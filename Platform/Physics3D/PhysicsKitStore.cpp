@@ -61,6 +61,7 @@ Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& pose, const Ph
         break;
     case kShapeConvex:
     case kShapeTriangleMesh:
+    case kShapeHeightField:
         if (geometry != nullptr && !geometry->points.empty())
         {
             const Vec3 localCentre = (geometry->localBounds.min + geometry->localBounds.max) * 0.5f;
@@ -418,7 +419,8 @@ ActorHandle PhysicsKitStore::CreateStaticActor(SceneHandle handle, const StaticA
     if (scene != nullptr && !IsValid(desc))
         ReportInvalid("Supplied actor descriptor is invalid.");
     const std::shared_ptr<const MeshGeometry> geometry = FindShapeGeometry(desc.shape);
-    const bool meshMissing = (s.kind == kShapeConvex || s.kind == kShapeTriangleMesh) && geometry == nullptr;
+    const bool meshMissing =
+        (s.kind == kShapeConvex || s.kind == kShapeTriangleMesh || s.kind == kShapeHeightField) && geometry == nullptr;
     if (scene != nullptr && IsValid(desc) && meshMissing)
         ReportInvalid("Supplied shape descriptor names no mesh of its kind.");
     if (scene == nullptr || !IsValid(desc) || meshMissing || IsRefused("CreateStaticActor"))
@@ -564,7 +566,7 @@ namespace
 bool AddsMass(const ShapeDesc& desc)
 {
     return (desc.flags & kTriggerEnable) == 0 && !(desc.kind == kShapeCapsule && (desc.capsuleFlags & 1u) != 0) &&
-           desc.kind != kShapeTriangleMesh && desc.kind != kShapeWheel;
+           desc.kind != kShapeTriangleMesh && desc.kind != kShapeWheel && desc.kind != kShapeHeightField;
 }
 
 // A convex mesh counts as the box of its bounds.
@@ -679,7 +681,8 @@ ShapeHandle PhysicsKitStore::CreateActorShape(ActorHandle handle, const ShapeDes
     if (scene != nullptr && !IsValid(desc))
         ReportInvalid("Supplied shape descriptor is invalid.");
     const bool meshMissing =
-        (desc.kind == kShapeConvex || desc.kind == kShapeTriangleMesh) && FindShapeGeometry(desc) == nullptr;
+        (desc.kind == kShapeConvex || desc.kind == kShapeTriangleMesh || desc.kind == kShapeHeightField) &&
+        FindShapeGeometry(desc) == nullptr;
     if (scene != nullptr && IsValid(desc) && meshMissing)
         ReportInvalid("Supplied shape descriptor names no mesh of its kind.");
     if (scene == nullptr || !IsValid(desc) || meshMissing || IsRefused("CreateActorShape"))
@@ -1233,6 +1236,71 @@ MaterialIndex PhysicsKitStore::GetShapeMaterial(ShapeHandle handle) const
     return shape != nullptr ? shape->desc.materialIndex : kInvalidMaterialIndex;
 }
 
+MaterialIndex PhysicsKitStore::GetShapeFaceMaterial(ShapeHandle handle, uint32_t faceID) const
+{
+    const ShapeRecord* shape = m_Shapes.Find(handle);
+    if (shape == nullptr)
+        return kInvalidMaterialIndex;
+    if (shape->desc.kind == kShapeHeightField && shape->geometry != nullptr)
+    {
+        const std::vector<MaterialIndex>& materials = shape->geometry->triangleMaterials;
+        return faceID < materials.size() ? materials[faceID] : kInvalidMaterialIndex;
+    }
+    return shape->desc.materialIndex;
+}
+
+std::shared_ptr<const PhysicsKitStore::MeshGeometry>
+PhysicsKitStore::BuildHeightFieldGeometry(const HeightFieldRecord& field, const ShapeDesc& desc)
+{
+    // Each cell splits along its (row, column)-(row + 1, column + 1) diagonal when its first sample's
+    // tessellation flag is set, else along the other; both triangles face +Y. A triangle whose material is the
+    // hole material is left out, so nothing collides with it and no ray hits it.
+    auto geometry = std::make_shared<MeshGeometry>();
+    const uint32_t rows = field.rows, columns = field.columns;
+    geometry->points.resize(static_cast<size_t>(rows) * columns);
+    Vec3 lo{0.0f, 0.0f, 0.0f}, hi{0.0f, 0.0f, 0.0f};
+    for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t c = 0; c < columns; ++c)
+        {
+            const HeightFieldSample& sample = field.samples[static_cast<size_t>(r) * columns + c];
+            const Vec3 p{static_cast<float>(r) * desc.rowScale, static_cast<float>(sample.height) * desc.heightScale,
+                         static_cast<float>(c) * desc.columnScale};
+            geometry->points[static_cast<size_t>(r) * columns + c] = p;
+            if (r == 0 && c == 0)
+                lo = hi = p;
+            lo = Min(lo, p);
+            hi = Max(hi, p);
+        }
+    geometry->localBounds = {lo, hi};
+    auto index = [columns](uint32_t r, uint32_t c) { return r * columns + c; };
+    auto material = [&desc](uint8_t low)
+    { return static_cast<MaterialIndex>((low & 0x7Fu) | desc.materialIndexHighBits); };
+    auto add = [&](uint32_t a, uint32_t b, uint32_t c, MaterialIndex m)
+    {
+        if (m == desc.holeMaterial)
+            return;
+        geometry->triangles.insert(geometry->triangles.end(), {a, b, c});
+        geometry->triangleMaterials.push_back(m);
+    };
+    for (uint32_t r = 0; r + 1 < rows; ++r)
+        for (uint32_t c = 0; c + 1 < columns; ++c)
+        {
+            const HeightFieldSample& sample = field.samples[static_cast<size_t>(r) * columns + c];
+            const MaterialIndex m0 = material(sample.materialIndex0), m1 = material(sample.materialIndex1);
+            if (sample.tessellationFlag != 0)
+            {
+                add(index(r, c), index(r, c + 1), index(r + 1, c + 1), m0);
+                add(index(r, c), index(r + 1, c + 1), index(r + 1, c), m1);
+            }
+            else
+            {
+                add(index(r, c), index(r, c + 1), index(r + 1, c), m0);
+                add(index(r, c + 1), index(r + 1, c + 1), index(r + 1, c), m1);
+            }
+        }
+    return geometry;
+}
+
 void PhysicsKitStore::SetBoxDimensions(ShapeHandle handle, const Vec3& halfExtents)
 {
     if (IsRecording())
@@ -1564,6 +1632,11 @@ uint32_t PhysicsKitStore::GetShapeMeshFlags(ShapeHandle handle) const
 
 std::shared_ptr<const PhysicsKitStore::MeshGeometry> PhysicsKitStore::FindShapeGeometry(const ShapeDesc& desc) const
 {
+    if (desc.kind == kShapeHeightField)
+    {
+        const HeightFieldRecord* field = m_HeightFields.Find(desc.heightField);
+        return field != nullptr ? BuildHeightFieldGeometry(*field, desc) : nullptr;
+    }
     if (desc.kind != kShapeConvex && desc.kind != kShapeTriangleMesh)
         return nullptr;
     const std::shared_ptr<const MeshGeometry>* mesh = m_Meshes.Find(desc.mesh);

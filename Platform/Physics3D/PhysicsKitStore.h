@@ -105,6 +105,7 @@ class PhysicsKitStore : public PhysicsKit
     uint16_t GetShapeGroup(ShapeHandle shape) const override;
     void SetShapeMaterial(ShapeHandle shape, MaterialIndex index) override;
     MaterialIndex GetShapeMaterial(ShapeHandle shape) const override;
+    MaterialIndex GetShapeFaceMaterial(ShapeHandle shape, uint32_t faceID) const override;
     void SetBoxDimensions(ShapeHandle shape, const Vec3& halfExtents) override;
     Vec3 GetBoxDimensions(ShapeHandle shape) const override;
     void SetSphereRadius(ShapeHandle shape, float radius) override;
@@ -182,6 +183,8 @@ class PhysicsKitStore : public PhysicsKit
         std::vector<Vec3> points;
         std::vector<uint32_t> triangles;
         Bounds localBounds;
+        // Height fields: the material of each triangle kept (holes are left out).
+        std::vector<MaterialIndex> triangleMaterials;
     };
 
   protected:
@@ -387,6 +390,9 @@ class PhysicsKitStore : public PhysicsKit
     // The mesh a shape descriptor names, when it is live and of the descriptor's kind (null otherwise, and
     // for primitives).
     std::shared_ptr<const MeshGeometry> FindShapeGeometry(const ShapeDesc& desc) const;
+    // The triangles of a height-field shape over the field's samples with the description's scales.
+    static std::shared_ptr<const MeshGeometry> BuildHeightFieldGeometry(const HeightFieldRecord& field,
+                                                                        const ShapeDesc& desc);
 
     // Refused descriptors are reported here, as the kit reports every refusal.
     void ReportInvalid(const char* message);

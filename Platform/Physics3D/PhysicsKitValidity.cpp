@@ -34,6 +34,9 @@ bool IsValid(const ShapeDesc& desc)
     case kShapeConvex:
     case kShapeTriangleMesh:
         return desc.mesh != 0;
+    case kShapeHeightField:
+        return desc.heightField != 0 && IsFinite(desc.heightScale) && IsFinite(desc.rowScale) &&
+               IsFinite(desc.columnScale) && desc.rowScale > 0.0f && desc.columnScale > 0.0f;
     case kShapeWheel:
         return IsFinite(desc.radius) && desc.radius > 0.0f && IsFinite(desc.inverseWheelMass) &&
                desc.inverseWheelMass > 0.0f && IsNonNegative(desc.suspensionTravel) &&

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/LodSelectionTable.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
@@ -327,7 +328,9 @@ void Camera::GatherVisible(const VisibilityRequest& request, VisibilityReport& r
     m_IsCulling = true;
     if (CameraFrameTrace* trace = GetCameraFrameTrace())
         trace->Cull(*this);
-    // No terrain manager in this player: there are no terrains to cull.
+    // The terrains put their patches, details and trees for this camera into its one-frame renderers first.
+    if (ITerrainManager* terrains = GetITerrainManager(); terrains != nullptr && m_CullingMask.m_Bits != 0)
+        terrains->CullTerrains(m_CullingMask.m_Bits);
     if (RendererScene* scene = GetRendererScenePtr())
         scene->RefreshStaleBounds();
     FillSceneQuery(request, ResolveLightingMode(), results);
@@ -394,7 +397,12 @@ void Camera::FillSceneQuery(const VisibilityRequest& request, int renderingPath,
     }
     const IntermediateRendererList& own = *m_IntermediateRenderers;
     query.lists[kCameraIntermediateRendererList] = RendererListView{own.GetBounds(), own.GetSlots(), own.GetCount()};
-    // No terrain manager: the tree list stays empty.
+    results.treeNodes.clear();
+    results.treeBounds.clear();
+    if (ITerrainManager* terrains = GetITerrainManager())
+        terrains->CollectTreeRenderers(results.treeNodes, results.treeBounds);
+    query.lists[kTreeRendererList] = RendererListView{results.treeBounds.data(), results.treeNodes.data(),
+                                                      static_cast<int>(results.treeNodes.size())};
 
     FillFrustumQuery(query);
 

@@ -129,15 +129,20 @@ void IntermediateRendererList::Resize(int count)
 
 // --- Creation ----------------------------------------------------------------------------------------------
 
+IntermediateRendererList* FindIntermediateRendererList(Camera* camera)
+{
+    if (camera != nullptr)
+        return &camera->GetIntermediateRenderers();
+    if (RendererScene* scene = GetRendererScenePtr())
+        return &scene->GetIntermediateRenderers();
+    return nullptr;
+}
+
 MeshIntermediateRenderer* AddMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, Material* material,
                                                       int layer, bool castShadows, bool receiveShadows, int subsetIndex,
                                                       Camera* camera)
 {
-    IntermediateRendererList* list = nullptr;
-    if (camera != nullptr)
-        list = &camera->GetIntermediateRenderers();
-    else if (RendererScene* scene = GetRendererScenePtr())
-        list = &scene->GetIntermediateRenderers();
+    IntermediateRendererList* list = FindIntermediateRendererList(camera);
     if (list == nullptr || g_MeshIntermediatePool == nullptr)
         return nullptr;
     const AABB localBounds = mesh != nullptr ? mesh->GetBounds() : AABB::zero;

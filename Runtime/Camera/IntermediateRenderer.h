@@ -43,7 +43,7 @@ class IntermediateRenderer : public BaseRenderer
     int m_Layer = 0;
 };
 
-class MeshIntermediateRenderer final : public IntermediateRenderer, public MeshIntermediateUser
+class MeshIntermediateRenderer : public IntermediateRenderer, public MeshIntermediateUser
 {
   public:
     MeshIntermediateRenderer() : IntermediateRenderer(kRendererKindMeshIntermediate) {}
@@ -94,6 +94,10 @@ class IntermediateRendererList
     dynamic_array<RendererSlot> m_Slots{kMemDynamicArray};
     dynamic_array<AABB> m_Bounds{kMemDynamicArray};
 };
+
+// The list a one-frame renderer for the camera goes into: the camera's own, else (camera null) the renderer
+// scene's; null when there is none.
+IntermediateRendererList* FindIntermediateRendererList(Camera* camera);
 
 // Makes, initialises and lists a mesh intermediate renderer: in the camera's own list when a camera is given,
 // else in the renderer scene's list (null when neither exists or the pool refuses a block). The mesh may be

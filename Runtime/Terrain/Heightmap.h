@@ -27,6 +27,8 @@ struct HeightFieldSample;
 } // namespace physkit
 
 class TerrainData;
+class VBO;
+struct TerrainPatchDrawRange;
 
 // The links of a terrain's patch tree to the patch trees of up to four neighbouring terrains, each of which
 // refers to its own terrain data. The patch tree implements it; sampling across neighbours walks it.
@@ -123,6 +125,19 @@ class Heightmap
     AABB PatchBounds(int x, int z, int level) const;
     // Patches in all levels for a heightmap of that many levels: sum of 4^(levels - i) for i <= levels.
     static int64_t TotalPatchCount(int levels);
+
+    // --- Patch meshes ----------------------------------------------------------------------------------
+    // The 17 x 17 vertices of patch (x, z) at the level, vertex i * 17 + j from sample ((16x + i) * 2^level,
+    // (16z + j) * 2^level): the terrain-local position, the full-resolution normal (across the neighbouring
+    // terrains of links) and the texture coordinate over the whole terrain. Each output has its byte stride.
+    void FillPatchVertices(Vector3f* positions, int positionStride, Vector3f* normals, int normalStride, float* uvs,
+                           int uvStride, int x, int z, int level, const TerrainNeighbourLinks* links) const;
+    // Fills the patch's vertices into the buffer (32-byte vertices: position, normal, one texture coordinate
+    // read by both texture channels) and writes its bounds and vertex count into the draw range.
+    void UpdatePatchMesh(VBO& buffer, TerrainPatchDrawRange& draw, AABB& localBounds, int x, int z, int level,
+                         const TerrainNeighbourLinks* links) const;
+    // Uploads the shared strip of the edge mask and writes its index count and topology into the draw range.
+    static void UpdatePatchIndices(VBO& buffer, TerrainPatchDrawRange& draw, int edgeMask);
 
     // --- Validation ------------------------------------------------------------------------------------
     // Checks the stored sizes; false (after a report naming the owner) when m_Heights does not hold

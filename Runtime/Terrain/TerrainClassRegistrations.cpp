@@ -2,17 +2,24 @@
 
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
 
 void RegisterTerrainModuleClasses()
 {
     TerrainData::RegisterClass();
+    TerrainCollider::RegisterClass();
 }
 
 void RegisterTerrainModuleInternalCalls() {}
 
 void ProvideTerrainClassRegistrations()
 {
-    ProvideClassRegistration(TerrainData::kClassID, &TerrainData::RegisterClass, nullptr, nullptr, nullptr);
+    // TerrainData's class initialisation makes the terrain manager, its clean-up deletes it.
+    ProvideClassRegistration(TerrainData::kClassID, &TerrainData::RegisterClass, &InitializeTerrainManager, nullptr,
+                             &CleanupTerrainManager);
+    ProvideClassRegistration(TerrainCollider::kClassID, &TerrainCollider::RegisterClass,
+                             &TerrainCollider::InitializeClass, nullptr, nullptr);
     SetBuiltinModule(kBuiltinModuleTerrain, &RegisterTerrainModuleClasses, &RegisterTerrainModuleInternalCalls);
 }

@@ -63,6 +63,38 @@ void RecordingVBO::DrawCustomIndexed(const VertexChannelMap&, const uint16_t* in
     drawCount++;
 }
 
+void RecordingVBO::UpdateVertexData(const VertexBufferData& data)
+{
+    ++vertexUploads;
+    uploadedLayout = data;
+    uploadedLayout.buffer = nullptr;
+    if (data.buffer != nullptr)
+        uploadedVertices.assign(data.buffer, data.buffer + data.bufferSize);
+    else
+        uploadedVertices.clear();
+}
+
+void RecordingVBO::UpdateIndexData(const IndexBufferData& data)
+{
+    ++indexUploads;
+    if (data.indices != nullptr)
+        uploadedIndices.assign(data.indices, data.indices + data.count);
+    else
+        uploadedIndices.clear();
+    uploadedTopologyMask = data.topologyMask;
+}
+
+void RecordingVBO::DrawVBO(const VertexChannelMap&, uint32_t firstIndexByte, uint32_t indexCount, int topology,
+                           uint32_t firstVertex, uint32_t vertexCount)
+{
+    ++vboDrawCount;
+    drawnFirstIndexByte = firstIndexByte;
+    drawnIndexCount = indexCount;
+    drawnTopology = topology;
+    drawnFirstVertex = firstVertex;
+    drawnVertexCount = vertexCount;
+}
+
 bool RecordingVBO::MapVertexStream(VertexStreamData& outData, int stream)
 {
     if (!canMap || stream != 0)

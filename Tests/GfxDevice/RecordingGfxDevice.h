@@ -47,9 +47,11 @@ class RecordingDynamicVBO : public DynamicVBO
 class RecordingVBO : public VBO
 {
   public:
-    void UpdateVertexData(const VertexBufferData&) override {}
-    void UpdateIndexData(const IndexBufferData&) override {}
-    void DrawVBO(const VertexChannelMap&, uint32_t, uint32_t, int, uint32_t, uint32_t) override {}
+    // Keep a copy of what was uploaded and of the last draw's range.
+    void UpdateVertexData(const VertexBufferData& data) override;
+    void UpdateIndexData(const IndexBufferData& data) override;
+    void DrawVBO(const VertexChannelMap&, uint32_t firstIndexByte, uint32_t indexCount, int topology,
+                 uint32_t firstVertex, uint32_t vertexCount) override;
     void DrawCustomIndexed(const VertexChannelMap& channels, const uint16_t* indices, uint32_t indexCount, int topology,
                            uint32_t vertexRangeBegin, uint32_t vertexRangeEnd, uint32_t vertexCount) override;
     bool MapVertexStream(VertexStreamData& outData, int stream) override;
@@ -64,6 +66,16 @@ class RecordingVBO : public VBO
     uint32_t drawnRangeEnd = 0;
     uint32_t drawnVertexCount = 0;
     int drawCount = 0;
+    int vertexUploads = 0;
+    int indexUploads = 0;
+    VertexBufferData uploadedLayout;
+    std::vector<uint8_t> uploadedVertices;
+    std::vector<uint16_t> uploadedIndices;
+    uint32_t uploadedTopologyMask = 0;
+    int vboDrawCount = 0;
+    uint32_t drawnFirstIndexByte = 0;
+    uint32_t drawnIndexCount = 0;
+    uint32_t drawnFirstVertex = 0;
 };
 
 class RecordingGfxDevice : public GfxDeviceNull

@@ -32,18 +32,6 @@ class RecordingPhysics : public IPhysics
     physkit::RecordingPhysicsKit kit;
 };
 
-// A fixture of hills alone: no splat layers, details or trees.
-TerrainFixtureOptions HeightsOnly(int levels)
-{
-    TerrainFixtureOptions options;
-    options.levels = levels;
-    options.splatLayers = 0;
-    options.details = false;
-    options.treePrototypes = 0;
-    options.trees = 0;
-    return options;
-}
-
 class HeightmapTest : public TerrainTest
 {
   protected:

@@ -61,6 +61,18 @@ inline const char* const kAddPassShader =
 inline const char* const kDiffuseShader =
     "Shader \"Diffuse\" { Properties { _MainTex (\"m\", 2D) = \"white\" {} } SubShader { Pass { } } }";
 
+// A fixture of heights alone: no splat layers, details or trees.
+inline TerrainFixtureOptions HeightsOnly(int levels)
+{
+    TerrainFixtureOptions options;
+    options.levels = levels;
+    options.splatLayers = 0;
+    options.details = false;
+    options.treePrototypes = 0;
+    options.trees = 0;
+    return options;
+}
+
 inline void AddTerrainTestClasses()
 {
     AddClassRegistration(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);

@@ -9,6 +9,7 @@
 #include "Tools/Samples/Physics3DSampleBehaviours.h"
 #include "Tools/Samples/RenderingSampleBehaviours.h"
 #include "Tools/Samples/SkinnedMeshSampleBehaviours.h"
+#include "Tools/Samples/TerrainSampleBehaviours.h"
 
 namespace
 {
@@ -22,6 +23,7 @@ void DeclareSampleScriptModule(scripthost::ModuleBuilder& m)
     DeclarePhysics3DSampleClasses(m);
     DeclareSkinnedMeshSampleClasses(m);
     DeclareIMGUISampleClasses(m);
+    DeclareTerrainSampleClasses(m);
 }
 } // namespace
 

@@ -13,6 +13,7 @@
 // (skinning, particles) run between those points, so no lock is used.
 
 #include "Platform/Audio/AudioKit.h"
+#include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -20,8 +21,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class AudioClip;
+class Heightmap;
+struct RendererSlot;
+struct TerrainEntry;
 class AudioCustomFilter;
 class Mesh;
 class MemoryStream;
@@ -163,15 +168,33 @@ class IRaycast
     virtual bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, ColliderRayHit& hit);
 };
 
-// The terrain module's manager (TerrainManager); its operations are the module's.
+// The terrain module's manager (TerrainManager); its operations are the module's. The defaults are those of
+// a module without terrains.
 class ITerrainManager
 {
   public:
     virtual ~ITerrainManager() = default;
+    // The heightmap's physics height field (built on first use), 0 for none.
+    virtual uint32_t GetHeightmapHeightField(Heightmap& heightmap)
+    {
+        (void)heightmap;
+        return 0;
+    }
+    // The kit index of the heightmap's physic material, 0 for none.
+    virtual int GetHeightmapPhysicMaterial(Heightmap& heightmap)
+    {
+        (void)heightmap;
+        return 0;
+    }
+    // (scale.x * (width - 1), scale.y, scale.z * (height - 1)).
+    virtual Vector3f GetTerrainSize(Heightmap& heightmap)
+    {
+        (void)heightmap;
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    }
     // The height of a terrain under a world point: terrainData must be a TerrainData placed at
     // terrainPosition, and the point must lie over its rectangle (x and z). False leaves outHeight untouched.
-    // The navigation height query calls it from steering jobs too, so it may only read. The default is that
-    // of a module without terrains.
+    // The navigation height query calls it from steering jobs too, so it may only read.
     virtual bool SampleTerrainHeight(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& point,
                                      float& outHeight)
     {
@@ -181,6 +204,20 @@ class ITerrainManager
         (void)outHeight;
         return false;
     }
+    // Prepares every terrain on a layer of the mask for the render manager's current camera: its patches,
+    // trees and details become one-frame renderers of that camera.
+    virtual void CullTerrains(uint32_t cullingMask) { (void)cullingMask; }
+    virtual void SetLightmapIndexOnAllTerrains(int lightmapIndex) { (void)lightmapIndex; }
+    virtual void AddTerrain(TerrainEntry* entry) { (void)entry; }
+    virtual void RemoveTerrain(TerrainEntry* entry) { (void)entry; }
+    virtual TerrainEntry* GetActiveTerrain() { return nullptr; }
+    // The graphics device lost its buffers: the patch buffers go; RestoreTerrainRenderData does nothing,
+    // since they are rebuilt lazily on the next draw.
+    virtual void ReleaseTerrainRenderData() {}
+    virtual void RestoreTerrainRenderData() {}
+    // After CullTerrains of the same camera: appends the tree renderers of the terrains that draw trees for
+    // it, with their world bounds (the camera's fifth renderer list).
+    virtual void CollectTreeRenderers(std::vector<RendererSlot>& /*nodes*/, std::vector<AABB>& /*bounds*/) {}
 };
 
 // One bone-matrix job of a skinned mesh bound to an Animator without transform hierarchy, prepared on the main

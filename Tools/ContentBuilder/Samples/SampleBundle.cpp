@@ -118,6 +118,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"ProceduralMaterials", "Assets/Samples/ProceduralMaterials.scene", &BuildProceduralMaterialsSample},
         {"IMGUI", "Assets/Samples/IMGUI.scene", &BuildIMGUISample},
         {"ToolkitDemos", "Assets/Samples/ToolkitDemos/Motion.scene", &BuildToolkitMotionDemo},
+        {"Terrain", "Assets/Samples/Terrain.scene", &BuildTerrainSample},
     };
     return samples;
 }

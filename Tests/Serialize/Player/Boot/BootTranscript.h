@@ -124,7 +124,6 @@ Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
 Camera SetDisplayCountQuery
 Core SetIAnimation
-Core SetITerrainManager
 Game/Tween ImmediateGuiStandIn
 Game/UI/Toolkit GUILayoutLabelStandIn
 GfxDevice SetGfxDeviceFactory
@@ -157,4 +156,5 @@ Player PlayerShellServices.releaseHardwareStatistics
 Player PlayerShellServices.startHardwareStatistics
 Player PlayerShellServices.targetFrameRateChanged
 ScriptInterface SetAbnormalTerminationFunction
+Terrain TreeRendererStandIn
 )seams";

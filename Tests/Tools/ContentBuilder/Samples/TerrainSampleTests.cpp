@@ -1,0 +1,182 @@
+// The terrain sample in the shipped program's process: its behaviour enters the 513 x 513 terrain into the
+// terrain manager, the camera flies over it, and a rigid sphere falls onto the terrain collider. The frame
+// shows terrain wherever the camera's projection puts a terrain point (and sky above the horizon) and is held
+// against References/terrain.png; the sphere comes to rest on the surface at the height the terrain manager
+// samples under it.
+
+#include "Platform/Shell/PNGImage.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Serialize/Player/Screenshot.h"
+#include "Runtime/Terrain/TerrainCollider.h"
+#include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/Terrain/TerrainPatchTree.h"
+#include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
+#include "Tests/Classes/ShellTestBundle.h"
+#include "Tests/Game/Play/PlaySessionSupport.h"
+#include "Tests/Support/ReferenceImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace enginesamples
+{
+ShellTestBundle SampleBundle(const char* name);
+std::string RunSample(const char* name, long long frames, const std::function<void(long long)>& probe);
+GameObject* FindSceneObject(const char* name);
+} // namespace enginesamples
+
+namespace
+{
+using namespace enginesamples;
+
+// The sample camera's backdrop colour, as 8-bit channels.
+bool IsSky(const shell::RGBAImage& image, int x, int y)
+{
+    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+    return std::abs(p[0] - 148) <= 10 && std::abs(p[1] - 184) <= 10 && std::abs(p[2] - 224) <= 10;
+}
+
+struct ScreenPoint
+{
+    bool inFront = false;
+    float x = 0.0f, y = 0.0f; // pixels, y from the top
+};
+
+ScreenPoint Project(const Matrix4x4f& worldToClip, const Vector3f& p, int width, int height)
+{
+    const Vector4f clip = worldToClip.MultiplyPoint4(p);
+    ScreenPoint s;
+    if (clip.w <= 0.01f)
+        return s;
+    s.inFront = true;
+    s.x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width);
+    s.y = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(height);
+    return s;
+}
+
+TEST(TerrainSampleTest, TheFlownCameraSeesTheLitTerrainWhereItProjectsAndTheSphereRestsOnItsSurface)
+{
+    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
+    const ShellTestBundle sample = SampleBundle("Terrain");
+    ASSERT_FALSE(sample.bundle.empty()) << "the content builder program failed";
+    ASSERT_TRUE(std::filesystem::exists(sample.bundle + "/Data/mainData")) << sample.bundle;
+    StartShellProcess(sample);
+    constexpr long long kShotTick = 120;
+    constexpr long long kFrames = 330;
+    Matrix4x4f shotMatrix;
+    bool shotSeen = false;
+    Vector3f cameraStart, cameraAtShot, sphereStart, sphereEnd, sphereBefore;
+    float groundUnderSphere = 0.0f;
+    bool groundSampled = false;
+    bool found = true;
+    size_t drawnPatches = 0;
+    const std::string console =
+        RunSample("Terrain", kFrames + 4,
+                  [&](long long tick)
+                  {
+                      if (tick == kShotTick)
+                          RequestScreenshot("terrain.png", 0);
+                      if (tick < 2 || tick > kFrames)
+                          return;
+                      GameObject* cameraObject = FindSceneObject("Main Camera");
+                      GameObject* sphere = FindSceneObject("Drop Sphere");
+                      GameObject* terrain = FindSceneObject("Terrain");
+                      if (cameraObject == nullptr || sphere == nullptr || terrain == nullptr)
+                      {
+                          found = false;
+                          return;
+                      }
+                      auto* camera = static_cast<Camera*>(cameraObject->FindComponentDerivedFrom(Camera::kClassID));
+                      if (tick == 2)
+                      {
+                          cameraStart = cameraObject->GetTransformPtr()->GetPosition();
+                          sphereStart = sphere->GetTransformPtr()->GetPosition();
+                      }
+                      if (tick == kShotTick && camera != nullptr)
+                      {
+                          shotMatrix = camera->GetWorldToClipMatrix();
+                          cameraAtShot = cameraObject->GetTransformPtr()->GetPosition();
+                          shotSeen = true;
+                          if (TerrainManager* manager = GetTerrainManager())
+                              for (TerrainEntry* entry : manager->GetActiveTerrainList())
+                                  for (const TerrainCameraRenderers& record : entry->cameraRenderers)
+                                      for (const TerrainPatch& patch : record.patchTree->GetPatches())
+                                          drawnPatches += patch.state == TerrainPatch::kDrawn ? 1 : 0;
+                      }
+                      if (tick == kFrames - 30)
+                          sphereBefore = sphere->GetTransformPtr()->GetPosition();
+                      if (tick == kFrames)
+                      {
+                          sphereEnd = sphere->GetTransformPtr()->GetPosition();
+                          auto* collider = static_cast<TerrainCollider*>(
+                              terrain->FindComponentDerivedFrom(TerrainCollider::kClassID));
+                          ITerrainManager* terrains = GetITerrainManager();
+                          if (collider != nullptr && terrains != nullptr)
+                              groundSampled = terrains->SampleTerrainHeight(collider->GetTerrainData(),
+                                                                            terrain->GetTransformPtr()->GetPosition(),
+                                                                            sphereEnd, groundUnderSphere);
+                      }
+                  });
+    ASSERT_TRUE(found) << "the camera, the sphere and the terrain are in the scene";
+    ASSERT_TRUE(shotSeen);
+    // The camera flew on along its heading.
+    EXPECT_GT((cameraAtShot - cameraStart).x, 5.0f);
+    EXPECT_GT((cameraAtShot - cameraStart).z, 5.0f);
+    // Level selection drew more than the root and not every finest patch.
+    EXPECT_GT(drawnPatches, 16u) << "patches drawn";
+    EXPECT_LT(drawnPatches, 1024u);
+
+    // The sphere (radius 2) fell onto the height field and rests there, on the sampled surface.
+    ASSERT_TRUE(groundSampled);
+    EXPECT_LT(sphereEnd.y, sphereStart.y - 5.0f);
+    EXPECT_NEAR(sphereEnd.y - 2.0f, groundUnderSphere, 0.35f) << "at " << sphereEnd.x << ", " << sphereEnd.z;
+    EXPECT_LT(Magnitude(sphereEnd - sphereBefore), 0.5f) << "still moving";
+
+    shell::RGBAImage shot;
+    ASSERT_TRUE(shell::LoadPNGFile(std::string(sample.home) + "/Documents/terrain.png", shot));
+    // Terrain points that project into the frame show terrain; points high above the terrain's far side show sky.
+    int checked = 0, terrainPixels = 0, skyChecked = 0, skyPixels = 0;
+    ITerrainManager* terrains = nullptr;
+    (void)terrains;
+    for (int gz = 0; gz <= 32; ++gz)
+    {
+        for (int gx = 0; gx <= 32; ++gx)
+        {
+            const float x = static_cast<float>(gx) * 16.0f, z = static_cast<float>(gz) * 16.0f;
+            // A point well below the surface's highest (60 m) still lies on or under the drawn terrain; the
+            // ground at the point itself is what the frame shows.
+            for (float y : {-5.0f})
+            {
+                const ScreenPoint s = Project(shotMatrix, Vector3f(x, y, z), shot.width, shot.height);
+                if (!s.inFront || s.x < 4.0f || s.y < 4.0f || s.x > shot.width - 5.0f || s.y > shot.height - 5.0f)
+                    continue;
+                ++checked;
+                terrainPixels += IsSky(shot, static_cast<int>(s.x), static_cast<int>(s.y)) ? 0 : 1;
+            }
+            const ScreenPoint above = Project(shotMatrix, Vector3f(x, 150.0f, z), shot.width, shot.height);
+            if (above.inFront && above.x >= 0.0f && above.y >= 0.0f && above.x < shot.width && above.y < shot.height &&
+                (x - cameraAtShot.x) * (x - cameraAtShot.x) + (z - cameraAtShot.z) * (z - cameraAtShot.z) >
+                    200.0f * 200.0f)
+            {
+                ++skyChecked;
+                skyPixels += IsSky(shot, static_cast<int>(above.x), static_cast<int>(above.y)) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(checked, 40);
+    EXPECT_EQ(terrainPixels, checked);
+    EXPECT_EQ(skyPixels, skyChecked);
+    EXPECT_EQ("", CompareWithReferenceImage(sample.home + "/Documents/terrain.png", ZORVA_SAMPLE_REFERENCE_FOLDER,
+                                            "terrain"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console)) << console;
+}
+} // namespace
