@@ -13,7 +13,7 @@ namespace
 // Auto rotation between the two landscape orientations: the slope runs left to right.
 constexpr int32_t kAutoRotation = 4;
 
-void ConfigurePlayerSettings(PlayerSettings& settings)
+void ConfigurePlayerSettings(PlayerSettings& settings, const ManagerContentSettings& content)
 {
     settings.companyName = "Zorva";
     settings.productName = "Tumblecrest";
@@ -23,8 +23,7 @@ void ConfigurePlayerSettings(PlayerSettings& settings)
     settings.allowedAutorotateToPortraitUpsideDown = false;
     settings.allowedAutorotateToLandscapeRight = true;
     settings.allowedAutorotateToLandscapeLeft = true;
-    // OpenGL ES 3.0 where the context allows it (the shell falls back to 2.0 elsewhere).
-    settings.targetGlesGraphics = 3;
+    settings.targetGlesGraphics = content.targetGlesGraphics;
     // The hardware statistics report posts device details to the engine maker; this game's data keeps it off.
     settings.enableHWStatistics = false;
 }
@@ -61,7 +60,7 @@ void AddSlotManagers(ContentSession& session, int firstSlot, int endSlot, const 
             switch (manager->GetClassID())
             {
             case PlayerSettings::kClassID:
-                ConfigurePlayerSettings(static_cast<PlayerSettings&>(*manager));
+                ConfigurePlayerSettings(static_cast<PlayerSettings&>(*manager), *content);
                 break;
             case BuildSettings::kClassID:
                 ConfigureBuildSettings(static_cast<BuildSettings&>(*manager), *content);

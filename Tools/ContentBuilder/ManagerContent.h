@@ -7,6 +7,8 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Containers/CoreString.h"
 
+#include <cstdint>
+
 class ContentFile;
 class ContentSession;
 
@@ -18,6 +20,9 @@ struct ManagerContentSettings
     core::vector<core::string> assemblyNames;
     // The engine release the data is built for (the build settings' version text).
     core::string engineVersion;
+    // The OpenGL ES the player asks for (the player settings' targetGlesGraphics): 3 takes ES 3.0 where the
+    // context allows it (the shell falls back to 2.0 elsewhere), 1 keeps to ES 2.0.
+    int32_t targetGlesGraphics = 3;
 };
 
 // Adds the global managers in slot order.

@@ -68,6 +68,7 @@ bool DescribeSample(ContentSession& session, ContentScripts& scripts, ContentCat
         settings.levelPaths.push_back(level.scenePath);
     settings.assemblyNames = GetScriptAssemblyNames({kSampleScriptModuleName});
     settings.engineVersion = GetEngineReleaseNumber();
+    settings.targetGlesGraphics = sample.targetGlesGraphics;
     AddGlobalManagers(session, settings, mainData);
     AddLevelManagers(session, mainData);
 
@@ -118,7 +119,8 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"ProceduralMaterials", "Assets/Samples/ProceduralMaterials.scene", &BuildProceduralMaterialsSample},
         {"IMGUI", "Assets/Samples/IMGUI.scene", &BuildIMGUISample},
         {"ToolkitDemos", "Assets/Samples/ToolkitDemos/Motion.scene", &BuildToolkitMotionDemo},
-        {"Terrain", "Assets/Samples/Terrain.scene", &BuildTerrainSample},
+        // The terrain keeps to OpenGL ES 2.0: its patches and details are drawn as the older devices do.
+        {"Terrain", "Assets/Samples/Terrain.scene", &BuildTerrainSample, {}, 1},
     };
     return samples;
 }

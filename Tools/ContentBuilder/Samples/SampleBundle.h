@@ -20,6 +20,7 @@
 
 #include "Runtime/Core/Containers/CoreString.h"
 
+#include <cstdint>
 #include <vector>
 
 class ContentFile;
@@ -58,6 +59,8 @@ struct SampleDescription
     SampleSceneBuilder build;
     // The levels after level 0, in build order.
     std::vector<SampleLevelDescription> furtherLevels = {};
+    // The player settings' targetGlesGraphics: 3 for ES 3.0 where the context allows it, 1 for ES 2.0 only.
+    int32_t targetGlesGraphics = 3;
 };
 
 // Every engine sample, in the order the README lists them.

@@ -1,14 +1,15 @@
-// The terrain sample in the shipped program's process: its behaviour enters the 513 x 513 terrain into the
-// terrain manager, the camera flies over it, and a rigid sphere falls onto the terrain collider. The frame
-// shows terrain wherever the camera's projection puts a terrain point (and sky above the horizon) and is held
-// against References/terrain.png; the sphere comes to rest on the surface at the height the terrain manager
-// samples under it.
+// The terrain sample in the shipped program's process, on OpenGL ES 2.0 as its player settings ask: its behaviour
+// enters the 513 x 513 terrain into the terrain manager, the camera flies over it, and a rigid sphere falls onto the
+// terrain collider. The frame shows terrain wherever the camera's projection puts a terrain point (and sky above the
+// horizon) and is held against References/terrain.png; the sphere comes to rest on the surface at the height the
+// terrain manager samples under it.
 
 #include "Platform/Shell/PNGImage.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainManager.h"
@@ -79,6 +80,7 @@ TEST(TerrainSampleTest, TheFlownCameraSeesTheLitTerrainWhereItProjectsAndTheSphe
     bool groundSampled = false;
     bool found = true;
     size_t drawnPatches = 0;
+    int renderer = kGfxRendererNone;
     const std::string console =
         RunSample("Terrain", kFrames + 4,
                   [&](long long tick)
@@ -106,6 +108,7 @@ TEST(TerrainSampleTest, TheFlownCameraSeesTheLitTerrainWhereItProjectsAndTheSphe
                           shotMatrix = camera->GetWorldToClipMatrix();
                           cameraAtShot = cameraObject->GetTransformPtr()->GetPosition();
                           shotSeen = true;
+                          renderer = GetGfxDevice().GetRenderer();
                           if (TerrainManager* manager = GetTerrainManager())
                               for (TerrainEntry* entry : manager->GetActiveTerrainList())
                                   for (const TerrainCameraRenderers& record : entry->cameraRenderers)
@@ -128,6 +131,8 @@ TEST(TerrainSampleTest, TheFlownCameraSeesTheLitTerrainWhereItProjectsAndTheSphe
                   });
     ASSERT_TRUE(found) << "the camera, the sphere and the terrain are in the scene";
     ASSERT_TRUE(shotSeen);
+    // The sample's player settings keep it to OpenGL ES 2.0 although Mesa offers 3.0.
+    EXPECT_EQ(renderer, kGfxRendererOpenGLES20);
     // The camera flew on along its heading.
     EXPECT_GT((cameraAtShot - cameraStart).x, 5.0f);
     EXPECT_GT((cameraAtShot - cameraStart).z, 5.0f);
