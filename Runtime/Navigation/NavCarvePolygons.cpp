@@ -125,20 +125,6 @@ bool KeepCarveTriangle(std::vector<CarvePoints>& out, const CarvePoint& a, const
 }
 } // namespace
 
-float CarveSnap(float t)
-{
-    const float u = 100.0f * t + 0.5f;
-    // Below zero the step down is taken in double: in float, -1 - 0.99999994 rounds to -2 and would floor a
-    // whole number one step too far (snap(-0.015) must stay -0.01).
-    const float whole = u >= 0.0f ? std::trunc(u) : static_cast<float>(std::trunc(double{u} - 0.99999994));
-    return whole * 0.01f;
-}
-
-CarvePoint CarveSnapPoint(const CarvePoint& p)
-{
-    return {CarveSnap(p[0]), CarveSnap(p[1]), CarveSnap(p[2])};
-}
-
 bool IsValidCarvePolygon(const CarvePoint* v, int count)
 {
     if (count < 3)
@@ -474,10 +460,16 @@ void CarvePolyMesh::AddPiece(const CarvePoints& points, int source, int carved)
     record.carved = carved;
     for (size_t i = 0; i < points.size(); ++i)
         record.verts[i] = static_cast<uint16_t>(AddVertex(points[i]));
+    // Points already on the grid (the pieces of a cut are) are the vertices they name, bit for bit: the test
+    // just made holds for them.
     CarvePoint snapped[kNavMaxPolyVerts];
+    bool same = true;
     for (int i = 0; i < record.vertCount; ++i)
+    {
         snapped[i] = m_Vertices[record.verts[i]];
-    if (!IsValidCarvePolygon(snapped, record.vertCount))
+        same = same && std::memcmp(snapped[i].data(), points[i].data(), sizeof(CarvePoint)) == 0;
+    }
+    if (!same && !IsValidCarvePolygon(snapped, record.vertCount))
         return;
     m_Polygons.push_back(record);
     m_Sources.push_back(source);
@@ -563,20 +555,29 @@ void CarvePolyMesh::RemoveDegenerate()
 
 void CarvePolyMesh::BuildAdjacency()
 {
-    struct Edge
-    {
-        uint32_t key; // smaller vertex index in the high half
-        int polygon;
-        int slot;
-    };
-    std::vector<Edge> edges;
-    edges.reserve(m_Polygons.size() * kNavMaxPolyVerts);
+    LinkEdges(true);
+}
+
+void CarvePolyMesh::LinkEdges(bool checkPolygons)
+{
+    // Per edge key (smaller vertex index in the high half) its first owner, in visiting order: the second owner
+    // to come links the two, any further ones are ignored. An open-addressed table keyed by the edge finds the
+    // first owner without sorting the edges.
+    size_t edgeCount = 0;
+    for (const CarvePolygon& record : m_Polygons)
+        edgeCount += static_cast<size_t>(std::max(record.vertCount, 0));
+    size_t size = 64;
+    while (size < 2 * edgeCount)
+        size *= 2;
+    m_EdgeOwners.assign(size, EdgeOwner{0, -1, -1});
+    EdgeOwner* owners = m_EdgeOwners.data();
+    const size_t mask = size - 1;
     for (size_t p = 0; p < m_Polygons.size(); ++p)
     {
         CarvePolygon& record = m_Polygons[p];
         std::memset(record.neis, 0, sizeof(record.neis));
         const int n = record.vertCount;
-        if (n < 3 || !IsValidPolygon(static_cast<int>(p)))
+        if (n < 3 || (checkPolygons && !IsValidPolygon(static_cast<int>(p))))
             continue;
         // The closing edge first, then slots 0, 1, ...: which two owners an edge keeps depends on this order.
         for (int k = 0; k < n; ++k)
@@ -584,25 +585,19 @@ void CarvePolyMesh::BuildAdjacency()
             const int slot = k == 0 ? n - 1 : k - 1;
             const uint16_t a = record.verts[slot];
             const uint16_t b = record.verts[(slot + 1) % n];
-            edges.push_back({(uint32_t{std::min(a, b)} << 16) | std::max(a, b), static_cast<int>(p), slot});
+            const uint32_t key = (uint32_t{std::min(a, b)} << 16) | std::max(a, b);
+            size_t at = (key * 0x9E3779B1u >> 7) & mask;
+            while (owners[at].polygon != -1 && owners[at].key != key)
+                at = (at + 1) & mask;
+            EdgeOwner& owner = owners[at];
+            if (owner.polygon == -1)
+                owner = {key, static_cast<int32_t>(p), slot};
+            else if (owner.slot != -1)
+            {
+                m_Polygons[static_cast<size_t>(owner.polygon)].neis[owner.slot] = static_cast<uint16_t>(p + 1);
+                record.neis[slot] = static_cast<uint16_t>(owner.polygon + 1);
+                owner.slot = -1;
+            }
         }
-    }
-    // A stable sort keeps each key's owners in visiting order: the first two are the edge's owners, any further
-    // ones are ignored.
-    std::stable_sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.key < y.key; });
-    for (size_t i = 0; i < edges.size();)
-    {
-        size_t end = i + 1;
-        while (end < edges.size() && edges[end].key == edges[i].key)
-            ++end;
-        if (end - i >= 2)
-        {
-            const Edge& first = edges[i];
-            const Edge& second = edges[i + 1];
-            m_Polygons[static_cast<size_t>(first.polygon)].neis[first.slot] = static_cast<uint16_t>(second.polygon + 1);
-            m_Polygons[static_cast<size_t>(second.polygon)].neis[second.slot] =
-                static_cast<uint16_t>(first.polygon + 1);
-        }
-        i = end;
     }
 }
