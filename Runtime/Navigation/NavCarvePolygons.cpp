@@ -177,28 +177,51 @@ CarvePoints ClipPolygonByPlane(const CarvePoints& points, const CarvePlane& plan
 
 CarvePoints ClipPolygonByHull(const CarvePoints& points, const CarveHull& planes)
 {
-    // Two buffers taking turns: a hull clips by up to 12 planes, and each copy of a polygon is 300 bytes.
-    CarvePoints buffers[2];
-    const CarvePoints* from = &points;
-    int to = 0;
-    for (const CarvePlane& plane : planes)
+    CarvePoints out;
+    ClipPolygonByHull(points, planes, out);
+    return out;
+}
+
+void ClipPolygonByHull(const CarvePoints& points, const CarveHull& planes, CarvePoints& out)
+{
+    // Two buffers taking turns, the last plane's into out: a hull clips by up to 12 planes, and each copy of a
+    // polygon is over 200 bytes.
+    CarvePoints spare;
+    const size_t count = planes.size();
+    if (count == 0)
     {
-        ClipInto(*from, plane, buffers[to]);
-        from = &buffers[to];
-        to = 1 - to;
-        if (from->empty())
-            break;
+        out = points;
+        return;
     }
-    return *from;
+    // Plane k writes to out when count - k is odd, so that the last plane writes there.
+    const CarvePoints* from = &points;
+    for (size_t k = 0; k < count; ++k)
+    {
+        CarvePoints& to = ((count - k) % 2 == 1) ? out : spare;
+        ClipInto(*from, planes[k], to);
+        from = &to;
+        if (to.empty())
+        {
+            out.clear();
+            return;
+        }
+    }
 }
 
 std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const CarvePoints& hole)
 {
     std::vector<CarvePoints> out;
+    SubtractConvexHole(outer, hole, out);
+    return out;
+}
+
+void SubtractConvexHole(const CarvePoints& outer, const CarvePoints& hole, std::vector<CarvePoints>& out)
+{
+    out.clear();
     const int n = static_cast<int>(outer.size());
     const int m = static_cast<int>(hole.size());
     if (n < 3 || m < 1)
-        return out;
+        return;
     out.reserve(static_cast<size_t>(n + m));
     if (m == 1)
     {
@@ -209,7 +232,7 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
             const CarvePoint& o1 = outer[(i + 1) % n];
             KeepCarveTriangle(out, o0, o1, hole[0], o0, o1, point, nullptr);
         }
-        return out;
+        return;
     }
 
     // Each hole edge, turned around, makes a triangle with the outer point farthest on its outside; that point
@@ -272,7 +295,7 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
             i = j;
         }
     }
-    return out;
+    return;
 }
 
 bool MergePolygons(const CarvePoints& a, const CarvePoints& b, CarvePoints& merged)
@@ -519,6 +542,8 @@ bool CarvePolyMesh::OutsideAPlane(int polygon, const CarveHull& hull) const
 bool CarvePolyMesh::CarveHulls(const std::vector<CarveHull>& hulls)
 {
     bool cut = false;
+    CarvePoints hole;
+    std::vector<CarvePoints> pieces; // kept from polygon to polygon
     for (const CarveHull& hull : hulls)
     {
         // Pieces are appended beyond count, so this hull never cuts its own pieces again; later hulls do.
@@ -529,10 +554,10 @@ bool CarvePolyMesh::CarveHulls(const std::vector<CarveHull>& hulls)
             if (OutsideAPlane(j, hull))
                 continue;
             const CarvePoints points = PointsOf(j);
-            const CarvePoints hole = ClipPolygonByHull(points, hull);
+            ClipPolygonByHull(points, hull, hole);
             if (hole.empty())
                 continue;
-            std::vector<CarvePoints> pieces = SubtractConvexHole(points, hole);
+            SubtractConvexHole(points, hole, pieces);
             MergePieces(pieces);
             const int source = m_Sources[static_cast<size_t>(j)];
             RemovePolygon(j);
@@ -560,18 +585,20 @@ void CarvePolyMesh::BuildAdjacency()
 
 void CarvePolyMesh::LinkEdges(bool checkPolygons)
 {
-    // Per edge key (smaller vertex index in the high half) its first owner, in visiting order: the second owner
-    // to come links the two, any further ones are ignored. An open-addressed table keyed by the edge finds the
-    // first owner without sorting the edges.
+    // Per edge its first owner, in visiting order: the second owner to come links the two, any further ones are
+    // ignored. The edges met so far hang in a chain from their smaller vertex, so finding an edge's first owner
+    // walks the few edges of one vertex instead of sorting them all.
     size_t edgeCount = 0;
+    int vertexEnd = 0;
     for (const CarvePolygon& record : m_Polygons)
-        edgeCount += static_cast<size_t>(std::max(record.vertCount, 0));
-    size_t size = 64;
-    while (size < 2 * edgeCount)
-        size *= 2;
-    m_EdgeOwners.assign(size, EdgeOwner{0, -1, -1});
-    EdgeOwner* owners = m_EdgeOwners.data();
-    const size_t mask = size - 1;
+        for (int k = 0; k < record.vertCount; ++k)
+        {
+            ++edgeCount;
+            vertexEnd = std::max(vertexEnd, record.verts[k] + 1);
+        }
+    m_EdgeChains.assign(static_cast<size_t>(vertexEnd), -1);
+    m_EdgeOwners.clear();
+    m_EdgeOwners.reserve(edgeCount);
     for (size_t p = 0; p < m_Polygons.size(); ++p)
     {
         CarvePolygon& record = m_Polygons[p];
@@ -585,19 +612,23 @@ void CarvePolyMesh::LinkEdges(bool checkPolygons)
             const int slot = k == 0 ? n - 1 : k - 1;
             const uint16_t a = record.verts[slot];
             const uint16_t b = record.verts[(slot + 1) % n];
-            const uint32_t key = (uint32_t{std::min(a, b)} << 16) | std::max(a, b);
-            size_t at = (key * 0x9E3779B1u >> 7) & mask;
-            while (owners[at].polygon != -1 && owners[at].key != key)
-                at = (at + 1) & mask;
-            EdgeOwner& owner = owners[at];
-            if (owner.polygon == -1)
-                owner = {key, static_cast<int32_t>(p), slot};
-            else if (owner.slot != -1)
+            const uint16_t low = std::min(a, b);
+            const uint16_t high = std::max(a, b);
+            int32_t at = m_EdgeChains[low];
+            while (at != -1 && m_EdgeOwners[static_cast<size_t>(at)].other != high)
+                at = m_EdgeOwners[static_cast<size_t>(at)].next;
+            if (at == -1)
             {
-                m_Polygons[static_cast<size_t>(owner.polygon)].neis[owner.slot] = static_cast<uint16_t>(p + 1);
-                record.neis[slot] = static_cast<uint16_t>(owner.polygon + 1);
-                owner.slot = -1;
+                m_EdgeOwners.push_back({high, static_cast<int32_t>(p), slot, m_EdgeChains[low]});
+                m_EdgeChains[low] = static_cast<int32_t>(m_EdgeOwners.size() - 1);
+                continue;
             }
+            EdgeOwner& owner = m_EdgeOwners[static_cast<size_t>(at)];
+            if (owner.slot == -1)
+                continue;
+            m_Polygons[static_cast<size_t>(owner.polygon)].neis[owner.slot] = static_cast<uint16_t>(p + 1);
+            record.neis[slot] = static_cast<uint16_t>(owner.polygon + 1);
+            owner.slot = -1;
         }
     }
 }

@@ -87,9 +87,12 @@ inline bool IsValidCarvePolygon(const CarvePoints& points)
 CarvePoints ClipPolygonByPlane(const CarvePoints& points, const CarvePlane& plane);
 // Clipped by each plane in turn; empty as soon as one leaves nothing.
 CarvePoints ClipPolygonByHull(const CarvePoints& points, const CarveHull& planes);
+void ClipPolygonByHull(const CarvePoints& points, const CarveHull& planes, CarvePoints& out);
 // Triangles covering outer minus the convex hole lying inside it; the outer points must already be snapped,
 // the hole's points come back snapped in the kept triangles.
 std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const CarvePoints& hole);
+// The same into out (emptied first), so that a caller cutting many polygons keeps one vector.
+void SubtractConvexHole(const CarvePoints& outer, const CarvePoints& hole, std::vector<CarvePoints>& out);
 // The union of two convex polygons sharing an edge (opposite directions, exact equality), when it is convex and
 // has at most six points; false otherwise.
 bool MergePolygons(const CarvePoints& a, const CarvePoints& b, CarvePoints& merged);
@@ -143,14 +146,16 @@ class CarvePolyMesh
 
     struct EdgeOwner
     {
-        uint32_t key;
-        int32_t polygon; // -1: an empty slot
+        uint16_t other;  // the edge's larger vertex index
+        int32_t polygon; // its first owner
         int32_t slot;    // -1: already linked to its second owner
+        int32_t next;    // the next edge of the same smaller vertex, -1 at the end
     };
 
     std::vector<CarvePolygon> m_Polygons;
     std::vector<CarvePoint> m_Vertices;
     std::vector<int32_t> m_Sources;      // per polygon, the index of the tile polygon it came from
     std::vector<int32_t> m_VertexLookup; // vertex indices by position hash, -1 empty; built on the first add
-    std::vector<EdgeOwner> m_EdgeOwners; // the adjacency's table of first edge owners by edge key
+    std::vector<EdgeOwner> m_EdgeOwners; // the adjacency's edges with their first owners
+    std::vector<int32_t> m_EdgeChains;   // per vertex its first edge (as the smaller vertex), -1 for none
 };
