@@ -178,8 +178,8 @@ TEST(ClipSampling, FramesSetEverySegmentTheirKeysNameInKeyOrder)
         float out[kCurves];
         SampleClip(*s.clip, *s.cache, 0.6f, out);
         EXPECT_EQ(s.cache->m_AppliedFrameCount, 2u) << c.name;
-        const float* fields[5] = {s.cache->m_SegmentTime, s.cache->m_SegmentA, s.cache->m_SegmentB,
-                                  s.cache->m_SegmentC, s.cache->m_SegmentD};
+        const float* fields[5] = {s.cache->m_SegmentTime, s.cache->m_SegmentA, s.cache->m_SegmentB, s.cache->m_SegmentC,
+                                  s.cache->m_SegmentD};
         for (int field = 0; field < 5; ++field)
             for (uint32_t curve = 0; curve < kCurves; ++curve)
                 EXPECT_EQ(FloatWord(fields[field][curve]), FloatWord(expected[field][curve]))
