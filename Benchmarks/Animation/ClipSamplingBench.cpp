@@ -12,8 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <vector>
+
+#include "Benchmarks/CpuTimeRatio.h"
 
 namespace
 {
@@ -193,13 +194,6 @@ void BM_SampleClipFlatLoop(benchmark::State& state)
 }
 BENCHMARK(BM_SampleClipFlatLoop);
 
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 void BM_SampleClipOverFlatLoop(benchmark::State& state)
 {
     Fixture f;
@@ -209,7 +203,7 @@ void BM_SampleClipOverFlatLoop(benchmark::State& state)
     std::vector<double> clipTimes, flatTimes;
     for (auto _ : state)
     {
-        const double t0 = CpuSeconds();
+        const double t0 = benchratio::CpuSeconds();
         float time = 0.0f;
         for (int i = 0; i < samples; ++i, time += kFrameStep)
         {
@@ -217,7 +211,7 @@ void BM_SampleClipOverFlatLoop(benchmark::State& state)
             benchmark::DoNotOptimize(out);
             benchmark::ClobberMemory();
         }
-        const double t1 = CpuSeconds();
+        const double t1 = benchratio::CpuSeconds();
         time = 0.0f;
         for (int i = 0; i < samples; ++i, time += kFrameStep)
         {
@@ -225,18 +219,13 @@ void BM_SampleClipOverFlatLoop(benchmark::State& state)
             benchmark::DoNotOptimize(out);
             benchmark::ClobberMemory();
         }
-        const double t2 = CpuSeconds();
+        const double t2 = benchratio::CpuSeconds();
         clipTimes.push_back(t1 - t0);
         flatTimes.push_back(t2 - t1);
     }
-    const auto median = [](std::vector<double>& v)
-    {
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
     if (!clipTimes.empty())
     {
-        const double clipTime = median(clipTimes), flatTime = median(flatTimes);
+        const double clipTime = benchratio::Median(clipTimes), flatTime = benchratio::Median(flatTimes);
         state.counters["clip_ns"] = clipTime * 1e9 / samples;
         state.counters["flat_ns"] = flatTime * 1e9 / samples;
         state.counters["ratio"] = clipTime / std::max(flatTime, 1e-12);

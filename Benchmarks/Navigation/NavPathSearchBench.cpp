@@ -18,11 +18,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <functional>
 #include <queue>
 #include <utility>
 #include <vector>
+
+#include "Benchmarks/CpuTimeRatio.h"
 
 namespace
 {
@@ -183,34 +184,22 @@ void BM_PlainAStar(benchmark::State& state)
 }
 BENCHMARK(BM_PlainAStar);
 
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 void BM_QueryOverPlainAStar(benchmark::State& state)
 {
     Grid& grid = TheGrid();
     std::vector<double> queryTimes, plainTimes;
     for (auto _ : state)
     {
-        double t0 = CpuSeconds();
+        double t0 = benchratio::CpuSeconds();
         benchmark::DoNotOptimize(QueryPathSearch(grid));
-        double t1 = CpuSeconds();
+        double t1 = benchratio::CpuSeconds();
         benchmark::DoNotOptimize(PlainAStar(grid));
-        double t2 = CpuSeconds();
+        double t2 = benchratio::CpuSeconds();
         queryTimes.push_back(t1 - t0);
         plainTimes.push_back(t2 - t1);
     }
-    const auto median = [](std::vector<double>& v)
-    {
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
     if (!queryTimes.empty())
-        state.counters["ratio"] = median(queryTimes) / std::max(median(plainTimes), 1e-12);
+        state.counters["ratio"] = benchratio::MedianRatio(queryTimes, plainTimes);
 }
 BENCHMARK(BM_QueryOverPlainAStar);
 } // namespace
