@@ -49,7 +49,7 @@ struct CarveHoleShape
             snapped.push_back(CarveSnapPoint(hole[i]));
             Axis& axis = axes[i];
             const CarvePoint& a = hole[i];
-            const CarvePoint& b = hole[(i + 1) % m];
+            const CarvePoint& b = hole[i + 1 == m ? 0 : i + 1];
             axis = MakeAxis(a, b);
             if (axis.usable)
                 Project(hole.data(), m, axis, axis.low, axis.high);
@@ -229,7 +229,7 @@ void SubtractConvexHole(const CarvePoints& outer, const CarvePoints& hole, std::
         for (int i = 0; i < n; ++i)
         {
             const CarvePoint& o0 = outer[i];
-            const CarvePoint& o1 = outer[(i + 1) % n];
+            const CarvePoint& o1 = outer[i + 1 == n ? 0 : i + 1];
             KeepCarveTriangle(out, o0, o1, hole[0], o0, o1, point, nullptr);
         }
         return;
@@ -274,7 +274,7 @@ void SubtractConvexHole(const CarvePoints& outer, const CarvePoints& hole, std::
         int i = start[v];
         for (int steps = 0; i != end[v] && steps < n; ++steps)
         {
-            const int next = (i + 1) % n;
+            const int next = i + 1 == n ? 0 : i + 1;
             if (!used[i] &&
                 KeepCarveTriangle(out, outer[i], outer[next], hole[v], outer[i], outer[next], shape.snapped[v], &shape))
                 used[i] = true;
@@ -307,7 +307,12 @@ bool MergePolygons(const CarvePoints& a, const CarvePoints& b, CarvePoints& merg
     auto at = [](const CarvePoints& p, int i) -> const CarvePoint&
     {
         const int n = static_cast<int>(p.size());
-        return p[static_cast<size_t>(((i % n) + n) % n)];
+        // i % n taken into 0 .. n - 1 by steps: the indices asked for lie within a few turns of the polygon.
+        while (i < 0)
+            i += n;
+        while (i >= n)
+            i -= n;
+        return p[static_cast<size_t>(i)];
     };
     int ea = -1;
     int eb = -1;
@@ -348,9 +353,9 @@ bool MergePolygons(const CarvePoints& a, const CarvePoints& b, CarvePoints& merg
     const int n = static_cast<int>(result.size());
     for (int q = 0; q < n; ++q)
     {
-        const CarvePoint& p = result[static_cast<size_t>((q + n - 1) % n)];
+        const CarvePoint& p = result[static_cast<size_t>(q == 0 ? n - 1 : q - 1)];
         const CarvePoint& c = result[static_cast<size_t>(q)];
-        const CarvePoint& r = result[static_cast<size_t>((q + 1) % n)];
+        const CarvePoint& r = result[static_cast<size_t>(q + 1 == n ? 0 : q + 1)];
         if (!((r[0] - p[0]) * (c[2] - p[2]) - (r[2] - p[2]) * (c[0] - p[0]) > 0.0f))
             return false;
     }
@@ -611,7 +616,7 @@ void CarvePolyMesh::LinkEdges(bool checkPolygons)
         {
             const int slot = k == 0 ? n - 1 : k - 1;
             const uint16_t a = record.verts[slot];
-            const uint16_t b = record.verts[(slot + 1) % n];
+            const uint16_t b = record.verts[slot + 1 == n ? 0 : slot + 1];
             const uint16_t low = std::min(a, b);
             const uint16_t high = std::max(a, b);
             int32_t at = m_EdgeChains[low];
