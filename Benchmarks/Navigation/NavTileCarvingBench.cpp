@@ -11,10 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <vector>
+
+#include "Benchmarks/CpuTimeRatio.h"
 
 namespace
 {
@@ -67,13 +67,6 @@ Fixture& TheFixture()
     return fixture;
 }
 
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 void BM_RestoreTile(benchmark::State& state)
 {
     Fixture& fixture = TheFixture();
@@ -97,21 +90,16 @@ void BM_RecarveOverRestore(benchmark::State& state)
     std::vector<double> recarve, restore;
     for (auto _ : state)
     {
-        const double t0 = CpuSeconds();
+        const double t0 = benchratio::CpuSeconds();
         fixture.Recarve();
-        const double t1 = CpuSeconds();
+        const double t1 = benchratio::CpuSeconds();
         fixture.Restore();
-        const double t2 = CpuSeconds();
+        const double t2 = benchratio::CpuSeconds();
         recarve.push_back(t1 - t0);
         restore.push_back(t2 - t1);
     }
-    const auto median = [](std::vector<double>& v)
-    {
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
     if (!recarve.empty())
-        state.counters["ratio"] = median(recarve) / std::max(median(restore), 1e-12);
+        state.counters["ratio"] = benchratio::MedianRatio(recarve, restore);
 }
 BENCHMARK(BM_RecarveOverRestore);
 } // namespace

@@ -49,7 +49,7 @@ struct CarveHoleShape
             snapped.push_back(CarveSnapPoint(hole[i]));
             Axis& axis = axes[i];
             const CarvePoint& a = hole[i];
-            const CarvePoint& b = hole[(i + 1) % m];
+            const CarvePoint& b = hole[i + 1 == m ? 0 : i + 1];
             axis = MakeAxis(a, b);
             if (axis.usable)
                 Project(hole.data(), m, axis, axis.low, axis.high);
@@ -125,20 +125,6 @@ bool KeepCarveTriangle(std::vector<CarvePoints>& out, const CarvePoint& a, const
 }
 } // namespace
 
-float CarveSnap(float t)
-{
-    const float u = 100.0f * t + 0.5f;
-    // Below zero the step down is taken in double: in float, -1 - 0.99999994 rounds to -2 and would floor a
-    // whole number one step too far (snap(-0.015) must stay -0.01).
-    const float whole = u >= 0.0f ? std::trunc(u) : static_cast<float>(std::trunc(double{u} - 0.99999994));
-    return whole * 0.01f;
-}
-
-CarvePoint CarveSnapPoint(const CarvePoint& p)
-{
-    return {CarveSnap(p[0]), CarveSnap(p[1]), CarveSnap(p[2])};
-}
-
 bool IsValidCarvePolygon(const CarvePoint* v, int count)
 {
     if (count < 3)
@@ -191,28 +177,51 @@ CarvePoints ClipPolygonByPlane(const CarvePoints& points, const CarvePlane& plan
 
 CarvePoints ClipPolygonByHull(const CarvePoints& points, const CarveHull& planes)
 {
-    // Two buffers taking turns: a hull clips by up to 12 planes, and each copy of a polygon is 300 bytes.
-    CarvePoints buffers[2];
-    const CarvePoints* from = &points;
-    int to = 0;
-    for (const CarvePlane& plane : planes)
+    CarvePoints out;
+    ClipPolygonByHull(points, planes, out);
+    return out;
+}
+
+void ClipPolygonByHull(const CarvePoints& points, const CarveHull& planes, CarvePoints& out)
+{
+    // Two buffers taking turns, the last plane's into out: a hull clips by up to 12 planes, and each copy of a
+    // polygon is over 200 bytes.
+    CarvePoints spare;
+    const size_t count = planes.size();
+    if (count == 0)
     {
-        ClipInto(*from, plane, buffers[to]);
-        from = &buffers[to];
-        to = 1 - to;
-        if (from->empty())
-            break;
+        out = points;
+        return;
     }
-    return *from;
+    // Plane k writes to out when count - k is odd, so that the last plane writes there.
+    const CarvePoints* from = &points;
+    for (size_t k = 0; k < count; ++k)
+    {
+        CarvePoints& to = ((count - k) % 2 == 1) ? out : spare;
+        ClipInto(*from, planes[k], to);
+        from = &to;
+        if (to.empty())
+        {
+            out.clear();
+            return;
+        }
+    }
 }
 
 std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const CarvePoints& hole)
 {
     std::vector<CarvePoints> out;
+    SubtractConvexHole(outer, hole, out);
+    return out;
+}
+
+void SubtractConvexHole(const CarvePoints& outer, const CarvePoints& hole, std::vector<CarvePoints>& out)
+{
+    out.clear();
     const int n = static_cast<int>(outer.size());
     const int m = static_cast<int>(hole.size());
     if (n < 3 || m < 1)
-        return out;
+        return;
     out.reserve(static_cast<size_t>(n + m));
     if (m == 1)
     {
@@ -220,10 +229,10 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
         for (int i = 0; i < n; ++i)
         {
             const CarvePoint& o0 = outer[i];
-            const CarvePoint& o1 = outer[(i + 1) % n];
+            const CarvePoint& o1 = outer[i + 1 == n ? 0 : i + 1];
             KeepCarveTriangle(out, o0, o1, hole[0], o0, o1, point, nullptr);
         }
-        return out;
+        return;
     }
 
     // Each hole edge, turned around, makes a triangle with the outer point farthest on its outside; that point
@@ -265,7 +274,7 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
         int i = start[v];
         for (int steps = 0; i != end[v] && steps < n; ++steps)
         {
-            const int next = (i + 1) % n;
+            const int next = i + 1 == n ? 0 : i + 1;
             if (!used[i] &&
                 KeepCarveTriangle(out, outer[i], outer[next], hole[v], outer[i], outer[next], shape.snapped[v], &shape))
                 used[i] = true;
@@ -286,7 +295,7 @@ std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const Carv
             i = j;
         }
     }
-    return out;
+    return;
 }
 
 bool MergePolygons(const CarvePoints& a, const CarvePoints& b, CarvePoints& merged)
@@ -298,7 +307,12 @@ bool MergePolygons(const CarvePoints& a, const CarvePoints& b, CarvePoints& merg
     auto at = [](const CarvePoints& p, int i) -> const CarvePoint&
     {
         const int n = static_cast<int>(p.size());
-        return p[static_cast<size_t>(((i % n) + n) % n)];
+        // i % n taken into 0 .. n - 1 by steps: the indices asked for lie within a few turns of the polygon.
+        while (i < 0)
+            i += n;
+        while (i >= n)
+            i -= n;
+        return p[static_cast<size_t>(i)];
     };
     int ea = -1;
     int eb = -1;
@@ -339,9 +353,9 @@ bool MergePolygons(const CarvePoints& a, const CarvePoints& b, CarvePoints& merg
     const int n = static_cast<int>(result.size());
     for (int q = 0; q < n; ++q)
     {
-        const CarvePoint& p = result[static_cast<size_t>((q + n - 1) % n)];
+        const CarvePoint& p = result[static_cast<size_t>(q == 0 ? n - 1 : q - 1)];
         const CarvePoint& c = result[static_cast<size_t>(q)];
-        const CarvePoint& r = result[static_cast<size_t>((q + 1) % n)];
+        const CarvePoint& r = result[static_cast<size_t>(q + 1 == n ? 0 : q + 1)];
         if (!((r[0] - p[0]) * (c[2] - p[2]) - (r[2] - p[2]) * (c[0] - p[0]) > 0.0f))
             return false;
     }
@@ -474,10 +488,16 @@ void CarvePolyMesh::AddPiece(const CarvePoints& points, int source, int carved)
     record.carved = carved;
     for (size_t i = 0; i < points.size(); ++i)
         record.verts[i] = static_cast<uint16_t>(AddVertex(points[i]));
+    // Points already on the grid (the pieces of a cut are) are the vertices they name, bit for bit: the test
+    // just made holds for them.
     CarvePoint snapped[kNavMaxPolyVerts];
+    bool same = true;
     for (int i = 0; i < record.vertCount; ++i)
+    {
         snapped[i] = m_Vertices[record.verts[i]];
-    if (!IsValidCarvePolygon(snapped, record.vertCount))
+        same = same && std::memcmp(snapped[i].data(), points[i].data(), sizeof(CarvePoint)) == 0;
+    }
+    if (!same && !IsValidCarvePolygon(snapped, record.vertCount))
         return;
     m_Polygons.push_back(record);
     m_Sources.push_back(source);
@@ -527,6 +547,8 @@ bool CarvePolyMesh::OutsideAPlane(int polygon, const CarveHull& hull) const
 bool CarvePolyMesh::CarveHulls(const std::vector<CarveHull>& hulls)
 {
     bool cut = false;
+    CarvePoints hole;
+    std::vector<CarvePoints> pieces; // kept from polygon to polygon
     for (const CarveHull& hull : hulls)
     {
         // Pieces are appended beyond count, so this hull never cuts its own pieces again; later hulls do.
@@ -537,10 +559,10 @@ bool CarvePolyMesh::CarveHulls(const std::vector<CarveHull>& hulls)
             if (OutsideAPlane(j, hull))
                 continue;
             const CarvePoints points = PointsOf(j);
-            const CarvePoints hole = ClipPolygonByHull(points, hull);
+            ClipPolygonByHull(points, hull, hole);
             if (hole.empty())
                 continue;
-            std::vector<CarvePoints> pieces = SubtractConvexHole(points, hole);
+            SubtractConvexHole(points, hole, pieces);
             MergePieces(pieces);
             const int source = m_Sources[static_cast<size_t>(j)];
             RemovePolygon(j);
@@ -563,46 +585,55 @@ void CarvePolyMesh::RemoveDegenerate()
 
 void CarvePolyMesh::BuildAdjacency()
 {
-    struct Edge
-    {
-        uint32_t key; // smaller vertex index in the high half
-        int polygon;
-        int slot;
-    };
-    std::vector<Edge> edges;
-    edges.reserve(m_Polygons.size() * kNavMaxPolyVerts);
+    LinkEdges(true);
+}
+
+void CarvePolyMesh::LinkEdges(bool checkPolygons)
+{
+    // Per edge its first owner, in visiting order: the second owner to come links the two, any further ones are
+    // ignored. The edges met so far hang in a chain from their smaller vertex, so finding an edge's first owner
+    // walks the few edges of one vertex instead of sorting them all.
+    size_t edgeCount = 0;
+    int vertexEnd = 0;
+    for (const CarvePolygon& record : m_Polygons)
+        for (int k = 0; k < record.vertCount; ++k)
+        {
+            ++edgeCount;
+            vertexEnd = std::max(vertexEnd, record.verts[k] + 1);
+        }
+    m_EdgeChains.assign(static_cast<size_t>(vertexEnd), -1);
+    m_EdgeOwners.clear();
+    m_EdgeOwners.reserve(edgeCount);
     for (size_t p = 0; p < m_Polygons.size(); ++p)
     {
         CarvePolygon& record = m_Polygons[p];
         std::memset(record.neis, 0, sizeof(record.neis));
         const int n = record.vertCount;
-        if (n < 3 || !IsValidPolygon(static_cast<int>(p)))
+        if (n < 3 || (checkPolygons && !IsValidPolygon(static_cast<int>(p))))
             continue;
         // The closing edge first, then slots 0, 1, ...: which two owners an edge keeps depends on this order.
         for (int k = 0; k < n; ++k)
         {
             const int slot = k == 0 ? n - 1 : k - 1;
             const uint16_t a = record.verts[slot];
-            const uint16_t b = record.verts[(slot + 1) % n];
-            edges.push_back({(uint32_t{std::min(a, b)} << 16) | std::max(a, b), static_cast<int>(p), slot});
+            const uint16_t b = record.verts[slot + 1 == n ? 0 : slot + 1];
+            const uint16_t low = std::min(a, b);
+            const uint16_t high = std::max(a, b);
+            int32_t at = m_EdgeChains[low];
+            while (at != -1 && m_EdgeOwners[static_cast<size_t>(at)].other != high)
+                at = m_EdgeOwners[static_cast<size_t>(at)].next;
+            if (at == -1)
+            {
+                m_EdgeOwners.push_back({high, static_cast<int32_t>(p), slot, m_EdgeChains[low]});
+                m_EdgeChains[low] = static_cast<int32_t>(m_EdgeOwners.size() - 1);
+                continue;
+            }
+            EdgeOwner& owner = m_EdgeOwners[static_cast<size_t>(at)];
+            if (owner.slot == -1)
+                continue;
+            m_Polygons[static_cast<size_t>(owner.polygon)].neis[owner.slot] = static_cast<uint16_t>(p + 1);
+            record.neis[slot] = static_cast<uint16_t>(owner.polygon + 1);
+            owner.slot = -1;
         }
-    }
-    // A stable sort keeps each key's owners in visiting order: the first two are the edge's owners, any further
-    // ones are ignored.
-    std::stable_sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.key < y.key; });
-    for (size_t i = 0; i < edges.size();)
-    {
-        size_t end = i + 1;
-        while (end < edges.size() && edges[end].key == edges[i].key)
-            ++end;
-        if (end - i >= 2)
-        {
-            const Edge& first = edges[i];
-            const Edge& second = edges[i + 1];
-            m_Polygons[static_cast<size_t>(first.polygon)].neis[first.slot] = static_cast<uint16_t>(second.polygon + 1);
-            m_Polygons[static_cast<size_t>(second.polygon)].neis[second.slot] =
-                static_cast<uint16_t>(first.polygon + 1);
-        }
-        i = end;
     }
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Navigation/NavTileStore.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -60,8 +61,19 @@ using CarveHull = std::vector<CarvePlane>;
 
 // floor(100 t + 0.5) * 0.01, the integer part taken towards zero after the half is added (below zero after
 // 0.99999994 is taken off), times 0.01 (a product: a division by 100 would round differently).
-float CarveSnap(float t);
-CarvePoint CarveSnapPoint(const CarvePoint& p);
+// Inline: carving snaps every vertex it loads, makes or looks up.
+inline float CarveSnap(float t)
+{
+    const float u = 100.0f * t + 0.5f;
+    // Below zero the step down is taken in double: in float, -1 - 0.99999994 rounds to -2 and would floor a
+    // whole number one step too far (snap(-0.015) must stay -0.01).
+    const float whole = u >= 0.0f ? std::trunc(u) : static_cast<float>(std::trunc(double{u} - 0.99999994));
+    return whole * 0.01f;
+}
+inline CarvePoint CarveSnapPoint(const CarvePoint& p)
+{
+    return {CarveSnap(p[0]), CarveSnap(p[1]), CarveSnap(p[2])};
+}
 
 // A polygon of at least three points with a positive xz area (the winding every stored polygon has) that is
 // not a sliver: A > 0 and A^2 > 9.999999e-9 * D, D the largest squared 3D distance from the first point.
@@ -75,9 +87,12 @@ inline bool IsValidCarvePolygon(const CarvePoints& points)
 CarvePoints ClipPolygonByPlane(const CarvePoints& points, const CarvePlane& plane);
 // Clipped by each plane in turn; empty as soon as one leaves nothing.
 CarvePoints ClipPolygonByHull(const CarvePoints& points, const CarveHull& planes);
+void ClipPolygonByHull(const CarvePoints& points, const CarveHull& planes, CarvePoints& out);
 // Triangles covering outer minus the convex hole lying inside it; the outer points must already be snapped,
 // the hole's points come back snapped in the kept triangles.
 std::vector<CarvePoints> SubtractConvexHole(const CarvePoints& outer, const CarvePoints& hole);
+// The same into out (emptied first), so that a caller cutting many polygons keeps one vector.
+void SubtractConvexHole(const CarvePoints& outer, const CarvePoints& hole, std::vector<CarvePoints>& out);
 // The union of two convex polygons sharing an edge (opposite directions, exact equality), when it is convex and
 // has at most six points; false otherwise.
 bool MergePolygons(const CarvePoints& a, const CarvePoints& b, CarvePoints& merged);
@@ -110,7 +125,7 @@ class CarvePolyMesh
     void Finish()
     {
         RemoveDegenerate();
-        BuildAdjacency();
+        LinkEdges(false); // every polygon left is valid
     }
 
     CarvePoints PointsOf(int polygon) const;
@@ -126,9 +141,21 @@ class CarvePolyMesh
     int FindVertex(const CarvePoint& point) const;
     void InsertVertexIndex(int index);
     void IndexVertices();
+    // The adjacency, with or without skipping the polygons that are not valid.
+    void LinkEdges(bool checkPolygons);
+
+    struct EdgeOwner
+    {
+        uint16_t other;  // the edge's larger vertex index
+        int32_t polygon; // its first owner
+        int32_t slot;    // -1: already linked to its second owner
+        int32_t next;    // the next edge of the same smaller vertex, -1 at the end
+    };
 
     std::vector<CarvePolygon> m_Polygons;
     std::vector<CarvePoint> m_Vertices;
     std::vector<int32_t> m_Sources;      // per polygon, the index of the tile polygon it came from
     std::vector<int32_t> m_VertexLookup; // vertex indices by position hash, -1 empty; built on the first add
+    std::vector<EdgeOwner> m_EdgeOwners; // the adjacency's edges with their first owners
+    std::vector<int32_t> m_EdgeChains;   // per vertex its first edge (as the smaller vertex), -1 for none
 };

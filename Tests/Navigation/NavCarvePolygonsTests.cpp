@@ -172,6 +172,23 @@ TEST(CarvePolygonsTest, AddingPiecesSharesEqualVerticesAndDropsWhatSnapsFlat)
     EXPECT_EQ(mesh.Sources(), (std::vector<int32_t>{4}));
 }
 
+TEST(CarvePolygonsTest, AnEdgeOfThreeOwnersLinksTheFirstTwoInVisitingOrder)
+{
+    // The same square twice, then its right neighbour: the shared right edge has three owners, and only the
+    // two squares visited first are linked across it.
+    CarvePolyMesh mesh;
+    mesh.AddPiece(Square(0, 0, 1, 1), 0, 1);
+    mesh.AddPiece(Square(0, 0, 1, 1), 1, 1);
+    mesh.AddPiece(Square(1, 0, 2, 1), 2, 1);
+    const std::vector<std::string> expected = {"(0 0) (0 1) (1 1) (1 0) n2,2,2,2 c1 s0",
+                                               "(0 0) (0 1) (1 1) (1 0) n1,1,1,1 c1 s1",
+                                               "(1 0) (1 1) (2 1) (2 0) n0,0,0,0 c1 s2"};
+    mesh.BuildAdjacency();
+    EXPECT_EQ(Describe(mesh), expected);
+    mesh.Finish();
+    EXPECT_EQ(Describe(mesh), expected);
+}
+
 TEST(CarvePolygonsTest, AHullCutsTheLoadedTileAndTheNeighbourSlotsAreRebuilt)
 {
     // Two 2 x 2 cells side by side; a hull over the middle of their shared edge.

@@ -26,6 +26,22 @@ float EvaluateSegment(const ClipSampleCache& cache, uint32_t curve, float time)
            u * (cache.m_SegmentC[curve] + u * (cache.m_SegmentB[curve] + u * cache.m_SegmentA[curve]));
 }
 
+// Four stream words in one vector register; loaded from any alignment. Only moved between lanes, never
+// computed with, so every bit pattern stays as it is.
+using WordLanes = uint32_t __attribute__((vector_size(16)));
+#if defined(__clang__)
+#define VELARIN_SHUFFLE(a, b, i0, i1, i2, i3) __builtin_shufflevector(a, b, i0, i1, i2, i3)
+#else
+#define VELARIN_SHUFFLE(a, b, i0, i1, i2, i3) __builtin_shuffle(a, b, WordLanes{i0, i1, i2, i3})
+#endif
+
+WordLanes LoadWordLanes(const uint32_t* words)
+{
+    WordLanes lanes;
+    std::memcpy(&lanes, words, sizeof(lanes));
+    return lanes;
+}
+
 // Applies the frames up to time. Every read stays inside the stream's words: a frame whose header or keys
 // run past the end is where the stream stops, as a closing frame would.
 void AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float time)
@@ -56,16 +72,46 @@ void AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
         if (keyCount > keyWordsLeft)
             break;
         const uint32_t* key = words + position + kFrameHeaderWords;
-        for (uint32_t k = 0; k < keyCount; ++k, key += kKeyWords)
+        const WordLanes times = {words[position], words[position], words[position], words[position]};
+        for (uint32_t k = 0; k < keyCount;)
         {
             const uint32_t curve = key[0];
-            if (curve >= curveCount)
+            // Four keys of four consecutive curves (the common case: a frame keying every curve in order) are
+            // turned from keys into coefficient arrays in vector lanes, bit for bit, one store per array.
+            if (keyCount - k >= 4 && curve < curveCount && curveCount - curve >= 4 &&
+                ((key[5] - curve - 1) | (key[10] - curve - 2) | (key[15] - curve - 3)) == 0)
+            {
+                const WordLanes k0 = LoadWordLanes(key + 1);
+                const WordLanes k1 = LoadWordLanes(key + 6);
+                const WordLanes k2 = LoadWordLanes(key + 11);
+                const WordLanes k3 = LoadWordLanes(key + 16);
+                const WordLanes ab01 = VELARIN_SHUFFLE(k0, k1, 0, 4, 1, 5);
+                const WordLanes ab23 = VELARIN_SHUFFLE(k2, k3, 0, 4, 1, 5);
+                const WordLanes cd01 = VELARIN_SHUFFLE(k0, k1, 2, 6, 3, 7);
+                const WordLanes cd23 = VELARIN_SHUFFLE(k2, k3, 2, 6, 3, 7);
+                const WordLanes as = VELARIN_SHUFFLE(ab01, ab23, 0, 1, 4, 5);
+                const WordLanes bs = VELARIN_SHUFFLE(ab01, ab23, 2, 3, 6, 7);
+                const WordLanes cs = VELARIN_SHUFFLE(cd01, cd23, 0, 1, 4, 5);
+                const WordLanes ds = VELARIN_SHUFFLE(cd01, cd23, 2, 3, 6, 7);
+                std::memcpy(segmentTime + curve, &times, sizeof(times));
+                std::memcpy(segmentA + curve, &as, sizeof(as));
+                std::memcpy(segmentB + curve, &bs, sizeof(bs));
+                std::memcpy(segmentC + curve, &cs, sizeof(cs));
+                std::memcpy(segmentD + curve, &ds, sizeof(ds));
+                k += 4;
+                key += 4 * kKeyWords;
                 continue;
-            segmentTime[curve] = frameTime;
-            segmentA[curve] = WordAsFloat(key[1]);
-            segmentB[curve] = WordAsFloat(key[2]);
-            segmentC[curve] = WordAsFloat(key[3]);
-            segmentD[curve] = WordAsFloat(key[4]);
+            }
+            if (curve < curveCount)
+            {
+                segmentTime[curve] = frameTime;
+                segmentA[curve] = WordAsFloat(key[1]);
+                segmentB[curve] = WordAsFloat(key[2]);
+                segmentC[curve] = WordAsFloat(key[3]);
+                segmentD[curve] = WordAsFloat(key[4]);
+            }
+            ++k;
+            key += kKeyWords;
         }
         position += kFrameHeaderWords + keyCount * kKeyWords;
         ++cache.m_AppliedFrameCount;

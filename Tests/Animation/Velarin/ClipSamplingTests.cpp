@@ -125,6 +125,68 @@ TEST(ClipSampling, SampleClipEqualsEveryCurveAndTheScalarFormula)
     EXPECT_EQ(SampleClipCurve(*all.clip, *all.cache, 12, 0.0f), 0.0f);
 }
 
+TEST(ClipSampling, FramesSetEverySegmentTheirKeysNameInKeyOrder)
+{
+    // Keys of four consecutive curves are applied four at a time; every other run of keys one by one. Either
+    // way the segments must be exactly the keys' words, later keys of a curve winning, keys past the curves
+    // skipped. Ten curves, all keyed at 0 (in reverse order), then the case's keys at 0.5.
+    constexpr uint32_t kCurves = 10;
+    struct Case
+    {
+        const char* name;
+        std::vector<uint32_t> curves; // of the keys at 0.5, in stream order
+    };
+    const Case cases[] = {
+        {"every curve in order", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"a group from 2, then a single", {2, 3, 4, 5, 9}},
+        {"a group ending at the last curve", {6, 7, 8, 9}},
+        {"a run reaching past the curves", {7, 8, 9, 10, 11}},
+        {"a group given twice", {0, 1, 2, 3, 0, 1, 2, 3}},
+        {"a gap inside four keys", {0, 1, 2, 4, 5, 6, 7, 8}},
+        {"descending", {3, 2, 1, 0}},
+        {"indices near the word's end", {0xFFFFFFFEu, 0xFFFFFFFFu, 0, 1, 2, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<StreamFrame> frames = {{0.0f, {}}, {0.5f, {}}, {5.0f, {}}};
+        for (uint32_t k = 0; k < kCurves; ++k)
+            frames[0].keys.push_back({kCurves - 1 - k, 1.0f + k, 2.0f + k, 3.0f + k, 4.0f + k});
+        float expected[5][kCurves] = {};
+        for (uint32_t curve = 0; curve < kCurves; ++curve)
+        {
+            const float k = static_cast<float>(kCurves - 1 - curve);
+            const float values[5] = {0.0f, 1.0f + k, 2.0f + k, 3.0f + k, 4.0f + k};
+            for (int field = 0; field < 5; ++field)
+                expected[field][curve] = values[field];
+        }
+        for (size_t i = 0; i < c.curves.size(); ++i)
+        {
+            // A NaN among the words shows they are moved, not computed with.
+            const float base = 100.0f * static_cast<float>(i + 1);
+            const StreamKey key{c.curves[i], base + 1.0f, i == 1 ? std::nanf("7") : base + 2.0f, -base, base + 0.25f};
+            frames[1].keys.push_back(key);
+            if (key.curve >= kCurves)
+                continue;
+            const float values[5] = {0.5f, key.a, key.b, key.c, key.d};
+            for (int field = 0; field < 5; ++field)
+                expected[field][key.curve] = values[field];
+        }
+        ClipParts parts;
+        parts.stream = StreamWords(frames);
+        parts.streamedCurves = kCurves;
+        Sampler s(parts);
+        float out[kCurves];
+        SampleClip(*s.clip, *s.cache, 0.6f, out);
+        EXPECT_EQ(s.cache->m_AppliedFrameCount, 2u) << c.name;
+        const float* fields[5] = {s.cache->m_SegmentTime, s.cache->m_SegmentA, s.cache->m_SegmentB, s.cache->m_SegmentC,
+                                  s.cache->m_SegmentD};
+        for (int field = 0; field < 5; ++field)
+            for (uint32_t curve = 0; curve < kCurves; ++curve)
+                EXPECT_EQ(FloatWord(fields[field][curve]), FloatWord(expected[field][curve]))
+                    << c.name << ", field " << field << " of curve " << curve;
+    }
+}
+
 TEST(ClipSampling, DenseFramesInterpolateAndHoldTheEnds)
 {
     ClipParts parts;
