@@ -118,8 +118,7 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Animation LegacyAnimationStandIn
-Animation SampleAnimationStandIn
+inline const char* const kExpectedOpenSeams = R"seams(Animation SampleAnimationStandIn
 Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
 Camera SetDisplayCountQuery
@@ -145,7 +144,6 @@ Player ModuleHookTable.animatorFixedUpdate
 Player ModuleHookTable.animatorFrameUpdate
 Player ModuleHookTable.animatorLateFrameUpdate
 Player ModuleHookTable.legacyAnimationFixedUpdate
-Player ModuleHookTable.legacyAnimationUpdate
 Player ModuleHookTable.physicsFrameUpdate
 Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.isStereoActive
