@@ -222,9 +222,10 @@ TEST_F(PursuingHazardTest, TheStagesScrubItsAnimationAndRestingSwitchesTheEmitte
     Frame(0.02);
     ASSERT_EQ(1u, hazard->emitters.size()) << "found under the animation at start";
     ASSERT_NE(hazard->animationState, nullptr);
-    EXPECT_FLOAT_EQ(2.0f, hazard->animationState->get_time()) << "half of the stage's animation time gain";
-    // The hazard sampled its clip at that time onto the body.
-    EXPECT_FLOAT_EQ(4.0f, animation->get_transform()->get_localPosition().y);
+    // Half of the stage's animation time gain, set in the hazard's Update; the playing default state then moved
+    // on by the frame's 0.02 s in the component's update, which sampled it.
+    EXPECT_NEAR(2.02f, hazard->animationState->get_time(), 1e-4f) << "half of the stage's animation time gain";
+    EXPECT_NEAR(4.04f, animation->get_transform()->get_localPosition().y, 1e-3f);
     // Ahead of the view the hazard rests with its emitters off; in view they emit again.
     EXPECT_TRUE(hazard->dormant);
     EXPECT_FALSE(emitter->get_emit());
