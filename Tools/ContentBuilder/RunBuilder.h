@@ -14,6 +14,7 @@
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -104,6 +105,22 @@ class RunBuilder
         gameObject.AppendComponentNoNotify(source);
         m_Pending.push_back({&gameObject, source});
         return source;
+    }
+
+    // A legacy Animation component holding the clips, the first one its default clip (played when the object
+    // awakes). The clips go into their files by the caller.
+    Animation* AddAnimation(GameObject& gameObject, const std::vector<AnimationClip*>& clips)
+    {
+        auto* animation = m_Session.Create<Animation>();
+        if (animation == nullptr)
+            return nullptr;
+        for (AnimationClip* clip : clips)
+            animation->AddClip(clip, clip->GetName(), Animation::kWholeClipFirstFrame, Animation::kWholeClipLastFrame,
+                               false);
+        animation->SetClip(clips.empty() ? nullptr : clips.front());
+        gameObject.AppendComponentNoNotify(animation);
+        m_Pending.push_back({&gameObject, animation});
+        return animation;
     }
 
     // A new object under the parent, assembled as data (the children list and the parent reference).
