@@ -22,6 +22,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Tools/ContentBuilder/AnimationContent.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
@@ -107,17 +108,12 @@ class RunBuilder
         return source;
     }
 
-    // A legacy Animation component holding the clips, the first one its default clip (played when the object
-    // awakes). The clips go into their files by the caller.
+    // A legacy Animation component holding the clips (AnimationContent.h's MakeLegacyAnimation).
     Animation* AddAnimation(GameObject& gameObject, const std::vector<AnimationClip*>& clips)
     {
-        auto* animation = m_Session.Create<Animation>();
+        Animation* animation = content::MakeLegacyAnimation(m_Session, clips);
         if (animation == nullptr)
             return nullptr;
-        for (AnimationClip* clip : clips)
-            animation->AddClip(clip, clip->GetName(), Animation::kWholeClipFirstFrame, Animation::kWholeClipLastFrame,
-                               false);
-        animation->SetClip(clips.empty() ? nullptr : clips.front());
         gameObject.AppendComponentNoNotify(animation);
         m_Pending.push_back({&gameObject, animation});
         return animation;

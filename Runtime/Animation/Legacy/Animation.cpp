@@ -51,7 +51,10 @@ class StateScratch
         ++m_Count;
     }
     size_t Size() const { return m_Count; }
-    AnimationState* operator[](size_t i) const { return i < m_Inline.size() ? m_Inline[i] : m_Overflow[i - m_Inline.size()]; }
+    AnimationState* operator[](size_t i) const
+    {
+        return i < m_Inline.size() ? m_Inline[i] : m_Overflow[i - m_Inline.size()];
+    }
 
   private:
     std::array<AnimationState*, 64> m_Inline{};

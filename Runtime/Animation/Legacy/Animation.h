@@ -23,6 +23,7 @@
 #include "Runtime/Core/Scene/Behaviour.h"
 
 #include <cstdint>
+#include <utility>
 
 class Renderer;
 
@@ -140,8 +141,7 @@ class Animation : public Behaviour
     AnimationState* QueueCrossFade(const core::string& name, float fadeLength, int32_t queueMode, int32_t playMode);
     void CrossFadeState(AnimationState& state, float fadeLength, int32_t playMode, bool clearQueue);
     void BlendState(AnimationState& state, float targetWeight, float fadeLength);
-    AnimationState* QueueCrossFadeState(AnimationState& state, float fadeLength, int32_t queueMode,
-                                        int32_t playMode);
+    AnimationState* QueueCrossFadeState(AnimationState& state, float fadeLength, int32_t queueMode, int32_t playMode);
     void PlayState(AnimationState& state, int32_t playMode);
     void StopAll();
     void Stop(const core::string& name);
@@ -209,6 +209,9 @@ class Animation : public Behaviour
     core::vector<QueuedAnimation> m_Queue;
     core::vector<int32_t> m_SyncedLayers;
     LegacyCurveBindings m_Bindings;
+    // The distinct objects of m_Bindings with their instance IDs (a transform is the target of up to three
+    // entries): the existence check of every sampling looks each up once.
+    core::vector<std::pair<int32_t, Object*>> m_BoundObjects;
     core::vector<Renderer*> m_Renderers;
     bool m_Visible = false;
     AnimationState* m_ActiveStates[kMaxActiveAnimationStates] = {};

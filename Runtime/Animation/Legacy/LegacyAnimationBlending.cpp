@@ -8,16 +8,19 @@
 // share what is left, and the result is normalised to 1, so one playing state of weight 0.3 drives its targets
 // fully.
 
-#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Animation/Legacy/LegacyAnimationBlending.h"
+
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace
 {
@@ -166,20 +169,30 @@ void SortAnimationStates(core::vector<AnimationState*>& states)
 
 void Animation::SampleAll()
 {
-    // 1. A bound object that was destroyed or replaced since the last binding means a rebind.
-    for (const LegacyBoundCurve& entry : m_Bindings.boundCurves)
-        if (Object::FindLiveObject(entry.instanceID) != entry.targetObject)
-        {
-            m_Bindings.boundCurves.clear();
-            m_DirtyMask |= kDirtyRebind;
-            break;
-        }
+    // 1. A bound object that was destroyed or replaced since the last binding means a rebind. Each distinct
+    // object is looked up once, all under one hold of the map's lock.
+    if (!m_Bindings.boundCurves.empty())
+    {
+        InstanceIdMapLock lock;
+        for (const auto& [instanceID, object] : m_BoundObjects)
+            if (Object::FindLiveObject(instanceID) != object)
+            {
+                m_Bindings.boundCurves.clear();
+                m_DirtyMask |= kDirtyRebind;
+                break;
+            }
+    }
 
     // 2.
     if ((m_DirtyMask & kDirtyRebind) != 0)
     {
         if (GameObject* owner = GetGameObjectPtr())
             RebindCurves(*owner, m_States.data(), static_cast<int>(m_States.size()), m_Bindings);
+        m_BoundObjects.clear();
+        std::unordered_set<const Object*> seen;
+        for (const LegacyBoundCurve& entry : m_Bindings.boundCurves)
+            if (entry.targetObject != nullptr && seen.insert(entry.targetObject).second)
+                m_BoundObjects.emplace_back(entry.instanceID, entry.targetObject);
         m_ActiveStateCount = 0;
         m_DirtyMask &= ~kDirtyRebind;
     }
@@ -260,8 +273,8 @@ void Animation::BlendMasked()
             continue;
         if (!haveWeights || mask != weightsMask)
         {
-            ComputeLayerWeights(m_ActiveStates, m_ActiveStateCount, [mask](int k) { return (mask & (1u << k)) != 0; },
-                                weights);
+            ComputeLayerWeights(
+                m_ActiveStates, m_ActiveStateCount, [mask](int k) { return (mask & (1u << k)) != 0; }, weights);
             weightsMask = mask;
             haveWeights = true;
         }
@@ -280,12 +293,14 @@ void Animation::BlendUnmasked()
     {
         const int index = static_cast<int>(j);
         auto takesPart = [&](int k)
-        { return TakesPartNormally(*m_States[static_cast<size_t>(k)]) && CurveAt(*m_States[static_cast<size_t>(k)], index) != nullptr; };
+        {
+            return TakesPartNormally(*m_States[static_cast<size_t>(k)]) &&
+                   CurveAt(*m_States[static_cast<size_t>(k)], index) != nullptr;
+        };
         ComputeLayerWeights(m_States.data(), count, takesPart, weights.data());
         EntryBlend{m_Bindings.boundCurves[j], index}.Write(
             m_States.data(), count, weights.data(),
-            [&](int k) { return takesPart(k) && weights[static_cast<size_t>(k)] > kAnimationWeightEpsilon; },
-            notifier);
+            [&](int k) { return takesPart(k) && weights[static_cast<size_t>(k)] > kAnimationWeightEpsilon; }, notifier);
     }
     notifier.Flush();
 }

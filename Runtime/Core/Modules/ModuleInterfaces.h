@@ -1,8 +1,8 @@
 #pragma once
 // Interface slots of the optional engine modules: audio, 3D physics with its ray-cast service, the terrain
-// manager, the animator's animation module and the legacy animation's state network provider. Code outside a module never names the module's classes: it
-// asks the slot for the interface and skips the work when the slot is empty (none), which is how a build
-// without the module runs.
+// manager, the animator's animation module and the legacy animation's state network provider. Code outside a module
+// never names the module's classes: it asks the slot for the interface and skips the work when the slot is empty
+// (none), which is how a build without the module runs.
 //
 // Each slot is one pointer, empty at process start. A module fills its slot when it is initialised at
 // engine start-up and empties it at its clean-up; a setter only stores the pointer, so deleting the old
@@ -245,8 +245,7 @@ class IAnimationStateNetworkProvider
     // Builds the component's states from its clips when it has none, then counts them.
     virtual int32_t GetAnimationStateCount(Object& animation) = 0;
     virtual void WriteAnimationStates(Object& animation, AnimationStateNetworkRecord* records, int32_t count) = 0;
-    virtual void ReadAnimationStates(Object& animation, const AnimationStateNetworkRecord* records,
-                                     int32_t count) = 0;
+    virtual void ReadAnimationStates(Object& animation, const AnimationStateNetworkRecord* records, int32_t count) = 0;
 };
 
 IAudio* GetIAudio();

@@ -116,10 +116,7 @@ class AnimationComponentTest : public LegacyAnimationPlayerTest
         return Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half));
     }
 
-    static float AngleAboutZ(const Quaternionf& q)
-    {
-        return 2.0f * std::atan2(q.z, q.w) / kDegrees;
-    }
+    static float AngleAboutZ(const Quaternionf& q) { return 2.0f * std::atan2(q.z, q.w) / kDegrees; }
 
     void Add(AnimationClip* clip) { m_Animation->AddClip(clip, clip->GetName(), INT_MIN, INT_MAX, false); }
 
