@@ -71,10 +71,7 @@ AnimationClip* ResolveAnimationClip(const PPtr<AnimationClip>& clip)
     return static_cast<AnimationClip*>(object);
 }
 
-Animation::Animation(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode)
-{
-    m_ManagerNode.owner = this;
-}
+Animation::Animation(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
 Animation::~Animation()
 {
@@ -333,17 +330,21 @@ void Animation::AddClip(AnimationClip* clip, const core::string& newName, int32_
     m_States.push_back(NewState(newName, added, ClipWrapModeOrOwn(*added), false));
 }
 
-void Animation::RemoveClip(AnimationClip* clip)
+template <class ClipMatch, class StateMatch>
+void Animation::RemoveClipsWhere(ClipMatch clipMatches, StateMatch stateMatches)
 {
     const auto removed = std::remove_if(m_Animations.begin(), m_Animations.end(),
                                         [&](const PPtr<AnimationClip>& entry)
-                                        { return clip != nullptr && ResolveAnimationClip(entry) == clip; });
+                                        {
+                                            const AnimationClip* c = ResolveAnimationClip(entry);
+                                            return c != nullptr && clipMatches(*c);
+                                        });
     if (removed == m_Animations.end())
         return;
     m_Animations.erase(removed, m_Animations.end());
     for (size_t i = 0; i < m_States.size();)
     {
-        if (m_States[i]->m_Clip == clip)
+        if (stateMatches(*m_States[i]))
             DestroyState(m_States[i]);
         else
             ++i;
@@ -351,25 +352,16 @@ void Animation::RemoveClip(AnimationClip* clip)
     m_DirtyMask |= kDirtyRebind;
 }
 
+void Animation::RemoveClip(AnimationClip* clip)
+{
+    RemoveClipsWhere([&](const AnimationClip& c) { return &c == clip; },
+                     [&](const AnimationState& state) { return state.m_Clip == clip; });
+}
+
 void Animation::RemoveClipNamed(const core::string& name)
 {
-    const auto removed = std::remove_if(m_Animations.begin(), m_Animations.end(),
-                                        [&](const PPtr<AnimationClip>& entry)
-                                        {
-                                            const AnimationClip* c = ResolveAnimationClip(entry);
-                                            return c != nullptr && name == c->GetName();
-                                        });
-    if (removed == m_Animations.end())
-        return;
-    m_Animations.erase(removed, m_Animations.end());
-    for (size_t i = 0; i < m_States.size();)
-    {
-        if (m_States[i]->m_Name == name)
-            DestroyState(m_States[i]);
-        else
-            ++i;
-    }
-    m_DirtyMask |= kDirtyRebind;
+    RemoveClipsWhere([&](const AnimationClip& c) { return name == c.GetName(); },
+                     [&](const AnimationState& state) { return state.m_Name == name; });
 }
 
 // --- Playing ---------------------------------------------------------------------------------------------------

@@ -70,22 +70,8 @@ class Animation : public Behaviour
         AnimationState* state = nullptr;
     };
 
-    // Membership in one of the manager's two lists.
-    struct ManagerNode
-    {
-        ManagerNode* prev = nullptr;
-        ManagerNode* next = nullptr;
-        Animation* owner = nullptr;
-        bool IsInList() const { return prev != nullptr; }
-        void Unlink()
-        {
-            if (prev == nullptr)
-                return;
-            prev->next = next;
-            next->prev = prev;
-            prev = next = nullptr;
-        }
-    };
+    // Membership in one of the manager's two lists (the owner is this component).
+    using ManagerNode = BehaviourListNode;
 
     explicit Animation(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault);
     ~Animation() override;
@@ -181,6 +167,8 @@ class Animation : public Behaviour
     void SyncLayerStep(int32_t layer);
     bool ProcessQueue();
     void TakeStateRequests(AnimationState& state);
+    // Removes the entries of m_Animations whose clip matches, and when there were any, the matching states.
+    template <class ClipMatch, class StateMatch> void RemoveClipsWhere(ClipMatch clipMatches, StateMatch stateMatches);
 
     // Culling.
     void StopWatchingRenderers();
@@ -217,7 +205,7 @@ class Animation : public Behaviour
     AnimationState* m_ActiveStates[kMaxActiveAnimationStates] = {};
     int m_ActiveStateCount = 0;
     uint32_t m_DirtyMask = 0;
-    ManagerNode m_ManagerNode;
+    ManagerNode m_ManagerNode{this};
 };
 
 template <class TransferFunction> void Animation::Transfer(TransferFunction& transfer)

@@ -75,7 +75,7 @@ void LegacyAnimationManager::UpdateList(bool physicsList, double globalTime)
         Animation::ManagerNode& node = *pending.next;
         node.Unlink();
         LinkBefore(head, node);
-        node.owner->UpdateAnimation(globalTime);
+        static_cast<Animation*>(node.owner)->UpdateAnimation(globalTime);
     }
     pending.prev = pending.next = nullptr;
 }
