@@ -108,7 +108,7 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 223 unused Assets to reduce memory usage. Loaded Objects now: 3823.
+Unloading 223 unused Assets to reduce memory usage. Loaded Objects now: 3825.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
