@@ -113,7 +113,7 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 UnloadTime: <t> ms
 
-Unloading 2000 unused Assets to reduce memory usage. Loaded Objects now: 219.
+Unloading 2002 unused Assets to reduce memory usage. Loaded Objects now: 219.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
