@@ -2,7 +2,8 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationCurveOperations.h"
-#include "Runtime/Animation/Legacy/LegacyAnimationStandIn.h"
+#include "Runtime/Animation/Legacy/Animation.h"
+#include "Runtime/Animation/Legacy/SampleAnimationStandIn.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -39,9 +40,9 @@ static_assert(sizeof(EngineKey) == sizeof(Keyframe), "script keys cross in the e
 constexpr const char* kStateOutOfBounds = "Animation State out of bounds!";
 constexpr const char* kScriptClassNotFound = "The script class couldn't be found";
 
-LegacyAnimationStandIn& AnimationOf(Ref self)
+::Animation& AnimationOf(Ref self)
 {
-    return *ScriptingObjectToObjectOrRaise<LegacyAnimationStandIn>(self);
+    return *ScriptingObjectToObjectOrRaise<::Animation>(self);
 }
 
 ::AnimationClip& ClipOf(Ref self)
@@ -120,7 +121,7 @@ Ref Animation_Get_Custom_PropClip(Ref self)
 }
 void Animation_Set_Custom_PropClip(Ref self, Ref value)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     animation.SetClip(ScriptingObjectToObject<::AnimationClip>(value));
 }
 bool Animation_Get_Custom_PropPlayAutomatically(Ref self)
@@ -141,21 +142,21 @@ void Animation_Set_Custom_PropWrapMode(Ref self, int32_t value)
 }
 void Animation_CUSTOM_INTERNAL_CALL_Stop(Ref self)
 {
-    AnimationOf(self).Stop();
+    AnimationOf(self).StopAll();
 }
 void Animation_CUSTOM_Internal_StopByName(Ref self, Str name)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     animation.Stop(Text(name));
 }
 void Animation_CUSTOM_Internal_RewindByName(Ref self, Str name)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     animation.Rewind(Text(name));
 }
 void Animation_CUSTOM_INTERNAL_CALL_Rewind(Ref self)
 {
-    AnimationOf(self).Rewind();
+    AnimationOf(self).RewindAll();
 }
 void Animation_CUSTOM_INTERNAL_CALL_Sample(Ref self)
 {
@@ -163,47 +164,47 @@ void Animation_CUSTOM_INTERNAL_CALL_Sample(Ref self)
 }
 bool Animation_Get_Custom_PropIsPlaying(Ref self)
 {
-    return AnimationOf(self).IsPlaying();
+    return AnimationOf(self).IsPlayingAny();
 }
 bool Animation_CUSTOM_IsPlaying(Ref self, Str name)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     return animation.IsPlaying(Text(name));
 }
 bool Animation_CUSTOM_Play(Ref self, Str name, int32_t mode)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     return animation.Play(Text(name), mode);
 }
 void Animation_CUSTOM_CrossFade(Ref self, Str name, float fadeLength, int32_t mode)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     animation.CrossFade(Text(name), fadeLength, mode);
 }
 void Animation_CUSTOM_Blend(Ref self, Str name, float targetWeight, float fadeLength)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     animation.Blend(Text(name), targetWeight, fadeLength);
 }
 Ref Animation_CUSTOM_CrossFadeQueued(Ref self, Str name, float fadeLength, int32_t queue, int32_t mode)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     return StateObject(animation.QueueCrossFade(Text(name), fadeLength, queue, mode));
 }
 Ref Animation_CUSTOM_PlayQueued(Ref self, Str name, int32_t queue, int32_t mode)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     return StateObject(animation.QueueCrossFade(Text(name), 0.0f, queue, mode));
 }
 void Animation_CUSTOM_AddClip(Ref self, Ref clip, Str newName, int32_t firstFrame, int32_t lastFrame, bool addLoopFrame)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     animation.AddClip(ScriptingObjectToObject<::AnimationClip>(clip), Text(newName), firstFrame, lastFrame,
                       addLoopFrame != 0);
 }
 void Animation_CUSTOM_RemoveClip(Ref self, Ref clip)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     animation.RemoveClip(ScriptingObjectToObject<::AnimationClip>(clip));
 }
 int32_t Animation_CUSTOM_GetClipCount(Ref self)
@@ -212,12 +213,12 @@ int32_t Animation_CUSTOM_GetClipCount(Ref self)
 }
 void Animation_CUSTOM_RemoveClip2(Ref self, Str name)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
-    animation.RemoveClip(Text(name));
+    ::Animation& animation = AnimationOf(self);
+    animation.RemoveClipNamed(Text(name));
 }
 bool Animation_CUSTOM_PlayDefaultAnimation(Ref self, int32_t mode)
 {
-    return AnimationOf(self).PlayDefaultAnimation(mode);
+    return AnimationOf(self).PlayDefault(mode);
 }
 void Animation_CUSTOM_INTERNAL_CALL_SyncLayer(Ref self, int32_t layer)
 {
@@ -225,12 +226,12 @@ void Animation_CUSTOM_INTERNAL_CALL_SyncLayer(Ref self, int32_t layer)
 }
 Ref Animation_CUSTOM_GetState(Ref self, Str name)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     return StateObject(animation.GetState(Text(name)));
 }
 Ref Animation_CUSTOM_GetStateAtIndex(Ref self, int32_t index)
 {
-    LegacyAnimationStandIn& animation = AnimationOf(self);
+    ::Animation& animation = AnimationOf(self);
     ::AnimationState* state = animation.GetStateAtIndex(index);
     if (state == nullptr)
         RaiseZorvaException("%s", kStateOutOfBounds);

@@ -2,8 +2,8 @@
 // The natives of ZorvaEngine.Animation, AnimationState, AnimationClip, AnimationCurve, AnimationEvent,
 // AnimationInfo, Animator and GameObject.SampleAnimation. Components resolve as class 111 and clips as class
 // 74 (a missing one raises the null-reference error); states and curves read their native record, and a
-// missing record raises NullReferenceException "GetRef". Until the animation subsystem lands, the component
-// and the clip are its stand-ins (Runtime/Animation).
+// missing record raises NullReferenceException "GetRef". The component is the legacy Animation component
+// (Runtime/Animation/Legacy); GameObject.SampleAnimation is still its stand-in (SampleAnimationStandIn.h).
 
 #include "Runtime/Mono/ScriptingTypes.h"
 

@@ -38,7 +38,7 @@ size_t ReadObjectFromVector(Object& object, const SerializationBuffer& data, int
     return finalPosition;
 }
 
-void CopySerializedData(Object& source, Object& destination)
+void CopySerialized(Object& source, Object& destination)
 {
     if (source.GetClassID() != destination.GetClassID())
     {

@@ -22,7 +22,7 @@ size_t ReadObjectFromVector(Object& object, const SerializationBuffer& data, int
 // their own game object; pointers are copied as instance IDs) and awakens destination with mode 4. Objects of
 // different classes, and script components whose layouts differ, are refused with "Source and Destination
 // Types do not match".
-void CopySerializedData(Object& source, Object& destination);
+void CopySerialized(Object& source, Object& destination);
 
 // Awake mode of an object whose data was just copied into it.
 constexpr int kDidCopySerializedData = 4;

@@ -5,8 +5,8 @@
 
 #include "Runtime/Animation/AnimationClassRegistrations.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Animation/Legacy/LegacyAnimationClassRegistrations.h"
-#include "Runtime/Animation/Legacy/LegacyAnimationStandIn.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/MessageHandler.h"

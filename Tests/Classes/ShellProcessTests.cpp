@@ -133,6 +133,8 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           "Animation GenericAnimationBindingCache.RendererAnimationBinding: filled",
           "Animation GenericAnimationBindingCache.RendererMaterialAnimationBinding: filled",
           "Animation GenericAnimationBindingCache.MonoBehaviourPropertyBinding: filled",
+          // The legacy animation module: its player-loop hook and the state network provider.
+          "Player ModuleHookTable.legacyAnimationUpdate: filled", "Core SetIAnimationStateNetworkProvider: filled",
           // Both GL levels have their real device.
           "GfxDevice SetGfxDeviceFactory: filled"})
         EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << report;

@@ -333,7 +333,7 @@ TEST_F(MeshSerializationTest, AnInMemoryCopyOfAPackedMeshKeepsItsExactData)
     Mesh& mesh = FullMesh();
     mesh.SetMeshCompression(3);
     Mesh& copy = NewMesh();
-    CopySerializedData(mesh, copy);
+    CopySerialized(mesh, copy);
     ExpectExactCopy(mesh, copy);
     ExpectSameSettingsAndShapes(mesh, copy);
     // The same mesh through a file is quantised.

@@ -136,7 +136,7 @@ TEST_F(ObjectDataCopy, CopiesEveryFieldAndKeepsTheDestinationsIdentity)
     const int destinationID = destination->GetInstanceID();
 
     ReportCapture capture;
-    CopySerializedData(*source, *destination);
+    CopySerialized(*source, *destination);
     EXPECT_EQ(capture.Count(), 0u);
     EXPECT_STREQ(destination->GetName(), "Rock");
     EXPECT_EQ(destination->m_Vertices, source->m_Vertices);
@@ -151,7 +151,7 @@ TEST_F(ObjectDataCopy, DifferentClassesAreRefusedAndNothingChanges)
     mesh->m_Vertices = {4.0f};
     CopyCamera* camera = Make<CopyCamera>();
     ReportCapture capture;
-    CopySerializedData(*mesh, *camera);
+    CopySerialized(*mesh, *camera);
     ASSERT_EQ(capture.Count(), 1u);
     EXPECT_EQ(capture.Messages()[0], "Source and Destination Types do not match");
     EXPECT_EQ(camera->m_FieldOfView, 60.0f);
@@ -174,7 +174,7 @@ TEST_F(ObjectDataCopy, ScriptLayoutsMustMatch)
         source->m_Speed = 3.5f;
         source->m_Extra = 9;
         ReportCapture capture;
-        CopySerializedData(*source, *destination);
+        CopySerialized(*source, *destination);
         EXPECT_EQ(capture.CountOf("Source and Destination Types do not match"), c.copies ? 0u : 1u);
         EXPECT_EQ(destination->m_Speed, c.copies ? 3.5f : 0.0f);
     }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/Samples/SyntheticHumanoid.h"
 
@@ -29,6 +30,18 @@ AnimationClip* MakeAnimationClip(ContentSession& session, const ClipDescription&
     if (!description.legacy)
         clip->SetAnimationType(kAnimatorClipType);
     return clip;
+}
+
+Animation* MakeLegacyAnimation(ContentSession& session, const std::vector<AnimationClip*>& clips)
+{
+    auto* animation = session.Create<Animation>();
+    if (animation == nullptr)
+        return nullptr;
+    for (AnimationClip* clip : clips)
+        animation->AddClip(clip, clip->GetName(), Animation::kWholeClipFirstFrame, Animation::kWholeClipLastFrame,
+                           false);
+    animation->SetClip(clips.empty() ? nullptr : clips.front());
+    return animation;
 }
 
 Avatar* MakeSyntheticHumanoidAvatar(ContentSession& session, const char* name)

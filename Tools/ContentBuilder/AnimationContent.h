@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class Animation;
 class AnimationClip;
 class Avatar;
 class ContentSession;
@@ -38,6 +39,9 @@ struct ClipDescription
 
 // A new clip holding the description; null when a clip cannot be made.
 AnimationClip* MakeAnimationClip(ContentSession& session, const ClipDescription& description);
+// A new legacy Animation component holding the clips, the first one its default clip (played when its object
+// awakes); the caller appends it to its object and puts the clips into their files.
+Animation* MakeLegacyAnimation(ContentSession& session, const std::vector<AnimationClip*>& clips);
 // A new Avatar named name holding the synthetic humanoid's constant and its name table; null when it cannot
 // be made.
 Avatar* MakeSyntheticHumanoidAvatar(ContentSession& session, const char* name);

@@ -52,6 +52,7 @@
 #include "Game/World/HintCounters.h"
 #include "Game/World/Terrain/PlacementManager.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -61,6 +62,7 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Tools/ContentBuilder/AnimationContent.h"
 #include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
@@ -1294,6 +1296,18 @@ bool AddBootSceneContent(ContentSession& session, ContentScripts& scripts, Conte
     if (boot == nullptr || ready == nullptr)
         return false;
     boot->voiceClips = ArrayOf<ZorvaEngine::AudioClip>({ScriptObjectOf<ZorvaEngine::AudioClip>(clip)});
+    // The screen's intro: a half-second rise of the screen (shorter than the voice line), which the boot screen
+    // plays first and waits for.
+    content::ClipDescription intro;
+    intro.name = "Boot Intro";
+    intro.wrapMode = 1;
+    intro.curves.push_back({"", 4, "m_LocalPosition.y", AnimationCurve()});
+    intro.curves.back().curve.AddKey(Keyframe(0.0f, -0.5f, 1.0f, 1.0f));
+    intro.curves.back().curve.AddKey(Keyframe(0.5f, 0.0f, 1.0f, 1.0f));
+    AnimationClip* introClip = content::MakeAnimationClip(session, intro);
+    if (introClip == nullptr || builder.AddAnimation(*object, {introClip}) == nullptr)
+        return false;
+    shared1.Add(*introClip);
     builder.Finish(*object, level1);
     return true;
 }

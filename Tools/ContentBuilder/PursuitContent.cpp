@@ -7,6 +7,8 @@
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Graphics/Material.h"
@@ -14,6 +16,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
+#include "Tools/ContentBuilder/AnimationContent.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
@@ -113,6 +116,29 @@ class PursuitBuilder
     }
 
     // Activates the objects made so far and puts them with their components into the shared assets.
+    // The visual's swell: a legacy Animation whose one clip the hazard scrubs by its stages' animation time.
+    Animation* AddSwell(GameObject& gameObject, float length)
+    {
+        content::ClipDescription swell;
+        swell.name = "Swell";
+        swell.wrapMode = 8; // held at its end once the stages are through
+        for (const char* axis : {"m_LocalScale.x", "m_LocalScale.y", "m_LocalScale.z"})
+        {
+            swell.curves.push_back({"", 4, axis, AnimationCurve()});
+            const float slope = 0.5f / length;
+            swell.curves.back().curve.AddKey(Keyframe(0.0f, 1.0f, slope, slope));
+            swell.curves.back().curve.AddKey(Keyframe(length, 1.5f, slope, slope));
+        }
+        AnimationClip* clip = content::MakeAnimationClip(m_Session, swell);
+        Animation* animation = clip != nullptr ? content::MakeLegacyAnimation(m_Session, {clip}) : nullptr;
+        if (animation == nullptr)
+            return nullptr;
+        m_Shared.Add(*clip);
+        gameObject.AppendComponentNoNotify(animation);
+        m_Pending.push_back({&gameObject, animation});
+        return animation;
+    }
+
     void Finish()
     {
         // Each object before its components (its transform is the first).
@@ -226,6 +252,13 @@ bool AddPursuitContent(ContentSession& session, ContentScripts& scripts, Content
         stage->animationTimeGain = kStages[i].animationTimeGain;
         (*hazard->stages)[static_cast<int32_t>(i)] = stage;
     }
+    float swellLength = 0.0f;
+    for (const StageDescription& stage : kStages)
+        swellLength += stage.animationTimeGain;
+    Animation* swell = b.AddSwell(*visual, swellLength);
+    if (swell == nullptr)
+        return false;
+    hazard->animation = ScriptObjectOf<ZorvaEngine::Animation>(swell);
     b.Finish();
 
     for (const LayerDescription& description : kLayers)

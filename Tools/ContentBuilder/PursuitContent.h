@@ -9,9 +9,9 @@ class ContentScripts;
 class ContentSession;
 
 // Assets added to level 0's shared assets: four script assets, the band material, the debris prefab (four
-// objects: it despawns itself), the hazard prefab (five objects with its visual child) and two carried-layer
-// prefabs (three objects each).
-constexpr int kPursuitAssetCount = 4 + 1 + 4 + 5 + 2 * 3;
+// objects: it despawns itself), the visual's swell clip, the hazard prefab (six objects with its visual child and
+// the child's animation) and two carried-layer prefabs (three objects each).
+constexpr int kPursuitAssetCount = 4 + 1 + 4 + 1 + 6 + 2 * 3;
 
 // Seconds a piece of the hazard's debris flies before it goes.
 constexpr float kDebrisLifetime = 3.0f;

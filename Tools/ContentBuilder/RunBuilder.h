@@ -14,6 +14,7 @@
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Game/UI/Widgets/LocalizedWidgetText.h"
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Tools/ContentBuilder/AnimationContent.h"
 #include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentScripts.h"
@@ -104,6 +106,17 @@ class RunBuilder
         gameObject.AppendComponentNoNotify(source);
         m_Pending.push_back({&gameObject, source});
         return source;
+    }
+
+    // A legacy Animation component holding the clips (AnimationContent.h's MakeLegacyAnimation).
+    Animation* AddAnimation(GameObject& gameObject, const std::vector<AnimationClip*>& clips)
+    {
+        Animation* animation = content::MakeLegacyAnimation(m_Session, clips);
+        if (animation == nullptr)
+            return nullptr;
+        gameObject.AppendComponentNoNotify(animation);
+        m_Pending.push_back({&gameObject, animation});
+        return animation;
     }
 
     // A new object under the parent, assembled as data (the children list and the parent reference).

@@ -26,10 +26,6 @@ void ClearScriptObjectRecord(ScriptingObjectPtr object)
     std::memcpy(reinterpret_cast<unsigned char*>(object) + sizeof(scripthost::ManagedObject), &none, sizeof(none));
 }
 
-bool StopsAtRangeEnd(int32_t wrapMode)
-{
-    return wrapMode == kWrapDefault || wrapMode == kWrapClampOnce;
-}
 } // namespace
 
 float WrapAnimationTime(float time, std::pair<float, float> range, int32_t wrapMode)
@@ -107,7 +103,7 @@ void AnimationState::Init(const core::string& name, AnimationClip* clip, double 
 void AnimationState::UpdateStopTime()
 {
     const float infinity = std::numeric_limits<float>::infinity();
-    if (StopsAtRangeEnd(m_WrapMode))
+    if (WrapModeStopsAtRangeEnd(m_WrapMode))
         m_StopTime = m_Speed >= 0.0f ? m_Range.second : m_Range.first;
     else
         m_StopTime = m_Speed >= 0.0f ? infinity : -infinity;
@@ -271,7 +267,7 @@ bool AnimationState::Update(double globalTime, Component& component)
     }
 
     bool stopped = false;
-    if (!m_AutoFadeOutStarted && StopsAtRangeEnd(m_WrapMode))
+    if (!m_AutoFadeOutStarted && WrapModeStopsAtRangeEnd(m_WrapMode))
     {
         const double overshoot =
             m_Speed >= 0.0f ? m_Time - (m_StopTime - m_FadeOutLength) : (m_StopTime + m_FadeOutLength) - m_Time;

@@ -35,6 +35,12 @@ constexpr float kAnimationInstantFadeLength = 0.001f;
 // The rate of a fade that ends at the next step, weight per second.
 constexpr float kAnimationInstantFadeRate = 100000.0f;
 
+// Whether a state of the wrap mode stops at the end of its range (the others play on for ever).
+inline bool WrapModeStopsAtRangeEnd(int32_t wrapMode)
+{
+    return wrapMode == kWrapDefault || wrapMode == kWrapClampOnce;
+}
+
 // -1, 0 or 1: the direction of play of a speed.
 inline int SignOfSpeed(float speed)
 {

@@ -12,6 +12,7 @@ const SeamDeclaration kIPhysicsSeam("SetIPhysics", "Core");
 const SeamDeclaration kIRaycastSeam("SetIRaycast", "Core");
 const SeamDeclaration kITerrainManagerSeam("SetITerrainManager", "Core");
 const SeamDeclaration kIAnimationSeam("SetIAnimation", "Core");
+const SeamDeclaration kIAnimationStateNetworkProviderSeam("SetIAnimationStateNetworkProvider", "Core");
 } // namespace
 
 namespace
@@ -21,6 +22,7 @@ IPhysics* g_Physics = nullptr;
 IRaycast* g_Raycast = nullptr;
 ITerrainManager* g_TerrainManager = nullptr;
 IAnimation* g_Animation = nullptr;
+IAnimationStateNetworkProvider* g_AnimationStateNetworkProvider = nullptr;
 // Written by the main thread around a job group, read by the terrain manager on the main thread and by tests
 // on workers.
 std::atomic<bool> g_TerrainsReadByJobs{false};
@@ -73,6 +75,14 @@ IAnimation* GetIAnimation()
 void SetIAnimation(IAnimation* animation)
 {
     g_Animation = animation;
+}
+IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider()
+{
+    return g_AnimationStateNetworkProvider;
+}
+void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider)
+{
+    g_AnimationStateNetworkProvider = provider;
 }
 
 void IPhysics::SetRigidbodyState(Object&, const RigidbodyState&) {}

@@ -1,8 +1,8 @@
 #pragma once
 // Interface slots of the optional engine modules: audio, 3D physics with its ray-cast service, the terrain
-// manager and the animator's animation module. Code outside a module never names the module's classes: it
-// asks the slot for the interface and skips the work when the slot is empty (none), which is how a build
-// without the module runs.
+// manager, the animator's animation module and the legacy animation's state network provider. Code outside a module
+// never names the module's classes: it asks the slot for the interface and skips the work when the slot is empty
+// (none), which is how a build without the module runs.
 //
 // Each slot is one pointer, empty at process start. A module fills its slot when it is initialised at
 // engine start-up and empties it at its clean-up; a setter only stores the pointer, so deleting the old
@@ -260,6 +260,31 @@ class IAnimation
                                            uint16_t* outSkeletonIndices) = 0;
 };
 
+// One state of a legacy animation component as the state network provider reads and writes it (12 bytes,
+// the form a network layer sends): 1 when the state is enabled; three bytes the provider leaves as they are;
+// the weight; the time, rounded to single precision.
+struct AnimationStateNetworkRecord
+{
+    uint8_t enabled;
+    uint8_t unused[3];
+    float weight;
+    float time;
+};
+static_assert(sizeof(AnimationStateNetworkRecord) == 12, "a network record is 12 bytes");
+
+// The legacy animation module's state network provider: network synchronisation reads and writes a legacy
+// Animation component (passed as an object, class 111) as one record per state, in the component's state
+// order, without knowing the component's classes. Counts beyond the component's state count are clamped.
+class IAnimationStateNetworkProvider
+{
+  public:
+    virtual ~IAnimationStateNetworkProvider() = default;
+    // Builds the component's states from its clips when it has none, then counts them.
+    virtual int32_t GetAnimationStateCount(Object& animation) = 0;
+    virtual void WriteAnimationStates(Object& animation, AnimationStateNetworkRecord* records, int32_t count) = 0;
+    virtual void ReadAnimationStates(Object& animation, const AnimationStateNetworkRecord* records, int32_t count) = 0;
+};
+
 IAudio* GetIAudio();
 void SetIAudio(IAudio* audio);
 IPhysics* GetIPhysics();
@@ -275,6 +300,8 @@ bool AreTerrainsReadByJobs();
 void SetTerrainsReadByJobs(bool reading);
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* animation);
+IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
+void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
 
 // The 2D physics module (Physics2DManager). The player loop calls its two hooks while the slot is set: the
 // fixed step once per granted fixed step after the 3D step, the after-steps pass once per frame after the

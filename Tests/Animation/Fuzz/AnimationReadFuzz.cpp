@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             record.curve.Evaluate(range.first);
         SerializationBuffer written;
         WriteObjectToVector(*clip, written, 0);
-        auto* animation = ProduceAnimationObject<LegacyAnimationStandIn>();
+        auto* animation = ProduceAnimationObject<Animation>();
         animation->AddClip(clip, "range", 0, 30, true);
         for (int i = 0; i < animation->GetStateCount(); ++i)
             DestroyObjectImmediate(animation->GetStateAtIndex(i)->GetClip());
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     auto* clip = ProduceAnimationObject<AnimationClip>();
     clip->SetName("fuzz");
-    auto* animation = ProduceAnimationObject<LegacyAnimationStandIn>();
+    auto* animation = ProduceAnimationObject<Animation>();
     ReadObjectFromVector(*animation, bytes, 0);
     animation->AddClip(clip, "fuzz", INT_MIN, INT_MAX, false);
     for (int i = 0; i < animation->GetStateCount(); ++i)
@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AnimationState* state = animation->GetStateAtIndex(i);
         animation->Play(state->GetName(), 0);
     }
-    animation->PlayDefaultAnimation(1);
+    animation->PlayDefault(1);
     animation->QueueCrossFade("fuzz", 0.3f, 2, 0);
-    animation->Stop();
+    animation->StopAll();
     DestroyObjectImmediate(animation);
     DestroyObjectImmediate(clip);
     return 0;

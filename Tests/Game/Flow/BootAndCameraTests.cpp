@@ -98,9 +98,14 @@ TEST_F(BootScreenTest, TheIntroLoadsLevelZeroByNameWithinFiveRealSecondsWhileThe
     ASSERT_NE(boot, nullptr);
     EXPECT_EQ("Course", LoadedLevel());
     EXPECT_EQ(0.0f, boot->voiceTimeLeft);
+    auto* intro = boot->get_gameObject()->GetComponent<ZorvaEngine::Animation>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->IsPlaying(flowtext::Str("Boot Intro")));
+    // The screen's half-second intro clip plays first (it ends, and the intro moves on, a frame or so later),
+    // then the busy service is waited for five real seconds.
     const float askedAfter = SecondsUntilALoadIsAsked(0.1, 80);
-    EXPECT_GE(askedAfter, 4.8f);
-    EXPECT_LE(askedAfter, 5.2f);
+    EXPECT_GE(askedAfter, 5.3f);
+    EXPECT_LE(askedAfter, 5.85f);
     ASSERT_TRUE(FramesUntilLoaded("Start"));
     Frame();
     EXPECT_NE(ZorvaEngine::GameObject::Find(flowtext::Str("Game Manager")), nullptr);

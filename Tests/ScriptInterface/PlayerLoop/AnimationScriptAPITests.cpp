@@ -1,10 +1,11 @@
 // The animation script API called by a behaviour in the player loop, over the clip and the legacy
-// component's stand-in: states by index and name, queued clones, the play calls the component logs, bounds,
+// component: states by index and name, queued clones, the play calls with their defaults, bounds,
 // dead states, the state enumerator, curves (against the engine curve and through the script-field
 // transfer), clip data, curves built with SetCurve and its refusals, and the animator name hash.
 
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/Legacy/LegacyAnimationStandIn.h"
+#include "Runtime/Animation/Legacy/Animation.h"
+#include "Runtime/Animation/Legacy/SampleAnimationStandIn.h"
 #include "Runtime/Animation/Velarin/NamedValueIds.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -76,13 +77,15 @@ class AnimationScriptAPITest : public ScriptAPIPlayerTest
         ASSERT_NE(m_Animation, nullptr);
     }
 
-    LegacyAnimationStandIn& Component() { return *static_cast<LegacyAnimationStandIn*>(m_Animation->m_CachedPtr); }
+    ::Animation& Component() { return *static_cast<::Animation*>(m_Animation->m_CachedPtr); }
+    ::AnimationState& Native(AnimationState* state) { return *GetAnimationStateOfScriptObject(state); }
 
     Animation* m_Animation = nullptr;
 };
 
 TEST_F(AnimationScriptAPITest, StatesByIndexRefuseOutOfBoundsAndQueuedClonesAreNamedAfterTheirState)
 {
+    AnimationState* queued = nullptr;
     InUpdate(
         [&]
         {
@@ -103,15 +106,26 @@ TEST_F(AnimationScriptAPITest, StatesByIndexRefuseOutOfBoundsAndQueuedClonesAreN
             EXPECT_EQ(m_Animation->get_Item(S("walk")), walk);
             EXPECT_EQ(m_Animation->GetState(S("run")), nullptr);
 
-            AnimationState* queued = m_Animation->CrossFadeQueued(S("walk"));
+            // Queued behind nothing: it waits for the component's next update, which starts it.
+            queued = m_Animation->CrossFadeQueued(S("walk"));
             ASSERT_NE(queued, nullptr);
             EXPECT_EQ(Utf8(queued->get_name()), "walk - Queued Clone");
             EXPECT_EQ(m_Animation->GetStateCount(), 2);
-            EXPECT_TRUE(m_Animation->IsPlaying(S("walk")));
+            EXPECT_FALSE(m_Animation->IsPlaying(S("walk")));
             EXPECT_EQ(m_Animation->PlayQueued(S("missing")), nullptr);
-
-            // Stopping removes the clone: its script object no longer reaches a state.
+        });
+    InUpdate(
+        [&]
+        {
+            EXPECT_TRUE(m_Animation->IsPlaying(S("walk")));
+            // Stopping a playing clone marks it; the next update destroys it and its script object no longer
+            // reaches a state.
             m_Animation->Stop();
+            EXPECT_EQ(m_Animation->GetStateCount(), 2);
+        });
+    InUpdate(
+        [&]
+        {
             EXPECT_EQ(m_Animation->GetStateCount(), 1);
             EXPECT_FALSE(ZorvaEngine::NativeItemReference::op_Implicit(queued));
             EXPECT_EQ(RaisedMessage([&] { queued->get_time(); }), "GetRef");
@@ -121,43 +135,68 @@ TEST_F(AnimationScriptAPITest, StatesByIndexRefuseOutOfBoundsAndQueuedClonesAreN
                            "animations."));
 }
 
-TEST_F(AnimationScriptAPITest, PlayCallsFillInTheirDefaultsAndReachTheComponentInOrder)
+TEST_F(AnimationScriptAPITest, PlayCallsFillInTheirDefaultsAndReachTheComponent)
 {
     InUpdate(
         [&]
         {
             AnimationClip* walk = NewClip("walk");
             m_Animation->AddClip(walk, S("walk"));
+            m_Animation->AddClip(NewClip("run"), S("run"));
             m_Animation->set_clip(walk);
             EXPECT_EQ(m_Animation->get_clip(), walk);
-            Component().ClearCallLog();
+            ::AnimationState& w = Native(m_Animation->GetState(S("walk")));
+            ::AnimationState& r = Native(m_Animation->GetState(S("run")));
+
             EXPECT_TRUE(m_Animation->Play(S("walk")));
-            m_Animation->CrossFade(S("walk"));
+            EXPECT_TRUE(w.IsEnabled());
+            EXPECT_EQ(w.m_Weight, 1.0f);
+            // CrossFade's default fade of 0.3 s: run fades in, walk fades out to a stop.
+            m_Animation->CrossFade(S("run"));
+            EXPECT_TRUE(r.IsEnabled());
+            EXPECT_TRUE(r.IsFading());
+            EXPECT_EQ(r.m_TargetWeight, 1.0f);
+            EXPECT_FLOAT_EQ(r.m_FadeSpeed, 1.0f / 0.3f);
+            EXPECT_TRUE(w.IsFading());
+            EXPECT_EQ(w.m_TargetWeight, 0.0f);
+            EXPECT_TRUE(w.m_StopWhenFaded);
+            // Blend's defaults: toward weight 1 over 0.3 s, nothing else touched.
             m_Animation->Blend(S("walk"));
+            EXPECT_EQ(w.m_TargetWeight, 1.0f);
+            EXPECT_FALSE(w.m_StopWhenFaded);
+            EXPECT_TRUE(r.IsFading());
+
+            // Play mode 1 queues a clone; playing the default clip then clears the queue of its layer.
             EXPECT_TRUE(m_Animation->Play(S("walk"), ZorvaEngine::kAnimationLegacyPlayQueued));
+            ASSERT_EQ(Component().GetQueue().size(), 1u);
+            EXPECT_EQ(Component().GetQueue()[0].state->GetName(), "walk - Queued Clone");
             EXPECT_TRUE(m_Animation->Play());
+            EXPECT_TRUE(Component().GetQueue().empty());
+            EXPECT_FALSE(r.IsEnabled());
+            EXPECT_EQ(w.m_Weight, 1.0f);
+
+            w.SetTime(0.5);
+            r.SetTime(0.5);
             m_Animation->Rewind(S("walk"));
+            EXPECT_EQ(w.m_Time, 0.0);
+            EXPECT_EQ(r.m_Time, 0.5);
             m_Animation->Rewind();
+            EXPECT_EQ(r.m_Time, 0.0);
             m_Animation->Sample();
             m_Animation->Stop(S("walk"));
             EXPECT_FALSE(m_Animation->get_isPlaying());
             m_Animation->SyncLayer(3);
+            m_Animation->SyncLayer(3);
+            m_Animation->SyncLayer(-1);
         });
-    const std::vector<std::string> expected = {
-        "play walk 0",      "crossfade walk 0 0",  "crossfade walk 0.3 0", "blend walk 1 0.3", "play walk 1",
-        "queue walk 0 0 0", "play default walk 0", "crossfade walk 0 0",   "rewind walk",      "rewind",
-        "sample",           "stop walk",
-    };
-    const core::vector<core::string>& log = Component().GetCallLog();
-    ASSERT_EQ(log.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(log[i].c_str(), expected[i]) << i;
-    EXPECT_EQ(Component().GetSyncedLayers().count(3), 1u);
+    EXPECT_EQ(Component().GetSyncedLayers(), (core::vector<int32_t>{-1, 3}));
 
     InUpdate(
         [&]
         {
             m_Animation->set_clip(nullptr);
+            EXPECT_FALSE(m_Animation->Play());
+            m_Animation->set_clip(NewClip("unlisted"));
             EXPECT_FALSE(m_Animation->Play());
         });
     EXPECT_TRUE(ConsoleHas("Default clip could not be found in attached animations list."));

@@ -104,6 +104,7 @@ class ScriptAPIPlayerTest : public PlayerDataFolderTest
         SetScriptInterfaceInternalCallRegistration(&scriptapitest::RegisterEveryInternalCall);
         ASSERT_TRUE(StartScriptHostOn(m_Data + "/Managed"));
         ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Data.c_str(), m_Bundle.c_str()));
+        BeforeEngineGraphics();
         ASSERT_TRUE(PlayerInitEngineGraphics());
         LoadFirstLevel();
         // Level 0 as a plain scene: its game run stays off.
@@ -126,6 +127,10 @@ class ScriptAPIPlayerTest : public PlayerDataFolderTest
         SetScriptInterfaceInternalCallRegistration(nullptr);
         RemoveDataFolder();
     }
+
+    // Between the two halves of the engine start: the classes are initialised, the message handler table is
+    // not built yet (a test registers handlers of its own here).
+    virtual void BeforeEngineGraphics() {}
 
     void Frame(double seconds = 0.02)
     {

@@ -6,6 +6,8 @@
 #include "Game/Module/GameScriptModule.h"
 #include "Platform/ScriptHost/HostClass.h"
 #include "Platform/ScriptHost/ModuleManifest.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -542,7 +544,7 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // 3, the panels', the statistics tracker's 3, the score displays', the goal screen's, the shop's, the offer
         // screens', the main menu's sub-screens', the screens' labels and the interface camera's;
         // in level 1 the boot screen's object,
-        // Transform, source and two behaviours).
+        // Transform, source, two behaviours and animation).
         const size_t flowObjects =
             level.index == 0 ? 5 + 17 + 3 + 3 + 372 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount +
                                    9 + 3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
@@ -551,7 +553,7 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
                                    GetShopObjectClasses().size() + GetOfferScreenObjectClasses().size() +
                                    GetMenuSubScreenObjectClasses().size() + GetScreenLabelObjectClasses().size() +
                                    kInterfaceCameraObjectCount
-                             : 5;
+                             : 6;
         ASSERT_EQ(classes.size(),
                   static_cast<size_t>(first - 1) + 2 * scene.count + cameras + listeners + lights + 3 + flowObjects);
 
@@ -819,8 +821,9 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
         const int skyPathID = 13 + 7 + 2 * kLevelZeroSoundCount + kProgressAssetCount + kLevelZeroRunAssetCount;
         std::vector<int> expected{PreloadData::kClassID, MonoScript::kClassID};
         if (!first)
-            // The boot screen's voice clip and its two scripts.
-            expected.insert(expected.end(), {AudioClip::kClassID, MonoScript::kClassID, MonoScript::kClassID});
+            // The boot screen's voice clip, its two scripts and its intro clip.
+            expected.insert(expected.end(),
+                            {AudioClip::kClassID, MonoScript::kClassID, MonoScript::kClassID, AnimationClip::kClassID});
         if (first)
         {
             expected.insert(expected.end(),
@@ -941,13 +944,15 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             // The language settings' script assets.
             expected.insert(expected.end(), kLanguageSettingsScriptCount, MonoScript::kClassID);
             // The pursuit: four script assets, the band material, the debris prefab (its flight and its end),
-            // the hazard prefab with its visual child and the two carried-layer prefabs.
+            // the visual's swell clip, the hazard prefab with its visual child (and the child's animation) and
+            // the two carried-layer prefabs.
             expected.insert(expected.end(), 4, MonoScript::kClassID);
             expected.push_back(Material::kClassID);
             expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
                                              MonoBehaviour::kClassID});
+            expected.push_back(AnimationClip::kClassID);
             expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID,
-                                             GameObject::kClassID, Transform::kClassID});
+                                             GameObject::kClassID, Transform::kClassID, Animation::kClassID});
             for (int prefab = 0; prefab < 2; ++prefab)
                 expected.insert(expected.end(), {GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});
             // The placement content: six script assets; the snow rock, coin and welcome sign, each followed by

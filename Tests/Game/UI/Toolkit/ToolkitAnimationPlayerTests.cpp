@@ -6,7 +6,6 @@
 #include "Game/UI/Toolkit/Input/UICallback.h"
 #include "Game/UI/Toolkit/Tweens/UIAnimationPlayer.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
-#include "Runtime/Animation/Legacy/LegacyAnimationStandIn.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -45,22 +44,23 @@ class ToolkitAnimationPlayerTest : public ToolkitTestFixture
         Toolkit::UIRealClock::GetTime();
         Frames(2, 0.25);
     }
-    // An object with an animation holding one clip "open" (one second long, the default clip).
+    // An object with an animation holding one clip "open" (one second long, the default clip), which moves
+    // the object's local x from 5 to 15.
     api::Animation* MakeAnimated(const char* name)
     {
         api::GameObject* object = api::GameObject::Create(AnimText(name));
         auto* animation = dynamic_cast<api::Animation*>(object->AddComponent(AnimText("Animation")));
         api::AnimationClip* clip = api::AnimationClip::Create();
         clip->set_name(AnimText("open"));
+        clip->SetCurve(AnimText(""), api::TypeOf<api::Transform>(), AnimText("m_LocalPosition.x"),
+                       api::AnimationCurve::Linear(0.0f, 5.0f, 1.0f, 15.0f));
         animation->AddClip(clip, AnimText("open"));
         animation->set_clip(clip);
         return animation;
     }
     static api::AnimationState* State(api::Animation* animation) { return animation->GetState(AnimText("open")); }
-    static const core::vector<core::string>& Samples(api::Animation* animation)
-    {
-        return GetAnimationSampleLog(*static_cast<::AnimationClip*>(State(animation)->get_clip()->m_CachedPtr));
-    }
+    // Where the last sampling put the object.
+    static float PositionX(api::Animation* animation) { return animation->get_transform()->get_localPosition().x; }
     static void CountFinishesOf(UIAnimationPlayer* player)
     {
         Toolkit::UICallback::AddFunction(player->GetFinishedCallbacks(),
@@ -84,8 +84,7 @@ TEST_F(ToolkitAnimationPlayerTest, AnInactiveObjectIsPlayedOnlyWhenTheRuleActiva
     EXPECT_TRUE(player->get_enabled());
     // The player drives the clip: the component stays off, and the first pose is sampled at once.
     EXPECT_FALSE(animation->get_enabled());
-    ASSERT_EQ(Samples(animation).size(), 1u);
-    EXPECT_EQ(Samples(animation)[0], "sample Hidden 0 0");
+    EXPECT_EQ(PositionX(animation), 5.0f);
 }
 
 TEST_F(ToolkitAnimationPlayerTest, ToggleAlternatesAndReverseAtTheStartPlaysFromTheEnd)
@@ -142,16 +141,16 @@ TEST_F(ToolkitAnimationPlayerTest, AZeroRealTimeDeltaAdvancesAndReportsNothing)
     Frames(2, 0.0);
     UIAnimationPlayer* player = UIAnimationPlayer::Launch(animation, Direction::Forward);
     CountFinishesOf(player);
-    const size_t samples = Samples(animation).size();
+    EXPECT_EQ(PositionX(animation), 5.0f);
     Frames(3, 0.0);
     EXPECT_EQ(State(animation)->get_time(), 0.0f);
-    EXPECT_EQ(Samples(animation).size(), samples);
+    EXPECT_EQ(PositionX(animation), 5.0f);
     EXPECT_TRUE(player->get_enabled());
     EXPECT_EQ(s_PlayerFinishes, 0);
 
     Frames(8, 0.25);
     EXPECT_EQ(s_PlayerFinishes, 1);
-    EXPECT_EQ(Samples(animation).back(), "sample Paused 1 0");
+    EXPECT_EQ(PositionX(animation), 15.0f);
 }
 
 TEST_F(ToolkitAnimationPlayerTest, ACallbackListSupersedesTheReceiverAndMessageAtStart)

@@ -256,6 +256,9 @@ TEST_F(ToolkitDemoBehaviourTest, TheIdleBreaksAlternateTwoBreakClips)
     }
     // The first break (1) came with the start frame already.
     EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 0, 1}));
+    // The idle plays on under the breaks, which cross-fade on the layer above it.
+    EXPECT_TRUE(animation->IsPlaying(InputText("idle")));
+    EXPECT_TRUE(animation->IsPlaying(InputText("idle yawn")));
 
     // Without an animation component it warns and removes itself.
     auto* lonely = NewDemo<DemoIdleBreaks>("Statue");

@@ -5,7 +5,6 @@
 #include "Game/Player/PlayerLinks.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Game/World/Terrain/SlopeGameLink.h"
-#include "Runtime/Animation/Legacy/LegacyAnimationStandIn.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Tests/Game/Player/PlayerTestSupport.h"
@@ -206,6 +205,10 @@ TEST_F(PursuingHazardTest, TheStagesScrubItsAnimationAndRestingSwitchesTheEmitte
                       ASSERT_NE(animation, nullptr);
                       ZorvaEngine::AnimationClip* clip = ZorvaEngine::AnimationClip::Create();
                       clip->set_name(flowtext::Str("Surge"));
+                      // The body rises 2 units a second of the clip.
+                      clip->SetCurve(flowtext::Str(""), ZorvaEngine::TypeOf<ZorvaEngine::Transform>(),
+                                     flowtext::Str("m_LocalPosition.y"),
+                                     ZorvaEngine::AnimationCurve::Linear(0.0f, 0.0f, 4.0f, 8.0f));
                       animation->AddClip(clip, flowtext::Str("Surge"));
                       animation->set_clip(clip);
                       ZorvaEngine::GameObject* sparks = NewObject("Sparks");
@@ -216,14 +219,13 @@ TEST_F(PursuingHazardTest, TheStagesScrubItsAnimationAndRestingSwitchesTheEmitte
                       h.animation = animation;
                   });
     ASSERT_NE(emitter, nullptr);
-    auto* native = static_cast<LegacyAnimationStandIn*>(animation->m_CachedPtr);
-    native->ClearCallLog();
     Frame(0.02);
     ASSERT_EQ(1u, hazard->emitters.size()) << "found under the animation at start";
     ASSERT_NE(hazard->animationState, nullptr);
-    EXPECT_FLOAT_EQ(2.0f, hazard->animationState->get_time()) << "half of the stage's animation time gain";
-    EXPECT_TRUE(std::any_of(native->GetCallLog().begin(), native->GetCallLog().end(),
-                            [](const core::string& line) { return line.find("sample") != core::string::npos; }));
+    // Half of the stage's animation time gain, set in the hazard's Update; the playing default state then moved
+    // on by the frame's 0.02 s in the component's update, which sampled it.
+    EXPECT_NEAR(2.02f, hazard->animationState->get_time(), 1e-4f) << "half of the stage's animation time gain";
+    EXPECT_NEAR(4.04f, animation->get_transform()->get_localPosition().y, 1e-3f);
     // Ahead of the view the hazard rests with its emitters off; in view they emit again.
     EXPECT_TRUE(hazard->dormant);
     EXPECT_FALSE(emitter->get_emit());

@@ -5,6 +5,7 @@
 // between runs and are masked.
 
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
@@ -155,6 +156,15 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     EXPECT_EQ(GetLoadedLevelIndex(), 1);
     EXPECT_NE(FindGameObjectNamed("Course"), nullptr);
     EXPECT_EQ(FindGameObjectNamed("Game"), nullptr);
+    // The boot screen's Animation came through the file writer and reader; awake, it plays its first clip and
+    // joined the frame's update list (its boot screen waits while it plays).
+    GameObject* bootScreen = FindGameObjectNamed("Boot Screen");
+    ASSERT_NE(bootScreen, nullptr);
+    auto* intro = static_cast<Animation*>(bootScreen->FindComponentDerivedFrom(Animation::kClassID));
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->GetClipCount(), 1);
+    EXPECT_TRUE(intro->IsPlaying("Boot Intro"));
+    EXPECT_TRUE(intro->IsInUpdateList());
 
     ASSERT_TRUE(ShutdownPlayer(true, true));
     SetGfxDevice(nullptr);

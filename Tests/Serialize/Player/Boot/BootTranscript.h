@@ -108,18 +108,17 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 223 unused Assets to reduce memory usage. Loaded Objects now: 3823.
+Unloading 223 unused Assets to reduce memory usage. Loaded Objects now: 3825.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 2000 unused Assets to reduce memory usage. Loaded Objects now: 217.
+Unloading 2002 unused Assets to reduce memory usage. Loaded Objects now: 219.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Animation LegacyAnimationStandIn
-Animation SampleAnimationStandIn
+inline const char* const kExpectedOpenSeams = R"seams(Animation SampleAnimationStandIn
 Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
 Camera SetDisplayCountQuery
@@ -144,7 +143,6 @@ Player ModuleHookTable.animatorFixedUpdate
 Player ModuleHookTable.animatorFrameUpdate
 Player ModuleHookTable.animatorLateFrameUpdate
 Player ModuleHookTable.legacyAnimationFixedUpdate
-Player ModuleHookTable.legacyAnimationUpdate
 Player ModuleHookTable.physicsFrameUpdate
 Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.isStereoActive
