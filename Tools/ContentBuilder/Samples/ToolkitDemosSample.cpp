@@ -9,9 +9,32 @@
 // - "Drag Rotate": a box with a collider that a horizontal drag turns (DemoDragRotate, through the toolkit's
 //   input camera on the main camera);
 // - "Screen Yaw": three windows that yaw after their place in the view (DemoScreenYaw).
+// The inventory scene (level 1) shows the inventory demonstration on the toolkit's 2D interface, written the way
+// the game writes its own interface (a "UI Root" with the root scaler, widgets under it, then the interface
+// dressing: the interface camera, the layer, the engine font and the generated interface atlas):
+// - a catalog of ten items (InvItemCatalog) with stats, generated icons in an atlas of their own (one item has
+//   no icon atlas: its slot shows its name only) and, for four slot kinds, mount prefabs;
+// - a hero whose loadout (InvLoadout) shows the equipped prefabs at its mount points (InvMountPoint), a
+//   starting loadout (InvStartingLoadout) and a button that equips a random item (InvRandomEquipButton);
+// - eight loadout slots (UIInvLoadoutSlot), a storage of ten places in a grid of twelve cells (UIInvStorage,
+//   UIInvStorageSlot), the drag icon that follows the pointer with the carried item (UIDragIcon), and the
+//   tooltip that lists the item's stats (UIHoverTip with the slots' tooltip text).
 
+#include "Game/UI/Toolkit/Core/HostLists.h"
+#include "Game/UI/Toolkit/Examples/InvInterface.h"
+#include "Game/UI/Toolkit/Examples/InvItems.h"
+#include "Game/UI/Toolkit/Examples/InvLoadout.h"
 #include "Game/UI/Toolkit/Examples/MotionDemos.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Game/UI/Toolkit/Layout/UIHoverTip.h"
+#include "Game/UI/Toolkit/Layout/UIRootScaler.h"
+#include "Game/UI/Toolkit/Widgets/UIBitmapFont.h"
+#include "Game/UI/Toolkit/Widgets/UIFontAsset.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -22,10 +45,22 @@
 #include "Runtime/Mono/ScriptingObjectBridge.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
+#include "Runtime/Text/Font.h"
+#include "Tools/ContentBuilder/AtlasContent.h"
+#include "Tools/ContentBuilder/AudioContent.h"
+#include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/ContentSession.h"
+#include "Tools/ContentBuilder/FontContent.h"
+#include "Tools/ContentBuilder/InterfaceAtlasContent.h"
+#include "Tools/ContentBuilder/InterfaceDressingContent.h"
+#include "Tools/ContentBuilder/InterfaceRootContent.h"
 #include "Tools/ContentBuilder/MeshContent.h"
+#include "Tools/ContentBuilder/RunBuilder.h"
 #include "Tools/ContentBuilder/Samples/SampleBundle.h"
 #include "Tools/ContentBuilder/Samples/SampleContent.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -296,10 +331,578 @@ class MotionScene
     Camera* m_Camera = nullptr;
     Transform* m_Leader = nullptr;
 };
+
+// A level's toolkit interface, written the way the game's level 0 writes its own: a "UI Root" with the root
+// scaler and one panel under it for the widgets, the engine font's asset, and, once every widget is written,
+// the interface dressing (the interface camera, the interface layer, fonts and the generated interface atlas
+// for the widgets left without them).
+class InterfaceLevel
+{
+  public:
+    explicit InterfaceLevel(SampleContext& context)
+        : m_Context(context), m_Builder(context.session, context.scripts, true)
+    {
+    }
+
+    runcontent::RunBuilder& Builder() { return m_Builder; }
+    ContentFile& Level() { return m_Context.level; }
+    ContentFile& Shared() { return m_Context.shared; }
+
+    // The root and its panel; null when they cannot be made.
+    GameObject* Begin()
+    {
+        GameObject* root = m_Builder.NewObject(kInterfaceRootName);
+        if (root == nullptr ||
+            m_Builder.AddBehaviour<Toolkit::UIRootScaler>(*root, "UIRootScaler", Shared(), "Toolkit") == nullptr)
+            return nullptr;
+        m_Builder.Finish(*root, Level());
+        GameObject* panel = m_Builder.NewChild("Interface Panel", *root);
+        if (panel == nullptr ||
+            m_Builder.AddBehaviour<Toolkit::UIPanel>(*panel, "UIPanel", Shared(), "Toolkit") == nullptr)
+            return nullptr;
+        m_Builder.Finish(*panel, Level());
+        return AddEngineFont() ? panel : nullptr;
+    }
+
+    Toolkit::UITextWidget* Label(GameObject& parent, const char* name, const char* text, int32_t width,
+                                 const Vector3f& position, int32_t size = 22)
+    {
+        Toolkit::UITextWidget* label =
+            runcontent::AddLabel(m_Builder, Level(), Shared(), parent, name, width, position);
+        if (label != nullptr)
+        {
+            label->text = flowtext::Str(text);
+            label->engineFontSize = size;
+        }
+        return label;
+    }
+
+    Toolkit::UISpriteWidget* Sprite(GameObject& parent, const char* name, int32_t width, int32_t height,
+                                    const Vector3f& position, ContentFile* file = nullptr)
+    {
+        GameObject* object = m_Builder.NewChild(name, parent, position);
+        auto* sprite = object != nullptr ? m_Builder.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget",
+                                                                                           Shared(), "Toolkit")
+                                         : nullptr;
+        if (sprite == nullptr)
+            return nullptr;
+        sprite->width = width;
+        sprite->height = height;
+        m_Builder.Finish(*object, file != nullptr ? *file : Level());
+        return sprite;
+    }
+
+    bool Dress(core::string* error)
+    {
+        std::string reason;
+        if (m_Context.mainData == nullptr ||
+            !DressInterface(m_Context.session, m_Context.scripts, Level(), Shared(),
+                            {&m_Context.defaultResources, m_Context.mainData}, &reason))
+            return Fail(error, reason.empty() ? "the interface cannot be dressed" : reason.c_str());
+        return true;
+    }
+
+  private:
+    // The asset that wraps the built-in engine font, which the dressing gives every label.
+    bool AddEngineFont()
+    {
+        ::Font* font = nullptr;
+        for (const ContentFile::Entry& entry : m_Context.defaultResources.GetObjects())
+            if (auto* found = dynamic_cast<::Font*>(entry.object);
+                found != nullptr && core::string(found->NamedObject::GetName()) == "Arial")
+                font = found;
+        GameObject* object = m_Builder.NewObject(kEngineFontAssetName);
+        auto* asset = object != nullptr && font != nullptr
+                          ? m_Builder.AddBehaviour<Toolkit::UIFontAsset>(*object, "UIFontAsset", Shared(), "Toolkit")
+                          : nullptr;
+        if (asset == nullptr)
+            return false;
+        asset->engineFont = ScriptObjectFor<ZorvaEngine::Font>(font);
+        asset->engineFontSize = kEngineFontPixelSize;
+        asset->bitmapData = Toolkit::UIBitmapFont::Create();
+        m_Builder.Finish(*object, Shared());
+        return asset->engineFont != nullptr;
+    }
+
+    SampleContext& m_Context;
+    runcontent::RunBuilder m_Builder;
+};
+
+// One item of the inventory scene's catalog.
+struct InventoryItem
+{
+    int32_t id;
+    const char* name;
+    Toolkit::InvItemDefinition::SlotKind slot;
+    std::vector<Toolkit::InvStat*> stats;
+    const char* icon;  // null: no icon atlas
+    const char* mount; // the mount prefab's name, or null
+    ColorRGBAf tint;
+};
+
+constexpr int32_t kInventoryCatalogId = 1;
+constexpr int32_t kSlotSize = 110;
+constexpr int32_t kStorageCell = 112;
+// The icon atlas's clear picture: empty slots and the drag icon with nothing held show it.
+constexpr const char* kNothingHeldSprite = "Nothing Held";
+
+class InventoryScene
+{
+  public:
+    explicit InventoryScene(SampleContext& context) : m_Toolkit(context), m_Scene(m_Toolkit.Scene()), m_Ui(context) {}
+
+    bool Build(core::string* error)
+    {
+        using Slot = Toolkit::InvItemDefinition::SlotKind;
+        if (!UseSampleRenderSettings(m_Scene, ColorRGBAf(0.4f, 0.4f, 0.44f, 1.0f)) || !Camera() ||
+            !m_Toolkit.Sun(Vector3f(35.0f, -30.0f, 0.0f)))
+            return Fail(error, "the camera, the light or the render settings cannot be made");
+        m_Panel = m_Ui.Begin();
+        if (m_Panel == nullptr || !Sounds() || !Icons(error))
+            return m_Panel == nullptr ? Fail(error, "the interface root cannot be made") : false;
+        if (!Catalog())
+            return Fail(error, "the item catalog cannot be made");
+        if (!Hero())
+            return Fail(error, "the hero and its mount points cannot be made");
+        const Slot kinds[] = {Slot::Weapon,  Slot::Shield, Slot::Body,    Slot::Shoulders,
+                              Slot::Bracers, Slot::Boots,  Slot::Trinket, Slot::Goggles};
+        for (int i = 0; i < 8; ++i)
+            if (!LoadoutSlot(kinds[i], Vector3f(-560.0f + 124.0f * static_cast<float>(i % 2),
+                                                150.0f - 124.0f * static_cast<float>(i / 2), 0.0f)))
+                return Fail(error, "a loadout slot cannot be made");
+        if (!Storage())
+            return Fail(error, "the storage cannot be made");
+        if (!Controls())
+            return Fail(error, "the random button, the drag icon or the tooltip cannot be made");
+        return m_Ui.Dress(error);
+    }
+
+  private:
+    bool Camera()
+    {
+        GameObject* object = m_Scene.NewObject("Main Camera", Vector3f(0.0f, 1.1f, -5.5f));
+        auto* camera = m_Scene.Session().Create<::Camera>();
+        if (object == nullptr || camera == nullptr)
+            return false;
+        object->SetTag(kMainCameraTag);
+        camera->StoreClearMode(kClearSolidColor);
+        camera->StoreBackdropColour(ColorRGBAf(0.16f, 0.18f, 0.24f, 1.0f));
+        camera->SetFieldOfView(50.0f);
+        camera->SetFarClipPlane(50.0f);
+        m_Scene.AddComponent(*object, *camera);
+        // The slots' sounds play on the listener's source.
+        auto* listener = m_Scene.Session().Create<AudioListener>();
+        if (listener == nullptr)
+            return false;
+        m_Scene.AddComponent(*object, *listener);
+        m_Scene.Finish(*object);
+        return true;
+    }
+
+    bool Sounds()
+    {
+        const SynthesisedSoundDescription tones[] = {{"Pick", 660.0f, 0.3f, 2205, 22050, 1, false},
+                                                     {"Place", 440.0f, 0.3f, 2205, 22050, 1, false},
+                                                     {"Refuse", 160.0f, 0.3f, 3308, 22050, 1, false}};
+        for (int i = 0; i < 3; ++i)
+        {
+            AudioClip* clip = AddSynthesisedClip(m_Scene.Session(), m_Ui.Shared(), tones[i]);
+            m_Sounds[i] = ScriptObjectFor<ZorvaEngine::AudioClip>(clip);
+            if (m_Sounds[i] == nullptr)
+                return false;
+        }
+        return true;
+    }
+
+    // The items' icons: a generated picture each, and a clear one the drag icon shows while nothing is held.
+    bool Icons(core::string* error)
+    {
+        AtlasDescription description;
+        description.name = "Inventory Icons";
+        description.trim = false;
+        for (const char* name : {"Sword Icon", "Axe Icon", "Shield Icon", "Mail Icon", "Pauldron Icon", "Bracer Icon",
+                                 "Boot Icon", "Charm Icon", "Goggle Icon"})
+        {
+            AtlasImage image = GeneratedInterfaceSprite(name);
+            image.name = name;
+            description.images.push_back(std::move(image));
+        }
+        description.images.push_back(AtlasImage::Filled(kNothingHeldSprite, 2, 2, 0x00000000u));
+        BuiltAtlas built;
+        core::string reason;
+        if (!AddAtlas(m_Scene.Session(), m_Scene.Context().scripts, description, m_Ui.Shared(),
+                      {&m_Scene.Context().defaultResources, m_Scene.Context().mainData}, nullptr, &built, &reason))
+            return Fail(error, ("the icon atlas cannot be made: " + reason).c_str());
+        m_Icons = static_cast<Toolkit::UISpriteAtlas*>(built.atlas->GetInstance());
+        return m_Icons != nullptr;
+    }
+
+    // A mount prefab: a shaded box (white, so the item's tint shows).
+    ZorvaEngine::GameObject* MountPrefab(const char* name, const Vector3f& size)
+    {
+        Material* material = m_Toolkit.Shaded(name, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+        Mesh* mesh = m_Scene.AddMesh(name, MakeBoxMeshData(size));
+        GameObject* object = m_Scene.NewObject(name, Vector3f(0.0f, 0.0f, 0.0f));
+        if (material == nullptr || mesh == nullptr || object == nullptr ||
+            m_Scene.AddMeshRenderer(*object, *mesh, *material) == nullptr)
+            return nullptr;
+        m_Scene.FinishPrefab(*object);
+        return ScriptObjectFor<ZorvaEngine::GameObject>(object);
+    }
+
+    bool Catalog()
+    {
+        using Slot = Toolkit::InvItemDefinition::SlotKind;
+        using Stat = Toolkit::InvStat;
+        using Kind = Stat::StatKind;
+        using Mode = Stat::ApplyMode;
+        const auto stat = [](Kind kind, Mode mode, int32_t amount) { return Stat::Create(kind, mode, amount); };
+        ZorvaEngine::GameObject* sword = MountPrefab("Sword Model", Vector3f(0.08f, 1.0f, 0.08f));
+        ZorvaEngine::GameObject* axe = MountPrefab("Axe Model", Vector3f(0.32f, 0.8f, 0.1f));
+        ZorvaEngine::GameObject* shield = MountPrefab("Shield Model", Vector3f(0.5f, 0.6f, 0.06f));
+        ZorvaEngine::GameObject* mail = MountPrefab("Mail Model", Vector3f(0.68f, 0.78f, 0.38f));
+        ZorvaEngine::GameObject* goggles = MountPrefab("Goggles Model", Vector3f(0.38f, 0.1f, 0.08f));
+        if (sword == nullptr || axe == nullptr || shield == nullptr || mail == nullptr || goggles == nullptr)
+            return false;
+        m_Mounts = {{"Sword Model", sword},
+                    {"Axe Model", axe},
+                    {"Shield Model", shield},
+                    {"Mail Model", mail},
+                    {"Goggles Model", goggles}};
+        const std::vector<InventoryItem> items = {
+            {1,
+             "Sword",
+             Slot::Weapon,
+             {stat(Kind::Damage, Mode::Flat, 12), stat(Kind::Strength, Mode::Flat, 3)},
+             "Sword Icon",
+             "Sword Model",
+             ColorRGBAf(0.85f, 0.87f, 0.92f, 1.0f)},
+            {2,
+             "Axe",
+             Slot::Weapon,
+             {stat(Kind::Damage, Mode::Flat, 16), stat(Kind::Agility, Mode::Flat, -2)},
+             "Axe Icon",
+             "Axe Model",
+             ColorRGBAf(0.7f, 0.45f, 0.25f, 1.0f)},
+            {3,
+             "Round Shield",
+             Slot::Shield,
+             {stat(Kind::Armor, Mode::Flat, 10)},
+             "Shield Icon",
+             "Shield Model",
+             ColorRGBAf(0.35f, 0.5f, 0.9f, 1.0f)},
+            {4,
+             "Chain Mail",
+             Slot::Body,
+             {stat(Kind::Armor, Mode::Flat, 20), stat(Kind::Speed, Mode::Percentage, -5)},
+             "Mail Icon",
+             "Mail Model",
+             ColorRGBAf(0.6f, 0.62f, 0.66f, 1.0f)},
+            {5,
+             "Spiked Pauldrons",
+             Slot::Shoulders,
+             {stat(Kind::Armor, Mode::Flat, 6)},
+             "Pauldron Icon",
+             nullptr,
+             ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f)},
+            {6,
+             "Leather Bracers",
+             Slot::Bracers,
+             {stat(Kind::Agility, Mode::Flat, 4)},
+             "Bracer Icon",
+             nullptr,
+             ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f)},
+            {7,
+             "Fur Boots",
+             Slot::Boots,
+             {stat(Kind::Speed, Mode::Percentage, 8)},
+             "Boot Icon",
+             nullptr,
+             ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f)},
+            {8,
+             "Lucky Charm",
+             Slot::Trinket,
+             {stat(Kind::Crit, Mode::Percentage, 5)},
+             "Charm Icon",
+             nullptr,
+             ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f)},
+            {9,
+             "Snow Goggles",
+             Slot::Goggles,
+             {stat(Kind::Intelligence, Mode::Flat, 2)},
+             "Goggle Icon",
+             "Goggles Model",
+             ColorRGBAf(0.95f, 0.7f, 0.2f, 1.0f)},
+            // No icon atlas: its slot hides the icon and shows the name in the quality colour.
+            {10,
+             "Plain Stone",
+             Slot::Trinket,
+             {stat(Kind::Health, Mode::Flat, 1)},
+             nullptr,
+             nullptr,
+             ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f)},
+        };
+        GameObject* object = m_Scene.NewObject("Item Catalog", Vector3f(0.0f, 0.0f, 0.0f));
+        auto* catalog =
+            object != nullptr ? m_Toolkit.Behaviour<Toolkit::InvItemCatalog>(*object, "InvItemCatalog") : nullptr;
+        if (catalog == nullptr)
+            return false;
+        catalog->catalogId = kInventoryCatalogId;
+        for (const InventoryItem& item : items)
+        {
+            Toolkit::InvItemDefinition* d = Toolkit::InvItemDefinition::Create();
+            d->itemId = item.id;
+            d->name = flowtext::Str(item.name);
+            d->description = flowtext::Str(std::string("A demonstration item: ") + item.name + ".");
+            d->slot = item.slot;
+            for (Toolkit::InvStat* s : item.stats)
+                Toolkit::HostLists::Append(d->stats, s);
+            d->tint = ZorvaEngine::Color(item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+            if (item.icon != nullptr)
+            {
+                d->iconAtlas = m_Icons;
+                d->iconName = flowtext::Str(item.icon);
+            }
+            if (item.mount != nullptr)
+                for (const auto& [name, prefab] : m_Mounts)
+                    if (name == item.mount)
+                        d->mountPrefab = prefab;
+            Toolkit::HostLists::Append(catalog->Definitions(), d);
+        }
+        m_Scene.Finish(*object);
+        return true;
+    }
+
+    // The hero: a figure of boxes with the mount points of four slot kinds, its loadout and starting items.
+    bool Hero()
+    {
+        using Slot = Toolkit::InvItemDefinition::SlotKind;
+        GameObject* hero = m_Scene.NewObject("Hero", Vector3f(-1.1f, 0.0f, 0.0f));
+        m_Loadout = hero != nullptr ? m_Toolkit.Behaviour<Toolkit::InvLoadout>(*hero, "InvLoadout") : nullptr;
+        auto* starting =
+            hero != nullptr ? m_Toolkit.Behaviour<Toolkit::InvStartingLoadout>(*hero, "InvStartingLoadout") : nullptr;
+        if (m_Loadout == nullptr || starting == nullptr)
+            return false;
+        const int32_t startingItems[] = {1, 3, 4, 9, 10};
+        starting->itemIds = scripthost::NewArrayOf<int32_t>(&scripthost::ClassOf<int32_t>(), 5);
+        for (int32_t i = 0; i < 5; ++i)
+            (*starting->itemIds)[i] = Toolkit::InvItemCatalog::FullId(kInventoryCatalogId, startingItems[i]);
+        m_Scene.Finish(*hero);
+        const ColorRGBAf skin(0.8f, 0.55f, 0.4f, 1.0f), cloth(0.25f, 0.45f, 0.32f, 1.0f),
+            trousers(0.3f, 0.3f, 0.45f, 1.0f);
+        struct Part
+        {
+            const char* name;
+            Vector3f position, size;
+            ColorRGBAf colour;
+        };
+        const Part parts[] = {{"Hero Legs", Vector3f(0.0f, 0.4f, 0.0f), Vector3f(0.46f, 0.8f, 0.26f), trousers},
+                              {"Hero Torso", Vector3f(0.0f, 1.15f, 0.0f), Vector3f(0.6f, 0.7f, 0.3f), cloth},
+                              {"Hero Left Arm", Vector3f(-0.42f, 1.1f, 0.0f), Vector3f(0.18f, 0.7f, 0.18f), skin},
+                              {"Hero Right Arm", Vector3f(0.42f, 1.1f, 0.0f), Vector3f(0.18f, 0.7f, 0.18f), skin}};
+        for (const Part& part : parts)
+        {
+            GameObject* box = m_Toolkit.Box(part.name, part.position, part.size, part.colour, hero);
+            if (box == nullptr)
+                return false;
+            m_Scene.Finish(*box);
+        }
+        GameObject* head = m_Toolkit.Sphere("Hero Head", Vector3f(0.0f, 1.72f, 0.0f), 0.42f, skin, hero);
+        if (head == nullptr)
+            return false;
+        m_Scene.Finish(*head);
+        struct Mount
+        {
+            const char* name;
+            Slot slot;
+            Vector3f position;
+        };
+        const Mount mounts[] = {{"Weapon Mount", Slot::Weapon, Vector3f(0.44f, 1.1f, -0.16f)},
+                                {"Shield Mount", Slot::Shield, Vector3f(-0.5f, 1.0f, -0.16f)},
+                                {"Body Mount", Slot::Body, Vector3f(0.0f, 1.15f, 0.0f)},
+                                {"Goggles Mount", Slot::Goggles, Vector3f(0.0f, 1.76f, -0.2f)}};
+        for (const Mount& m : mounts)
+        {
+            GameObject* object = m_Scene.NewObject(m.name, m.position, hero);
+            auto* point =
+                object != nullptr ? m_Toolkit.Behaviour<Toolkit::InvMountPoint>(*object, "InvMountPoint") : nullptr;
+            if (point == nullptr)
+                return false;
+            point->slot = m.slot;
+            m_Scene.Finish(*object);
+        }
+        return m_Toolkit.Label("Hero", Vector3f(-1.1f, 2.2f, 0.0f));
+    }
+
+    // A slot's parts: its touch box and background (the object itself), its icon and its label.
+    template <class T> T* SlotParts(GameObject& object, ContentFile& file, const char* fallback, int32_t size)
+    {
+        runcontent::RunBuilder& b = m_Ui.Builder();
+        T* slot = b.AddBehaviour<T>(object, T::kScriptName, m_Ui.Shared(), "Toolkit");
+        auto* background = b.AddBehaviour<Toolkit::UISpriteWidget>(object, "UISpriteWidget", m_Ui.Shared(), "Toolkit");
+        if (slot == nullptr || background == nullptr || b.AddButtonBox(object, Vector3f(size, size, 0.0f)) == nullptr)
+            return nullptr;
+        background->width = size;
+        background->height = size;
+        background->spriteName = flowtext::Str(kInterfaceFrameSprite);
+        background->mode = Toolkit::SpriteMode::NineSlice;
+        b.Finish(object, file);
+        Toolkit::UISpriteWidget* icon =
+            m_Ui.Sprite(object, "Icon", size - 40, size - 40, Vector3f(0.0f, 10.0f, 0.0f), &file);
+        GameObject* labelObject =
+            b.NewChild("Label", object, Vector3f(0.0f, -static_cast<float>(size) / 2.0f + 16.0f, 0.0f));
+        auto* label = labelObject != nullptr ? b.AddBehaviour<Toolkit::UITextWidget>(*labelObject, "UITextWidget",
+                                                                                     m_Ui.Shared(), "Toolkit")
+                                             : nullptr;
+        if (icon == nullptr || label == nullptr)
+            return nullptr;
+        label->width = size - 6;
+        label->height = 24;
+        label->engineFontSize = 16;
+        label->text = flowtext::Str(fallback);
+        label->drawOrder = 3;
+        b.Finish(*labelObject, file);
+        // Clear until the slot shows an item with an icon.
+        icon->atlas = m_Icons;
+        icon->spriteName = flowtext::Str(kNothingHeldSprite);
+        icon->drawOrder = 2;
+        slot->icon = icon;
+        slot->background = background;
+        slot->label = label;
+        slot->pickSound = m_Sounds[0];
+        slot->placeSound = m_Sounds[1];
+        slot->refuseSound = m_Sounds[2];
+        return slot;
+    }
+
+    bool LoadoutSlot(Toolkit::InvItemDefinition::SlotKind kind, const Vector3f& position)
+    {
+        const std::string name = scripthost::StringToUtf8(Toolkit::InvItemDefinition::SlotText(kind));
+        GameObject* object = m_Ui.Builder().NewChild((name + " Slot").c_str(), *m_Panel, position);
+        auto* slot = object != nullptr
+                         ? SlotParts<Toolkit::UIInvLoadoutSlot>(*object, m_Ui.Level(), name.c_str(), kSlotSize)
+                         : nullptr;
+        if (slot == nullptr)
+            return false;
+        slot->loadout = m_Loadout;
+        slot->slot = kind;
+        return true;
+    }
+
+    bool Storage()
+    {
+        runcontent::RunBuilder& b = m_Ui.Builder();
+        // The template the storage clones into its cells: a prefab in the shared assets.
+        GameObject* cell = b.NewObject("Storage Slot");
+        if (cell == nullptr ||
+            SlotParts<Toolkit::UIInvStorageSlot>(*cell, m_Ui.Shared(), "Empty", kStorageCell - 12) == nullptr)
+            return false;
+        GameObject* object = b.NewChild("Storage", *m_Panel, Vector3f(80.0f, 210.0f, 0.0f));
+        auto* storage = object != nullptr
+                            ? b.AddBehaviour<Toolkit::UIInvStorage>(*object, "UIInvStorage", m_Ui.Shared(), "Toolkit")
+                            : nullptr;
+        if (storage == nullptr)
+            return false;
+        storage->slotTemplate = runcontent::Wrap(cell);
+        storage->capacity = 10;
+        storage->rows = 3;
+        storage->columns = 4;
+        storage->cellSize = kStorageCell;
+        storage->margin = 10;
+        b.Finish(*object, m_Ui.Level());
+        // A one-unit backdrop from the storage's top left corner, which the storage scales to its grid.
+        Toolkit::UISpriteWidget* backdrop = m_Ui.Sprite(*object, "Storage Backdrop", 1, 1, Vector3f(0.0f, 0.0f, 0.0f));
+        if (backdrop == nullptr)
+            return false;
+        backdrop->spriteName = flowtext::Str(kInterfaceWhiteSprite);
+        backdrop->pivotPoint = Toolkit::PivotPoint::UpperLeft;
+        backdrop->widgetColor = ZorvaEngine::Color(0.1f, 0.12f, 0.18f, 0.75f);
+        backdrop->drawOrder = -1;
+        storage->background = backdrop;
+        return m_Ui.Label(*m_Panel, "Storage Caption", "Storage", 460, Vector3f(314.0f, 240.0f, 0.0f), 26) != nullptr;
+    }
+
+    bool Controls()
+    {
+        runcontent::RunBuilder& b = m_Ui.Builder();
+        if (m_Ui.Label(*m_Panel, "Title", "Inventory", 600, Vector3f(0.0f, 310.0f, 0.0f), 40) == nullptr ||
+            m_Ui.Label(*m_Panel, "Loadout Caption", "Loadout", 240, Vector3f(-498.0f, 240.0f, 0.0f), 26) == nullptr ||
+            m_Ui.Label(*m_Panel, "Hint", "Tap an item to pick it up, then tap a slot to put it there", 1000,
+                       Vector3f(0.0f, -320.0f, 0.0f), 22) == nullptr)
+            return false;
+        GameObject* button = b.NewChild("Random Item Button", *m_Panel, Vector3f(314.0f, -230.0f, 0.0f));
+        auto* random = button != nullptr ? b.AddBehaviour<Toolkit::InvRandomEquipButton>(
+                                               *button, "InvRandomEquipButton", m_Ui.Shared(), "Toolkit")
+                                         : nullptr;
+        auto* face = button != nullptr
+                         ? b.AddBehaviour<Toolkit::UISpriteWidget>(*button, "UISpriteWidget", m_Ui.Shared(), "Toolkit")
+                         : nullptr;
+        if (random == nullptr || face == nullptr || b.AddButtonBox(*button, Vector3f(260.0f, 70.0f, 0.0f)) == nullptr)
+            return false;
+        random->loadout = m_Loadout;
+        face->width = 260;
+        face->height = 70;
+        b.Finish(*button, m_Ui.Level());
+        Toolkit::UITextWidget* caption =
+            m_Ui.Label(*button, "Caption", "Random item", 240, Vector3f(0.0f, 0.0f, 0.0f), 24);
+        if (caption == nullptr)
+            return false;
+        caption->drawOrder = 2;
+        // The drag icon: its sprite shows the clear picture until an item is carried.
+        GameObject* drag = b.NewChild("Drag Icon", *m_Panel);
+        if (drag == nullptr ||
+            b.AddBehaviour<Toolkit::UIDragIcon>(*drag, "UIDragIcon", m_Ui.Shared(), "Toolkit") == nullptr)
+            return false;
+        b.Finish(*drag, m_Ui.Level());
+        Toolkit::UISpriteWidget* dragSprite = m_Ui.Sprite(*drag, "Drag Sprite", 64, 64, Vector3f(0.0f, 0.0f, 0.0f));
+        if (dragSprite == nullptr)
+            return false;
+        dragSprite->atlas = m_Icons;
+        dragSprite->spriteName = flowtext::Str(kNothingHeldSprite);
+        // The tooltip: a label on a dark backdrop that the slots fill with their item's text.
+        GameObject* tip = b.NewChild("Tooltip", *m_Panel, Vector3f(0.0f, 0.0f, 0.0f));
+        auto* hover = tip != nullptr ? b.AddBehaviour<Toolkit::UIHoverTip>(*tip, "UIHoverTip", m_Ui.Shared(), "Toolkit")
+                                     : nullptr;
+        if (hover == nullptr)
+            return false;
+        b.Finish(*tip, m_Ui.Level());
+        Toolkit::UISpriteWidget* tipBackdrop =
+            m_Ui.Sprite(*tip, "Tooltip Backdrop", 320, 120, Vector3f(0.0f, 0.0f, 0.0f));
+        // The tip hangs down and to the right of its place: both from their top left corners, the text inset.
+        Toolkit::UITextWidget* tipLabel = m_Ui.Label(*tip, "Tooltip Text", "", 300, Vector3f(12.0f, -12.0f, 0.0f), 18);
+        if (tipBackdrop == nullptr || tipLabel == nullptr)
+            return false;
+        tipBackdrop->spriteName = flowtext::Str(kInterfaceWhiteSprite);
+        tipBackdrop->widgetColor = ZorvaEngine::Color(0.05f, 0.06f, 0.1f, 0.9f);
+        tipBackdrop->drawOrder = 200;
+        tipBackdrop->pivotPoint = Toolkit::PivotPoint::UpperLeft;
+        tipLabel->drawOrder = 201;
+        tipLabel->pivotPoint = Toolkit::PivotPoint::UpperLeft;
+        tipLabel->fitMode = Toolkit::TextFitMode::GrowHeight;
+        hover->tipLabel = tipLabel;
+        hover->backdrop = tipBackdrop;
+        return true;
+    }
+
+    ToolkitScene m_Toolkit;
+    SampleScene& m_Scene;
+    InterfaceLevel m_Ui;
+    GameObject* m_Panel = nullptr;
+    Toolkit::UISpriteAtlas* m_Icons = nullptr;
+    Toolkit::InvLoadout* m_Loadout = nullptr;
+    ZorvaEngine::AudioClip* m_Sounds[3] = {nullptr, nullptr, nullptr};
+    std::vector<std::pair<std::string, ZorvaEngine::GameObject*>> m_Mounts;
+};
 } // namespace
 
 bool BuildToolkitMotionDemo(SampleContext& context, core::string* error)
 {
     MotionScene scene(context);
+    return scene.Build(error);
+}
+
+bool BuildToolkitInventoryDemo(SampleContext& context, core::string* error)
+{
+    InventoryScene scene(context);
     return scene.Build(error);
 }

@@ -8,9 +8,17 @@
 // and look at them before committing them).
 
 #include "Classes/ZorvaAppController.h"
+#include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Examples/InvInterface.h"
+#include "Game/UI/Toolkit/Examples/InvItems.h"
+#include "Game/UI/Toolkit/Examples/InvLoadout.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Platform/Audio/SoftwareAudioKit.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/GLES/GLDispatch.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/MeshFilter.h"
@@ -20,6 +28,7 @@
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/OffMeshLink.h"
@@ -28,6 +37,9 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/ScriptInterface/AudioAPI.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Runtime/UI/Canvas.h"
@@ -873,5 +885,207 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
     EXPECT_GT(windowYaws[2], 5.0f);
     EXPECT_EQ("", CompareWithReferenceImage(Shot("toolkitdemos-motion"), ZORVA_SAMPLE_REFERENCE_FOLDER,
                                             "toolkitdemos-motion"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+}
+
+namespace enginesamples
+{
+// The level's live behaviours whose script instance is a T.
+template <class T> std::vector<T*> LiveInstances()
+{
+    std::vector<T*> found;
+    core::vector<Object*> objects;
+    Object::FindObjectsOfClass(MonoBehaviour::kClassID, &objects, false);
+    for (Object* object : objects)
+        if (auto* instance = dynamic_cast<T*>(static_cast<MonoBehaviour*>(object)->GetInstance()))
+            found.push_back(instance);
+    return found;
+}
+
+// The storage slot of that index in the grid, or null.
+Toolkit::UIInvStorageSlot* StorageSlotAt(int32_t index)
+{
+    for (Toolkit::UIInvStorageSlot* slot : LiveInstances<Toolkit::UIInvStorageSlot>())
+        if (slot->index == index && slot->storage != nullptr)
+            return slot;
+    return nullptr;
+}
+
+// The screen point of a behaviour's object through the toolkit's input camera.
+ZorvaEngine::Vector3 ScreenPointOf(ZorvaEngine::MonoBehaviour* behaviour)
+{
+    ZorvaEngine::Camera* camera = playsession::Finger::InterfaceCamera();
+    if (camera == nullptr || behaviour == nullptr)
+        return ZorvaEngine::Vector3(-1.0f, -1.0f, 0.0f);
+    return camera->WorldToScreenPoint(behaviour->get_transform()->get_position());
+}
+
+// The names of the clips played on the toolkit listener's source so far.
+std::vector<std::string> PlayedClips()
+{
+    std::vector<std::string> names;
+    ZorvaEngine::AudioListener* listener = Toolkit::UIToolkitTools::cachedListener;
+    auto* source = Toolkit::UIToolkitTools::IsPresent(listener)
+                       ? dynamic_cast<ZorvaEngine::AudioSource*>(listener->get_audio())
+                       : nullptr;
+    if (!Toolkit::UIToolkitTools::IsPresent(source))
+        return names;
+    for (const ::AudioSource::OneShot* shot : ScriptingObjectToObject<::AudioSource>(source)->GetOneShots())
+        names.push_back(shot->clip != nullptr ? shot->clip->GetName() : "?");
+    return names;
+}
+
+std::string ItemName(Toolkit::InvItemInstance* item)
+{
+    Toolkit::InvItemDefinition* definition = item != nullptr ? item->GetDefinition() : nullptr;
+    return definition != nullptr ? scripthost::StringToUtf8(definition->name) : "-";
+}
+} // namespace enginesamples
+
+TEST_F(EngineSampleTest, TheToolkitDemosInventorySceneEquipsPicksUpRefusesStoresAndSwaps)
+{
+    using Slot = Toolkit::InvItemDefinition::SlotKind;
+    Start("ToolkitDemos");
+    // Level 1, the inventory scene, loaded from level 0 as a scene button would. Then, a tap each (down and up
+    // four frames later, 20 frames apart): the weapon slot picks the starting sword up, the body slot refuses it,
+    // the first storage cell takes it, the body slot picks the mail up, the first cell swaps it for the sword,
+    // the weapon slot takes the sword back, and the empty second cell, tapped with nothing held, does nothing;
+    // then the random button equips an item.
+    constexpr long long kFrames = 300;
+    constexpr long long kShotTick = 280;
+    DragFinger finger;
+    long long loaded = -1;
+    std::vector<std::string> seen;
+    std::string trinketLabel, trinketColour;
+    bool trinketIconShown = true, swordMountedAtStart = false, mountEmptiedWhileHeld = false;
+    std::vector<Toolkit::InvItemInstance*> equippedBeforeRandom, equippedAfterRandom;
+    std::vector<std::string> played;
+    const auto loadout = []() -> Toolkit::InvLoadout*
+    {
+        const std::vector<Toolkit::InvLoadout*> found = LiveInstances<Toolkit::InvLoadout>();
+        return found.empty() ? nullptr : found.front();
+    };
+    const auto loadoutSlot = [](Slot kind) -> Toolkit::UIInvLoadoutSlot*
+    {
+        for (Toolkit::UIInvLoadoutSlot* slot : LiveInstances<Toolkit::UIInvLoadoutSlot>())
+            if (slot->slot == kind)
+                return slot;
+        return nullptr;
+    };
+    const auto weaponMounted = []
+    {
+        for (Toolkit::InvMountPoint* point : LiveInstances<Toolkit::InvMountPoint>())
+            if (point->slot == Slot::Weapon)
+                return point->shownObject != nullptr;
+        return false;
+    };
+    const auto equipped = [&]
+    {
+        std::vector<Toolkit::InvItemInstance*> items;
+        for (int kind = 1; kind <= 8; ++kind)
+            items.push_back(loadout() != nullptr ? loadout()->GetInSlot(static_cast<Slot>(kind)) : nullptr);
+        return items;
+    };
+    const std::string console = RunSample(
+        "ToolkitDemos", kFrames + 4,
+        [&](long long tick)
+        {
+            if (tick == 2)
+            {
+                // The starting items' qualities and levels and the random button's item are drawn at random.
+                ZorvaEngine::SeedRandomGenerator(playsession::kSessionSeed);
+                ZorvaEngine::Application::LoadLevel(1);
+            }
+            if (loaded < 0)
+            {
+                if (tick > 2 && loadout() != nullptr && loadoutSlot(Slot::Weapon) != nullptr)
+                    loaded = tick;
+                return;
+            }
+            const long long t = tick - loaded;
+            const auto tap = [&](ZorvaEngine::MonoBehaviour* target, const char* what)
+            {
+                const ZorvaEngine::Vector3 p = ScreenPointOf(target);
+                finger.Send(shell::TouchPhase::kBegan, p.x, p.y);
+                seen.push_back(std::string(what) + ":");
+            };
+            const auto lift = [&](ZorvaEngine::MonoBehaviour* target)
+            {
+                const ZorvaEngine::Vector3 p = ScreenPointOf(target);
+                finger.Send(shell::TouchPhase::kEnded, p.x, p.y);
+            };
+            // The tap's outcome: what the hand holds now.
+            const auto held = [&] { seen.back() += " holds " + ItemName(Toolkit::UIInvSlot::heldItem); };
+            ZorvaEngine::MonoBehaviour* targets[] = {
+                loadoutSlot(Slot::Weapon), loadoutSlot(Slot::Body),   StorageSlotAt(0), loadoutSlot(Slot::Body),
+                StorageSlotAt(0),          loadoutSlot(Slot::Weapon), StorageSlotAt(1)};
+            const char* names[] = {"weapon", "body", "cell 0", "body", "cell 0", "weapon", "cell 1"};
+            if (t == 20)
+            {
+                swordMountedAtStart = weaponMounted();
+                Toolkit::UIInvLoadoutSlot* trinket = loadoutSlot(Slot::Trinket);
+                if (trinket != nullptr && trinket->label != nullptr && trinket->icon != nullptr &&
+                    trinket->background != nullptr)
+                {
+                    trinketLabel = scripthost::StringToUtf8(trinket->label->GetText());
+                    const ZorvaEngine::Color c = trinket->background->GetColor();
+                    const ZorvaEngine::Color q = Toolkit::InvItemInstance::QualityColor(
+                        trinket->GetItem() != nullptr ? trinket->GetItem()->quality : 0);
+                    trinketColour = c.r == q.r && c.g == q.g && c.b == q.b ? "quality colour" : "other colour";
+                    trinketIconShown = trinket->icon->get_enabled();
+                }
+            }
+            for (int i = 0; i < 7; ++i)
+            {
+                if (t == 30 + 20 * i)
+                    tap(targets[i], names[i]);
+                if (t == 34 + 20 * i)
+                    lift(targets[i]);
+                if (t == 40 + 20 * i)
+                    held();
+            }
+            if (t == 45)
+                mountEmptiedWhileHeld = !weaponMounted();
+            if (t == 180)
+            {
+                played = PlayedClips();
+                equippedBeforeRandom = equipped();
+                for (Toolkit::InvRandomEquipButton* button : LiveInstances<Toolkit::InvRandomEquipButton>())
+                    tap(button, "random");
+            }
+            if (t == 184)
+                for (Toolkit::InvRandomEquipButton* button : LiveInstances<Toolkit::InvRandomEquipButton>())
+                    lift(button);
+            if (t == 200)
+                equippedAfterRandom = equipped();
+            // The finger rests on the weapon slot, and its sword's tooltip shows there (as the input camera asks
+            // for it when the pointer rests on a slot) until the shot.
+            if (t == 205)
+                finger.Send(shell::TouchPhase::kBegan, ScreenPointOf(loadoutSlot(Slot::Weapon)).x,
+                            ScreenPointOf(loadoutSlot(Slot::Weapon)).y);
+            if (t == 210)
+                if (Toolkit::UIInvLoadoutSlot* weapon = loadoutSlot(Slot::Weapon))
+                    weapon->OnTooltipChanged(true);
+            if (tick == kShotTick + 1)
+                finger.Send(shell::TouchPhase::kCancelled, ScreenPointOf(loadoutSlot(Slot::Weapon)).x,
+                            ScreenPointOf(loadoutSlot(Slot::Weapon)).y);
+            if (tick == kShotTick)
+                RequestScreenshot("toolkitdemos-inventory.png", 0);
+        });
+    ASSERT_GE(loaded, 0) << "the inventory level loads\n" << console;
+    ASSERT_LT(loaded + 200, kShotTick);
+    EXPECT_TRUE(swordMountedAtStart) << "the starting sword is shown at the weapon mount";
+    EXPECT_TRUE(mountEmptiedWhileHeld) << "picking the sword up empties the weapon mount";
+    EXPECT_FALSE(trinketIconShown) << "the plain stone has no icon atlas";
+    EXPECT_NE(trinketLabel.find("Plain Stone"), std::string::npos) << trinketLabel;
+    EXPECT_EQ(trinketColour, "quality colour");
+    EXPECT_EQ((std::vector<std::string>{"weapon: holds Sword", "body: holds Sword", "cell 0: holds -",
+                                        "body: holds Chain Mail", "cell 0: holds Sword", "weapon: holds -",
+                                        "cell 1: holds -", "random:"}),
+              seen);
+    EXPECT_EQ((std::vector<std::string>{"Pick", "Refuse", "Place", "Pick", "Pick", "Place"}), played);
+    EXPECT_NE(equippedAfterRandom, equippedBeforeRandom) << "the random button equips a new item";
+    EXPECT_EQ("", CompareWithReferenceImage(Shot("toolkitdemos-inventory"), ZORVA_SAMPLE_REFERENCE_FOLDER,
+                                            "toolkitdemos-inventory"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
 }
