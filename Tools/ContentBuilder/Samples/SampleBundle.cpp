@@ -123,7 +123,8 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"ToolkitDemos",
          "Assets/Samples/ToolkitDemos/Motion.scene",
          &BuildToolkitMotionDemo,
-         {{"Assets/Samples/ToolkitDemos/Inventory.scene", &BuildToolkitInventoryDemo}},
+         {{"Assets/Samples/ToolkitDemos/Inventory.scene", &BuildToolkitInventoryDemo},
+          {"Assets/Samples/ToolkitDemos/Interaction.scene", &BuildToolkitInteractionDemo}},
          true},
     };
     return samples;

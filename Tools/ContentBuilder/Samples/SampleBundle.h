@@ -87,3 +87,4 @@ bool BuildProceduralMaterialsSample(SampleContext& context, core::string* error)
 bool BuildIMGUISample(SampleContext& context, core::string* error);
 bool BuildToolkitMotionDemo(SampleContext& context, core::string* error);
 bool BuildToolkitInventoryDemo(SampleContext& context, core::string* error);
+bool BuildToolkitInteractionDemo(SampleContext& context, core::string* error);

@@ -8,10 +8,17 @@
 // and look at them before committing them).
 
 #include "Classes/ZorvaAppController.h"
+#include "Game/UI/Toolkit/Controls/UIPopupMenu.h"
+#include "Game/UI/Toolkit/Controls/UIValueSlider.h"
+#include "Game/UI/Toolkit/Core/HostLists.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Examples/InteractionDemos.h"
 #include "Game/UI/Toolkit/Examples/InvInterface.h"
 #include "Game/UI/Toolkit/Examples/InvItems.h"
 #include "Game/UI/Toolkit/Examples/InvLoadout.h"
+#include "Game/UI/Toolkit/Input/UICallback.h"
+#include "Game/UI/Toolkit/Layout/UILanguageTable.h"
+#include "Game/UI/Toolkit/Layout/UITextFeed.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Platform/Audio/SoftwareAudioKit.h"
@@ -40,6 +47,7 @@
 #include "Runtime/ScriptInterface/AudioAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Runtime/UI/Canvas.h"
@@ -1087,5 +1095,201 @@ TEST_F(EngineSampleTest, TheToolkitDemosInventorySceneEquipsPicksUpRefusesStores
     EXPECT_NE(equippedAfterRandom, equippedBeforeRandom) << "the random button equips a new item";
     EXPECT_EQ("", CompareWithReferenceImage(Shot("toolkitdemos-inventory"), ZORVA_SAMPLE_REFERENCE_FOLDER,
                                             "toolkitdemos-inventory"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+}
+
+namespace enginesamples
+{
+template <class T> T* FirstLive()
+{
+    const std::vector<T*> found = LiveInstances<T>();
+    return found.empty() ? nullptr : found.front();
+}
+
+// The T on the object of that name, or null.
+template <class T> T* BehaviourOn(const char* name)
+{
+    for (T* behaviour : LiveInstances<T>())
+        if (scripthost::StringToUtf8(behaviour->get_gameObject()->get_name()) == name)
+            return behaviour;
+    return nullptr;
+}
+
+Toolkit::UIPopupMenu* PopupNamed(const char* name)
+{
+    return BehaviourOn<Toolkit::UIPopupMenu>(name);
+}
+
+// The open list's label of that text, or null.
+Toolkit::UITextWidget* OpenItem(Toolkit::UIPopupMenu* popup, const char* text)
+{
+    Toolkit::GrowableList<Toolkit::UITextWidget*>* labels = popup != nullptr ? popup->itemLabels : nullptr;
+    for (int32_t i = 0; labels != nullptr && i < labels->count; ++i)
+        if (Toolkit::UITextWidget* label = labels->Get(i);
+            label != nullptr && scripthost::StringToUtf8(label->GetText()) == text)
+            return label;
+    return nullptr;
+}
+
+std::string Rgb(const ZorvaEngine::Color& c)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.2f %.2f %.2f", c.r, c.g, c.b);
+    return text;
+}
+} // namespace enginesamples
+
+TEST_F(EngineSampleTest, TheToolkitDemosInteractionSceneRevealsTintsPicksDragsFetchesChatsTranslatesAndLoads)
+{
+    Start("ToolkitDemos");
+    // Level 2, the interaction scene, loaded from level 0. Then, through the finger: a tap three quarters along
+    // the slider, the colour menu opened and "Blue" chosen, the red token dragged onto the drop area and the blue
+    // one onto the stamp pad, the language menu opened and "French" chosen; the shot; then the scene button.
+    constexpr long long kFrames = 300;
+    constexpr long long kShotTick = 250;
+    DragFinger finger;
+    long long loaded = -1;
+    std::string revealEarly, revealLate, sliderTint, pickedColour, greetingBefore, greetingAfter, redParent;
+    std::string levelAfterButton;
+    float sliderValue = 0.0f;
+    int feedLines = 0, fetchedWidth = 0, fetchedHeight = 0, stamps = 0, shaderLevel = 0, expectedShaderLevel = -1;
+    bool blueTokenGone = false;
+    ZorvaEngine::Vector3 from, to;
+    const auto screenOf = [](const char* name) { return ScreenPointOf(name); };
+    const auto drag = [&](long long t, long long start, const char* token, const char* target)
+    {
+        if (t == start)
+        {
+            from = screenOf(token);
+            to = screenOf(target);
+            finger.Send(shell::TouchPhase::kBegan, from.x, from.y);
+        }
+        if (t > start && t <= start + 12)
+        {
+            const float k = static_cast<float>(t - start) / 12.0f;
+            finger.Send(shell::TouchPhase::kMoved, from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k);
+        }
+        if (t == start + 14)
+            finger.Send(shell::TouchPhase::kEnded, to.x, to.y);
+    };
+    const auto tapAt = [&](long long t, long long start, const ZorvaEngine::Vector3& p)
+    {
+        if (t == start)
+            finger.Send(shell::TouchPhase::kBegan, p.x, p.y);
+        if (t == start + 4)
+            finger.Send(shell::TouchPhase::kEnded, p.x, p.y);
+    };
+    const auto text = [](const char* name)
+    {
+        auto* label = BehaviourOn<Toolkit::UITextWidget>(name);
+        return label != nullptr ? scripthost::StringToUtf8(label->GetText()) : std::string("?");
+    };
+    const std::string console = RunSample(
+        "ToolkitDemos", kFrames + 4,
+        [&](long long tick)
+        {
+            if (tick == 2)
+                ZorvaEngine::Application::LoadLevel(2);
+            if (loaded < 0)
+            {
+                if (tick > 2 && FirstLive<Toolkit::DemoTextReveal>() != nullptr)
+                    loaded = tick;
+                return;
+            }
+            const long long t = tick - loaded;
+            if (t == 12)
+                revealEarly = text("Revealed Text");
+            if (t == 20)
+            {
+                const ZorvaEngine::Vector3 centre = screenOf("Slider");
+                GameObject* slider = FindSceneObject("Slider");
+                ZorvaEngine::Camera* camera = playsession::Finger::InterfaceCamera();
+                // Three quarters along the 300-unit track, from its left end (the slider's origin).
+                const Vector3f edge = slider->GetTransformPtr()->TransformPoint(Vector3f(225.0f, 0.0f, 0.0f));
+                const ZorvaEngine::Vector3 p = camera->WorldToScreenPoint(ZorvaEngine::Vector3(edge.x, edge.y, edge.z));
+                from = ZorvaEngine::Vector3(p.x, centre.y, 0.0f);
+            }
+            tapAt(t, 20, from);
+            if (t == 40)
+            {
+                if (auto* slider = FirstLive<Toolkit::UIValueSlider>())
+                    sliderValue = slider->GetValue();
+                if (auto* sprite = BehaviourOn<Toolkit::UISpriteWidget>("Tinted Swatch"))
+                    sliderTint = Rgb(sprite->GetColor());
+            }
+            tapAt(t, 45, screenOf("Colour Menu"));
+            if (t == 65)
+                to = ScreenPointOf(OpenItem(PopupNamed("Colour Menu"), "Blue"));
+            tapAt(t, 66, to);
+            if (t == 90)
+                if (auto* sprite = BehaviourOn<Toolkit::UISpriteWidget>("Picked Colour"))
+                    pickedColour = Rgb(sprite->GetColor());
+            drag(t, 95, "Red Token", "Drop Area");
+            if (t == 120)
+                if (GameObject* red = FindSceneObject("Red Token"))
+                    redParent = red->GetTransformPtr()->GetParent() != nullptr
+                                    ? red->GetTransformPtr()->GetParent()->GetGameObject().GetName()
+                                    : "-";
+            drag(t, 125, "Blue Token", "Stamp Pad");
+            if (t == 150)
+            {
+                blueTokenGone = FindSceneObject("Blue Token") == nullptr;
+                // The stamps the pad made: its children of the stamp's name.
+                stamps = 0;
+                if (GameObject* pad = FindSceneObject("Stamp Pad"))
+                    for (Transform* child : pad->GetTransformPtr()->GetChildrenInternal())
+                        stamps += std::string(child->GetGameObject().GetName()).rfind("Token Stamp", 0) == 0 ? 1 : 0;
+                greetingBefore = text("Greeting");
+            }
+            tapAt(t, 152, screenOf("Language Menu"));
+            if (t == 172)
+                to = ScreenPointOf(OpenItem(PopupNamed("Language Menu"), "French"));
+            tapAt(t, 173, to);
+            if (t == 195)
+            {
+                greetingAfter = text("Greeting");
+                if (auto* fetch = FirstLive<Toolkit::DemoTextureFetch>(); fetch != nullptr && fetch->texture != nullptr)
+                {
+                    fetchedWidth = fetch->texture->get_width();
+                    fetchedHeight = fetch->texture->get_height();
+                }
+                if (auto* feed = FirstLive<Toolkit::UITextFeed>(); feed != nullptr && feed->entries != nullptr)
+                    feedLines = feed->entries->count;
+                if (auto* detail = FirstLive<Toolkit::DemoShaderDetail>())
+                {
+                    shaderLevel = detail->appliedLevel;
+                    expectedShaderLevel = (ZorvaEngine::QualitySettings::GetQualityLevel() + 1) * 100;
+                }
+                revealLate = text("Revealed Text");
+            }
+            if (tick == kShotTick)
+                RequestScreenshot("toolkitdemos-interaction.png", 0);
+            if (tick == kShotTick + 2)
+                from = screenOf("Open Inventory Button");
+            if (tick >= kShotTick + 2)
+                tapAt(tick, kShotTick + 2, from);
+            if (tick == kFrames)
+                levelAfterButton = scripthost::StringToUtf8(ZorvaEngine::Application::get_loadedLevelName());
+        });
+    ASSERT_GE(loaded, 0) << "the interaction level loads\n" << console;
+    EXPECT_FALSE(revealEarly.empty());
+    EXPECT_LT(revealEarly.size(), revealLate.size()) << revealEarly;
+    EXPECT_EQ(revealLate, "Hello! This text types itself out.\nA short pause after each sentence.");
+    EXPECT_NEAR(sliderValue, 0.75f, 0.03f);
+    // Between yellow (at 0.5) and green (at 1): about halfway at three quarters.
+    EXPECT_EQ(sliderTint, Rgb(ZorvaEngine::Color(2.0f * (1.0f - sliderValue), 1.0f, 0.0f, 1.0f)));
+    EXPECT_EQ(pickedColour, "0.00 0.00 1.00");
+    EXPECT_EQ(redParent, "Drop Area");
+    EXPECT_TRUE(blueTokenGone) << "the stamp pad takes the token";
+    EXPECT_EQ(stamps, 1);
+    EXPECT_EQ(greetingBefore, "Hello, skier!");
+    EXPECT_EQ(greetingAfter, "Bonjour, skieur !");
+    EXPECT_EQ(fetchedWidth, 160);
+    EXPECT_EQ(fetchedHeight, 100);
+    EXPECT_GE(feedLines, 30) << "the chat box's sample lines";
+    EXPECT_EQ(shaderLevel, expectedShaderLevel);
+    EXPECT_EQ(levelAfterButton, "Inventory") << "the scene button opens the inventory scene";
+    EXPECT_EQ("", CompareWithReferenceImage(Shot("toolkitdemos-interaction"), ZORVA_SAMPLE_REFERENCE_FOLDER,
+                                            "toolkitdemos-interaction"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
 }
