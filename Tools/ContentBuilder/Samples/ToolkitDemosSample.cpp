@@ -8,7 +8,8 @@
 // - "Pointer Tilt": a board that tilts after the pointer's place on the screen (DemoPointerTilt);
 // - "Drag Rotate": a box with a collider that a horizontal drag turns (DemoDragRotate, through the toolkit's
 //   input camera on the main camera);
-// - "Screen Yaw": three windows that yaw after their place in the view (DemoScreenYaw).
+// - "Screen Yaw": three windows that yaw after their place in the view (DemoScreenYaw);
+// - "Inventory" and "Interaction": buttons that open the other two scenes (DemoSceneButton).
 // The inventory scene (level 1) shows the inventory demonstration on the toolkit's 2D interface, written the way
 // the game writes its own interface (a "UI Root" with the root scaler, widgets under it, then the interface
 // dressing: the interface camera, the layer, the engine font and the generated interface atlas):
@@ -227,6 +228,8 @@ class MotionScene
             return Fail(error, "the drag-rotate box cannot be made");
         if (!ScreenYaw())
             return Fail(error, "the screen-yaw windows cannot be made");
+        if (!SceneButtons())
+            return Fail(error, "the scene buttons cannot be made");
         return true;
     }
 
@@ -353,6 +356,37 @@ class MotionScene
             m_Scene.Finish(*window);
         }
         return m_Toolkit.Label("Screen Yaw", Vector3f(0.0f, 4.25f, 2.5f));
+    }
+
+    // Two buttons at the front that open the other scenes (DemoSceneButton, through the input camera).
+    bool SceneButtons()
+    {
+        const struct
+        {
+            const char* name;
+            const char* label;
+            const char* scene;
+            float x;
+        } buttons[] = {{"Inventory Scene Button", "Inventory", "Inventory", 1.9f},
+                       {"Interaction Scene Button", "Interaction", "Interaction", 3.4f}};
+        for (const auto& button : buttons)
+        {
+            GameObject* box = m_Toolkit.Box(button.name, Vector3f(button.x, 0.12f, -2.8f), Vector3f(1.2f, 0.25f, 0.5f),
+                                            ColorRGBAf(0.3f, 0.45f, 0.8f, 1.0f));
+            auto* collider = m_Scene.Session().Create<BoxCollider>();
+            if (box == nullptr || collider == nullptr)
+                return false;
+            collider->SetSize(Vector3f(1.2f, 0.25f, 0.5f));
+            m_Scene.AddComponent(*box, *collider);
+            auto* opener = m_Toolkit.Behaviour<Toolkit::DemoSceneButton>(*box, "DemoSceneButton");
+            if (opener == nullptr)
+                return false;
+            opener->sceneName = flowtext::Str(button.scene);
+            m_Scene.Finish(*box);
+            if (!m_Toolkit.Label(button.label, Vector3f(button.x, 0.5f, -2.8f)))
+                return false;
+        }
+        return true;
     }
 
     ToolkitScene m_Toolkit;

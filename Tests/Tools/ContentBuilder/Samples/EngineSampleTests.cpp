@@ -818,7 +818,8 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
 {
     Start("ToolkitDemos");
     // Level 0, the motion scene: a drag across the drag-rotate box from tick 30 to 60, then the finger rests at
-    // the top right of the screen (the pointer tilt follows it) until the shot.
+    // the top right of the screen (the pointer tilt follows it) until the shot; after it, a tap on the
+    // interaction scene's button.
     constexpr long long kShotTick = 150;
     constexpr long long kFrames = 300;
     DragFinger finger;
@@ -827,6 +828,8 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
     float followerLag = 0.0f, leaderTilt = 0.0f;
     std::array<float, 3> windowYaws = {0.0f, 0.0f, 0.0f};
     Quaternionf boardBefore, boardAfter;
+    ZorvaEngine::Vector3 buttonPoint;
+    std::string levelAfterButton;
     bool found = true;
     const std::string console = RunSample(
         "ToolkitDemos", kFrames + 4,
@@ -837,9 +840,12 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
             GameObject* board = FindSceneObject("Pointer Tilt Board");
             GameObject* leader = FindSceneObject("Trail Leader");
             GameObject* follower = FindSceneObject("Trail Follower");
+            if (tick == kFrames)
+                levelAfterButton = scripthost::StringToUtf8(ZorvaEngine::Application::get_loadedLevelName());
             if (rotator == nullptr || drag == nullptr || board == nullptr || leader == nullptr || follower == nullptr)
             {
-                found = found && tick < 2; // the level loads in the first frame
+                // The level loads in the first frame; the scene button opens another after the shot.
+                found = found && (tick < 2 || tick > kShotTick + 14);
                 return;
             }
             if (tick == 29)
@@ -879,6 +885,14 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
             }
             if (tick == kShotTick + 1)
                 finger.Send(shell::TouchPhase::kEnded, 760.0f, 420.0f);
+            // The scene button opens the interaction scene.
+            if (tick == kShotTick + 10)
+            {
+                buttonPoint = ScreenPointOf("Interaction Scene Button");
+                finger.Send(shell::TouchPhase::kBegan, buttonPoint.x, buttonPoint.y);
+            }
+            if (tick == kShotTick + 14)
+                finger.Send(shell::TouchPhase::kEnded, buttonPoint.x, buttonPoint.y);
         });
     ASSERT_TRUE(found) << "the exhibits are in the scene\n" << console;
     // A quarter turn a second: 45 degrees in half a second.
@@ -891,6 +905,7 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
     EXPECT_LT(windowYaws[0], -5.0f);
     EXPECT_NEAR(0.0f, windowYaws[1], 1.0f);
     EXPECT_GT(windowYaws[2], 5.0f);
+    EXPECT_EQ(levelAfterButton, "Interaction");
     EXPECT_EQ("", CompareWithReferenceImage(Shot("toolkitdemos-motion"), ZORVA_SAMPLE_REFERENCE_FOLDER,
                                             "toolkitdemos-motion"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
