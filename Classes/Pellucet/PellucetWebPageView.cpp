@@ -3,7 +3,6 @@
 #include "Classes/PictureOverlay.h"
 #include "Platform/Pellucet/PellucetService.h"
 #include "Platform/Pellucet/PellucetWebPageScreen.h"
-#include "Platform/Shell/InputEvents.h"
 #include "Platform/Shell/OverlayViews.h"
 #include "Platform/Shell/ShellWindow.h"
 
@@ -14,30 +13,19 @@
 
 namespace
 {
-class WebPagePictureView : public shell::ImageView
+class WebPagePictureView : public PictureButtonView
 {
   public:
-    WebPagePictureView() : shell::ImageView("PellucetWebPage") {}
+    WebPagePictureView() : PictureButtonView("PellucetWebPage") {}
 
     int32_t viewId = 0;
     pellucet::WebPagePicture picture;
-    std::string file;
 
-    bool Touch(float x, float y)
-    {
-        const auto [px, py] = PicturePoint(*this, picture.width, picture.height, x, y);
-        if (!picture.IsCloseAt(px, py))
-            return false;
-        pellucet::Service::Get().CloseViewWithId(viewId);
-        return true;
-    }
-
-    void OnTouchEvent(const shell::TouchEvent& event) override
-    {
-        for (const shell::TouchPoint& touch : event.changedTouches)
-            if (touch.phase == shell::TouchPhase::kEnded && Touch(touch.x, touch.y))
-                return;
-    }
+  protected:
+    int PictureWidth() const override { return picture.width; }
+    int PictureHeight() const override { return picture.height; }
+    bool IsButtonAt(double x, double y) const override { return picture.IsCloseAt(x, y); }
+    void Press() override { pellucet::Service::Get().CloseViewWithId(viewId); }
 };
 
 std::unique_ptr<WebPagePictureView>& PageView()

@@ -5,6 +5,7 @@
 // the page's address, and the page below it. Drawn in software into an RGBA picture of the window's size; the
 // shell lays the picture over its window while the page is shown.
 
+#include "Platform/Image/ClosablePicture.h"
 #include "Platform/Pellucet/PellucetService.h"
 
 #include <cstdint>
@@ -29,19 +30,7 @@ struct WebPageContent
 // fetched.
 WebPageContent WebPageFor(const std::string& url);
 
-struct WebPagePicture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba; // width * height * 4 bytes, rows top to bottom
-    // The "Close" button, in pixels from the top left corner.
-    int closeLeft = 0, closeTop = 0, closeWidth = 0, closeHeight = 0;
-
-    bool IsCloseAt(double x, double y) const
-    {
-        return x >= closeLeft && y >= closeTop && x < closeLeft + closeWidth && y < closeTop + closeHeight;
-    }
-};
+using WebPagePicture = screencanvas::ClosablePicture;
 
 // The pending web page's picture at the size (pixels; at least 64 x 64).
 WebPagePicture DrawWebPage(const PendingView& page, int width, int height);

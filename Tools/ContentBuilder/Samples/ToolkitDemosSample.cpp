@@ -461,8 +461,10 @@ class InterfaceLevel
     }
     ContentFile& Shared() { return m_Context.shared; }
 
-    // The root and its panel; null when they cannot be made.
-    GameObject* Begin()
+    // The root and its panel; null when they cannot be made. With bitmap fonts the level also gets the game's
+    // interface fonts (the bitmap font and its wrappers of the engine font, registered as resources), for widgets
+    // that measure their text with a font asset's glyph table.
+    GameObject* Begin(bool bitmapFonts = false)
     {
         GameObject* root = m_Builder.NewObject(kInterfaceRootName);
         if (root == nullptr ||
@@ -474,8 +476,13 @@ class InterfaceLevel
             m_Builder.AddBehaviour<Toolkit::UIPanel>(*panel, "UIPanel", Shared(), "Toolkit") == nullptr)
             return nullptr;
         m_Builder.Finish(*panel, Level());
+        if (bitmapFonts)
+            return AddBitmapFonts() ? panel : nullptr;
         return AddEngineFont() ? panel : nullptr;
     }
+
+    // The bitmap font's asset (after Begin with bitmap fonts).
+    Toolkit::UIFontAsset* BitmapFontAsset() { return m_BitmapFontAsset; }
 
     Toolkit::UITextWidget* Label(GameObject& parent, const char* name, const char* text, int32_t width,
                                  const Vector3f& position, int32_t size = 22)
@@ -516,6 +523,27 @@ class InterfaceLevel
     }
 
   private:
+    bool AddBitmapFonts()
+    {
+        if (m_Context.mainData == nullptr || !AddFontContent(m_Context.session, m_Context.scripts, *m_Context.mainData,
+                                                             Shared(), m_Context.defaultResources))
+            return false;
+        m_EngineFontAsset = FindPrefabAsset(kEngineFontAssetName);
+        m_BitmapFontAsset = FindPrefabAsset(kBitmapFontName);
+        m_EngineFont = m_EngineFontAsset != nullptr ? m_EngineFontAsset->engineFont : nullptr;
+        return m_EngineFont != nullptr && m_BitmapFontAsset != nullptr;
+    }
+
+    Toolkit::UIFontAsset* FindPrefabAsset(const char* name)
+    {
+        GameObject* prefab = FindObjectNamed(Shared(), name);
+        for (int i = 0; prefab != nullptr && i < prefab->GetComponentCount(); ++i)
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(prefab->GetComponentPtrAtIndex(i)))
+                if (auto* asset = dynamic_cast<Toolkit::UIFontAsset*>(behaviour->GetInstance()))
+                    return asset;
+        return nullptr;
+    }
+
     // The asset that wraps the built-in engine font, which the dressing gives every label.
     bool AddEngineFont()
     {
@@ -543,6 +571,7 @@ class InterfaceLevel
     runcontent::RunBuilder m_Builder;
     ZorvaEngine::Font* m_EngineFont = nullptr;
     Toolkit::UIFontAsset* m_EngineFontAsset = nullptr;
+    Toolkit::UIFontAsset* m_BitmapFontAsset = nullptr;
     Toolkit::UISpriteAtlas* m_Shapes = nullptr;
 };
 
@@ -1030,9 +1059,9 @@ class InteractionScene
     {
         if (!UseSampleRenderSettings(m_Scene, ColorRGBAf(0.4f, 0.4f, 0.44f, 1.0f)) || !Camera())
             return Fail(error, "the camera or the render settings cannot be made");
-        m_Panel = m_Ui.Begin();
+        m_Panel = m_Ui.Begin(true);
         if (m_Panel == nullptr)
-            return Fail(error, "the interface root cannot be made");
+            return Fail(error, "the interface root or its fonts cannot be made");
         if (m_Ui.Label(*m_Panel, "Title", "Interaction", 600, Vector3f(0.0f, 318.0f, 0.0f), 40) == nullptr)
             return Fail(error, "the title cannot be made");
         if (!TextReveal() || !SliderTint() || !ColourPicker())
@@ -1361,8 +1390,9 @@ class InteractionScene
         if (feed == nullptr)
             return false;
         b.FinishComponentsOnly(*feedObject, m_Ui.Level());
-        // The feed wraps its lines with its label's font asset.
-        feedLabel->fontAsset = m_Ui.EngineFontAsset();
+        // The feed breaks its lines with its label's font asset: the bitmap font (a label turns a wrapper of
+        // the engine font into the engine font itself).
+        feedLabel->fontAsset = m_Ui.BitmapFontAsset();
         feedLabel->height = 84;
         feedLabel->fitMode = Toolkit::TextFitMode::Clip;
         feed->outputLabel = feedLabel;
@@ -1379,17 +1409,16 @@ class InteractionScene
         if (chat == nullptr)
             return false;
         b.FinishComponentsOnly(*fieldObject, m_Ui.Level());
-        Toolkit::UITextWidget* typed = m_Ui.Label(*fieldObject, "Typed Text", "", 340, Vector3f(0.0f, 0.0f, 0.0f), 18);
+        // The field takes its placeholder from its label's first text and colour.
+        Toolkit::UITextWidget* typed =
+            m_Ui.Label(*fieldObject, "Typed Text", "Tap to type a line", 340, Vector3f(0.0f, 0.0f, 0.0f), 18);
         if (typed == nullptr)
             return false;
         typed->drawOrder = 2;
-        typed->fontAsset = m_Ui.EngineFontAsset();
+        typed->widgetColor = ZorvaEngine::Color(0.35f, 0.38f, 0.46f, 1.0f);
         field->textLabel = typed;
-        field->placeholderText = flowtext::Str("Tap to type a line");
         field->typingColor = ZorvaEngine::Color(0.1f, 0.12f, 0.2f, 1.0f);
-        field->placeholderColor = ZorvaEngine::Color(0.4f, 0.42f, 0.5f, 1.0f);
-        Toolkit::UICallback::AddCopy(field->GetSubmitCallbacks(),
-                                     Toolkit::UICallback::Create(chat, flowtext::Str("OnSubmit")));
+        // The chat box adds its submit handler to the field when it starts.
         chat->textList = feed;
         chat->inputField = field;
         chat->fillSampleLines = true;
