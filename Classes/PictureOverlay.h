@@ -3,6 +3,7 @@
 // laid over the shell's window: written as a PNG file, shown by an image view over the whole window, and the
 // window points of a touch turned into the picture's pixels.
 
+#include "Platform/Shell/InputEvents.h"
 #include "Platform/Shell/OverlayViews.h"
 #include "Platform/Shell/ShellWindow.h"
 
@@ -19,3 +20,36 @@ void ShowPictureOverWindow(shell::ImageView& view, shell::Window& window, int wi
 // The window point in the shown picture's pixels.
 std::pair<double, double> PicturePoint(const shell::ImageView& view, int pictureWidth, int pictureHeight, float x,
                                        float y);
+
+// An image view over the window showing a picture with one button (a Close or Done): a touch that ends on the
+// button presses it. Subclasses say where the button is and what pressing it does.
+class PictureButtonView : public shell::ImageView
+{
+  public:
+    using shell::ImageView::ImageView;
+
+    std::string file; // where the picture was written
+
+    // Hands the view a touch that ends at the point (window points); true when it hit the button.
+    bool Touch(float x, float y)
+    {
+        const auto [px, py] = PicturePoint(*this, PictureWidth(), PictureHeight(), x, y);
+        if (!IsButtonAt(px, py))
+            return false;
+        Press();
+        return true;
+    }
+
+    void OnTouchEvent(const shell::TouchEvent& event) override
+    {
+        for (const shell::TouchPoint& touch : event.changedTouches)
+            if (touch.phase == shell::TouchPhase::kEnded && Touch(touch.x, touch.y))
+                return;
+    }
+
+  protected:
+    virtual int PictureWidth() const = 0;
+    virtual int PictureHeight() const = 0;
+    virtual bool IsButtonAt(double x, double y) const = 0;
+    virtual void Press() = 0;
+};

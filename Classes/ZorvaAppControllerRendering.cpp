@@ -5,6 +5,7 @@
 #include "Classes/Ads/BrandrelContentView.h"
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/GameCenter/GameNetworkScreen.h"
+#include "Classes/Pellucet/PellucetWebPageView.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
@@ -89,6 +90,9 @@ void ZorvaAppController::repaint()
     // The ads service's shown content, over the game.
     if (m_Window != nullptr)
         UpdateBrandrelContentView(*m_Window);
+    // The device-utilities plugin's full-screen web page, over the game.
+    if (m_Window != nullptr)
+        UpdatePellucetWebPageView(*m_Window);
     // No context before is none to go back to: the frame's context stays current.
     if (previous != nullptr && GetCurrentGLESContext() != previous)
         SetCurrentGLESContext(previous);

@@ -3,7 +3,6 @@
 #include "Classes/PictureOverlay.h"
 #include "Platform/Ads/BrandrelContentScreen.h"
 #include "Platform/Ads/BrandrelService.h"
-#include "Platform/Shell/InputEvents.h"
 #include "Platform/Shell/OverlayViews.h"
 #include "Platform/Shell/ShellWindow.h"
 
@@ -14,30 +13,19 @@
 
 namespace
 {
-class BrandrelContentPictureView : public shell::ImageView
+class BrandrelContentPictureView : public PictureButtonView
 {
   public:
-    BrandrelContentPictureView() : shell::ImageView("BrandrelContent") {}
+    BrandrelContentPictureView() : PictureButtonView("BrandrelContent") {}
 
     int32_t requestId = 0;
     brandrel::ContentPicture picture;
-    std::string file;
 
-    bool Touch(float x, float y)
-    {
-        const auto [px, py] = PicturePoint(*this, picture.width, picture.height, x, y);
-        if (!picture.IsCloseAt(px, py))
-            return false;
-        brandrel::Service::Get().DismissContent("NativeCloseButtonTriggeredDismiss");
-        return true;
-    }
-
-    void OnTouchEvent(const shell::TouchEvent& event) override
-    {
-        for (const shell::TouchPoint& touch : event.changedTouches)
-            if (touch.phase == shell::TouchPhase::kEnded && Touch(touch.x, touch.y))
-                return;
-    }
+  protected:
+    int PictureWidth() const override { return picture.width; }
+    int PictureHeight() const override { return picture.height; }
+    bool IsButtonAt(double x, double y) const override { return picture.IsCloseAt(x, y); }
+    void Press() override { brandrel::Service::Get().DismissContent("NativeCloseButtonTriggeredDismiss"); }
 };
 
 std::unique_ptr<BrandrelContentPictureView>& ContentView()

@@ -4,7 +4,6 @@
 #include "Platform/Core/ApplicationFolders.h"
 #include "Platform/GameNetwork/GameNetwork.h"
 #include "Platform/GameNetwork/GameNetworkScreens.h"
-#include "Platform/Shell/InputEvents.h"
 #include "Platform/Shell/OverlayViews.h"
 #include "Platform/Shell/PNGImage.h"
 #include "Platform/Shell/ShellWindow.h"
@@ -19,31 +18,20 @@
 
 namespace
 {
-class GameNetworkScreenView : public shell::ImageView
+class GameNetworkScreenView : public PictureButtonView
 {
   public:
-    GameNetworkScreenView() : shell::ImageView("GameNetworkScreen") {}
+    GameNetworkScreenView() : PictureButtonView("GameNetworkScreen") {}
 
     gamenet::GameViewControllerPtr shown;
     gamenet::ScreenImage picture;
-    std::string file;
 
-    bool Touch(float x, float y)
-    {
-        const auto [px, py] = PicturePoint(*this, picture.width, picture.height, x, y);
-        if (!picture.IsDoneAt(px, py))
-            return false;
-        // The delegate dismisses the view; the picture goes at the next tick.
-        gamenet::GetService().SimulateViewDone();
-        return true;
-    }
-
-    void OnTouchEvent(const shell::TouchEvent& event) override
-    {
-        for (const shell::TouchPoint& touch : event.changedTouches)
-            if (touch.phase == shell::TouchPhase::kEnded && Touch(touch.x, touch.y))
-                return;
-    }
+  protected:
+    int PictureWidth() const override { return picture.width; }
+    int PictureHeight() const override { return picture.height; }
+    bool IsButtonAt(double x, double y) const override { return picture.IsDoneAt(x, y); }
+    // The delegate dismisses the view; the picture goes at the next tick.
+    void Press() override { gamenet::GetService().SimulateViewDone(); }
 };
 
 std::unique_ptr<GameNetworkScreenView>& View()

@@ -6,25 +6,14 @@
 // shown.
 
 #include "Platform/Ads/BrandrelService.h"
+#include "Platform/Image/ClosablePicture.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace brandrel
 {
-struct ContentPicture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba; // width * height * 4 bytes, rows top to bottom
-    // The "Close" button, in pixels from the top left corner.
-    int closeLeft = 0, closeTop = 0, closeWidth = 0, closeHeight = 0;
-
-    bool IsCloseAt(double x, double y) const
-    {
-        return x >= closeLeft && y >= closeTop && x < closeLeft + closeWidth && y < closeTop + closeHeight;
-    }
-};
+using ContentPicture = screencanvas::ClosablePicture;
 
 // The shown content's picture at the size (pixels; at least 64 x 64).
 ContentPicture DrawContent(const ShownContent& content, int width, int height);

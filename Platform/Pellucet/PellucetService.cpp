@@ -703,6 +703,28 @@ bool Service::CloseView(int32_t resultCode)
     PendingView view;
     if (!TakeOldest(&IsClosable, view))
         return false;
+    SendClosed(view, resultCode);
+    return true;
+}
+
+bool Service::CloseViewWithId(int32_t id, int32_t resultCode)
+{
+    PendingView view;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        const auto it =
+            std::find_if(m_Views.begin(), m_Views.end(), [id](const PendingView& pending) { return pending.id == id; });
+        if (it == m_Views.end() || !IsClosable(it->kind))
+            return false;
+        view = std::move(*it);
+        m_Views.erase(it);
+    }
+    SendClosed(view, resultCode);
+    return true;
+}
+
+void Service::SendClosed(const PendingView& view, int32_t resultCode)
+{
     Posts posts{{"dismissingViewController", ""}};
     auto result = [resultCode](const char* const* names, size_t count)
     { return resultCode >= 0 && static_cast<size_t>(resultCode) < count ? names[resultCode] : ""; };
@@ -711,7 +733,6 @@ bool Service::CloseView(int32_t resultCode)
     else if (view.kind == ViewKind::kSmsComposer)
         posts.push_back({"smsComposerFinishedWithResult", result(kSmsResults, std::size(kSmsResults))});
     Send(posts);
-    return true;
 }
 
 // ---- Push notifications ----------------------------------------------------------------------------------------

@@ -2,10 +2,11 @@
 // The device-utilities plugin's native side: an in-process service of ours behind the plugin's C entry
 // points (PellucetEntryPoints.h). It keeps the settings the script side hands it (JPEG compression, scale
 // factor, editing flag, popover point, push credentials, badge), and shows its alerts, prompts, web pages,
-// composers and photo pickers as pending views. Nothing draws them: a test or a headless script line answers
-// the oldest pending view of its kind, and the answer goes back as the messages the script-side manager
-// expects, in the order the device sends them, through the message sink (the shell sets it to
-// ZorvaSendMessage; with no sink the messages are dropped).
+// composers and photo pickers as pending views. The shell draws a pending web page over its window
+// (PellucetWebPageScreen.h) and its "Close" closes it; the others are drawn by no one: a test or a headless
+// script line answers the oldest pending view of its kind. The answers go back as the messages the
+// script-side manager expects, in the order the device sends them, through the message sink (the shell sets
+// it to ZorvaSendMessage; with no sink the messages are dropped).
 //
 // Files: picked photos are written as "<new identifier>.jpg" in the documents folder (only names the service
 // makes itself); the review prompt's counters live in the standard user defaults, so they survive a restart.
@@ -218,6 +219,9 @@ class Service
     // 0 cancelled, 1 saved, 2 sent, 3 failed; text messages: 0 cancelled, 1 sent, 2 failed; other codes
     // send the empty text).
     bool CloseView(int32_t resultCode = 0);
+    // The same for the pending web page or composer with that id (the one a shown view's close button belongs
+    // to); false when no such view is pending.
+    bool CloseViewWithId(int32_t id, int32_t resultCode = 0);
     // The picker returns the images of these files (PNG or JPEG): dismissingViewController, then one
     // imageSavedToDocuments per image written; no images (or none decoded) is a cancel.
     bool PickPhotos(const std::vector<std::string>& imageFiles);
@@ -238,6 +242,7 @@ class Service
     static void Send(const Posts& posts);
     int32_t AddView(PendingView view);
     bool TakeOldest(bool (*matches)(ViewKind), PendingView& out);
+    static void SendClosed(const PendingView& view, int32_t resultCode);
     void ReviewButton(const PendingView& view, int32_t index);
     void OpenReviewPage(const std::string& storeAppId);
     void WritePickedImages(const std::vector<std::string>& imageFiles, Posts& posts);

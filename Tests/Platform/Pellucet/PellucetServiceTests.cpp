@@ -109,6 +109,27 @@ TEST_F(PellucetServiceTest, AlertsPromptsAndComposersAnswerWithTheirMessagesInOr
                           }));
 }
 
+// A shown web page's Close closes that page, even with an older composer pending, and only once; an alert's id
+// is not closed that way.
+TEST_F(PellucetServiceTest, ClosingAViewByItsIdClosesThatViewOnly)
+{
+    Service& service = Service::Get();
+    service.ShowMailComposer({});
+    service.ShowAlert("T", "M", "[\"OK\"]");
+    service.ShowWebPage("https://web.test/", false);
+    const std::vector<pellucet::PendingView> pending = service.GetPendingViews();
+    ASSERT_EQ(pending.size(), 3u);
+    EXPECT_FALSE(service.CloseViewWithId(pending[1].id)) << "an alert is answered by its buttons";
+    EXPECT_TRUE(service.CloseViewWithId(pending[2].id));
+    EXPECT_FALSE(service.CloseViewWithId(pending[2].id));
+    EXPECT_FALSE(service.CloseViewWithId(9999));
+    const std::vector<pellucet::PendingView> left = service.GetPendingViews();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].kind, pellucet::ViewKind::kMailComposer);
+    EXPECT_EQ(left[1].kind, pellucet::ViewKind::kAlert);
+    EXPECT_EQ(g_Messages, (std::vector<std::string>{"PellucetManager.dismissingViewController ''"}));
+}
+
 TEST_F(PellucetServiceTest, TheReviewPromptsCountersPersistAcrossTwoRuns)
 {
     Service& service = Service::Get();

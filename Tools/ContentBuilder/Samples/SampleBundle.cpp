@@ -13,6 +13,7 @@
 #include "Tools/ContentBuilder/ManagerContent.h"
 #include "Tools/ContentBuilder/MaterialContent.h"
 #include "Tools/ContentBuilder/ShaderContent.h"
+#include "Tools/ContentBuilder/ToolkitShaderContent.h"
 #include "Tools/Samples/SampleScriptModule.h"
 
 #include <filesystem>
@@ -80,10 +81,12 @@ bool DescribeSample(ContentSession& session, ContentScripts& scripts, ContentCat
         return Fail(error, "Cannot make the built-in GUI skin");
     if (!AddBuiltinShaders(session, defaultResources, mainData))
         return Fail(error, "Cannot make the built-in shaders");
+    if (sample.toolkitShaders && !AddToolkitShaders(session, defaultResources, mainData))
+        return Fail(error, "Cannot make the widget toolkit's shaders");
     if (!AddBuiltinMaterials(session, defaultResources))
         return Fail(error, "Cannot make the built-in materials");
 
-    SampleContext context{session, mainData, *shared, defaultResources, folder, scripts, 0};
+    SampleContext context{session, mainData, *shared, defaultResources, folder, scripts, 0, &mainData};
     if (!BuildSampleLevel(context, *preload, sample, sample.build, error))
         return false;
     for (size_t i = 0; i < sample.furtherLevels.size(); ++i)
@@ -97,7 +100,7 @@ bool DescribeSample(ContentSession& session, ContentScripts& scripts, ContentCat
         if (levelPreload == nullptr)
             return Fail(error, core::string("Cannot make the PreloadData of the ") + sample.name + " sample's " +
                                    sample.furtherLevels[i].scenePath);
-        SampleContext levelContext{session, level, *levelShared, defaultResources, folder, scripts, index};
+        SampleContext levelContext{session, level, *levelShared, defaultResources, folder, scripts, index, &mainData};
         if (!BuildSampleLevel(levelContext, *levelPreload, sample, sample.furtherLevels[i].build, error))
             return false;
     }
@@ -118,9 +121,14 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"SkinnedMesh", "Assets/Samples/SkinnedMesh.scene", &BuildSkinnedMeshSample},
         {"ProceduralMaterials", "Assets/Samples/ProceduralMaterials.scene", &BuildProceduralMaterialsSample},
         {"IMGUI", "Assets/Samples/IMGUI.scene", &BuildIMGUISample},
-        {"ToolkitDemos", "Assets/Samples/ToolkitDemos/Motion.scene", &BuildToolkitMotionDemo},
+        {"ToolkitDemos",
+         "Assets/Samples/ToolkitDemos/Motion.scene",
+         &BuildToolkitMotionDemo,
+         {{"Assets/Samples/ToolkitDemos/Inventory.scene", &BuildToolkitInventoryDemo},
+          {"Assets/Samples/ToolkitDemos/Interaction.scene", &BuildToolkitInteractionDemo}},
+         true},
         // The terrain keeps to OpenGL ES 2.0: its patches and details are drawn as the older devices do.
-        {"Terrain", "Assets/Samples/Terrain.scene", &BuildTerrainSample, {}, 1},
+        {"Terrain", "Assets/Samples/Terrain.scene", &BuildTerrainSample, {}, false, 1},
     };
     return samples;
 }

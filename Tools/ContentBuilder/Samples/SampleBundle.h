@@ -30,7 +30,7 @@ class ContentSession;
 // What a sample's scene builder gets: the session, the level file (level 0 in "mainData"), the level's shared
 // assets, the default resources (built-in shaders, the font and its material), the Data folder being
 // written (for its "Raw" files), the build's started script side (for behaviours of the game's module written
-// with their fields) and the level's index.
+// with their fields), the level's index and "mainData" (the global managers, and the shaders it maps).
 struct SampleContext
 {
     ContentSession& session;
@@ -40,6 +40,7 @@ struct SampleContext
     core::string dataFolder;
     ContentScripts& scripts;
     int levelIndex = 0;
+    ContentFile* mainData = nullptr;
 };
 
 using SampleSceneBuilder = bool (*)(SampleContext& context, core::string* error);
@@ -59,6 +60,8 @@ struct SampleDescription
     SampleSceneBuilder build;
     // The levels after level 0, in build order.
     std::vector<SampleLevelDescription> furtherLevels = {};
+    // Whether the default resources also hold the widget toolkit's shaders (for the toolkit's 2D interface).
+    bool toolkitShaders = false;
     // The player settings' targetGlesGraphics: 3 for ES 3.0 where the context allows it, 1 for ES 2.0 only.
     int32_t targetGlesGraphics = 3;
 };
@@ -86,4 +89,6 @@ bool BuildSkinnedMeshSample(SampleContext& context, core::string* error);
 bool BuildProceduralMaterialsSample(SampleContext& context, core::string* error);
 bool BuildIMGUISample(SampleContext& context, core::string* error);
 bool BuildToolkitMotionDemo(SampleContext& context, core::string* error);
+bool BuildToolkitInventoryDemo(SampleContext& context, core::string* error);
+bool BuildToolkitInteractionDemo(SampleContext& context, core::string* error);
 bool BuildTerrainSample(SampleContext& context, core::string* error);

@@ -119,6 +119,11 @@ void SampleScene::Finish(GameObject& gameObject)
     m_Assembly.Finish(gameObject, m_Context.level);
 }
 
+void SampleScene::FinishPrefab(GameObject& gameObject)
+{
+    m_Assembly.Finish(gameObject, m_Context.shared);
+}
+
 Shader* SampleScene::AddShader(const char* name, const char* text)
 {
     Shader* shader = Session().Create<Shader>();

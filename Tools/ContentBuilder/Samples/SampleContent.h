@@ -63,6 +63,8 @@ class SampleScene
     void AddAppended(Component& component);
     // Writes the object and the components added since the last Finish into the level. Parents first.
     void Finish(GameObject& gameObject);
+    // The same into the level's shared assets: a prefab (its children finished after it the same way).
+    void FinishPrefab(GameObject& gameObject);
 
     // A shader of the sample from its text (the name must be the one at the head of the text).
     Shader* AddShader(const char* name, const char* text);

@@ -529,11 +529,19 @@ void DemoLanguagePicker::Start()
                 HostLists::Append(items, asset->get_name());
         popupList->SetValue(table->activeLanguage);
     }
+    // A function value with this behaviour as its target: the record names the behaviour and "OnChoice", and
+    // runs the method of that name, so the class declares it.
     UICallback::AddFunction(popupList->GetChangeCallbacks(),
-                            UICallbackFunction::Create(&DemoLanguagePicker::OnChoice, this, "OnChoice"));
+                            UICallbackFunction::Create(&DemoLanguagePicker::ChoiceFunction, this, "OnChoice"));
 }
 
-void DemoLanguagePicker::OnChoice(scripthost::ManagedObject*)
+void DemoLanguagePicker::ChoiceFunction(scripthost::ManagedObject* target)
+{
+    if (auto* picker = dynamic_cast<DemoLanguagePicker*>(target))
+        picker->OnChoice();
+}
+
+void DemoLanguagePicker::OnChoice()
 {
     UILanguageTable* table = UILanguageTable::GetInstance();
     if (Live(table) && Live(UIPopupMenu::current))
@@ -543,7 +551,8 @@ void DemoLanguagePicker::OnChoice(scripthost::ManagedObject*)
 void DemoLanguagePicker::DeclareScriptMembers(scripthost::ClassBuilder<DemoLanguagePicker>& c)
 {
     c.Field<&DemoLanguagePicker::popupList>("popupList", scripthost::kFieldPrivate)
-        .Method<&DemoLanguagePicker::Start>("Start");
+        .Method<&DemoLanguagePicker::Start>("Start")
+        .Method<&DemoLanguagePicker::OnChoice>("OnChoice");
 }
 
 void DemoShaderDetail::Update()

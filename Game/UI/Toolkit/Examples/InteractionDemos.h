@@ -169,7 +169,9 @@ class DemoLanguagePicker : public ZorvaEngine::MonoBehaviour
   public:
     UIPopupMenu* popupList = nullptr;
     void Start();
-    static void OnChoice(scripthost::ManagedObject* target);
+    // The choice function: the language of the popup list reporting the change (UIPopupMenu::current).
+    void OnChoice();
+    static void ChoiceFunction(scripthost::ManagedObject* target);
     static void DeclareScriptMembers(scripthost::ClassBuilder<DemoLanguagePicker>& c);
 };
 

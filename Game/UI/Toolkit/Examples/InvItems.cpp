@@ -107,7 +107,9 @@ const scripthost::HostClass* InvStat::ListClass()
 
 void InvStat::DeclareScriptMembers(scripthost::ClassBuilder<InvStat>& c)
 {
-    c.Field<&InvStat::kind>("kind")
+    // A definition's base stats are saved with its catalog.
+    c.Flags(scripthost::kClassSerializable)
+        .Field<&InvStat::kind>("kind")
         .Field<&InvStat::mode>("mode")
         .Field<&InvStat::amount>("amount")
         .Method<&InvStat::KindText>("KindText")
@@ -143,7 +145,9 @@ const scripthost::HostClass* InvItemDefinition::ListClass()
 void InvItemDefinition::DeclareScriptMembers(scripthost::ClassBuilder<InvItemDefinition>& c)
 {
     using D = InvItemDefinition;
-    c.Field<&D::itemId>("itemId")
+    // A catalog's definitions are saved with it.
+    c.Flags(scripthost::kClassSerializable)
+        .Field<&D::itemId>("itemId")
         .Field<&D::name>("name")
         .Field<&D::description>("description")
         .Field<&D::slot>("slot")

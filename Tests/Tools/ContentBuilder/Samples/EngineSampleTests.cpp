@@ -8,9 +8,24 @@
 // and look at them before committing them).
 
 #include "Classes/ZorvaAppController.h"
+#include "Game/UI/Toolkit/Controls/UIPopupMenu.h"
+#include "Game/UI/Toolkit/Controls/UIValueSlider.h"
+#include "Game/UI/Toolkit/Core/HostLists.h"
+#include "Game/UI/Toolkit/Core/UIToolkitTools.h"
+#include "Game/UI/Toolkit/Examples/InteractionDemos.h"
+#include "Game/UI/Toolkit/Examples/InvInterface.h"
+#include "Game/UI/Toolkit/Examples/InvItems.h"
+#include "Game/UI/Toolkit/Examples/InvLoadout.h"
+#include "Game/UI/Toolkit/Input/UICallback.h"
+#include "Game/UI/Toolkit/Layout/UILanguageTable.h"
+#include "Game/UI/Toolkit/Layout/UITextFeed.h"
+#include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
+#include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Platform/Audio/SoftwareAudioKit.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/GLES/GLDispatch.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/MeshFilter.h"
@@ -20,6 +35,7 @@
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshManager.h"
 #include "Runtime/Navigation/OffMeshLink.h"
@@ -28,6 +44,10 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/ScriptInterface/AudioAPI.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/EngineServicesBindings.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/Serialize/Player/PlayerServices.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Runtime/UI/Canvas.h"
@@ -798,7 +818,8 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
 {
     Start("ToolkitDemos");
     // Level 0, the motion scene: a drag across the drag-rotate box from tick 30 to 60, then the finger rests at
-    // the top right of the screen (the pointer tilt follows it) until the shot.
+    // the top right of the screen (the pointer tilt follows it) until the shot; after it, a tap on the
+    // interaction scene's button.
     constexpr long long kShotTick = 150;
     constexpr long long kFrames = 300;
     DragFinger finger;
@@ -807,6 +828,8 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
     float followerLag = 0.0f, leaderTilt = 0.0f;
     std::array<float, 3> windowYaws = {0.0f, 0.0f, 0.0f};
     Quaternionf boardBefore, boardAfter;
+    ZorvaEngine::Vector3 buttonPoint;
+    std::string levelAfterButton;
     bool found = true;
     const std::string console = RunSample(
         "ToolkitDemos", kFrames + 4,
@@ -817,9 +840,12 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
             GameObject* board = FindSceneObject("Pointer Tilt Board");
             GameObject* leader = FindSceneObject("Trail Leader");
             GameObject* follower = FindSceneObject("Trail Follower");
+            if (tick == kFrames)
+                levelAfterButton = scripthost::StringToUtf8(ZorvaEngine::Application::get_loadedLevelName());
             if (rotator == nullptr || drag == nullptr || board == nullptr || leader == nullptr || follower == nullptr)
             {
-                found = found && tick < 2; // the level loads in the first frame
+                // The level loads in the first frame; the scene button opens another after the shot.
+                found = found && (tick < 2 || tick > kShotTick + 14);
                 return;
             }
             if (tick == 29)
@@ -859,6 +885,14 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
             }
             if (tick == kShotTick + 1)
                 finger.Send(shell::TouchPhase::kEnded, 760.0f, 420.0f);
+            // The scene button opens the interaction scene.
+            if (tick == kShotTick + 10)
+            {
+                buttonPoint = ScreenPointOf("Interaction Scene Button");
+                finger.Send(shell::TouchPhase::kBegan, buttonPoint.x, buttonPoint.y);
+            }
+            if (tick == kShotTick + 14)
+                finger.Send(shell::TouchPhase::kEnded, buttonPoint.x, buttonPoint.y);
         });
     ASSERT_TRUE(found) << "the exhibits are in the scene\n" << console;
     // A quarter turn a second: 45 degrees in half a second.
@@ -871,7 +905,406 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
     EXPECT_LT(windowYaws[0], -5.0f);
     EXPECT_NEAR(0.0f, windowYaws[1], 1.0f);
     EXPECT_GT(windowYaws[2], 5.0f);
+    EXPECT_EQ(levelAfterButton, "Interaction");
     EXPECT_EQ("", CompareWithReferenceImage(Shot("toolkitdemos-motion"), ZORVA_SAMPLE_REFERENCE_FOLDER,
                                             "toolkitdemos-motion"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+}
+
+namespace enginesamples
+{
+// The level's live behaviours whose script instance is a T.
+template <class T> std::vector<T*> LiveInstances()
+{
+    std::vector<T*> found;
+    core::vector<Object*> objects;
+    Object::FindObjectsOfClass(MonoBehaviour::kClassID, &objects, false);
+    for (Object* object : objects)
+        if (auto* instance = dynamic_cast<T*>(static_cast<MonoBehaviour*>(object)->GetInstance()))
+            found.push_back(instance);
+    return found;
+}
+
+// The storage slot of that index in the grid, or null.
+Toolkit::UIInvStorageSlot* StorageSlotAt(int32_t index)
+{
+    for (Toolkit::UIInvStorageSlot* slot : LiveInstances<Toolkit::UIInvStorageSlot>())
+        if (slot->index == index && slot->storage != nullptr)
+            return slot;
+    return nullptr;
+}
+
+// The screen point of a behaviour's object through the toolkit's input camera.
+ZorvaEngine::Vector3 ScreenPointOf(ZorvaEngine::MonoBehaviour* behaviour)
+{
+    ZorvaEngine::Camera* camera = playsession::Finger::InterfaceCamera();
+    if (camera == nullptr || behaviour == nullptr)
+        return ZorvaEngine::Vector3(-1.0f, -1.0f, 0.0f);
+    return camera->WorldToScreenPoint(behaviour->get_transform()->get_position());
+}
+
+// The names of the clips played on the toolkit listener's source so far.
+std::vector<std::string> PlayedClips()
+{
+    std::vector<std::string> names;
+    ZorvaEngine::AudioListener* listener = Toolkit::UIToolkitTools::cachedListener;
+    auto* source = Toolkit::UIToolkitTools::IsPresent(listener)
+                       ? dynamic_cast<ZorvaEngine::AudioSource*>(listener->get_audio())
+                       : nullptr;
+    if (!Toolkit::UIToolkitTools::IsPresent(source))
+        return names;
+    for (const ::AudioSource::OneShot* shot : ScriptingObjectToObject<::AudioSource>(source)->GetOneShots())
+        names.push_back(shot->clip != nullptr ? shot->clip->GetName() : "?");
+    return names;
+}
+
+std::string ItemName(Toolkit::InvItemInstance* item)
+{
+    Toolkit::InvItemDefinition* definition = item != nullptr ? item->GetDefinition() : nullptr;
+    return definition != nullptr ? scripthost::StringToUtf8(definition->name) : "-";
+}
+} // namespace enginesamples
+
+TEST_F(EngineSampleTest, TheToolkitDemosInventorySceneEquipsPicksUpRefusesStoresAndSwaps)
+{
+    using Slot = Toolkit::InvItemDefinition::SlotKind;
+    Start("ToolkitDemos");
+    // Level 1, the inventory scene, loaded from level 0 as a scene button would. Then, a tap each (down and up
+    // four frames later, 20 frames apart): the weapon slot picks the starting sword up, the body slot refuses it,
+    // the first storage cell takes it, the body slot picks the mail up, the first cell swaps it for the sword,
+    // the weapon slot takes the sword back, and the empty second cell, tapped with nothing held, does nothing;
+    // then the random button equips an item.
+    constexpr long long kFrames = 300;
+    constexpr long long kShotTick = 280;
+    DragFinger finger;
+    long long loaded = -1;
+    std::vector<std::string> seen;
+    std::string trinketLabel, trinketColour;
+    bool trinketIconShown = true, swordMountedAtStart = false, mountEmptiedWhileHeld = false;
+    std::vector<Toolkit::InvItemInstance*> equippedBeforeRandom, equippedAfterRandom;
+    std::vector<std::string> played;
+    const auto loadout = []() -> Toolkit::InvLoadout*
+    {
+        const std::vector<Toolkit::InvLoadout*> found = LiveInstances<Toolkit::InvLoadout>();
+        return found.empty() ? nullptr : found.front();
+    };
+    const auto loadoutSlot = [](Slot kind) -> Toolkit::UIInvLoadoutSlot*
+    {
+        for (Toolkit::UIInvLoadoutSlot* slot : LiveInstances<Toolkit::UIInvLoadoutSlot>())
+            if (slot->slot == kind)
+                return slot;
+        return nullptr;
+    };
+    const auto weaponMounted = []
+    {
+        for (Toolkit::InvMountPoint* point : LiveInstances<Toolkit::InvMountPoint>())
+            if (point->slot == Slot::Weapon)
+                return point->shownObject != nullptr;
+        return false;
+    };
+    const auto equipped = [&]
+    {
+        std::vector<Toolkit::InvItemInstance*> items;
+        for (int kind = 1; kind <= 8; ++kind)
+            items.push_back(loadout() != nullptr ? loadout()->GetInSlot(static_cast<Slot>(kind)) : nullptr);
+        return items;
+    };
+    const std::string console = RunSample(
+        "ToolkitDemos", kFrames + 4,
+        [&](long long tick)
+        {
+            if (tick == 2)
+            {
+                // The starting items' qualities and levels and the random button's item are drawn at random.
+                ZorvaEngine::SeedRandomGenerator(playsession::kSessionSeed);
+                ZorvaEngine::Application::LoadLevel(1);
+            }
+            if (loaded < 0)
+            {
+                if (tick > 2 && loadout() != nullptr && loadoutSlot(Slot::Weapon) != nullptr)
+                    loaded = tick;
+                return;
+            }
+            const long long t = tick - loaded;
+            const auto tap = [&](ZorvaEngine::MonoBehaviour* target, const char* what)
+            {
+                const ZorvaEngine::Vector3 p = ScreenPointOf(target);
+                finger.Send(shell::TouchPhase::kBegan, p.x, p.y);
+                seen.push_back(std::string(what) + ":");
+            };
+            const auto lift = [&](ZorvaEngine::MonoBehaviour* target)
+            {
+                const ZorvaEngine::Vector3 p = ScreenPointOf(target);
+                finger.Send(shell::TouchPhase::kEnded, p.x, p.y);
+            };
+            // The tap's outcome: what the hand holds now.
+            const auto held = [&] { seen.back() += " holds " + ItemName(Toolkit::UIInvSlot::heldItem); };
+            ZorvaEngine::MonoBehaviour* targets[] = {
+                loadoutSlot(Slot::Weapon), loadoutSlot(Slot::Body),   StorageSlotAt(0), loadoutSlot(Slot::Body),
+                StorageSlotAt(0),          loadoutSlot(Slot::Weapon), StorageSlotAt(1)};
+            const char* names[] = {"weapon", "body", "cell 0", "body", "cell 0", "weapon", "cell 1"};
+            if (t == 20)
+            {
+                swordMountedAtStart = weaponMounted();
+                Toolkit::UIInvLoadoutSlot* trinket = loadoutSlot(Slot::Trinket);
+                if (trinket != nullptr && trinket->label != nullptr && trinket->icon != nullptr &&
+                    trinket->background != nullptr)
+                {
+                    trinketLabel = scripthost::StringToUtf8(trinket->label->GetText());
+                    const ZorvaEngine::Color c = trinket->background->GetColor();
+                    const ZorvaEngine::Color q = Toolkit::InvItemInstance::QualityColor(
+                        trinket->GetItem() != nullptr ? trinket->GetItem()->quality : 0);
+                    trinketColour = c.r == q.r && c.g == q.g && c.b == q.b ? "quality colour" : "other colour";
+                    trinketIconShown = trinket->icon->get_enabled();
+                }
+            }
+            for (int i = 0; i < 7; ++i)
+            {
+                if (t == 30 + 20 * i)
+                    tap(targets[i], names[i]);
+                if (t == 34 + 20 * i)
+                    lift(targets[i]);
+                if (t == 40 + 20 * i)
+                    held();
+            }
+            if (t == 45)
+                mountEmptiedWhileHeld = !weaponMounted();
+            if (t == 180)
+            {
+                played = PlayedClips();
+                equippedBeforeRandom = equipped();
+                for (Toolkit::InvRandomEquipButton* button : LiveInstances<Toolkit::InvRandomEquipButton>())
+                    tap(button, "random");
+            }
+            if (t == 184)
+                for (Toolkit::InvRandomEquipButton* button : LiveInstances<Toolkit::InvRandomEquipButton>())
+                    lift(button);
+            if (t == 200)
+                equippedAfterRandom = equipped();
+            // The finger rests on the weapon slot, and its sword's tooltip shows there (as the input camera asks
+            // for it when the pointer rests on a slot) until the shot.
+            if (t == 205)
+                finger.Send(shell::TouchPhase::kBegan, ScreenPointOf(loadoutSlot(Slot::Weapon)).x,
+                            ScreenPointOf(loadoutSlot(Slot::Weapon)).y);
+            if (t == 210)
+                if (Toolkit::UIInvLoadoutSlot* weapon = loadoutSlot(Slot::Weapon))
+                    weapon->OnTooltipChanged(true);
+            if (tick == kShotTick + 1)
+                finger.Send(shell::TouchPhase::kCancelled, ScreenPointOf(loadoutSlot(Slot::Weapon)).x,
+                            ScreenPointOf(loadoutSlot(Slot::Weapon)).y);
+            if (tick == kShotTick)
+                RequestScreenshot("toolkitdemos-inventory.png", 0);
+        });
+    ASSERT_GE(loaded, 0) << "the inventory level loads\n" << console;
+    ASSERT_LT(loaded + 200, kShotTick);
+    EXPECT_TRUE(swordMountedAtStart) << "the starting sword is shown at the weapon mount";
+    EXPECT_TRUE(mountEmptiedWhileHeld) << "picking the sword up empties the weapon mount";
+    EXPECT_FALSE(trinketIconShown) << "the plain stone has no icon atlas";
+    EXPECT_NE(trinketLabel.find("Plain Stone"), std::string::npos) << trinketLabel;
+    EXPECT_EQ(trinketColour, "quality colour");
+    EXPECT_EQ((std::vector<std::string>{"weapon: holds Sword", "body: holds Sword", "cell 0: holds -",
+                                        "body: holds Chain Mail", "cell 0: holds Sword", "weapon: holds -",
+                                        "cell 1: holds -", "random:"}),
+              seen);
+    EXPECT_EQ((std::vector<std::string>{"Pick", "Refuse", "Place", "Pick", "Pick", "Place"}), played);
+    EXPECT_NE(equippedAfterRandom, equippedBeforeRandom) << "the random button equips a new item";
+    EXPECT_EQ("", CompareWithReferenceImage(Shot("toolkitdemos-inventory"), ZORVA_SAMPLE_REFERENCE_FOLDER,
+                                            "toolkitdemos-inventory"));
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+}
+
+namespace enginesamples
+{
+template <class T> T* FirstLive()
+{
+    const std::vector<T*> found = LiveInstances<T>();
+    return found.empty() ? nullptr : found.front();
+}
+
+// The T on the object of that name, or null.
+template <class T> T* BehaviourOn(const char* name)
+{
+    for (T* behaviour : LiveInstances<T>())
+        if (scripthost::StringToUtf8(behaviour->get_gameObject()->get_name()) == name)
+            return behaviour;
+    return nullptr;
+}
+
+Toolkit::UIPopupMenu* PopupNamed(const char* name)
+{
+    return BehaviourOn<Toolkit::UIPopupMenu>(name);
+}
+
+// The open list's label of that text, or null.
+Toolkit::UITextWidget* OpenItem(Toolkit::UIPopupMenu* popup, const char* text)
+{
+    Toolkit::GrowableList<Toolkit::UITextWidget*>* labels = popup != nullptr ? popup->itemLabels : nullptr;
+    for (int32_t i = 0; labels != nullptr && i < labels->count; ++i)
+        if (Toolkit::UITextWidget* label = labels->Get(i);
+            label != nullptr && scripthost::StringToUtf8(label->GetText()) == text)
+            return label;
+    return nullptr;
+}
+
+std::string Rgb(const ZorvaEngine::Color& c)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.2f %.2f %.2f", c.r, c.g, c.b);
+    return text;
+}
+} // namespace enginesamples
+
+TEST_F(EngineSampleTest, TheToolkitDemosInteractionSceneRevealsTintsPicksDragsFetchesChatsTranslatesAndLoads)
+{
+    Start("ToolkitDemos");
+    // Level 2, the interaction scene, loaded from level 0. Then, through the finger: a tap three quarters along
+    // the slider, the colour menu opened and "Blue" chosen, the red token dragged onto the drop area and the blue
+    // one onto the stamp pad, the language menu opened and "French" chosen; the shot; then the scene button.
+    constexpr long long kFrames = 300;
+    constexpr long long kShotTick = 250;
+    DragFinger finger;
+    long long loaded = -1;
+    std::string revealEarly, revealLate, sliderTint, pickedColour, greetingBefore, greetingAfter, redParent;
+    std::string levelAfterButton;
+    float sliderValue = 0.0f;
+    int feedLines = 0, fetchedWidth = 0, fetchedHeight = 0, stamps = 0, shaderLevel = 0, expectedShaderLevel = -1;
+    bool blueTokenGone = false;
+    ZorvaEngine::Vector3 from, to;
+    const auto screenOf = [](const char* name) { return ScreenPointOf(name); };
+    const auto drag = [&](long long t, long long start, const char* token, const char* target)
+    {
+        if (t == start)
+        {
+            from = screenOf(token);
+            to = screenOf(target);
+            finger.Send(shell::TouchPhase::kBegan, from.x, from.y);
+        }
+        if (t > start && t <= start + 12)
+        {
+            const float k = static_cast<float>(t - start) / 12.0f;
+            finger.Send(shell::TouchPhase::kMoved, from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k);
+        }
+        if (t == start + 14)
+            finger.Send(shell::TouchPhase::kEnded, to.x, to.y);
+    };
+    const auto tapAt = [&](long long t, long long start, const ZorvaEngine::Vector3& p)
+    {
+        if (t == start)
+            finger.Send(shell::TouchPhase::kBegan, p.x, p.y);
+        if (t == start + 4)
+            finger.Send(shell::TouchPhase::kEnded, p.x, p.y);
+    };
+    const auto text = [](const char* name)
+    {
+        auto* label = BehaviourOn<Toolkit::UITextWidget>(name);
+        return label != nullptr ? scripthost::StringToUtf8(label->GetText()) : std::string("?");
+    };
+    const std::string console = RunSample(
+        "ToolkitDemos", kFrames + 4,
+        [&](long long tick)
+        {
+            if (tick == 2)
+                ZorvaEngine::Application::LoadLevel(2);
+            if (loaded < 0)
+            {
+                if (tick > 2 && FirstLive<Toolkit::DemoTextReveal>() != nullptr)
+                    loaded = tick;
+                return;
+            }
+            const long long t = tick - loaded;
+            if (t == 12)
+                revealEarly = text("Revealed Text");
+            if (t == 20)
+            {
+                const ZorvaEngine::Vector3 centre = screenOf("Slider");
+                GameObject* slider = FindSceneObject("Slider");
+                ZorvaEngine::Camera* camera = playsession::Finger::InterfaceCamera();
+                // Three quarters along the 300-unit track, from its left end (the slider's origin).
+                const Vector3f edge = slider->GetTransformPtr()->TransformPoint(Vector3f(225.0f, 0.0f, 0.0f));
+                const ZorvaEngine::Vector3 p = camera->WorldToScreenPoint(ZorvaEngine::Vector3(edge.x, edge.y, edge.z));
+                from = ZorvaEngine::Vector3(p.x, centre.y, 0.0f);
+            }
+            tapAt(t, 20, from);
+            if (t == 40)
+            {
+                if (auto* slider = FirstLive<Toolkit::UIValueSlider>())
+                    sliderValue = slider->GetValue();
+                if (auto* sprite = BehaviourOn<Toolkit::UISpriteWidget>("Tinted Swatch"))
+                    sliderTint = Rgb(sprite->GetColor());
+            }
+            tapAt(t, 45, screenOf("Colour Menu"));
+            if (t == 65)
+                to = ScreenPointOf(OpenItem(PopupNamed("Colour Menu"), "Blue"));
+            tapAt(t, 66, to);
+            if (t == 90)
+                if (auto* sprite = BehaviourOn<Toolkit::UISpriteWidget>("Picked Colour"))
+                    pickedColour = Rgb(sprite->GetColor());
+            drag(t, 95, "Red Token", "Drop Area");
+            if (t == 120)
+                if (GameObject* red = FindSceneObject("Red Token"))
+                    redParent = red->GetTransformPtr()->GetParent() != nullptr
+                                    ? red->GetTransformPtr()->GetParent()->GetGameObject().GetName()
+                                    : "-";
+            drag(t, 125, "Blue Token", "Stamp Pad");
+            if (t == 150)
+            {
+                blueTokenGone = FindSceneObject("Blue Token") == nullptr;
+                // The stamps the pad made: its children of the stamp's name.
+                stamps = 0;
+                if (GameObject* pad = FindSceneObject("Stamp Pad"))
+                    for (Transform* child : pad->GetTransformPtr()->GetChildrenInternal())
+                        stamps += std::string(child->GetGameObject().GetName()).rfind("Token Stamp", 0) == 0 ? 1 : 0;
+                greetingBefore = text("Greeting");
+            }
+            tapAt(t, 152, screenOf("Language Menu"));
+            if (t == 172)
+                to = ScreenPointOf(OpenItem(PopupNamed("Language Menu"), "French"));
+            tapAt(t, 173, to);
+            if (t == 195)
+            {
+                greetingAfter = text("Greeting");
+                if (auto* fetch = FirstLive<Toolkit::DemoTextureFetch>(); fetch != nullptr && fetch->texture != nullptr)
+                {
+                    fetchedWidth = fetch->texture->get_width();
+                    fetchedHeight = fetch->texture->get_height();
+                }
+                if (auto* feed = FirstLive<Toolkit::UITextFeed>(); feed != nullptr && feed->entries != nullptr)
+                    feedLines = feed->entries->count;
+                if (auto* detail = FirstLive<Toolkit::DemoShaderDetail>())
+                {
+                    shaderLevel = detail->appliedLevel;
+                    expectedShaderLevel = (ZorvaEngine::QualitySettings::GetQualityLevel() + 1) * 100;
+                }
+                revealLate = text("Revealed Text");
+            }
+            if (tick == kShotTick)
+                RequestScreenshot("toolkitdemos-interaction.png", 0);
+            if (tick == kShotTick + 2)
+                from = screenOf("Open Inventory Button");
+            if (tick >= kShotTick + 2)
+                tapAt(tick, kShotTick + 2, from);
+            if (tick == kFrames)
+                levelAfterButton = scripthost::StringToUtf8(ZorvaEngine::Application::get_loadedLevelName());
+        });
+    ASSERT_GE(loaded, 0) << "the interaction level loads\n" << console;
+    EXPECT_FALSE(revealEarly.empty());
+    EXPECT_LT(revealEarly.size(), revealLate.size()) << revealEarly;
+    EXPECT_EQ(revealLate, "Hello! This text types itself out.\nA short pause after each sentence.");
+    EXPECT_NEAR(sliderValue, 0.75f, 0.03f);
+    // Between yellow (at 0.5) and green (at 1): about halfway at three quarters.
+    EXPECT_EQ(sliderTint, Rgb(ZorvaEngine::Color(2.0f * (1.0f - sliderValue), 1.0f, 0.0f, 1.0f)));
+    EXPECT_EQ(pickedColour, "0.00 0.00 1.00");
+    EXPECT_EQ(redParent, "Drop Area");
+    EXPECT_TRUE(blueTokenGone) << "the stamp pad takes the token";
+    EXPECT_EQ(stamps, 1);
+    EXPECT_EQ(greetingBefore, "Hello, skier!");
+    EXPECT_EQ(greetingAfter, "Bonjour, skieur !");
+    EXPECT_EQ(fetchedWidth, 160);
+    EXPECT_EQ(fetchedHeight, 100);
+    EXPECT_GE(feedLines, 30) << "the chat box's sample lines";
+    EXPECT_EQ(shaderLevel, expectedShaderLevel);
+    EXPECT_EQ(levelAfterButton, "Inventory") << "the scene button opens the inventory scene";
+    EXPECT_EQ("", CompareWithReferenceImage(Shot("toolkitdemos-interaction"), ZORVA_SAMPLE_REFERENCE_FOLDER,
+                                            "toolkitdemos-interaction"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
 }
