@@ -235,18 +235,28 @@ void Physics2DManager::ForgetRigidbody(const Rigidbody2D* rigidbody)
         listener->ForgetRigidbody(rigidbody);
 }
 
+namespace
+{
+// The first, the middle and the last byte of an object of up to three cache lines, which hold what the write-back
+// reads of it (more fetches at once would hold up the reads themselves). The address may be stale: fetching never
+// faults.
+template <class T> void PrefetchObject(const void* address)
+{
+    static_assert(sizeof(T) <= 192, "three lines");
+    const char* bytes = static_cast<const char*>(address);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + sizeof(T) / 2);
+    __builtin_prefetch(bytes + sizeof(T) - 1);
+}
+} // namespace
+
 void Physics2DManager::PrefetchWriteBack(const WriteBackHint& hint)
 {
-    // Fetching never faults, so a hint whose objects are gone is harmless.
-    // The objects are up to 192 bytes long: three lines each for the rigidbody and the Transform, whose read
-    // fields lie throughout.
-    for (int line = 0; line < 3; ++line)
-    {
-        __builtin_prefetch(static_cast<const char*>(hint.rigidbody) + 64 * line);
-        __builtin_prefetch(static_cast<const char*>(hint.transform) + 64 * line);
-    }
+    PrefetchObject<Rigidbody2D>(hint.rigidbody);
+    PrefetchObject<Transform>(hint.transform);
+    // The owner's component list: its head (the list) and its entries (read for the Transform and the message).
     __builtin_prefetch(hint.gameObject);
-    __builtin_prefetch(static_cast<const char*>(hint.gameObject) + 64);
+    __builtin_prefetch(static_cast<const char*>(hint.gameObject) + sizeof(GameObject) - 1);
     __builtin_prefetch(hint.components);
 }
 
