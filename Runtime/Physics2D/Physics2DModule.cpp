@@ -317,7 +317,7 @@ void Physics2DManager::FixedStep2D()
         m_InterpolationList.Clear();
     // The rigidbodies and their objects lie scattered through the heap and the step has pushed them out of the
     // cache: fetch those of the rigidbody kPrefetchAhead visits ahead, as the previous write-back found them.
-    constexpr size_t kPrefetchAhead = 8;
+    constexpr size_t kPrefetchAhead = 4;
     size_t visit = 0;
     const size_t hintCount = m_WriteBackHints.size();
     for (size_t i = 0; i < kPrefetchAhead && i < hintCount; ++i)
