@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics2D/Collider2D.h"
@@ -234,6 +235,43 @@ void Physics2DManager::ForgetRigidbody(const Rigidbody2D* rigidbody)
         listener->ForgetRigidbody(rigidbody);
 }
 
+namespace
+{
+// The first, the middle and the last byte of an object of up to three cache lines, which hold what the write-back
+// reads of it (more fetches at once would hold up the reads themselves). The address may be stale: fetching never
+// faults.
+template <class T> void PrefetchObject(const void* address)
+{
+    static_assert(sizeof(T) <= 192, "three lines");
+    const char* bytes = static_cast<const char*>(address);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + sizeof(T) / 2);
+    __builtin_prefetch(bytes + sizeof(T) - 1);
+}
+} // namespace
+
+void Physics2DManager::PrefetchWriteBack(const WriteBackHint& hint)
+{
+    PrefetchObject<Rigidbody2D>(hint.rigidbody);
+    PrefetchObject<Transform>(hint.transform);
+    // The owner's component list: its head (the list) and its entries (read for the Transform and the message).
+    __builtin_prefetch(hint.gameObject);
+    __builtin_prefetch(static_cast<const char*>(hint.gameObject) + sizeof(GameObject) - 1);
+    __builtin_prefetch(hint.components);
+}
+
+Physics2DManager::WriteBackHint& Physics2DManager::NoteWriteBack(size_t visit, const Rigidbody2D& rigidbody)
+{
+    if (visit >= m_WriteBackHints.size())
+        m_WriteBackHints.resize(visit + 1);
+    WriteBackHint& hint = m_WriteBackHints[visit];
+    hint.rigidbody = &rigidbody;
+    const GameObject* gameObject = rigidbody.GetGameObjectPtr();
+    hint.gameObject = gameObject;
+    hint.components = gameObject != nullptr ? gameObject->GetComponentContainer().data() : nullptr;
+    return hint;
+}
+
 void Physics2DManager::FixedStep2D()
 {
     physics2d::World* world = GetPhysics2DWorld();
@@ -277,12 +315,22 @@ void Physics2DManager::FixedStep2D()
     const bool rebuildInterpolation = m_ListsDirty != 0;
     if (rebuildInterpolation)
         m_InterpolationList.Clear();
+    // The rigidbodies and their objects lie scattered through the heap and the step has pushed them out of the
+    // cache: fetch those of the rigidbody kPrefetchAhead visits ahead, as the previous write-back found them.
+    constexpr size_t kPrefetchAhead = 4;
+    size_t visit = 0;
+    const size_t hintCount = m_WriteBackHints.size();
+    for (size_t i = 0; i < kPrefetchAhead && i < hintCount; ++i)
+        PrefetchWriteBack(m_WriteBackHints[i]);
     for (Rigidbody2DList& list : m_DepthLists)
     {
-        for (Rigidbody2DListNode* node = list.First(); node != nullptr;)
+        for (Rigidbody2DListNode* node = list.First(); node != nullptr; ++visit)
         {
+            if (visit + kPrefetchAhead < hintCount)
+                PrefetchWriteBack(m_WriteBackHints[visit + kPrefetchAhead]);
             Rigidbody2DListNode* next = list.Next(node);
             Rigidbody2D& rigidbody = *node->owner;
+            WriteBackHint& hint = NoteWriteBack(visit, rigidbody);
             b2Body* body = rigidbody.GetBody();
             if (body != nullptr && body->IsEnabled())
             {
@@ -302,6 +350,7 @@ void Physics2DManager::FixedStep2D()
                         rigidbody.RecreateJoints();
                     }
                     Transform* transform = rigidbody.GetTransformPtr();
+                    hint.transform = transform;
                     if (transform != nullptr)
                     {
                         const b2Vec2 position = body->GetPosition();
@@ -319,6 +368,7 @@ void Physics2DManager::FixedStep2D()
         }
     }
     m_ListsDirty = 0;
+    m_WriteBackHints.resize(visit);
     if (rootsOnly && rigidbodyCallback)
         table->SetMessageCallback(Rigidbody2D::kClassID, kTransformChanged.messageID, true);
     SetTransformMessagesEnabled(true);

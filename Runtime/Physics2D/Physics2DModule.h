@@ -13,6 +13,7 @@
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Physics2D/Physics2DQueries.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 
@@ -103,6 +104,19 @@ class Physics2DManager : public IPhysics2D
     core::vector<int> m_ColliderClassIDs;
     uint8_t m_TransformMessagesEnabled = 1;
     uint8_t m_ListsDirty = 1;
+    // Where the previous write-back found each rigidbody it visited, in visiting order: the objects the next
+    // write-back reads, fetched into the cache a few rigidbodies ahead. Only hints: a stale entry (a list changed
+    // since) costs a useless fetch, never a wrong read.
+    struct WriteBackHint
+    {
+        const void* rigidbody = nullptr;
+        const void* gameObject = nullptr;
+        const void* components = nullptr;
+        const void* transform = nullptr;
+    };
+    core::vector<WriteBackHint> m_WriteBackHints;
+    static void PrefetchWriteBack(const WriteBackHint& hint);
+    WriteBackHint& NoteWriteBack(size_t visit, const Rigidbody2D& rigidbody);
 };
 
 // Initialise and clean-up callbacks of the Physics2DSettings registration.

@@ -106,14 +106,6 @@ void MessageForwarder::InheritFrom(const MessageForwarder& ancestor)
 
 // --- MessageHandlerTable --------------------------------------------------------------------------------
 
-bool MessageHandlerTable::HasMessageCallback(int classID, int messageID) const
-{
-    if (classID < 0 || classID >= m_ClassCount || messageID < 0 || messageID >= m_MessageCount)
-        return false;
-    const size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(messageID) * m_ClassCount;
-    return (m_Matrix[bit / 32] >> (bit % 32)) & 1u;
-}
-
 bool MessageHandlerTable::AnyClassHandles(int messageID) const
 {
     if (messageID < 0 || messageID >= m_MessageCount || m_ClassCount <= 0)

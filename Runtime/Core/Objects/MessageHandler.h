@@ -11,6 +11,9 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Objects/MessageIdentifier.h"
 
+#include <cstddef>
+#include <cstdint>
+
 class Object;
 
 using MessageHandlerFunction = void (*)(Object* receiver, int messageID, MessageData& data);
@@ -52,8 +55,15 @@ using MessageForwarders = core::vector<MessageForwarder, kMemNewDelete>;
 class MessageHandlerTable
 {
   public:
-    // Matrix bit (class ID + message ID x class count); false outside the table.
-    bool HasMessageCallback(int classID, int messageID) const;
+    // Matrix bit (class ID + message ID x class count); false outside the table. Inline: every message sent
+    // to a game object asks it once per component.
+    bool HasMessageCallback(int classID, int messageID) const
+    {
+        if (classID < 0 || classID >= m_ClassCount || messageID < 0 || messageID >= m_MessageCount)
+            return false;
+        const size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(messageID) * m_ClassCount;
+        return (m_Matrix[bit / 32] >> (bit % 32)) & 1u;
+    }
     // Whether any class has the message's bit set: the message's row of the matrix, a word at a time.
     bool AnyClassHandles(int messageID) const;
     // Sets or clears one bit at run time (outside the table nothing changes); the next delivery follows it.
