@@ -117,6 +117,8 @@ void PhysicsKitStore::ReleaseSDK()
     m_Meshes.Clear();
     m_HeightFields.Clear();
     m_Joints.Clear();
+    m_Cloths.Clear();
+    m_ClothMeshes.Clear();
     m_Controllers.Clear();
     m_ControllerManagers.Clear();
     m_SDKCreated = false;
@@ -193,6 +195,10 @@ void PhysicsKitStore::ReleaseScene(SceneHandle handle)
     if (scene == nullptr)
         return;
     RemoveJoints(handle, 0);
+    for (size_t i = 0; i < m_Cloths.slots.size(); ++i)
+        if (m_Cloths.slots[i].live && m_Cloths.slots[i].value.scene == handle)
+            m_Cloths.Remove((m_Cloths.slots[i].generation << Table<ClothRecord>::kSlotBits) |
+                            static_cast<uint32_t>(i + 1));
     const std::vector<ActorHandle> actors = scene->actors;
     for (ActorHandle actor : actors)
         if (ActorRecord* record = m_Actors.Find(actor))
@@ -325,7 +331,11 @@ void PhysicsKitStore::Simulate(SceneHandle handle, float elapsedTime)
     SceneRecord* scene = m_Scenes.Find(handle);
     // A zero-length step moves nothing but still reports what touches (a back end's StepBodies).
     if (scene != nullptr && IsFinite(elapsedTime) && elapsedTime >= 0.0f)
+    {
         StepBodies(handle, *scene, elapsedTime);
+        StepCloths(handle, *scene, elapsedTime);
+        ForEachCloth(handle, [](ClothHandle, ClothRecord& cloth) { WriteClothResults(cloth); });
+    }
 }
 
 void PhysicsKitStore::FlushStream(SceneHandle handle)

@@ -146,7 +146,6 @@ Player ModuleHookTable.animatorFrameUpdate
 Player ModuleHookTable.animatorLateFrameUpdate
 Player ModuleHookTable.legacyAnimationFixedUpdate
 Player ModuleHookTable.legacyAnimationUpdate
-Player ModuleHookTable.physicsFrameUpdate
 Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.isStereoActive
 Player PlayerServices.setStereoEye
