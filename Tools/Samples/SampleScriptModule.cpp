@@ -3,6 +3,7 @@
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Tools/Samples/AudioSampleBehaviours.h"
 #include "Tools/Samples/CanvasSampleBehaviours.h"
+#include "Tools/Samples/ClothSampleBehaviours.h"
 #include "Tools/Samples/IMGUISampleBehaviours.h"
 #include "Tools/Samples/LightEffectsSampleBehaviours.h"
 #include "Tools/Samples/NavigationSampleBehaviours.h"
@@ -22,6 +23,7 @@ void DeclareSampleScriptModule(scripthost::ModuleBuilder& m)
     DeclarePhysics3DSampleClasses(m);
     DeclareSkinnedMeshSampleClasses(m);
     DeclareIMGUISampleClasses(m);
+    DeclareClothSampleClasses(m);
 }
 } // namespace
 

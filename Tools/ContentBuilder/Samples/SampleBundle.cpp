@@ -118,6 +118,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"ProceduralMaterials", "Assets/Samples/ProceduralMaterials.scene", &BuildProceduralMaterialsSample},
         {"IMGUI", "Assets/Samples/IMGUI.scene", &BuildIMGUISample},
         {"ToolkitDemos", "Assets/Samples/ToolkitDemos/Motion.scene", &BuildToolkitMotionDemo},
+        {"Cloth", "Assets/Samples/Cloth.scene", &BuildClothSample},
     };
     return samples;
 }

@@ -71,7 +71,7 @@ bool BuildSampleBundles(const char* samplesFolder, core::string* error);
 
 // The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp, ShadowsSample.cpp,
 // NavigationSample.cpp, LightEffectsSample.cpp, CanvasSample.cpp, Physics3DSample.cpp, SkinnedMeshSample.cpp,
-// ProceduralMaterialsSample.cpp, IMGUISample.cpp, ToolkitDemosSample.cpp).
+// ProceduralMaterialsSample.cpp, IMGUISample.cpp, ToolkitDemosSample.cpp, ClothSample.cpp).
 bool BuildRenderingSample(SampleContext& context, core::string* error);
 bool BuildAudioSample(SampleContext& context, core::string* error);
 bool BuildShadowsSample(SampleContext& context, core::string* error);
@@ -83,3 +83,4 @@ bool BuildSkinnedMeshSample(SampleContext& context, core::string* error);
 bool BuildProceduralMaterialsSample(SampleContext& context, core::string* error);
 bool BuildIMGUISample(SampleContext& context, core::string* error);
 bool BuildToolkitMotionDemo(SampleContext& context, core::string* error);
+bool BuildClothSample(SampleContext& context, core::string* error);
