@@ -2,9 +2,10 @@
 // - On the left, a banner of interactive cloth (14 x 10 squares, 2.4 m by 1.6 m) hangs from two pins, box
 //   colliders on top of two posts, that hold its top corners; it sags between them and a steady breeze (an
 //   external acceleration with a random part) pushes it away from the camera. Its ClothRenderer draws it.
-// - On the right, a flag on a pole: a skinned mesh of one bone whose SampleFlagWaver behaviour swings the pole
-//   to and fro; a skinned cloth holds the flag's vertices near their skinned places, the ones at the pole
-//   exactly and the far edge within 0.6 m, so the free end droops and trails behind the pole.
+// - On the right, a flag on a pole: a skinned mesh of one bone (its root) whose SampleFlagWaver behaviour swings
+//   the pole to and fro; a skinned cloth holds the flag's vertices near their skinned places, the ones at the
+//   pole exactly and the far edge within 0.6 m, so the free end droops and trails behind the pole's motion,
+//   which reaches the cloth as an acceleration against it.
 //
 // Units are metres and degrees. The camera looks at the scene from the front, from z = -6.
 
@@ -22,6 +23,7 @@
 #include "Tools/ContentBuilder/Samples/SampleBundle.h"
 #include "Tools/ContentBuilder/Samples/SampleContent.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -187,7 +189,21 @@ class ClothScene
 
     bool Flag()
     {
-        const SampleMeshData data = GridMeshData(kFlagColumns, kFlagRows, kFlagWidth, kFlagHeight);
+        // Two halves with their own vertices, so the middle column is there twice with different texture
+        // coordinates: the cloth welds the 84 mesh vertices to 77 and keeps the remap.
+        const int half = kFlagColumns / 2;
+        const float halfWidth = kFlagWidth * static_cast<float>(half) / static_cast<float>(kFlagColumns);
+        SampleMeshData data = GridMeshData(half, kFlagRows, halfWidth, kFlagHeight);
+        const SampleMeshData right = GridMeshData(kFlagColumns - half, kFlagRows, kFlagWidth - halfWidth, kFlagHeight);
+        const uint32_t base = static_cast<uint32_t>(data.positions.size());
+        for (size_t i = 0; i < right.positions.size(); ++i)
+        {
+            data.positions.push_back(right.positions[i] + Vector3f(halfWidth, 0.0f, 0.0f));
+            data.normals.push_back(right.normals[i]);
+            data.uv.push_back(Vector2f(0.5f + 0.5f * right.uv[i].x, right.uv[i].y));
+        }
+        for (uint32_t index : right.indices)
+            data.indices.push_back(base + index);
         Mesh* mesh = m_Scene.AddMesh("Flag Cloth", data);
         if (mesh == nullptr)
             return false;
@@ -204,7 +220,6 @@ class ClothScene
         mesh->SetBindposes(&bindPose, 1);
         const uint32_t hash = ComputeCRC32("Pole Bone", 9);
         mesh->SetBoneNameHashes(&hash, 1);
-
         GameObject* flag = m_Scene.NewObject("Flag", Vector3f(0.9f, 1.6f, 0.0f));
         if (flag == nullptr)
             return false;
@@ -229,6 +244,9 @@ class ClothScene
         renderer->m_Mesh = PPtr<Mesh>(mesh);
         const PPtr<Transform> bones[1] = {PPtr<Transform>(bone->GetTransformPtr())};
         renderer->SetBones(bones, 1);
+        // The root is the pole bone: the skinned vertices stay put in its space, and the pole's motion reaches
+        // the cloth as the acceleration against it.
+        renderer->SetRootBone(PPtr<Transform>(bone->GetTransformPtr()));
         renderer->m_Quality = 1;
         renderer->m_UpdateWhenOffscreen = true;
         m_Scene.AddComponent(*body, *renderer);
@@ -238,8 +256,13 @@ class ClothScene
         cloth->m_Damping = 0.2f;
         cloth->m_WorldVelocityScale = 0.5f;
         cloth->m_WorldAccelerationScale = 1.0f;
+        // One entry per welded vertex, in the order the weld numbers them (first appearance).
+        std::vector<Vector3f> welded;
         for (const Vector3f& p : data.positions)
         {
+            if (std::find(welded.begin(), welded.end(), p) != welded.end())
+                continue;
+            welded.push_back(p);
             Zorva::ClothConstrainCoefficients c;
             c.maxDistance = 0.6f * p.x / kFlagWidth;
             c.collisionSphereRadius = 0.0f;

@@ -16,11 +16,13 @@
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Classes/ShellTestBundle.h"
 #include "Tests/Game/Play/PlaySessionSupport.h"
+#include "Platform/Shell/PNGImage.h"
 #include "Tests/Support/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -62,13 +64,18 @@ TEST(ClothSampleTest, TheBannerHangsFromItsPinsAndTheFlagTrailsItsSwingingPole)
     size_t flagCoefficients = 0;
     bool flagLinked = false, flagInClothScene = false;
     int bannerScene = 0;
-    float poleX = 0.0f;
+    uint32_t flagMeshVertices = 0;
     std::vector<float> flagBuffer;
     size_t flagStride = 0;
+    float firstBlend = -1.0f, secondBlend = -1.0f;
+    physkit::Vec3 flagAcceleration;
     const std::string console =
         RunSample("Cloth", kShotTick + 4,
                   [&](long long tick)
                   {
+                      // The distances fade in over the first tenth of a second after the flag's cloth is enabled.
+                      if (auto* flag = tick <= 4 ? ComponentOn<Zorva::SkinnedCloth>("Flag Body") : nullptr)
+                          (firstBlend < 0.0f ? firstBlend : secondBlend) = flag->GetConstraintBlend();
                       if (tick != kShotTick)
                           return;
                       RequestScreenshot("cloth.png", 0);
@@ -96,11 +103,11 @@ TEST(ClothSampleTest, TheBannerHangsFromItsPinsAndTheFlagTrailsItsSwingingPole)
                       flagCoefficients = flag->m_Coefficients.size();
                       flagLinked = flagRenderer->GetCloth() == flag;
                       flagInClothScene = flag->GetKitScene() != 0 && flag->GetKitScene() == GetClothScene(0);
-                      poleX = bone->GetTransformPtr()->GetLocalPosition().x;
+                      flagAcceleration = kit.GetClothExternalAcceleration(flag->GetKitCloth());
                       const dynamic_array<uint8_t>& buffer = flagRenderer->GetCpuOutputBuffer();
-                      flagStride = flagRenderer->GetCachedMesh() != nullptr && flagRenderer->GetCachedMesh()->GetVertexCount() > 0
-                                       ? buffer.size() / flagRenderer->GetCachedMesh()->GetVertexCount()
-                                       : 0;
+                      flagMeshVertices =
+                          flagRenderer->GetCachedMesh() != nullptr ? flagRenderer->GetCachedMesh()->GetVertexCount() : 0;
+                      flagStride = flagMeshVertices > 0 ? buffer.size() / flagMeshVertices : 0;
                       flagBuffer.resize(buffer.size() / sizeof(float));
                       if (!buffer.empty())
                           std::memcpy(flagBuffer.data(), buffer.data(), flagBuffer.size() * sizeof(float));
@@ -115,23 +122,40 @@ TEST(ClothSampleTest, TheBannerHangsFromItsPinsAndTheFlagTrailsItsSwingingPole)
     EXPECT_LT(lowestBanner, 1.05f);
     EXPECT_GT(lowestBanner, 0.5f);
     EXPECT_EQ(bannerDrawn & 3u, 3u) << bannerDrawn;
-    // The flag: its 11 x 7 vertices are simulated in the first cloth scene and each has its coefficients; the
-    // read-back wrote the simulated vertices into the renderer's skinned buffer, whose first vertex (at the
-    // pole, held exactly) is where the skin put it.
+    // The flag: its 84 mesh vertices (the middle column twice) weld to 11 x 7, simulated in the first cloth
+    // scene, each with its coefficients; the read-back wrote all 84 into the renderer's skinned buffer, in the
+    // root bone's space: the vertex at the top of the pole (mesh vertex 36, row 6 of the left half) is held at
+    // the bone, and the far top corner (the right half's last vertex) droops below it.
+    EXPECT_EQ(flagMeshVertices, 84u);
     EXPECT_EQ(flagSimulated, 77u);
     EXPECT_EQ(flagCoefficients, 77u);
     EXPECT_TRUE(flagLinked);
     EXPECT_TRUE(flagInClothScene);
     ASSERT_GE(flagStride, 12u);
-    ASSERT_GE(flagBuffer.size(), 77u * flagStride / sizeof(float));
+    ASSERT_GE(flagBuffer.size(), 84u * flagStride / sizeof(float));
     const size_t stride = flagStride / sizeof(float);
-    // Root-relative positions: the top vertex at the pole (row 6, column 0) sits at the pole bone, which the
-    // behaviour moved by poleX; it is held there exactly.
-    EXPECT_NEAR(flagBuffer[66 * stride], poleX, 0.01f) << "x of the pole's top vertex";
-    EXPECT_NEAR(flagBuffer[66 * stride + 1], 1.0f, 0.01f) << "1 m above the flag's foot";
-    // The free end droops below the top row's skinned height, which the vertex at the pole keeps.
-    const float farTopY = flagBuffer[76 * stride + 1];
-    EXPECT_LT(farTopY, flagBuffer[66 * stride + 1] - 0.05f) << "the far top corner hangs down";
+    EXPECT_NEAR(flagBuffer[36 * stride], 0.0f, 0.01f);
+    EXPECT_NEAR(flagBuffer[36 * stride + 1], 0.0f, 0.01f);
+    EXPECT_LT(flagBuffer[83 * stride + 1], -0.05f) << "the far top corner hangs down";
+    // The seam's two copies of a vertex come back the same (left half column 5, right half column 0).
+    for (int row = 0; row <= 6; ++row)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(flagBuffer[(row * 6 + 5) * stride + k], flagBuffer[(42 + row * 6) * stride + k]) << row;
+    // The distances fade in over the first frames; the pole's motion is an acceleration of the cloth.
+    EXPECT_GT(firstBlend, 0.0f);
+    EXPECT_LT(firstBlend, secondBlend);
+    EXPECT_TRUE(flagAcceleration.x != 0.0f && std::isfinite(flagAcceleration.x)) << flagAcceleration.x;
+    // What the forward loop drew: the banner's red covers a good part of the left half of the shot.
+    shell::RGBAImage shot;
+    ASSERT_TRUE(shell::LoadPNGFile(std::string(sample.home) + "/Documents/cloth.png", shot));
+    int red = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width / 2; ++x)
+        {
+            const uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * 4];
+            red += p[0] > 150 && p[1] < 90 && p[2] < 90 ? 1 : 0;
+        }
+    EXPECT_GT(red, 15000) << "the banner's coverage (see the shot in the test's Documents folder)";
     EXPECT_EQ("", CompareWithReferenceImage(std::string(sample.home) + "/Documents/cloth.png",
                                             ZORVA_SAMPLE_REFERENCE_FOLDER, "cloth"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
