@@ -31,24 +31,31 @@ std::string ClothLine(const char* format, ...)
     return buffer;
 }
 
-const char* const kClothValueNames[kClothValueCount] = {
-    "thickness", "selfCollisionThickness", "density", "bendingStiffness", "stretchingStiffness", "dampingCoefficient",
-    "friction", "pressure", "tearFactor", "collisionResponseCoefficient", "attachmentResponseCoefficient",
-    "attachmentTearFactor"};
+const char* const kClothValueNames[kClothValueCount] = {"thickness",
+                                                        "selfCollisionThickness",
+                                                        "density",
+                                                        "bendingStiffness",
+                                                        "stretchingStiffness",
+                                                        "dampingCoefficient",
+                                                        "friction",
+                                                        "pressure",
+                                                        "tearFactor",
+                                                        "collisionResponseCoefficient",
+                                                        "attachmentResponseCoefficient",
+                                                        "attachmentTearFactor"};
 
-float ClothDesc::* const kClothValueMembers[kClothValueCount] = {
-    &ClothDesc::thickness,
-    &ClothDesc::selfCollisionThickness,
-    &ClothDesc::density,
-    &ClothDesc::bendingStiffness,
-    &ClothDesc::stretchingStiffness,
-    &ClothDesc::dampingCoefficient,
-    &ClothDesc::friction,
-    &ClothDesc::pressure,
-    &ClothDesc::tearFactor,
-    &ClothDesc::collisionResponseCoefficient,
-    &ClothDesc::attachmentResponseCoefficient,
-    &ClothDesc::attachmentTearFactor};
+float ClothDesc::*const kClothValueMembers[kClothValueCount] = {&ClothDesc::thickness,
+                                                                &ClothDesc::selfCollisionThickness,
+                                                                &ClothDesc::density,
+                                                                &ClothDesc::bendingStiffness,
+                                                                &ClothDesc::stretchingStiffness,
+                                                                &ClothDesc::dampingCoefficient,
+                                                                &ClothDesc::friction,
+                                                                &ClothDesc::pressure,
+                                                                &ClothDesc::tearFactor,
+                                                                &ClothDesc::collisionResponseCoefficient,
+                                                                &ClothDesc::attachmentResponseCoefficient,
+                                                                &ClothDesc::attachmentTearFactor};
 
 Vec3 LoadClothVec3(const void* base, uint32_t stride, size_t index)
 {
@@ -108,7 +115,8 @@ bool IsValid(const ClothDesc& desc)
            desc.dampingCoefficient >= 0.0f && desc.dampingCoefficient <= 1.0f && desc.friction >= 0.0f &&
            desc.friction <= 1.0f && desc.pressure >= 0.0f && desc.tearFactor >= 1.0f &&
            desc.attachmentTearFactor >= 1.0f && desc.solverIterations >= 1 && desc.collisionGroup < kGroupCount &&
-           data.verticesPosByteStride >= 12 && (data.verticesNormalBegin == nullptr || data.verticesNormalByteStride >= 12);
+           data.verticesPosByteStride >= 12 &&
+           (data.verticesNormalBegin == nullptr || data.verticesNormalByteStride >= 12);
 }
 
 // --- Cloth meshes ---------------------------------------------------------------------------------------------
@@ -118,39 +126,13 @@ bool PhysicsKitStore::CookClothMesh(const ClothMeshDesc& desc, Stream& stream)
     mesh.kind = kCookedClothMesh;
     mesh.flags = desc.flags;
     const bool shortIndices = (desc.flags & kClothMesh16BitIndices) != 0;
-    const uint32_t indexSize = shortIndices ? 2u : 4u;
-    bool valid = m_CookingInitialized && desc.numVertices >= 3 && desc.numTriangles >= 1 && desc.points != nullptr &&
-                 desc.triangles != nullptr && desc.pointStrideBytes >= 12 && desc.triangleStrideBytes >= 3 * indexSize;
-    if (valid)
-    {
-        mesh.points.resize(desc.numVertices);
-        for (uint32_t i = 0; i < desc.numVertices && valid; ++i)
-        {
-            mesh.points[i] = LoadClothVec3(desc.points, desc.pointStrideBytes, i);
-            valid = IsFinite(mesh.points[i]);
-        }
-        mesh.triangles.resize(static_cast<size_t>(desc.numTriangles) * 3);
-        const uint8_t* bytes = static_cast<const uint8_t*>(desc.triangles);
-        for (uint32_t t = 0; t < desc.numTriangles && valid; ++t)
-            for (uint32_t k = 0; k < 3; ++k)
-            {
-                const uint8_t* at = bytes + static_cast<size_t>(t) * desc.triangleStrideBytes + k * indexSize;
-                uint32_t index = 0;
-                if (shortIndices)
-                {
-                    uint16_t shortIndex;
-                    std::memcpy(&shortIndex, at, sizeof(shortIndex));
-                    index = shortIndex;
-                }
-                else
-                    std::memcpy(&index, at, sizeof(index));
-                valid = valid && index < desc.numVertices;
-                mesh.triangles[static_cast<size_t>(t) * 3 + k] = index;
-            }
-    }
+    const bool valid = m_CookingInitialized && desc.numVertices >= 3 && desc.numTriangles >= 1 &&
+                       ReadPoints(desc.points, desc.numVertices, desc.pointStrideBytes, mesh.points) &&
+                       ReadTriangles(desc.triangles, desc.numTriangles, desc.triangleStrideBytes, shortIndices,
+                                     desc.numVertices, mesh.triangles);
     if (IsRecording())
         Record(ClothLine("CookClothMesh %s points %u triangles %u flags %u", valid ? "ok" : "refused", desc.numVertices,
-                      desc.numTriangles, desc.flags));
+                         desc.numTriangles, desc.flags));
     if (!valid || IsRefused("CookClothMesh"))
         return false;
     WriteCookedMesh(stream, mesh);
@@ -163,7 +145,7 @@ ClothMeshHandle PhysicsKitStore::CreateClothMesh(Stream& stream)
     const bool read = ReadCookedMesh(stream, cooked) && cooked.kind == kCookedClothMesh && !cooked.triangles.empty();
     if (IsRecording())
         Record(ClothLine("CreateClothMesh %s points %zu triangles %zu flags %u", read ? "ok" : "refused",
-                      cooked.points.size(), cooked.triangles.size() / 3, cooked.flags));
+                         cooked.points.size(), cooked.triangles.size() / 3, cooked.flags));
     if (!read || !m_SDKCreated || IsRefused("CreateClothMesh"))
         return 0;
     auto record = std::make_shared<ClothMeshRecord>();
@@ -199,14 +181,14 @@ ClothHandle PhysicsKitStore::CreateCloth(SceneHandle sceneHandle, const ClothDes
 {
     const auto* mesh = m_ClothMeshes.Find(desc.clothMesh);
     if (IsRecording())
-        Record(ClothLine("CreateCloth %08x mesh %08x flags %u thickness %g density %g bending %g stretching %g damping %g "
-                      "friction %g pressure %g tear %g response %g attachmentResponse %g attachmentTear %g group %u "
-                      "maxVertices %u maxIndices %u maxParents %u",
-                      sceneHandle, desc.clothMesh, desc.flags, desc.thickness, desc.density, desc.bendingStiffness,
-                      desc.stretchingStiffness, desc.dampingCoefficient, desc.friction, desc.pressure, desc.tearFactor,
-                      desc.collisionResponseCoefficient, desc.attachmentResponseCoefficient, desc.attachmentTearFactor,
-                      desc.collisionGroup, desc.meshData.maxVertices, desc.meshData.maxIndices,
-                      desc.meshData.maxParentIndices));
+        Record(ClothLine(
+            "CreateCloth %08x mesh %08x flags %u thickness %g density %g bending %g stretching %g damping %g "
+            "friction %g pressure %g tear %g response %g attachmentResponse %g attachmentTear %g group %u "
+            "maxVertices %u maxIndices %u maxParents %u",
+            sceneHandle, desc.clothMesh, desc.flags, desc.thickness, desc.density, desc.bendingStiffness,
+            desc.stretchingStiffness, desc.dampingCoefficient, desc.friction, desc.pressure, desc.tearFactor,
+            desc.collisionResponseCoefficient, desc.attachmentResponseCoefficient, desc.attachmentTearFactor,
+            desc.collisionGroup, desc.meshData.maxVertices, desc.meshData.maxIndices, desc.meshData.maxParentIndices));
     if (m_Scenes.Find(sceneHandle) == nullptr || mesh == nullptr || !IsValid(desc) || IsRefused("CreateCloth"))
         return 0;
     const ClothMeshRecord& source = **mesh;
@@ -316,7 +298,7 @@ void PhysicsKitStore::SetClothExternalAcceleration(ClothHandle cloth, const Vec3
 {
     if (IsRecording())
         Record(ClothLine("SetClothExternalAcceleration %08x %g %g %g", cloth, acceleration.x, acceleration.y,
-                      acceleration.z));
+                         acceleration.z));
     ClothRecord* record = m_Cloths.Find(cloth);
     if (record != nullptr && IsFinite(acceleration))
         record->desc.externalAcceleration = acceleration;
@@ -519,7 +501,8 @@ void PhysicsKitStore::WriteClothResults(ClothRecord& cloth)
     const uint32_t vertices = std::min<uint32_t>(static_cast<uint32_t>(cloth.positions.size()), data.maxVertices);
     if (data.verticesPosBegin != nullptr)
         for (uint32_t i = 0; i < vertices; ++i)
-            std::memcpy(static_cast<uint8_t*>(data.verticesPosBegin) + static_cast<size_t>(i) * data.verticesPosByteStride,
+            std::memcpy(static_cast<uint8_t*>(data.verticesPosBegin) +
+                            static_cast<size_t>(i) * data.verticesPosByteStride,
                         &cloth.positions[i], sizeof(Vec3));
     if (data.verticesNormalBegin != nullptr)
         for (uint32_t i = 0; i < vertices; ++i)
@@ -624,7 +607,8 @@ bool PhysicsKitStore::PushOutOfShape(const ShapeRecord& shape, float margin, Vec
     {
         const Vec3 local = InverseTransform(pose, point);
         const Vec3 reach = {desc.halfExtents.x + margin, desc.halfExtents.y + margin, desc.halfExtents.z + margin};
-        const float depth[3] = {reach.x - std::fabs(local.x), reach.y - std::fabs(local.y), reach.z - std::fabs(local.z)};
+        const float depth[3] = {reach.x - std::fabs(local.x), reach.y - std::fabs(local.y),
+                                reach.z - std::fabs(local.z)};
         if (depth[0] <= 0.0f || depth[1] <= 0.0f || depth[2] <= 0.0f)
             return false;
         int axis = 0;
@@ -719,10 +703,12 @@ void PhysicsKitStore::StepCloths(SceneHandle handle, SceneRecord& scene, float e
                     float sum = 0.0f;
                     for (size_t i = 0; i < count; ++i)
                         sum += cloth.inverseMass[i] * Dot(gradient[i], gradient[i]);
-                    const float error = cloth.desc.pressure * cloth.restVolume - ClothVolume(cloth.positions, cloth.triangles);
+                    const float error =
+                        cloth.desc.pressure * cloth.restVolume - ClothVolume(cloth.positions, cloth.triangles);
                     if (sum > 1e-12f)
                         for (size_t i = 0; i < count; ++i)
-                            cloth.positions[i] = cloth.positions[i] + gradient[i] * (cloth.inverseMass[i] * error / sum);
+                            cloth.positions[i] =
+                                cloth.positions[i] + gradient[i] * (cloth.inverseMass[i] * error / sum);
                 }
                 if (!cloth.coefficients.empty() && cloth.constrainPositions.size() == count)
                     for (size_t i = 0; i < count; ++i)
@@ -782,13 +768,12 @@ void PhysicsKitStore::StepCloths(SceneHandle handle, SceneRecord& scene, float e
                     if (edge.bending || edge.rest <= 0.0f)
                         continue;
                     const Vec3 delta = cloth.positions[edge.b] - cloth.positions[edge.a];
-                    if (Length(delta) > edge.rest * cloth.desc.tearFactor &&
-                        TearClothParticle(cloth, edge.a, delta))
+                    if (Length(delta) > edge.rest * cloth.desc.tearFactor && TearClothParticle(cloth, edge.a, delta))
                         break; // the constraints were rebuilt
                 }
             ComputeClothNormals(cloth);
-            const float sleepSpeed = cloth.desc.sleepLinearVelocity >= 0.0f ? cloth.desc.sleepLinearVelocity
-                                                                             : kClothSleepSpeed;
+            const float sleepSpeed =
+                cloth.desc.sleepLinearVelocity >= 0.0f ? cloth.desc.sleepLinearVelocity : kClothSleepSpeed;
             if (fastest < sleepSpeed)
             {
                 cloth.wakeCounter -= dt;

@@ -400,6 +400,11 @@ class PhysicsKitStore : public PhysicsKit
     static void ComputeClothNormals(ClothRecord& cloth);
     // The results into the cloth's mesh data (each array limited to its maximum).
     static void WriteClothResults(ClothRecord& cloth);
+    // The descriptors' arrays as the cookers read them: false for a null array, a short stride, a point that is
+    // not finite or an index at or beyond the point count.
+    static bool ReadPoints(const void* points, uint32_t count, uint32_t stride, std::vector<Vec3>& out);
+    static bool ReadTriangles(const void* triangles, uint32_t triangleCount, uint32_t stride, bool shortIndices,
+                              uint32_t pointCount, std::vector<uint32_t>& out);
     // Pushes a point out of the shape grown by the margin; true when it was inside. Primitives only.
     static bool PushOutOfShape(const ShapeRecord& shape, float margin, Vec3& point, Vec3& normal);
 

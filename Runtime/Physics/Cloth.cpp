@@ -416,8 +416,7 @@ bool Cloth::BuildClothMeshData(bool worldSpace, bool keepRemap, int capacityFact
                 m_RenderIndices.insert(m_RenderIndices.end(), indices, indices + (sub.indexCount / 3) * 3);
         }
         m_NumRenderIndices = static_cast<uint32_t>(m_RenderIndices.size());
-        m_RenderIndices.resize(m_RenderIndices.size() +
-                                   static_cast<size_t>(capacityFactor - 1) * m_NumSimulatedIndices,
+        m_RenderIndices.resize(m_RenderIndices.size() + static_cast<size_t>(capacityFactor - 1) * m_NumSimulatedIndices,
                                0);
         renderRoom = meshVertices + static_cast<size_t>(capacityFactor - 1) * simulated;
         m_RenderVertices.assign(renderRoom, Vector3f(0.0f, 0.0f, 0.0f));
@@ -574,7 +573,8 @@ void Cloth::UpdateRenderData()
         if (!m_Remap.empty())
             for (uint32_t k = 0; k < n; ++k)
                 m_Remap.push_back(static_cast<uint16_t>(s + k));
-        const uint32_t parents = std::min<uint32_t>(m_KitParentIndexCount, static_cast<uint32_t>(m_ParentIndices.size()));
+        const uint32_t parents =
+            std::min<uint32_t>(m_KitParentIndexCount, static_cast<uint32_t>(m_ParentIndices.size()));
         for (uint32_t k = 0; k < n; ++k)
         {
             const uint32_t vertex = s + k;
@@ -620,7 +620,8 @@ void Cloth::UpdateRenderData()
         {
             const uint32_t added = std::min<uint32_t>(
                 kitIndices - m_NumSimulatedIndices,
-                static_cast<uint32_t>(m_RenderIndices.size()) - std::min<uint32_t>(m_NumRenderIndices, static_cast<uint32_t>(m_RenderIndices.size())));
+                static_cast<uint32_t>(m_RenderIndices.size()) -
+                    std::min<uint32_t>(m_NumRenderIndices, static_cast<uint32_t>(m_RenderIndices.size())));
             std::copy(m_Indices.begin() + m_NumSimulatedIndices, m_Indices.begin() + m_NumSimulatedIndices + added,
                       m_RenderIndices.begin() + m_NumRenderIndices);
             m_NumRenderIndices += added;
@@ -731,8 +732,9 @@ bool InteractiveCloth::AttachToCollider(Collider* collider, bool tearable, bool 
     const physkit::ShapeHandle shape = collider->CreateIfNeeded();
     if (shape == 0 || m_Cloth == 0)
         return false;
-    physkit::GetPhysicsKit().AttachClothToShape(
-        m_Cloth, shape, (twoWay ? physkit::kClothAttachmentTwoWay : 0u) | (tearable ? physkit::kClothAttachmentTearable : 0u));
+    physkit::GetPhysicsKit().AttachClothToShape(m_Cloth, shape,
+                                                (twoWay ? physkit::kClothAttachmentTwoWay : 0u) |
+                                                    (tearable ? physkit::kClothAttachmentTearable : 0u));
     m_Dirty = true;
     return true;
 }
@@ -962,7 +964,8 @@ void SkinnedCloth::ApplyCoefficients()
     core::vector<ClothConstrainCoefficients> scaled = m_Coefficients;
     for (ClothConstrainCoefficients& c : scaled)
         c.maxDistance *= m_ConstraintBlend;
-    kit.SetClothConstrainCoefficients(m_Cloth, reinterpret_cast<const physkit::ClothConstrainCoefficients*>(scaled.data()),
+    kit.SetClothConstrainCoefficients(m_Cloth,
+                                      reinterpret_cast<const physkit::ClothConstrainCoefficients*>(scaled.data()),
                                       sizeof(ClothConstrainCoefficients));
 }
 

@@ -238,7 +238,8 @@ void ClothRenderer::UploadToVBO(uint32_t channels)
     m_UploadedChannels = upload;
     IndexBufferData indices;
     indices.indices = cloth->GetRenderIndices().data();
-    indices.count = std::min<uint32_t>(cloth->GetRenderIndexCount(), static_cast<uint32_t>(cloth->GetRenderIndices().size()));
+    indices.count =
+        std::min<uint32_t>(cloth->GetRenderIndexCount(), static_cast<uint32_t>(cloth->GetRenderIndices().size()));
     indices.topologyMask = 1u << 0;
     m_VBO->UpdateIndexData(indices);
 }

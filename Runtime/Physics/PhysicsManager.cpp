@@ -1,5 +1,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 
+#include "Runtime/Camera/Skinning/SkinnedMeshRenderer.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
@@ -8,8 +10,6 @@
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Camera/Skinning/SkinnedMeshRenderer.h"
-#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
@@ -654,8 +654,9 @@ int RunClothJob(void* data)
 physkit::SceneHandle GetClothScene(int slot)
 {
     const PhysicsGlobals& globals = Globals();
-    return slot >= 0 && slot < static_cast<int>(globals.clothScenes.size()) ? globals.clothScenes[static_cast<size_t>(slot)]
-                                                                            : 0;
+    return slot >= 0 && slot < static_cast<int>(globals.clothScenes.size())
+               ? globals.clothScenes[static_cast<size_t>(slot)]
+               : 0;
 }
 
 physkit::SceneHandle PickClothScene()

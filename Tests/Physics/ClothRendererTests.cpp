@@ -154,8 +154,8 @@ class ClothRendererTest : public PhysicsTestBase<physkit::RecordingPhysicsKit>
         cloth->Reset();
         cloth->m_Mesh = PPtr<Mesh>(mesh);
         object->AddComponentInternal(cloth);
-        auto* renderer =
-            static_cast<ClothRenderer*>(Object::Produce(ClothRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        auto* renderer = static_cast<ClothRenderer*>(
+            Object::Produce(ClothRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         renderer->Reset();
         renderer->m_PauseWhenNotVisible = pauseWhenNotVisible;
         object->AddComponentInternal(renderer);
@@ -283,8 +283,10 @@ TEST_F(ClothRendererTest, WithPauseWhenNotVisibleTheClothSleepsWhileCulledAndWak
         EXPECT_EQ(kit.CountCalls("WakeUpCloth"), c.pause ? 1 : 0);
         if (c.pause)
             EXPECT_NE(kit.GetLog().end(), std::find_if(kit.GetLog().begin(), kit.GetLog().end(),
-                                                       [](const std::string& line)
-                                                       { return line.find("WakeUpCloth") == 0 && line.find(" 0.4") != std::string::npos; }));
+                                                       [](const std::string& line) {
+                                                           return line.find("WakeUpCloth") == 0 &&
+                                                                  line.find(" 0.4") != std::string::npos;
+                                                       }));
     }
 }
 } // namespace

@@ -66,7 +66,8 @@ template <class Kit> class ClothTestBase : public PhysicsTestBase<Kit>
     {
         PhysicsTestBase<Kit>::SetUp();
         TimeManager::RegisterClass();
-        time = static_cast<TimeManager*>(Object::Produce(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        time =
+            static_cast<TimeManager*>(Object::Produce(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInTable(kTimeManagerSlot, time);
         time->SetTime(0.0);
         time->SetTime(0.02);
@@ -140,10 +141,7 @@ template <class Kit> class ClothTestBase : public PhysicsTestBase<Kit>
         object->AddComponentInternal(cloth);
         return cloth;
     }
-    void Step()
-    {
-        PhysicsFixedStep();
-    }
+    void Step() { PhysicsFixedStep(); }
 
     TimeManager* time = nullptr;
 };

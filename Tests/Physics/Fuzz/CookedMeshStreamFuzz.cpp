@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a cooked mesh stream, as a stream cooked while loading or handed over by other code
 // reaches the kit: the checks made before a kit mesh is made, then the reader and the mesh creation of both
 // kits' shared store (triangle, convex and cloth meshes; a cloth mesh read is also made into a cloth and
-// stepped, its results written into buffers of the mesh's size). Whatever the checks pass must read, and what is read must hold only in-range indices and
-// finite points, and be released cleanly.
+// stepped, its results written into buffers of the mesh's size). Whatever the checks pass must read, and what is read
+// must hold only in-range indices and finite points, and be released cleanly.
 
 #include "Platform/Physics3D/KitMath.h"
 #include "Platform/Physics3D/RecordingPhysicsKit.h"

@@ -159,7 +159,8 @@ class ClothScene
     {
         BoxCollider* left = Pin("Left Pin", "Left Post", kBannerLeft);
         BoxCollider* right = Pin("Right Pin", "Right Post", kBannerLeft + kBannerWidth);
-        Mesh* mesh = m_Scene.AddMesh("Banner Cloth", GridMeshData(kBannerColumns, kBannerRows, kBannerWidth, kBannerHeight));
+        Mesh* mesh =
+            m_Scene.AddMesh("Banner Cloth", GridMeshData(kBannerColumns, kBannerRows, kBannerWidth, kBannerHeight));
         GameObject* object = m_Scene.NewObject("Banner", Vector3f(kBannerLeft, kBannerTop - kBannerHeight, 0.0f));
         auto* cloth = m_Scene.Session().Create<Zorva::InteractiveCloth>();
         auto* renderer = m_Scene.Session().Create<ClothRenderer>();
@@ -183,8 +184,8 @@ class ClothScene
         renderer->SetMaterialAt(0, PPtr<Material>(m_Banner));
         m_Scene.AddComponent(*object, *renderer);
         m_Scene.Finish(*object);
-        return m_Scene.AddLabel("InteractiveCloth", Vector3f(-1.7f, 3.05f, 0.0f), 0.11f, ColorRGBA32(30, 30, 40, 255)) !=
-               nullptr;
+        return m_Scene.AddLabel("InteractiveCloth", Vector3f(-1.7f, 3.05f, 0.0f), 0.11f,
+                                ColorRGBA32(30, 30, 40, 255)) != nullptr;
     }
 
     bool Flag()

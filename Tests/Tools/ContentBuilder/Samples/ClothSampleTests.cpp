@@ -6,6 +6,7 @@
 // frame is held against References/cloth.png (EngineSampleTests.cpp says how to rewrite the references).
 
 #include "Platform/Physics3D/PhysicsKit.h"
+#include "Platform/Shell/PNGImage.h"
 #include "Runtime/Camera/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -16,7 +17,6 @@
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Classes/ShellTestBundle.h"
 #include "Tests/Game/Play/PlaySessionSupport.h"
-#include "Platform/Shell/PNGImage.h"
 #include "Tests/Support/ReferenceImage.h"
 
 #include <gtest/gtest.h>
@@ -84,8 +84,8 @@ TEST(ClothSampleTest, TheBannerHangsFromItsPinsAndTheFlagTrailsItsSwingingPole)
                       auto* flag = ComponentOn<Zorva::SkinnedCloth>("Flag Body");
                       auto* flagRenderer = ComponentOn<SkinnedMeshRenderer>("Flag Body");
                       GameObject* bone = FindSceneObject("Pole Bone");
-                      if (banner == nullptr || bannerRenderer == nullptr || flag == nullptr || flagRenderer == nullptr ||
-                          bone == nullptr)
+                      if (banner == nullptr || bannerRenderer == nullptr || flag == nullptr ||
+                          flagRenderer == nullptr || bone == nullptr)
                           return;
                       found = true;
                       physkit::PhysicsKit& kit = physkit::GetPhysicsKit();
@@ -105,8 +105,9 @@ TEST(ClothSampleTest, TheBannerHangsFromItsPinsAndTheFlagTrailsItsSwingingPole)
                       flagInClothScene = flag->GetKitScene() != 0 && flag->GetKitScene() == GetClothScene(0);
                       flagAcceleration = kit.GetClothExternalAcceleration(flag->GetKitCloth());
                       const dynamic_array<uint8_t>& buffer = flagRenderer->GetCpuOutputBuffer();
-                      flagMeshVertices =
-                          flagRenderer->GetCachedMesh() != nullptr ? flagRenderer->GetCachedMesh()->GetVertexCount() : 0;
+                      flagMeshVertices = flagRenderer->GetCachedMesh() != nullptr
+                                             ? flagRenderer->GetCachedMesh()->GetVertexCount()
+                                             : 0;
                       flagStride = flagMeshVertices > 0 ? buffer.size() / flagMeshVertices : 0;
                       flagBuffer.resize(buffer.size() / sizeof(float));
                       if (!buffer.empty())
