@@ -531,6 +531,9 @@ class PhysicsKitStore : public PhysicsKit
                       std::vector<SweepHit>& hits) const;
 };
 
+// A line of the recording kit's log, printf style.
+std::string FormatKitCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // The world bounds of a shape of the descriptor at the pose (boxes and capsules by their rotated extents).
 // Mesh shapes by the rotated box of the mesh's local bounds (none given: a point at the pose).
 Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& worldPose,
