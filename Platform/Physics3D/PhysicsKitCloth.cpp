@@ -118,8 +118,8 @@ bool PhysicsKitStore::CookClothMesh(const ClothMeshDesc& desc, Stream& stream)
                        ReadTriangles(desc.triangles, desc.numTriangles, desc.triangleStrideBytes, shortIndices,
                                      desc.numVertices, mesh.triangles);
     if (IsRecording())
-        Record(FormatKitCall("CookClothMesh %s points %u triangles %u flags %u", valid ? "ok" : "refused",
-                             desc.numVertices, desc.numTriangles, desc.flags));
+        Record(Format("CookClothMesh %s points %u triangles %u flags %u", valid ? "ok" : "refused", desc.numVertices,
+                      desc.numTriangles, desc.flags));
     if (!valid || IsRefused("CookClothMesh"))
         return false;
     WriteCookedMesh(stream, mesh);
@@ -131,8 +131,8 @@ ClothMeshHandle PhysicsKitStore::CreateClothMesh(Stream& stream)
     CookedMesh cooked;
     const bool read = ReadCookedMesh(stream, cooked) && cooked.kind == kCookedClothMesh && !cooked.triangles.empty();
     if (IsRecording())
-        Record(FormatKitCall("CreateClothMesh %s points %zu triangles %zu flags %u", read ? "ok" : "refused",
-                             cooked.points.size(), cooked.triangles.size() / 3, cooked.flags));
+        Record(Format("CreateClothMesh %s points %zu triangles %zu flags %u", read ? "ok" : "refused",
+                      cooked.points.size(), cooked.triangles.size() / 3, cooked.flags));
     if (!read || !m_SDKCreated || IsRefused("CreateClothMesh"))
         return 0;
     auto record = std::make_shared<ClothMeshRecord>();
@@ -145,7 +145,7 @@ ClothMeshHandle PhysicsKitStore::CreateClothMesh(Stream& stream)
 void PhysicsKitStore::ReleaseClothMesh(ClothMeshHandle mesh)
 {
     if (IsRecording())
-        Record(FormatKitCall("ReleaseClothMesh %08x", mesh));
+        Record(Format("ReleaseClothMesh %08x", mesh));
     m_ClothMeshes.Remove(mesh);
 }
 
@@ -168,14 +168,14 @@ ClothHandle PhysicsKitStore::CreateCloth(SceneHandle sceneHandle, const ClothDes
 {
     const auto* mesh = m_ClothMeshes.Find(desc.clothMesh);
     if (IsRecording())
-        Record(FormatKitCall(
-            "CreateCloth %08x mesh %08x flags %u thickness %g density %g bending %g stretching %g damping %g "
-            "friction %g pressure %g tear %g response %g attachmentResponse %g attachmentTear %g group %u "
-            "maxVertices %u maxIndices %u maxParents %u",
-            sceneHandle, desc.clothMesh, desc.flags, desc.thickness, desc.density, desc.bendingStiffness,
-            desc.stretchingStiffness, desc.dampingCoefficient, desc.friction, desc.pressure, desc.tearFactor,
-            desc.collisionResponseCoefficient, desc.attachmentResponseCoefficient, desc.attachmentTearFactor,
-            desc.collisionGroup, desc.meshData.maxVertices, desc.meshData.maxIndices, desc.meshData.maxParentIndices));
+        Record(Format("CreateCloth %08x mesh %08x flags %u thickness %g density %g bending %g stretching %g damping %g "
+                      "friction %g pressure %g tear %g response %g attachmentResponse %g attachmentTear %g group %u "
+                      "maxVertices %u maxIndices %u maxParents %u",
+                      sceneHandle, desc.clothMesh, desc.flags, desc.thickness, desc.density, desc.bendingStiffness,
+                      desc.stretchingStiffness, desc.dampingCoefficient, desc.friction, desc.pressure, desc.tearFactor,
+                      desc.collisionResponseCoefficient, desc.attachmentResponseCoefficient, desc.attachmentTearFactor,
+                      desc.collisionGroup, desc.meshData.maxVertices, desc.meshData.maxIndices,
+                      desc.meshData.maxParentIndices));
     if (m_Scenes.Find(sceneHandle) == nullptr || mesh == nullptr || !IsValid(desc) || IsRefused("CreateCloth"))
         return 0;
     const ClothMeshRecord& source = **mesh;
@@ -209,7 +209,7 @@ ClothHandle PhysicsKitStore::CreateCloth(SceneHandle sceneHandle, const ClothDes
 void PhysicsKitStore::ReleaseCloth(ClothHandle cloth)
 {
     if (IsRecording())
-        Record(FormatKitCall("ReleaseCloth %08x", cloth));
+        Record(Format("ReleaseCloth %08x", cloth));
     m_Cloths.Remove(cloth);
 }
 
@@ -252,7 +252,7 @@ void PhysicsKitStore::SetClothValue(ClothHandle cloth, ClothValue which, float v
     if (which < 0 || which >= kClothValueCount)
         return;
     if (IsRecording())
-        Record(FormatKitCall("SetClothValue %08x %s %g", cloth, kClothValueNames[which], value));
+        Record(Format("SetClothValue %08x %s %g", cloth, kClothValueNames[which], value));
     ClothRecord* record = m_Cloths.Find(cloth);
     if (record == nullptr || !IsFinite(value) || which == kClothDensity)
         return;
@@ -270,7 +270,7 @@ float PhysicsKitStore::GetClothValue(ClothHandle cloth, ClothValue which) const
 void PhysicsKitStore::SetClothFlags(ClothHandle cloth, uint32_t flags)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetClothFlags %08x %u", cloth, flags));
+        Record(Format("SetClothFlags %08x %u", cloth, flags));
     if (ClothRecord* record = m_Cloths.Find(cloth))
         record->desc.flags = flags;
 }
@@ -284,8 +284,8 @@ uint32_t PhysicsKitStore::GetClothFlags(ClothHandle cloth) const
 void PhysicsKitStore::SetClothExternalAcceleration(ClothHandle cloth, const Vec3& acceleration)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetClothExternalAcceleration %08x %g %g %g", cloth, acceleration.x, acceleration.y,
-                             acceleration.z));
+        Record(Format("SetClothExternalAcceleration %08x %g %g %g", cloth, acceleration.x, acceleration.y,
+                      acceleration.z));
     ClothRecord* record = m_Cloths.Find(cloth);
     if (record != nullptr && IsFinite(acceleration))
         record->desc.externalAcceleration = acceleration;
@@ -300,7 +300,7 @@ Vec3 PhysicsKitStore::GetClothExternalAcceleration(ClothHandle cloth) const
 void PhysicsKitStore::WakeUpCloth(ClothHandle cloth, float wakeCounter)
 {
     if (IsRecording())
-        Record(FormatKitCall("WakeUpCloth %08x %g", cloth, wakeCounter));
+        Record(Format("WakeUpCloth %08x %g", cloth, wakeCounter));
     if (ClothRecord* record = m_Cloths.Find(cloth))
     {
         record->sleeping = false;
@@ -311,7 +311,7 @@ void PhysicsKitStore::WakeUpCloth(ClothHandle cloth, float wakeCounter)
 void PhysicsKitStore::PutClothToSleep(ClothHandle cloth)
 {
     if (IsRecording())
-        Record(FormatKitCall("PutClothToSleep %08x", cloth));
+        Record(Format("PutClothToSleep %08x", cloth));
     if (ClothRecord* record = m_Cloths.Find(cloth))
     {
         record->sleeping = true;
@@ -329,7 +329,7 @@ bool PhysicsKitStore::IsClothSleeping(ClothHandle cloth) const
 void PhysicsKitStore::AttachClothToShape(ClothHandle cloth, ShapeHandle shapeHandle, uint32_t flags)
 {
     if (IsRecording())
-        Record(FormatKitCall("AttachClothToShape %08x %08x %u", cloth, shapeHandle, flags));
+        Record(Format("AttachClothToShape %08x %08x %u", cloth, shapeHandle, flags));
     ClothRecord* record = m_Cloths.Find(cloth);
     const ShapeRecord* shape = m_Shapes.Find(shapeHandle);
     if (record == nullptr || shape == nullptr)
@@ -359,7 +359,7 @@ int PhysicsKitStore::GetClothAttachedParticleCount(ClothHandle cloth) const
 void PhysicsKitStore::SetClothPositions(ClothHandle cloth, const void* positions, uint32_t strideBytes)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetClothPositions %08x stride %u", cloth, strideBytes));
+        Record(Format("SetClothPositions %08x stride %u", cloth, strideBytes));
     ClothRecord* record = m_Cloths.Find(cloth);
     if (record == nullptr || positions == nullptr || strideBytes < 12)
         return;
@@ -377,7 +377,7 @@ void PhysicsKitStore::SetClothPositions(ClothHandle cloth, const void* positions
 void PhysicsKitStore::SetClothConstrainPositions(ClothHandle cloth, const void* positions, uint32_t strideBytes)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetClothConstrainPositions %08x stride %u", cloth, strideBytes));
+        Record(Format("SetClothConstrainPositions %08x stride %u", cloth, strideBytes));
     ClothRecord* record = m_Cloths.Find(cloth);
     if (record == nullptr || positions == nullptr || strideBytes < 12)
         return;
@@ -389,7 +389,7 @@ void PhysicsKitStore::SetClothConstrainPositions(ClothHandle cloth, const void* 
 void PhysicsKitStore::SetClothConstrainNormals(ClothHandle cloth, const void* normals, uint32_t strideBytes)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetClothConstrainNormals %08x stride %u", cloth, strideBytes));
+        Record(Format("SetClothConstrainNormals %08x stride %u", cloth, strideBytes));
     ClothRecord* record = m_Cloths.Find(cloth);
     if (record == nullptr || normals == nullptr || strideBytes < 12)
         return;
@@ -403,13 +403,13 @@ void PhysicsKitStore::SetClothConstrainCoefficients(ClothHandle cloth, const Clo
 {
     if (IsRecording())
     {
-        std::string line = FormatKitCall("SetClothConstrainCoefficients %08x stride %u", cloth, strideBytes);
+        std::string line = Format("SetClothConstrainCoefficients %08x stride %u", cloth, strideBytes);
         const ClothRecord* record = m_Cloths.Find(cloth);
         for (size_t i = 0; record != nullptr && coefficients != nullptr && i < record->positions.size(); ++i)
         {
             ClothConstrainCoefficients c;
             std::memcpy(&c, reinterpret_cast<const uint8_t*>(coefficients) + i * strideBytes, sizeof(c));
-            line += FormatKitCall(" %g", c.maxDistance);
+            line += Format(" %g", c.maxDistance);
         }
         Record(line);
     }

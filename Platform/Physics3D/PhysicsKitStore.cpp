@@ -23,7 +23,7 @@ Bounds EmptyBounds()
 }
 } // namespace
 
-std::string FormatKitCall(const char* format, ...)
+std::string Format(const char* format, ...)
 {
     char buffer[512];
     va_list args;
@@ -82,8 +82,8 @@ void PhysicsKitStore::ReportInvalid(const char* message)
 bool PhysicsKitStore::CreateSDK(uint32_t version, Allocator*, OutputStream* output, const SDKDesc& desc)
 {
     if (IsRecording())
-        Record(FormatKitCall("CreateSDK %08x %u %u %u %u %08x %u %08x", version, desc.words[0], desc.words[1],
-                             desc.words[2], desc.words[3], desc.words[4], desc.words[5], desc.words[6]));
+        Record(Format("CreateSDK %08x %u %u %u %u %08x %u %08x", version, desc.words[0], desc.words[1], desc.words[2],
+                      desc.words[3], desc.words[4], desc.words[5], desc.words[6]));
     if (version != kSDKVersion283 || IsRefused("CreateSDK"))
         return false;
     m_SDKCreated = true;
@@ -149,7 +149,7 @@ void PhysicsKitStore::CloseCooking()
 void PhysicsKitStore::SetParameter(int parameter, float value)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetParameter %d %g", parameter, value));
+        Record(Format("SetParameter %d %g", parameter, value));
     if (parameter >= 0 && parameter < kParamCount && IsFinite(value))
         m_Parameters[parameter] = value;
 }
@@ -163,7 +163,7 @@ float PhysicsKitStore::GetParameter(int parameter) const
 SceneHandle PhysicsKitStore::CreateScene(const SceneDesc& desc)
 {
     if (IsRecording())
-        Record(FormatKitCall("CreateScene %g %g %g", desc.gravity.x, desc.gravity.y, desc.gravity.z));
+        Record(Format("CreateScene %g %g %g", desc.gravity.x, desc.gravity.y, desc.gravity.z));
     if (!m_SDKCreated || !IsValid(desc) || IsRefused("CreateScene"))
         return 0;
     SceneRecord record;
@@ -188,7 +188,7 @@ SceneHandle PhysicsKitStore::CreateScene(const SceneDesc& desc)
 void PhysicsKitStore::ReleaseScene(SceneHandle handle)
 {
     if (IsRecording())
-        Record(FormatKitCall("ReleaseScene %08x", handle));
+        Record(Format("ReleaseScene %08x", handle));
     SceneRecord* scene = m_Scenes.Find(handle);
     if (scene == nullptr)
         return;
@@ -208,7 +208,7 @@ void PhysicsKitStore::ReleaseScene(SceneHandle handle)
 void PhysicsKitStore::SetGravity(SceneHandle handle, const Vec3& gravity)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetGravity %08x %g %g %g", handle, gravity.x, gravity.y, gravity.z));
+        Record(Format("SetGravity %08x %g %g %g", handle, gravity.x, gravity.y, gravity.z));
     if (SceneRecord* scene = m_Scenes.Find(handle); scene != nullptr && IsFinite(gravity))
         scene->gravity = gravity;
 }
@@ -222,7 +222,7 @@ Vec3 PhysicsKitStore::GetGravity(SceneHandle handle) const
 void PhysicsKitStore::SetTiming(SceneHandle handle, float maxTimestep, int maxIterations, TimeStepMethod method)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetTiming %08x %g %d %d", handle, maxTimestep, maxIterations, static_cast<int>(method)));
+        Record(Format("SetTiming %08x %g %d %d", handle, maxTimestep, maxIterations, static_cast<int>(method)));
     if (SceneRecord* scene = m_Scenes.Find(handle); scene != nullptr && IsFinite(maxTimestep) && maxTimestep > 0.0f)
     {
         scene->maxTimestep = maxTimestep;
@@ -234,7 +234,7 @@ void PhysicsKitStore::SetTiming(SceneHandle handle, float maxTimestep, int maxIt
 void PhysicsKitStore::SetActorGroupPairFlags(SceneHandle handle, int group1, int group2, uint32_t flags)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetActorGroupPairFlags %08x %d %d %u", handle, group1, group2, flags));
+        Record(Format("SetActorGroupPairFlags %08x %d %d %u", handle, group1, group2, flags));
     SceneRecord* scene = m_Scenes.Find(handle);
     if (scene == nullptr || !ValidGroup(group1) || !ValidGroup(group2))
         return;
@@ -253,7 +253,7 @@ uint32_t PhysicsKitStore::GetActorGroupPairFlags(SceneHandle handle, int group1,
 void PhysicsKitStore::SetGroupCollisionFlag(SceneHandle handle, int group1, int group2, bool collide)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetGroupCollisionFlag %08x %d %d %d", handle, group1, group2, collide ? 1 : 0));
+        Record(Format("SetGroupCollisionFlag %08x %d %d %d", handle, group1, group2, collide ? 1 : 0));
     SceneRecord* scene = m_Scenes.Find(handle);
     if (scene == nullptr || !ValidGroup(group1) || !ValidGroup(group2))
         return;
@@ -282,8 +282,7 @@ void PhysicsKitStore::SetReports(SceneHandle handle, TriggerReport* triggers, Co
                                  JointNotify* joints)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetReports %08x %d %d %d", handle, triggers != nullptr, contacts != nullptr,
-                             joints != nullptr));
+        Record(Format("SetReports %08x %d %d %d", handle, triggers != nullptr, contacts != nullptr, joints != nullptr));
     if (SceneRecord* scene = m_Scenes.Find(handle))
     {
         scene->triggers = triggers;
@@ -326,7 +325,7 @@ int PhysicsKitStore::GetJointCount(SceneHandle handle) const
 void PhysicsKitStore::Simulate(SceneHandle handle, float elapsedTime)
 {
     if (IsRecording())
-        Record(FormatKitCall("Simulate %08x %g", handle, elapsedTime));
+        Record(Format("Simulate %08x %g", handle, elapsedTime));
     SceneRecord* scene = m_Scenes.Find(handle);
     // A zero-length step moves nothing but still reports what touches (a back end's StepBodies).
     if (scene != nullptr && IsFinite(elapsedTime) && elapsedTime >= 0.0f)
@@ -340,30 +339,30 @@ void PhysicsKitStore::Simulate(SceneHandle handle, float elapsedTime)
 void PhysicsKitStore::FlushStream(SceneHandle handle)
 {
     if (IsRecording())
-        Record(FormatKitCall("FlushStream %08x", handle));
+        Record(Format("FlushStream %08x", handle));
 }
 
 bool PhysicsKitStore::FetchResults(SceneHandle handle, bool block)
 {
     if (IsRecording())
-        Record(FormatKitCall("FetchResults %08x %d", handle, block ? 1 : 0));
+        Record(Format("FetchResults %08x %d", handle, block ? 1 : 0));
     return m_Scenes.Find(handle) != nullptr;
 }
 
 void PhysicsKitStore::FlushCaches(SceneHandle handle)
 {
     if (IsRecording())
-        Record(FormatKitCall("FlushCaches %08x", handle));
+        Record(Format("FlushCaches %08x", handle));
 }
 
 // --- Materials ------------------------------------------------------------------------------------------------
 MaterialIndex PhysicsKitStore::CreateMaterial(SceneHandle handle, const MaterialDesc& desc)
 {
     if (IsRecording())
-        Record(FormatKitCall("CreateMaterial %08x %g %g %g %g %g (%g %g %g) %u %d %d", handle, desc.dynamicFriction,
-                             desc.staticFriction, desc.restitution, desc.dynamicFrictionV, desc.staticFrictionV,
-                             desc.dirOfAnisotropy.x, desc.dirOfAnisotropy.y, desc.dirOfAnisotropy.z, desc.flags,
-                             desc.frictionCombineMode, desc.restitutionCombineMode));
+        Record(Format("CreateMaterial %08x %g %g %g %g %g (%g %g %g) %u %d %d", handle, desc.dynamicFriction,
+                      desc.staticFriction, desc.restitution, desc.dynamicFrictionV, desc.staticFrictionV,
+                      desc.dirOfAnisotropy.x, desc.dirOfAnisotropy.y, desc.dirOfAnisotropy.z, desc.flags,
+                      desc.frictionCombineMode, desc.restitutionCombineMode));
     SceneRecord* scene = m_Scenes.Find(handle);
     if (scene != nullptr && !IsValid(desc))
         ReportInvalid("Supplied material descriptor is invalid.");
@@ -386,7 +385,7 @@ MaterialIndex PhysicsKitStore::CreateMaterial(SceneHandle handle, const Material
 void PhysicsKitStore::ReleaseMaterial(SceneHandle handle, MaterialIndex index)
 {
     if (IsRecording())
-        Record(FormatKitCall("ReleaseMaterial %08x %u", handle, index));
+        Record(Format("ReleaseMaterial %08x %u", handle, index));
     SceneRecord* scene = m_Scenes.Find(handle);
     if (scene == nullptr || index == 0 || index >= scene->materials.size())
         return;
@@ -396,9 +395,9 @@ void PhysicsKitStore::ReleaseMaterial(SceneHandle handle, MaterialIndex index)
 bool PhysicsKitStore::LoadMaterial(SceneHandle handle, MaterialIndex index, const MaterialDesc& desc)
 {
     if (IsRecording())
-        Record(FormatKitCall("LoadMaterial %08x %u %g %g %g (%g %g %g) %u", handle, index, desc.dynamicFriction,
-                             desc.staticFriction, desc.restitution, desc.dirOfAnisotropy.x, desc.dirOfAnisotropy.y,
-                             desc.dirOfAnisotropy.z, desc.flags));
+        Record(Format("LoadMaterial %08x %u %g %g %g (%g %g %g) %u", handle, index, desc.dynamicFriction,
+                      desc.staticFriction, desc.restitution, desc.dirOfAnisotropy.x, desc.dirOfAnisotropy.y,
+                      desc.dirOfAnisotropy.z, desc.flags));
     SceneRecord* scene = m_Scenes.Find(handle);
     if (scene == nullptr || index >= scene->materials.size() || !scene->materialLive[index] || !IsValid(desc))
         return false;
@@ -420,10 +419,9 @@ ActorHandle PhysicsKitStore::CreateStaticActor(SceneHandle handle, const StaticA
 {
     const ShapeDesc& s = desc.shape;
     if (IsRecording())
-        Record(
-            FormatKitCall("CreateStaticActor %08x group %u shape %d (%g %g %g) r %g h %g flags %u material %u layer %u",
-                          handle, desc.group, static_cast<int>(s.kind), s.halfExtents.x, s.halfExtents.y,
-                          s.halfExtents.z, s.radius, s.height, s.flags, s.materialIndex, s.group));
+        Record(Format("CreateStaticActor %08x group %u shape %d (%g %g %g) r %g h %g flags %u material %u layer %u",
+                      handle, desc.group, static_cast<int>(s.kind), s.halfExtents.x, s.halfExtents.y, s.halfExtents.z,
+                      s.radius, s.height, s.flags, s.materialIndex, s.group));
     SceneRecord* scene = m_Scenes.Find(handle);
     if (scene != nullptr && !IsValid(desc))
         ReportInvalid("Supplied actor descriptor is invalid.");
@@ -477,7 +475,7 @@ void PhysicsKitStore::RemoveActor(ActorHandle handle, ActorRecord& actor, SceneR
 void PhysicsKitStore::ReleaseActor(ActorHandle handle)
 {
     if (IsRecording())
-        Record(FormatKitCall("ReleaseActor %08x", handle));
+        Record(Format("ReleaseActor %08x", handle));
     ActorRecord* actor = m_Actors.Find(handle);
     if (actor == nullptr)
         return;
@@ -502,7 +500,7 @@ void* PhysicsKitStore::GetActorUserData(ActorHandle handle) const
 void PhysicsKitStore::SetActorGroup(ActorHandle handle, uint16_t group)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetActorGroup %08x %u", handle, group));
+        Record(Format("SetActorGroup %08x %u", handle, group));
     if (ActorRecord* actor = m_Actors.Find(handle); actor != nullptr && group < kGroupCount)
         actor->group = group;
 }
@@ -516,7 +514,7 @@ uint16_t PhysicsKitStore::GetActorGroup(ActorHandle handle) const
 void PhysicsKitStore::SetActorGlobalPosition(ActorHandle handle, const Vec3& position)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetActorGlobalPosition %08x %g %g %g", handle, position.x, position.y, position.z));
+        Record(Format("SetActorGlobalPosition %08x %g %g %g", handle, position.x, position.y, position.z));
     ActorRecord* actor = m_Actors.Find(handle);
     if (actor == nullptr || !IsFinite(position))
         return;
@@ -532,8 +530,8 @@ void PhysicsKitStore::SetActorGlobalPosition(ActorHandle handle, const Vec3& pos
 void PhysicsKitStore::SetActorGlobalOrientation(ActorHandle handle, const Quat& rotation)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetActorGlobalOrientation %08x %g %g %g %g", handle, rotation.x, rotation.y, rotation.z,
-                             rotation.w));
+        Record(Format("SetActorGlobalOrientation %08x %g %g %g %g", handle, rotation.x, rotation.y, rotation.z,
+                      rotation.w));
     ActorRecord* actor = m_Actors.Find(handle);
     if (actor == nullptr || !IsFinite(rotation))
         return;
@@ -656,9 +654,9 @@ const PhysicsKitStore::ActorRecord* PhysicsKitStore::FindBody(ActorHandle handle
 ActorHandle PhysicsKitStore::CreateDynamicActor(SceneHandle handle, const DynamicActorDesc& desc)
 {
     if (IsRecording())
-        Record(FormatKitCall("CreateDynamicActor %08x group %u mass %g flags %u pos (%g %g %g)", handle, desc.group,
-                             desc.body.mass, desc.body.flags, desc.globalPose.position.x, desc.globalPose.position.y,
-                             desc.globalPose.position.z));
+        Record(Format("CreateDynamicActor %08x group %u mass %g flags %u pos (%g %g %g)", handle, desc.group,
+                      desc.body.mass, desc.body.flags, desc.globalPose.position.x, desc.globalPose.position.y,
+                      desc.globalPose.position.z));
     SceneRecord* scene = m_Scenes.Find(handle);
     if (scene != nullptr && !IsValid(desc))
         ReportInvalid("Supplied actor descriptor is invalid.");
@@ -681,9 +679,9 @@ ActorHandle PhysicsKitStore::CreateDynamicActor(SceneHandle handle, const Dynami
 ShapeHandle PhysicsKitStore::CreateActorShape(ActorHandle handle, const ShapeDesc& desc)
 {
     if (IsRecording())
-        Record(FormatKitCall("CreateActorShape %08x shape %d (%g %g %g) r %g h %g flags %u material %u layer %u",
-                             handle, static_cast<int>(desc.kind), desc.halfExtents.x, desc.halfExtents.y,
-                             desc.halfExtents.z, desc.radius, desc.height, desc.flags, desc.materialIndex, desc.group));
+        Record(Format("CreateActorShape %08x shape %d (%g %g %g) r %g h %g flags %u material %u layer %u", handle,
+                      static_cast<int>(desc.kind), desc.halfExtents.x, desc.halfExtents.y, desc.halfExtents.z,
+                      desc.radius, desc.height, desc.flags, desc.materialIndex, desc.group));
     ActorRecord* actor = m_Actors.Find(handle);
     SceneRecord* scene = actor != nullptr ? m_Scenes.Find(actor->scene) : nullptr;
     if (scene != nullptr && !IsValid(desc))
@@ -709,7 +707,7 @@ ShapeHandle PhysicsKitStore::CreateActorShape(ActorHandle handle, const ShapeDes
 void PhysicsKitStore::ReleaseShape(ShapeHandle handle)
 {
     if (IsRecording())
-        Record(FormatKitCall("ReleaseShape %08x", handle));
+        Record(Format("ReleaseShape %08x", handle));
     ShapeRecord* shape = m_Shapes.Find(handle);
     ActorRecord* actor = shape != nullptr ? m_Actors.Find(shape->actor) : nullptr;
     SceneRecord* scene = actor != nullptr ? m_Scenes.Find(actor->scene) : nullptr;
@@ -748,7 +746,7 @@ bool PhysicsKitStore::SaveBodyDesc(ActorHandle handle, BodyDesc& out) const
 void PhysicsKitStore::SetBodyFlag(ActorHandle handle, uint32_t flag, bool value)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetBodyFlag %08x %u %d", handle, flag, value ? 1 : 0));
+        Record(Format("SetBodyFlag %08x %u %d", handle, flag, value ? 1 : 0));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr)
         return;
@@ -778,7 +776,7 @@ uint32_t PhysicsKitStore::GetBodyFlags(ActorHandle handle) const
 void PhysicsKitStore::SetMass(ActorHandle handle, float mass)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetMass %08x %g", handle, mass));
+        Record(Format("SetMass %08x %g", handle, mass));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr || !IsFinite(mass) || !(mass > 0.0f))
         return;
@@ -795,7 +793,7 @@ float PhysicsKitStore::GetMass(ActorHandle handle) const
 void PhysicsKitStore::SetCMassOffsetLocalPosition(ActorHandle handle, const Vec3& position)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetCMassOffsetLocalPosition %08x %g %g %g", handle, position.x, position.y, position.z));
+        Record(Format("SetCMassOffsetLocalPosition %08x %g %g %g", handle, position.x, position.y, position.z));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr || !IsFinite(position))
         return;
@@ -812,7 +810,7 @@ Vec3 PhysicsKitStore::GetCMassLocalPosition(ActorHandle handle) const
 void PhysicsKitStore::SetMassSpaceInertiaTensor(ActorHandle handle, const Vec3& inertia)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetMassSpaceInertiaTensor %08x %g %g %g", handle, inertia.x, inertia.y, inertia.z));
+        Record(Format("SetMassSpaceInertiaTensor %08x %g %g %g", handle, inertia.x, inertia.y, inertia.z));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr || !IsFinite(inertia) || inertia.x < 0.0f || inertia.y < 0.0f || inertia.z < 0.0f)
         return;
@@ -829,7 +827,7 @@ Vec3 PhysicsKitStore::GetMassSpaceInertiaTensor(ActorHandle handle) const
 bool PhysicsKitStore::UpdateMassFromShapes(ActorHandle handle, float density, float totalMass)
 {
     if (IsRecording())
-        Record(FormatKitCall("UpdateMassFromShapes %08x %g %g", handle, density, totalMass));
+        Record(Format("UpdateMassFromShapes %08x %g %g", handle, density, totalMass));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr || !IsFinite(density) || !IsFinite(totalMass))
         return false;
@@ -882,7 +880,7 @@ bool PhysicsKitStore::UpdateMassFromShapes(ActorHandle handle, float density, fl
 void PhysicsKitStore::SetLinearDamping(ActorHandle handle, float damping)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetLinearDamping %08x %g", handle, damping));
+        Record(Format("SetLinearDamping %08x %g", handle, damping));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr || !IsFinite(damping) || damping < 0.0f)
         return;
@@ -893,7 +891,7 @@ void PhysicsKitStore::SetLinearDamping(ActorHandle handle, float damping)
 void PhysicsKitStore::SetAngularDamping(ActorHandle handle, float damping)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetAngularDamping %08x %g", handle, damping));
+        Record(Format("SetAngularDamping %08x %g", handle, damping));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr || !IsFinite(damping) || damping < 0.0f)
         return;
@@ -906,7 +904,7 @@ void PhysicsKitStore::SetBodyVelocity(ActorHandle handle, const char* operation,
                                       Vec3 BodyDesc::*member)
 {
     if (IsRecording())
-        Record(FormatKitCall("%s %08x %g %g %g", operation, handle, velocity.x, velocity.y, velocity.z));
+        Record(Format("%s %08x %g %g %g", operation, handle, velocity.x, velocity.y, velocity.z));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr || !IsFinite(velocity))
         return;
@@ -941,8 +939,8 @@ void PhysicsKitStore::ApplyForce(ActorHandle handle, const Vec3& value, ForceMod
                                  const char* call)
 {
     if (IsRecording())
-        Record(FormatKitCall("%s %08x %g %g %g mode %d wake %d", call, handle, value.x, value.y, value.z,
-                             static_cast<int>(mode), wakeUp ? 1 : 0));
+        Record(Format("%s %08x %g %g %g mode %d wake %d", call, handle, value.x, value.y, value.z,
+                      static_cast<int>(mode), wakeUp ? 1 : 0));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr || (actor->body.flags & kBodyKinematic) != 0 || !IsFinite(value))
         return;
@@ -1018,8 +1016,7 @@ void PhysicsKitStore::AddLocalTorque(ActorHandle handle, const Vec3& torque, For
 void PhysicsKitStore::MoveGlobalPose(ActorHandle handle, const Pose& pose)
 {
     if (IsRecording())
-        Record(
-            FormatKitCall("MoveGlobalPose %08x (%g %g %g)", handle, pose.position.x, pose.position.y, pose.position.z));
+        Record(Format("MoveGlobalPose %08x (%g %g %g)", handle, pose.position.x, pose.position.y, pose.position.z));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr || (actor->body.flags & kBodyKinematic) == 0 || !IsFinite(pose))
         return;
@@ -1032,7 +1029,7 @@ void PhysicsKitStore::MoveGlobalPose(ActorHandle handle, const Pose& pose)
 void PhysicsKitStore::WakeUp(ActorHandle handle, float wakeCounter)
 {
     if (IsRecording())
-        Record(FormatKitCall("WakeUp %08x %g", handle, wakeCounter));
+        Record(Format("WakeUp %08x %g", handle, wakeCounter));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr || !IsFinite(wakeCounter))
         return;
@@ -1044,7 +1041,7 @@ void PhysicsKitStore::WakeUp(ActorHandle handle, float wakeCounter)
 void PhysicsKitStore::PutToSleep(ActorHandle handle)
 {
     if (IsRecording())
-        Record(FormatKitCall("PutToSleep %08x", handle));
+        Record(Format("PutToSleep %08x", handle));
     ActorRecord* actor = FindBody(handle);
     if (actor == nullptr)
         return;
@@ -1163,9 +1160,8 @@ ShapeKind PhysicsKitStore::GetShapeKind(ShapeHandle handle) const
 void PhysicsKitStore::SetShapeGlobalPose(ShapeHandle handle, const Pose& pose)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetShapeGlobalPose %08x (%g %g %g %g) (%g %g %g)", handle, pose.rotation.x,
-                             pose.rotation.y, pose.rotation.z, pose.rotation.w, pose.position.x, pose.position.y,
-                             pose.position.z));
+        Record(Format("SetShapeGlobalPose %08x (%g %g %g %g) (%g %g %g)", handle, pose.rotation.x, pose.rotation.y,
+                      pose.rotation.z, pose.rotation.w, pose.position.x, pose.position.y, pose.position.z));
     ShapeRecord* shape = m_Shapes.Find(handle);
     const ActorRecord* actor = shape != nullptr ? m_Actors.Find(shape->actor) : nullptr;
     if (actor == nullptr || !IsFinite(pose))
@@ -1183,8 +1179,7 @@ Pose PhysicsKitStore::GetShapeGlobalPose(ShapeHandle handle) const
 void PhysicsKitStore::SetShapeLocalPose(ShapeHandle handle, const Pose& pose)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetShapeLocalPose %08x (%g %g %g)", handle, pose.position.x, pose.position.y,
-                             pose.position.z));
+        Record(Format("SetShapeLocalPose %08x (%g %g %g)", handle, pose.position.x, pose.position.y, pose.position.z));
     ShapeRecord* shape = m_Shapes.Find(handle);
     if (shape == nullptr || !IsFinite(pose))
         return;
@@ -1201,7 +1196,7 @@ Bounds PhysicsKitStore::GetShapeWorldBounds(ShapeHandle handle) const
 void PhysicsKitStore::SetShapeFlag(ShapeHandle handle, uint32_t flag, bool value)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetShapeFlag %08x %u %d", handle, flag, value ? 1 : 0));
+        Record(Format("SetShapeFlag %08x %u %d", handle, flag, value ? 1 : 0));
     ShapeRecord* shape = m_Shapes.Find(handle);
     if (shape == nullptr)
         return;
@@ -1218,7 +1213,7 @@ uint32_t PhysicsKitStore::GetShapeFlags(ShapeHandle handle) const
 void PhysicsKitStore::SetShapeGroup(ShapeHandle handle, uint16_t group)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetShapeGroup %08x %u", handle, group));
+        Record(Format("SetShapeGroup %08x %u", handle, group));
     ShapeRecord* shape = m_Shapes.Find(handle);
     if (shape == nullptr || group >= kGroupCount)
         return;
@@ -1235,7 +1230,7 @@ uint16_t PhysicsKitStore::GetShapeGroup(ShapeHandle handle) const
 void PhysicsKitStore::SetShapeMaterial(ShapeHandle handle, MaterialIndex index)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetShapeMaterial %08x %u", handle, index));
+        Record(Format("SetShapeMaterial %08x %u", handle, index));
     if (ShapeRecord* shape = m_Shapes.Find(handle); shape != nullptr && index != kInvalidMaterialIndex)
         shape->desc.materialIndex = index;
 }
@@ -1249,7 +1244,7 @@ MaterialIndex PhysicsKitStore::GetShapeMaterial(ShapeHandle handle) const
 void PhysicsKitStore::SetBoxDimensions(ShapeHandle handle, const Vec3& halfExtents)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetBoxDimensions %08x %g %g %g", handle, halfExtents.x, halfExtents.y, halfExtents.z));
+        Record(Format("SetBoxDimensions %08x %g %g %g", handle, halfExtents.x, halfExtents.y, halfExtents.z));
     ShapeRecord* shape = m_Shapes.Find(handle);
     if (shape == nullptr || shape->desc.kind != kShapeBox)
         return;
@@ -1272,7 +1267,7 @@ void PhysicsKitStore::SetShapeDimension(ShapeHandle handle, const char* operatio
                                         float ShapeDesc::*dimension)
 {
     if (IsRecording())
-        Record(FormatKitCall("%s %08x %g", operation, handle, value));
+        Record(Format("%s %08x %g", operation, handle, value));
     ShapeRecord* shape = m_Shapes.Find(handle);
     if (shape == nullptr || shape->desc.kind != kind || !IsFinite(value) || value < 0.0f)
         return;
@@ -1310,7 +1305,7 @@ float PhysicsKitStore::GetCapsuleHeight(ShapeHandle handle) const
 template <class Change> void PhysicsKitStore::ChangeWheel(ShapeHandle handle, const char* operation, Change change)
 {
     if (IsRecording())
-        Record(FormatKitCall("%s %08x", operation, handle));
+        Record(Format("%s %08x", operation, handle));
     ShapeRecord* shape = m_Shapes.Find(handle);
     if (shape == nullptr || shape->desc.kind != kShapeWheel)
         return;
@@ -1366,7 +1361,7 @@ bool PhysicsKitStore::SaveShapeDesc(ShapeHandle handle, ShapeDesc& out) const
 void PhysicsKitStore::SetShapeCCDSkeleton(ShapeHandle handle, SkeletonHandle skeleton)
 {
     if (IsRecording())
-        Record(FormatKitCall("SetShapeCCDSkeleton %08x %08x", handle, skeleton));
+        Record(Format("SetShapeCCDSkeleton %08x %08x", handle, skeleton));
     if (ShapeRecord* shape = m_Shapes.Find(handle))
         shape->desc.ccdSkeleton = skeleton;
 }
@@ -1396,8 +1391,8 @@ Bounds PointBounds(const std::vector<Vec3>& points)
 bool PhysicsKitStore::StoreCookedMesh(CookedMesh& mesh, Stream& stream, const char* call)
 {
     if (IsRecording())
-        Record(FormatKitCall("%s points %zu triangles %zu flags %u", call, mesh.points.size(),
-                             mesh.triangles.size() / 3, mesh.flags));
+        Record(Format("%s points %zu triangles %zu flags %u", call, mesh.points.size(), mesh.triangles.size() / 3,
+                      mesh.flags));
     if (!m_CookingInitialized || IsRefused(call))
         return false;
     WriteCookedMesh(stream, mesh);
@@ -1467,8 +1462,7 @@ bool PhysicsKitStore::CookTriangleMesh(const TriangleMeshDesc& desc, Stream& str
     if (!valid)
     {
         if (IsRecording())
-            Record(
-                FormatKitCall("CookTriangleMesh refused points %u triangles %u", desc.pointCount, desc.triangleCount));
+            Record(Format("CookTriangleMesh refused points %u triangles %u", desc.pointCount, desc.triangleCount));
         return false;
     }
     return StoreCookedMesh(mesh, stream, "CookTriangleMesh");
@@ -1483,7 +1477,7 @@ bool PhysicsKitStore::CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream)
     if (desc.pointCount < 4 || !ReadPoints(desc.points, desc.pointCount, desc.pointStrideBytes, points))
     {
         if (IsRecording())
-            Record(FormatKitCall("CookConvexMesh refused points %u", desc.pointCount));
+            Record(Format("CookConvexMesh refused points %u", desc.pointCount));
         return false;
     }
     // The hull keeps the distinct points (the back end builds its hull over them).
@@ -1500,7 +1494,7 @@ bool PhysicsKitStore::CookConvexMesh(const ConvexMeshDesc& desc, Stream& stream)
     if (mesh.points.size() < 4)
     {
         if (IsRecording())
-            Record(FormatKitCall("CookConvexMesh refused points %u", desc.pointCount));
+            Record(Format("CookConvexMesh refused points %u", desc.pointCount));
         return false;
     }
     return StoreCookedMesh(mesh, stream, "CookConvexMesh");
@@ -1513,8 +1507,8 @@ MeshHandle PhysicsKitStore::CreateMesh(Stream& stream, bool convex, const char* 
     const bool kind = read && cooked.kind == (convex ? kCookedConvexMesh : kCookedTriangleMesh) &&
                       (convex ? cooked.points.size() >= 4 : !cooked.triangles.empty());
     if (IsRecording())
-        Record(FormatKitCall("%s %s points %zu triangles %zu", call, kind ? "ok" : "refused", cooked.points.size(),
-                             cooked.triangles.size() / 3));
+        Record(Format("%s %s points %zu triangles %zu", call, kind ? "ok" : "refused", cooked.points.size(),
+                      cooked.triangles.size() / 3));
     if (!kind || !m_SDKCreated || IsRefused(call))
         return 0;
     auto geometry = std::make_shared<MeshGeometry>();
@@ -1538,7 +1532,7 @@ MeshHandle PhysicsKitStore::CreateConvexMesh(Stream& stream)
 void PhysicsKitStore::ReleaseMesh(MeshHandle handle, bool convex, const char* call)
 {
     if (IsRecording())
-        Record(FormatKitCall("%s %08x", call, handle));
+        Record(Format("%s %08x", call, handle));
     const std::shared_ptr<const MeshGeometry>* mesh = m_Meshes.Find(handle);
     if (mesh != nullptr && (*mesh)->convex == convex)
         m_Meshes.Remove(handle);
@@ -1606,7 +1600,7 @@ bool IsValidHeightFieldDesc(const HeightFieldDesc& desc)
 HeightFieldHandle PhysicsKitStore::CreateHeightField(const HeightFieldDesc& desc)
 {
     if (IsRecording())
-        Record(FormatKitCall("CreateHeightField %u %u", desc.rows, desc.columns));
+        Record(Format("CreateHeightField %u %u", desc.rows, desc.columns));
     if (!m_SDKCreated || !IsValidHeightFieldDesc(desc) || IsRefused("CreateHeightField"))
         return 0;
     HeightFieldRecord record;
@@ -1619,7 +1613,7 @@ HeightFieldHandle PhysicsKitStore::CreateHeightField(const HeightFieldDesc& desc
 bool PhysicsKitStore::ReloadHeightField(HeightFieldHandle field, const HeightFieldDesc& desc)
 {
     if (IsRecording())
-        Record(FormatKitCall("ReloadHeightField %08x %u %u", field, desc.rows, desc.columns));
+        Record(Format("ReloadHeightField %08x %u %u", field, desc.rows, desc.columns));
     HeightFieldRecord* record = m_HeightFields.Find(field);
     if (record == nullptr || !IsValidHeightFieldDesc(desc))
         return false;
@@ -1644,7 +1638,7 @@ bool PhysicsKitStore::GetHeightFieldSamples(HeightFieldHandle field, uint32_t& r
 void PhysicsKitStore::ReleaseHeightField(HeightFieldHandle field)
 {
     if (IsRecording())
-        Record(FormatKitCall("ReleaseHeightField %08x", field));
+        Record(Format("ReleaseHeightField %08x", field));
     m_HeightFields.Remove(field);
 }
 
@@ -1659,7 +1653,7 @@ int PhysicsKitStore::GetHeightFieldCount() const
 SkeletonHandle PhysicsKitStore::CreateCCDSkeleton(const SimpleTriangleMesh& mesh)
 {
     if (IsRecording())
-        Record(FormatKitCall("CreateCCDSkeleton %u %u", mesh.pointCount, mesh.triangleCount));
+        Record(Format("CreateCCDSkeleton %u %u", mesh.pointCount, mesh.triangleCount));
     if (!IsValid(mesh) || IsRefused("CreateCCDSkeleton"))
         return 0;
     SkeletonRecord record;
@@ -1671,7 +1665,7 @@ SkeletonHandle PhysicsKitStore::CreateCCDSkeleton(const SimpleTriangleMesh& mesh
 void PhysicsKitStore::ReleaseCCDSkeleton(SkeletonHandle skeleton)
 {
     if (IsRecording())
-        Record(FormatKitCall("ReleaseCCDSkeleton %08x", skeleton));
+        Record(Format("ReleaseCCDSkeleton %08x", skeleton));
     m_Skeletons.Remove(skeleton);
 }
 
@@ -1762,8 +1756,8 @@ const char* JointKindName(JointKind kind)
 JointHandle PhysicsKitStore::CreateJoint(SceneHandle sceneHandle, const JointDesc& desc)
 {
     if (IsRecording())
-        Record(FormatKitCall("CreateJoint %08x %s %08x %08x", sceneHandle, JointKindName(desc.kind), desc.actor[0],
-                             desc.actor[1]));
+        Record(Format("CreateJoint %08x %s %08x %08x", sceneHandle, JointKindName(desc.kind), desc.actor[0],
+                      desc.actor[1]));
     SceneRecord* scene = m_Scenes.Find(sceneHandle);
     if (scene == nullptr || IsRefused("CreateJoint"))
         return 0;
@@ -1791,7 +1785,7 @@ JointHandle PhysicsKitStore::CreateJoint(SceneHandle sceneHandle, const JointDes
 void PhysicsKitStore::ReleaseJoint(JointHandle handle)
 {
     if (IsRecording())
-        Record(FormatKitCall("ReleaseJoint %08x", handle));
+        Record(Format("ReleaseJoint %08x", handle));
     if (JointRecord* joint = m_Joints.Find(handle))
     {
         OnJointRemoved(handle, *joint);
@@ -1838,8 +1832,8 @@ bool PhysicsKitStore::SaveJointDesc(JointHandle handle, JointDesc& out) const
 bool PhysicsKitStore::LoadJointDesc(JointHandle handle, const JointDesc& desc)
 {
     if (IsRecording())
-        Record(FormatKitCall("LoadJointDesc %08x %s %08x %08x", handle, JointKindName(desc.kind), desc.actor[0],
-                             desc.actor[1]));
+        Record(
+            Format("LoadJointDesc %08x %s %08x %08x", handle, JointKindName(desc.kind), desc.actor[0], desc.actor[1]));
     JointRecord* joint = m_Joints.Find(handle);
     if (joint == nullptr || joint->kind != desc.kind)
         return false;
@@ -1879,7 +1873,7 @@ void PhysicsKitStore::BreakJoint(JointHandle handle, float impulse)
     if (joint == nullptr || joint->state == kJointBroken)
         return;
     if (IsRecording())
-        Record(FormatKitCall("BreakJoint %08x %g", handle, impulse));
+        Record(Format("BreakJoint %08x %g", handle, impulse));
     joint->state = kJointBroken;
     OnJointChanged(handle, *joint);
     const SceneRecord* scene = m_Scenes.Find(joint->scene);

@@ -532,7 +532,7 @@ class PhysicsKitStore : public PhysicsKit
 };
 
 // A line of the recording kit's log, printf style.
-std::string FormatKitCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The world bounds of a shape of the descriptor at the pose (boxes and capsules by their rotated extents).
 // Mesh shapes by the rotated box of the mesh's local bounds (none given: a point at the pose).
