@@ -103,7 +103,7 @@ bool ReadCookedMesh(Stream& stream, CookedMesh& out)
     uint32_t header[6] = {};
     if (!stream.ReadBuffer(header, sizeof(header)))
         return false;
-    if (header[0] != kCookedMeshMagic || header[1] != kCookedMeshVersion || header[2] > kCookedConvexMesh)
+    if (header[0] != kCookedMeshMagic || header[1] != kCookedMeshVersion || header[2] > kCookedClothMesh)
         return false;
     out.kind = header[2];
     out.flags = header[3];

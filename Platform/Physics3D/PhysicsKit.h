@@ -618,6 +618,7 @@ constexpr uint32_t kCookedMeshVersion = 1;
 constexpr size_t kCookedMeshHeaderSize = 24;
 constexpr uint32_t kCookedTriangleMesh = 0;
 constexpr uint32_t kCookedConvexMesh = 1;
+constexpr uint32_t kCookedClothMesh = 2; // triangles as a triangle mesh's; the flags say whether it may tear
 // What a cooked stream holds, as read back.
 struct CookedMesh
 {
@@ -634,6 +635,135 @@ void WriteCookedMesh(Stream& stream, const CookedMesh& mesh);
 // Reads one cooked mesh: false for a wrong magic, version or kind, a short stream, a point that is not finite
 // or an index at or beyond the point count.
 bool ReadCookedMesh(Stream& stream, CookedMesh& out);
+
+// --- Cloth ----------------------------------------------------------------------------------------------------
+// A cloth is a set of particles (one per vertex of its cloth mesh, placed by the descriptor's pose) kept
+// together by stretching constraints along the mesh's edges and bending constraints across the edges shared
+// by two triangles; it falls under the scene's gravity, collides with the scene's shapes (of its collision
+// group's partners) unless told not to, hangs from the shapes it is attached to, may hold a pressure (a
+// closed mesh's volume times the pressure), and follows constraint positions within per-vertex distances
+// (skinned cloth). After each step the kit writes its particles into the mesh data the cloth was made with:
+// positions and normals, the triangle indices, the parent index of each vertex (a torn vertex's original) and
+// the counts, each limited to the buffer's maximum.
+using ClothMeshHandle = uint32_t;
+using ClothHandle = uint32_t;
+
+enum ClothMeshFlags : uint32_t
+{
+    kClothMesh16BitIndices = kMesh16BitIndices,
+    kClothMeshTearable = 0x100,
+};
+
+struct ClothMeshDesc
+{
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 12;
+    uint32_t triangleStrideBytes = 6; // 6 with kClothMesh16BitIndices, else 12
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = 0;
+};
+
+enum ClothFlags : uint32_t
+{
+    kClothPressure = 1,
+    kClothStatic = 2,
+    kClothDisableCollision = 4,
+    kClothSelfCollision = 8,
+    kClothGravity = 32,
+    kClothBending = 64,
+    kClothDamping = 256,
+    kClothCollisionTwoWay = 512,
+    kClothTearable = 4096,
+};
+
+enum ClothAttachmentFlags : uint32_t
+{
+    kClothAttachmentTwoWay = 1,
+    kClothAttachmentTearable = 2,
+};
+
+// Where the kit writes a cloth's results; the buffers belong to the caller and must stay in place while the
+// cloth lives. A null buffer or count is not written.
+struct ClothMeshData
+{
+    void* verticesPosBegin = nullptr;
+    void* verticesNormalBegin = nullptr;
+    uint32_t verticesPosByteStride = 12;
+    uint32_t verticesNormalByteStride = 12;
+    uint32_t maxVertices = 0;
+    uint32_t* numVerticesPtr = nullptr;
+    void* indicesBegin = nullptr;
+    uint32_t indicesByteStride = 2;
+    uint32_t maxIndices = 0;
+    uint32_t* numIndicesPtr = nullptr;
+    void* parentIndicesBegin = nullptr;
+    uint32_t parentIndicesByteStride = 2;
+    uint32_t maxParentIndices = 0;
+    uint32_t* numParentIndicesPtr = nullptr;
+    uint32_t flags = kClothMesh16BitIndices; // 16-bit indices and parent indices, else 32-bit
+};
+
+// The kit's defaults.
+struct ClothDesc
+{
+    ClothMeshHandle clothMesh = 0;
+    Pose globalPose;
+    float thickness = 0.01f;
+    float selfCollisionThickness = 0.01f;
+    float density = 1.0f;
+    float bendingStiffness = 1.0f;
+    float stretchingStiffness = 1.0f;
+    float dampingCoefficient = 0.5f;
+    float friction = 0.5f;
+    float pressure = 1.0f;
+    float tearFactor = 1.5f;
+    float collisionResponseCoefficient = 0.2f;
+    float attachmentResponseCoefficient = 0.2f;
+    float attachmentTearFactor = 1.5f;
+    int solverIterations = 5;
+    Vec3 externalAcceleration;
+    float wakeUpCounter = 0.4f;
+    float sleepLinearVelocity = -1.0f; // the kit's default
+    uint16_t collisionGroup = 0;
+    uint32_t flags = kClothGravity;
+    ClothMeshData meshData;
+    void* userData = nullptr;
+};
+
+// A cloth's values that the kit's setters change one at a time.
+enum ClothValue : int
+{
+    kClothThickness = 0,
+    kClothSelfCollisionThickness,
+    kClothDensity, // read only: a new density needs a new cloth
+    kClothBendingStiffness,
+    kClothStretchingStiffness,
+    kClothDampingCoefficient,
+    kClothFriction,
+    kClothPressureValue,
+    kClothTearFactor,
+    kClothCollisionResponseCoefficient,
+    kClothAttachmentResponseCoefficient,
+    kClothAttachmentTearFactor,
+    kClothValueCount,
+};
+
+// One skinned-cloth vertex's constraint: it stays within maxDistance (+ bias along the normal) of its
+// constraint position, and outside the sphere of the radius at the distance behind it along the constraint
+// normal (no sphere when the radius is 0).
+struct ClothConstrainCoefficients
+{
+    float maxDistance = 0.0f;
+    float maxDistanceBias = 0.0f;
+    float collisionSphereRadius = 0.0f;
+    float collisionSphereDistance = 0.0f;
+};
+
+// Finite values, thickness, density and stiffnesses above 0 (stiffnesses at most 1), a mesh, mesh data whose
+// position buffer holds at least the mesh's vertices.
+bool IsValid(const ClothDesc& desc);
 
 // --- Queries --------------------------------------------------------------------------------------------------
 struct Ray
@@ -903,6 +1033,46 @@ class PhysicsKit
     // A live field's rows, columns and samples as last created or reloaded; false for an unknown handle.
     virtual bool GetHeightFieldSamples(HeightFieldHandle field, uint32_t& rows, uint32_t& columns,
                                        const HeightFieldSample*& samples) const = 0;
+
+    // Cloth meshes: cooking the description (after InitCooking; false for too few points or triangles, an
+    // index out of range, a point not finite) and creating from the cooked stream (0 when it holds none).
+    virtual bool CookClothMesh(const ClothMeshDesc& desc, Stream& stream) = 0;
+    virtual ClothMeshHandle CreateClothMesh(Stream& stream) = 0;
+    // A released cloth mesh lives on in its cloths.
+    virtual void ReleaseClothMesh(ClothMeshHandle mesh) = 0;
+    virtual int GetClothMeshCount() const = 0;
+    virtual uint32_t GetClothMeshFlags(ClothMeshHandle mesh) const = 0;
+    // Cloths of a scene. 0 when refused (an invalid descriptor, a mesh not live).
+    virtual ClothHandle CreateCloth(SceneHandle scene, const ClothDesc& desc) = 0;
+    virtual void ReleaseCloth(ClothHandle cloth) = 0;
+    virtual int GetClothCount(SceneHandle scene) const = 0;
+    // The scene's cloths in creation order (0 past the end).
+    virtual ClothHandle GetSceneCloth(SceneHandle scene, int index) const = 0;
+    virtual ClothMeshHandle GetClothMesh(ClothHandle cloth) const = 0;
+    virtual void* GetClothUserData(ClothHandle cloth) const = 0;
+    // The particles (vertices) the cloth has now, torn ones included.
+    virtual uint32_t GetClothParticleCount(ClothHandle cloth) const = 0;
+    // A non-finite value changes nothing.
+    virtual void SetClothValue(ClothHandle cloth, ClothValue which, float value) = 0;
+    virtual float GetClothValue(ClothHandle cloth, ClothValue which) const = 0;
+    virtual void SetClothFlags(ClothHandle cloth, uint32_t flags) = 0;
+    virtual uint32_t GetClothFlags(ClothHandle cloth) const = 0;
+    virtual void SetClothExternalAcceleration(ClothHandle cloth, const Vec3& acceleration) = 0;
+    virtual Vec3 GetClothExternalAcceleration(ClothHandle cloth) const = 0;
+    virtual void WakeUpCloth(ClothHandle cloth, float wakeCounter) = 0;
+    virtual void PutClothToSleep(ClothHandle cloth) = 0;
+    virtual bool IsClothSleeping(ClothHandle cloth) const = 0;
+    // Pins the particles inside the shape (within the cloth's thickness) to it; ClothAttachmentFlags.
+    virtual void AttachClothToShape(ClothHandle cloth, ShapeHandle shape, uint32_t flags) = 0;
+    virtual int GetClothAttachedParticleCount(ClothHandle cloth) const = 0;
+    // Per-particle arrays, strideBytes apart, one element per particle (as many as the cloth has).
+    virtual void SetClothPositions(ClothHandle cloth, const void* positions, uint32_t strideBytes) = 0;
+    virtual void SetClothConstrainPositions(ClothHandle cloth, const void* positions, uint32_t strideBytes) = 0;
+    virtual void SetClothConstrainNormals(ClothHandle cloth, const void* normals, uint32_t strideBytes) = 0;
+    virtual void SetClothConstrainCoefficients(ClothHandle cloth, const ClothConstrainCoefficients* coefficients,
+                                               uint32_t strideBytes) = 0;
+    // The particles as they are now (positions in the world).
+    virtual bool GetClothParticlePositions(ClothHandle cloth, std::vector<Vec3>& out) const = 0;
 
     // CCD skeletons. 0 when refused.
     virtual SkeletonHandle CreateCCDSkeleton(const SimpleTriangleMesh& mesh) = 0;

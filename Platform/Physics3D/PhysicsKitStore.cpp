@@ -12,18 +12,6 @@ namespace physkit
 {
 namespace
 {
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
-    return buffer;
-}
-
 bool ValidGroup(int group)
 {
     return group >= 0 && group < kGroupCount;
@@ -34,6 +22,16 @@ Bounds EmptyBounds()
     return {{3.4028235e38f, 3.4028235e38f, 3.4028235e38f}, {-3.4028235e38f, -3.4028235e38f, -3.4028235e38f}};
 }
 } // namespace
+
+std::string Format(const char* format, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    return buffer;
+}
 
 // --- Geometry -------------------------------------------------------------------------------------------------
 Bounds ComputeShapeWorldBounds(const ShapeDesc& desc, const Pose& pose, const PhysicsKitStore::MeshGeometry* geometry)
@@ -118,6 +116,8 @@ void PhysicsKitStore::ReleaseSDK()
     m_Meshes.Clear();
     m_HeightFields.Clear();
     m_Joints.Clear();
+    m_Cloths.Clear();
+    m_ClothMeshes.Clear();
     m_Controllers.Clear();
     m_ControllerManagers.Clear();
     m_SDKCreated = false;
@@ -194,6 +194,10 @@ void PhysicsKitStore::ReleaseScene(SceneHandle handle)
     if (scene == nullptr)
         return;
     RemoveJoints(handle, 0);
+    for (size_t i = 0; i < m_Cloths.slots.size(); ++i)
+        if (m_Cloths.slots[i].live && m_Cloths.slots[i].value.scene == handle)
+            m_Cloths.Remove((m_Cloths.slots[i].generation << Table<ClothRecord>::kSlotBits) |
+                            static_cast<uint32_t>(i + 1));
     const std::vector<ActorHandle> actors = scene->actors;
     for (ActorHandle actor : actors)
         if (ActorRecord* record = m_Actors.Find(actor))
@@ -326,7 +330,11 @@ void PhysicsKitStore::Simulate(SceneHandle handle, float elapsedTime)
     SceneRecord* scene = m_Scenes.Find(handle);
     // A zero-length step moves nothing but still reports what touches (a back end's StepBodies).
     if (scene != nullptr && IsFinite(elapsedTime) && elapsedTime >= 0.0f)
+    {
         StepBodies(handle, *scene, elapsedTime);
+        StepCloths(handle, *scene, elapsedTime);
+        ForEachCloth(handle, [](ClothHandle, ClothRecord& cloth) { WriteClothResults(cloth); });
+    }
 }
 
 void PhysicsKitStore::FlushStream(SceneHandle handle)
@@ -1436,21 +1444,6 @@ SkeletonHandle PhysicsKitStore::GetShapeCCDSkeleton(ShapeHandle handle) const
 // --- Cooked meshes and height fields ---------------------------------------------------------------------------
 namespace
 {
-bool ReadPoints(const void* points, uint32_t count, uint32_t stride, std::vector<Vec3>& out)
-{
-    if (points == nullptr || stride < sizeof(Vec3))
-        return false;
-    out.resize(count);
-    const uint8_t* bytes = static_cast<const uint8_t*>(points);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        std::memcpy(&out[i], bytes + static_cast<size_t>(i) * stride, sizeof(Vec3));
-        if (!IsFinite(out[i]))
-            return false;
-    }
-    return true;
-}
-
 Bounds PointBounds(const std::vector<Vec3>& points)
 {
     Bounds bounds = EmptyBounds();
@@ -1474,36 +1467,61 @@ bool PhysicsKitStore::StoreCookedMesh(CookedMesh& mesh, Stream& stream, const ch
     return true;
 }
 
+bool PhysicsKitStore::ReadPoints(const void* points, uint32_t count, uint32_t stride, std::vector<Vec3>& out)
+{
+    if (points == nullptr || stride < sizeof(Vec3))
+        return false;
+    out.resize(count);
+    const uint8_t* bytes = static_cast<const uint8_t*>(points);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        std::memcpy(&out[i], bytes + static_cast<size_t>(i) * stride, sizeof(Vec3));
+        if (!IsFinite(out[i]))
+            return false;
+    }
+    return true;
+}
+
+bool PhysicsKitStore::ReadTriangles(const void* triangles, uint32_t triangleCount, uint32_t stride, bool shortIndices,
+                                    uint32_t pointCount, std::vector<uint32_t>& out)
+{
+    const uint32_t indexSize = shortIndices ? 2u : 4u;
+    if (triangles == nullptr || stride < 3 * indexSize)
+        return false;
+    out.resize(static_cast<size_t>(triangleCount) * 3);
+    const uint8_t* bytes = static_cast<const uint8_t*>(triangles);
+    for (uint32_t t = 0; t < triangleCount; ++t)
+        for (uint32_t k = 0; k < 3; ++k)
+        {
+            const uint8_t* at = bytes + static_cast<size_t>(t) * stride + k * indexSize;
+            uint32_t index = 0;
+            if (shortIndices)
+            {
+                uint16_t shortIndex;
+                std::memcpy(&shortIndex, at, sizeof(shortIndex));
+                index = shortIndex;
+            }
+            else
+                std::memcpy(&index, at, sizeof(index));
+            if (index >= pointCount)
+                return false;
+            out[static_cast<size_t>(t) * 3 + k] = index;
+        }
+    return true;
+}
+
 bool PhysicsKitStore::CookTriangleMesh(const TriangleMeshDesc& desc, Stream& stream)
 {
     CookedMesh mesh;
     mesh.kind = kCookedTriangleMesh;
     mesh.flags = desc.flags;
     const bool shortIndices = (desc.flags & kMesh16BitIndices) != 0;
-    const uint32_t indexSize = shortIndices ? 2u : 4u;
-    bool valid = desc.pointCount >= 3 && desc.triangleCount >= 1 && desc.triangles != nullptr &&
-                 desc.triangleStrideBytes >= 3 * indexSize &&
-                 ReadPoints(desc.points, desc.pointCount, desc.pointStrideBytes, mesh.points);
+    bool valid = desc.pointCount >= 3 && desc.triangleCount >= 1 &&
+                 ReadPoints(desc.points, desc.pointCount, desc.pointStrideBytes, mesh.points) &&
+                 ReadTriangles(desc.triangles, desc.triangleCount, desc.triangleStrideBytes, shortIndices,
+                               desc.pointCount, mesh.triangles);
     if (valid)
     {
-        mesh.triangles.resize(static_cast<size_t>(desc.triangleCount) * 3);
-        const uint8_t* bytes = static_cast<const uint8_t*>(desc.triangles);
-        for (uint32_t t = 0; t < desc.triangleCount && valid; ++t)
-            for (uint32_t k = 0; k < 3; ++k)
-            {
-                const uint8_t* at = bytes + static_cast<size_t>(t) * desc.triangleStrideBytes + k * indexSize;
-                uint32_t index = 0;
-                if (shortIndices)
-                {
-                    uint16_t shortIndex;
-                    std::memcpy(&shortIndex, at, sizeof(shortIndex));
-                    index = shortIndex;
-                }
-                else
-                    std::memcpy(&index, at, sizeof(index));
-                valid = valid && index < desc.pointCount;
-                mesh.triangles[static_cast<size_t>(t) * 3 + k] = index;
-            }
         // Flipped normals: each triangle wound the other way.
         if ((desc.flags & kMeshFlipNormals) != 0)
             for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3)

@@ -168,6 +168,36 @@ class PhysicsKitStore : public PhysicsKit
     bool GetControllerCollision(ControllerHandle controller) const override;
     bool SaveControllerDesc(ControllerHandle controller, CapsuleControllerDesc& out) const override;
 
+    bool CookClothMesh(const ClothMeshDesc& desc, Stream& stream) override;
+    ClothMeshHandle CreateClothMesh(Stream& stream) override;
+    void ReleaseClothMesh(ClothMeshHandle mesh) override;
+    int GetClothMeshCount() const override;
+    uint32_t GetClothMeshFlags(ClothMeshHandle mesh) const override;
+    ClothHandle CreateCloth(SceneHandle scene, const ClothDesc& desc) override;
+    void ReleaseCloth(ClothHandle cloth) override;
+    int GetClothCount(SceneHandle scene) const override;
+    ClothHandle GetSceneCloth(SceneHandle scene, int index) const override;
+    ClothMeshHandle GetClothMesh(ClothHandle cloth) const override;
+    void* GetClothUserData(ClothHandle cloth) const override;
+    uint32_t GetClothParticleCount(ClothHandle cloth) const override;
+    void SetClothValue(ClothHandle cloth, ClothValue which, float value) override;
+    float GetClothValue(ClothHandle cloth, ClothValue which) const override;
+    void SetClothFlags(ClothHandle cloth, uint32_t flags) override;
+    uint32_t GetClothFlags(ClothHandle cloth) const override;
+    void SetClothExternalAcceleration(ClothHandle cloth, const Vec3& acceleration) override;
+    Vec3 GetClothExternalAcceleration(ClothHandle cloth) const override;
+    void WakeUpCloth(ClothHandle cloth, float wakeCounter) override;
+    void PutClothToSleep(ClothHandle cloth) override;
+    bool IsClothSleeping(ClothHandle cloth) const override;
+    void AttachClothToShape(ClothHandle cloth, ShapeHandle shape, uint32_t flags) override;
+    int GetClothAttachedParticleCount(ClothHandle cloth) const override;
+    void SetClothPositions(ClothHandle cloth, const void* positions, uint32_t strideBytes) override;
+    void SetClothConstrainPositions(ClothHandle cloth, const void* positions, uint32_t strideBytes) override;
+    void SetClothConstrainNormals(ClothHandle cloth, const void* normals, uint32_t strideBytes) override;
+    void SetClothConstrainCoefficients(ClothHandle cloth, const ClothConstrainCoefficients* coefficients,
+                                       uint32_t strideBytes) override;
+    bool GetClothParticlePositions(ClothHandle cloth, std::vector<Vec3>& out) const override;
+
     SkeletonHandle CreateCCDSkeleton(const SimpleTriangleMesh& mesh) override;
     void ReleaseCCDSkeleton(SkeletonHandle skeleton) override;
     uint32_t GetCCDSkeletonPointCount(SkeletonHandle skeleton) const override;
@@ -312,6 +342,75 @@ class PhysicsKitStore : public PhysicsKit
         }
     };
 
+    // A cooked cloth mesh, shared by the cloths made from it.
+    struct ClothMeshRecord
+    {
+        uint32_t flags = 0;
+        std::vector<Vec3> points;
+        std::vector<uint32_t> triangles;
+    };
+    // A cloth's particles and constraints (ClothSolver.cpp steps them).
+    struct ClothRecord
+    {
+        SceneHandle scene = 0;
+        ClothMeshHandle meshHandle = 0;
+        std::shared_ptr<const ClothMeshRecord> mesh;
+        ClothDesc desc; // the values, flags, mesh data and user data as they are now
+        std::vector<Vec3> positions, velocities, normals;
+        std::vector<Vec3> restPositions; // where each particle was made (a torn particle: its parent's)
+        std::vector<float> inverseMass;  // 0: pinned by an attachment
+        std::vector<uint32_t> triangles;
+        std::vector<uint32_t> parents; // each particle's original (itself unless torn off)
+        struct Edge
+        {
+            uint32_t a = 0, b = 0;
+            float rest = 0.0f;
+            bool bending = false; // across two triangles rather than along one
+        };
+        std::vector<Edge> edges;
+        struct Attachment
+        {
+            ShapeHandle shape = 0;
+            uint32_t particle = 0;
+            Vec3 local; // in the shape's frame
+            uint32_t flags = 0;
+        };
+        std::vector<Attachment> attachments;
+        std::vector<Vec3> constrainPositions, constrainNormals;
+        std::vector<ClothConstrainCoefficients> coefficients;
+        float restVolume = 0.0f;
+        bool sleeping = false;
+        float wakeCounter = 0.4f;
+    };
+    // One step of the scene's cloths. The store's own solver (positions, constraints, collisions with the
+    // scene's shapes, pressure, tearing; ClothSolver.cpp); the recording kit overrides it.
+    virtual void StepCloths(SceneHandle handle, SceneRecord& scene, float elapsedTime);
+    // The scene's live cloths, in creation order.
+    template <class Visit> void ForEachCloth(SceneHandle scene, Visit visit)
+    {
+        for (size_t i = 0; i < m_Cloths.slots.size(); ++i)
+            if (m_Cloths.slots[i].live && m_Cloths.slots[i].value.scene == scene)
+                visit((m_Cloths.slots[i].generation << Table<ClothRecord>::kSlotBits) | static_cast<uint32_t>(i + 1),
+                      m_Cloths.slots[i].value);
+    }
+    ClothRecord* FindCloth(ClothHandle handle) { return m_Cloths.Find(handle); }
+    // Tears a particle off: a new particle (its parent the torn one) takes over the torn particle's triangles
+    // on the side the direction points to. False when the cloth has no room for another particle (the mesh
+    // data's maximum) or no such triangle.
+    bool TearClothParticle(ClothRecord& cloth, uint32_t particle, const Vec3& direction);
+    // The stretching and bending constraints from the cloth's triangles and rest positions.
+    static void BuildClothConstraints(ClothRecord& cloth);
+    static void ComputeClothNormals(ClothRecord& cloth);
+    // The results into the cloth's mesh data (each array limited to its maximum).
+    static void WriteClothResults(ClothRecord& cloth);
+    // The descriptors' arrays as the cookers read them: false for a null array, a short stride, a point that is
+    // not finite or an index at or beyond the point count.
+    static bool ReadPoints(const void* points, uint32_t count, uint32_t stride, std::vector<Vec3>& out);
+    static bool ReadTriangles(const void* triangles, uint32_t triangleCount, uint32_t stride, bool shortIndices,
+                              uint32_t pointCount, std::vector<uint32_t>& out);
+    // Pushes a point out of the shape grown by the margin; true when it was inside. Primitives only.
+    static bool PushOutOfShape(const ShapeRecord& shape, float margin, Vec3& point, Vec3& normal);
+
     // A back end's geometry follows these (the record is already stored or still there).
     virtual void OnSceneCreated(SceneHandle handle, SceneRecord& scene) {}
     virtual void OnSceneReleased(SceneHandle handle, SceneRecord& scene) {}
@@ -408,6 +507,8 @@ class PhysicsKitStore : public PhysicsKit
     Table<std::shared_ptr<const MeshGeometry>> m_Meshes;
     Table<HeightFieldRecord> m_HeightFields;
     Table<JointRecord> m_Joints;
+    Table<std::shared_ptr<const ClothMeshRecord>> m_ClothMeshes;
+    Table<ClothRecord> m_Cloths;
     struct ControllerManagerRecord
     {
         Allocator* allocator = nullptr;
@@ -435,6 +536,9 @@ class PhysicsKitStore : public PhysicsKit
     Vec3 SlideCapsule(const ControllerRecord& controller, Vec3 centre, const Vec3& motion, uint32_t groups,
                       std::vector<SweepHit>& hits) const;
 };
+
+// A line of the recording kit's log, printf style.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The world bounds of a shape of the descriptor at the pose (boxes and capsules by their rotated extents).
 // Mesh shapes by the rotated box of the mesh's local bounds (none given: a point at the pose).

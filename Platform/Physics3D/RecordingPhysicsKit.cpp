@@ -3,6 +3,7 @@
 #include "Platform/Physics3D/KitMath.h"
 
 #include <cmath>
+#include <utility>
 
 namespace physkit
 {
@@ -225,5 +226,29 @@ bool RecordingPhysicsKit::RaycastShape(ShapeHandle handle, const Ray& ray, float
         return false;
     hit.shape = handle;
     return true;
+}
+void RecordingPhysicsKit::StepCloths(SceneHandle handle, SceneRecord&, float)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    std::vector<Tear> later;
+    for (const Tear& tear : m_Tears)
+    {
+        ClothRecord* cloth = FindCloth(tear.cloth);
+        if (cloth == nullptr || cloth->scene != handle)
+        {
+            if (cloth != nullptr)
+                later.push_back(tear);
+            continue;
+        }
+        TearClothParticle(*cloth, tear.particle, tear.direction);
+    }
+    m_Tears = std::move(later);
+}
+
+void RecordingPhysicsKit::ScriptClothParticle(ClothHandle cloth, uint32_t particle, const Vec3& position)
+{
+    ClothRecord* record = FindCloth(cloth);
+    if (record != nullptr && particle < record->positions.size())
+        record->positions[particle] = position;
 }
 } // namespace physkit

@@ -7,6 +7,7 @@
 #include "Platform/Physics3D/PhysicsKitStore.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ class RecordingPhysicsKit : public PhysicsKitStore
     void RefuseNext(const std::string& call, int count = 1) { m_Refusals[call] += count; }
     // Breaks a joint as the kit does when it is overloaded (the scene's joint report hears of it).
     void ReportJointBreak(JointHandle joint, float impulse) { BreakJoint(joint, impulse); }
+    // The recording kit moves no cloth particle: each step writes the particles as they are. A scripted tear
+    // happens at the cloth's next step: the particle is torn off towards the direction (a new particle whose
+    // parent is the torn one takes its triangles on that side).
+    void ScriptClothTear(ClothHandle cloth, uint32_t particle, const Vec3& direction)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Tears.push_back({cloth, particle, direction});
+    }
+    // Places a particle (a scripted result of the next steps).
+    void ScriptClothParticle(ClothHandle cloth, uint32_t particle, const Vec3& position);
 
     bool RaycastClosestShape(SceneHandle scene, const Ray& ray, ShapesType type, RaycastHit& hit, uint32_t groups,
                              float maxDistance, uint32_t hints) const override;
@@ -35,13 +46,27 @@ class RecordingPhysicsKit : public PhysicsKitStore
                       bool firstHit) const override;
 
   protected:
+    void StepCloths(SceneHandle handle, SceneRecord& scene, float elapsedTime) override;
     bool IsRecording() const override { return true; }
-    void Record(const std::string& line) override { m_Log.push_back(line); }
+    // Cloth scenes step on job workers: the log and the scripted tears are shared between them.
+    void Record(const std::string& line) override
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Log.push_back(line);
+    }
     bool IsRefused(const char* call) override;
 
   private:
     std::vector<std::string> m_Log;
     std::map<std::string, int> m_Refusals;
+    struct Tear
+    {
+        ClothHandle cloth;
+        uint32_t particle;
+        Vec3 direction;
+    };
+    std::vector<Tear> m_Tears;
+    std::mutex m_Lock;
 };
 
 // The first intersection of the ray with the shape of the descriptor at the pose within maxDistance (a ray

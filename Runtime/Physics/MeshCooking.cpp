@@ -6,7 +6,9 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Mesh/Mesh.h"
 
-bool ExtractCollisionMeshData(Mesh& mesh, CollisionMeshData& out)
+#include <utility>
+
+bool ExtractCollisionMeshData(Mesh& mesh, CollisionMeshData& out, core::vector<uint16_t>* remapOut)
 {
     out.vertices.clear();
     out.indices.clear();
@@ -58,6 +60,8 @@ bool ExtractCollisionMeshData(Mesh& mesh, CollisionMeshData& out)
         }
     core::vector<uint16_t> remap;
     RemoveDuplicatePositions(out.vertices, out.indices, remap);
+    if (remapOut != nullptr)
+        *remapOut = std::move(remap);
     return true;
 }
 

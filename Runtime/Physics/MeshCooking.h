@@ -24,8 +24,9 @@ struct CollisionMeshData
 
 // The mesh's collision data. False without vertices (silently), for a mesh not marked readable, for a
 // submesh that is neither triangles nor a strip, for more vertices than 16-bit indices reach, and for an
-// index at or beyond the vertex count (each reported).
-bool ExtractCollisionMeshData(Mesh& mesh, CollisionMeshData& out);
+// index at or beyond the vertex count (each reported). With remap given it receives, for each mesh vertex,
+// its welded vertex.
+bool ExtractCollisionMeshData(Mesh& mesh, CollisionMeshData& out, core::vector<uint16_t>* remap = nullptr);
 
 // Cooks the mesh as a convex mesh (convex true) or a triangle mesh into the stream; transformFlags not 0
 // transforms the vertices by the matrix first. A single triangle is cooked twice.

@@ -2,6 +2,8 @@
 
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Cloth.h"
+#include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/Joints.h"
@@ -43,4 +45,11 @@ void ProvidePhysicsClassRegistrations()
     ProvideClassRegistration(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(RaycastCollider::kClassID, &RaycastCollider::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(Zorva::Cloth::kClassID, &Zorva::Cloth::RegisterClass, &Zorva::Cloth::InitializeClass,
+                             nullptr, &Zorva::Cloth::CleanupClass);
+    ProvideClassRegistration(Zorva::InteractiveCloth::kClassID, &Zorva::InteractiveCloth::RegisterClass, nullptr,
+                             nullptr, nullptr);
+    ProvideClassRegistration(ClothRenderer::kClassID, &ClothRenderer::RegisterClass, nullptr, nullptr, nullptr);
+    ProvideClassRegistration(Zorva::SkinnedCloth::kClassID, &Zorva::SkinnedCloth::RegisterClass, nullptr, nullptr,
+                             nullptr);
 }

@@ -1,5 +1,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 
+#include "Runtime/Camera/Skinning/SkinnedMeshRenderer.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysXRaycast.h"
@@ -585,4 +588,152 @@ void RecreateScene()
     }
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->AwakeAfterLoad(0);
+}
+
+// --- Cloth scenes ---------------------------------------------------------------------------------------------
+namespace
+{
+float g_SmoothedClothFrameDelta = 0.0f;
+
+physkit::SceneHandle CreateClothScene()
+{
+    physkit::PhysicsKit& kit = physkit::GetPhysicsKit();
+    const physkit::SceneHandle scene = kit.CreateScene(DefaultSceneDesc());
+    if (scene == 0)
+        return 0;
+    kit.SetGravity(scene, {0.0f, -9.81f, 0.0f});
+    kit.SetTiming(scene, 1.0f, 8, physkit::kTimeStepVariable);
+    return scene;
+}
+
+uint32_t CountClothParticles(physkit::SceneHandle scene)
+{
+    physkit::PhysicsKit& kit = physkit::GetPhysicsKit();
+    uint32_t total = 0;
+    for (int i = 0, count = kit.GetClothCount(scene); i < count; ++i)
+        total += kit.GetClothParticleCount(kit.GetSceneCloth(scene, i));
+    return total;
+}
+
+// One cloth scene's frame: gravity and the cloths' accelerations scaled by fixed delta / frame delta, a
+// step of the smoothed frame time, then the skinned cloths read back. Runs on a job worker.
+struct ClothJob
+{
+    physkit::SceneHandle scene = 0;
+    float fixedDelta = 0.02f;
+    float frameDelta = 0.0f;
+    Vector3f gravity;
+};
+
+int RunClothJob(void* data)
+{
+    const ClothJob& job = *static_cast<const ClothJob*>(data);
+    physkit::PhysicsKit& kit = physkit::GetPhysicsKit();
+    const float ratio = job.fixedDelta / job.frameDelta;
+    kit.SetGravity(job.scene, ToKit(job.gravity * ratio));
+    const int count = kit.GetClothCount(job.scene);
+    for (int i = 0; i < count; ++i)
+    {
+        const physkit::ClothHandle cloth = kit.GetSceneCloth(job.scene, i);
+        const physkit::Vec3 a = kit.GetClothExternalAcceleration(cloth);
+        kit.SetClothExternalAcceleration(cloth, {a.x * ratio, a.y * ratio, a.z * ratio});
+    }
+    kit.Simulate(job.scene, job.frameDelta);
+    kit.FlushStream(job.scene);
+    kit.FetchResults(job.scene, true);
+    for (int i = 0; i < count; ++i)
+    {
+        auto* component = static_cast<Object*>(kit.GetClothUserData(kit.GetSceneCloth(job.scene, i)));
+        if (auto* skinned = dynamic_cast<Zorva::SkinnedCloth*>(component))
+            skinned->ReadBack();
+    }
+    return 0;
+}
+} // namespace
+
+physkit::SceneHandle GetClothScene(int slot)
+{
+    const PhysicsGlobals& globals = Globals();
+    return slot >= 0 && slot < static_cast<int>(globals.clothScenes.size())
+               ? globals.clothScenes[static_cast<size_t>(slot)]
+               : 0;
+}
+
+physkit::SceneHandle PickClothScene()
+{
+    PhysicsGlobals& globals = Globals();
+    if (!globals.kitRunning)
+        return 0;
+    physkit::SceneHandle best = 0;
+    uint32_t bestTotal = 0;
+    for (physkit::SceneHandle& slot : globals.clothScenes)
+    {
+        if (slot == 0)
+            slot = CreateClothScene();
+        if (slot == 0)
+            continue;
+        const uint32_t total = CountClothParticles(slot);
+        if (best == 0 || total < bestTotal)
+        {
+            best = slot;
+            bestTotal = total;
+        }
+        if (total == 0)
+            break;
+    }
+    return best;
+}
+
+float GetSmoothedClothFrameDelta()
+{
+    return g_SmoothedClothFrameDelta;
+}
+
+void StepCloth()
+{
+    const TimeManager* time = GetTimeManagerIfExists();
+    const float delta = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    g_SmoothedClothFrameDelta =
+        g_SmoothedClothFrameDelta == 0.0f ? delta : 0.01f * delta + 0.99f * g_SmoothedClothFrameDelta;
+    PhysicsGlobals& globals = Globals();
+    if (!globals.kitRunning || globals.clothScenes.empty())
+        return;
+    core::vector<SkinnedMeshRenderer*> pending;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(false, &pending);
+    physkit::PhysicsKit& kit = physkit::GetPhysicsKit();
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    core::vector<ClothJob> jobs;
+    jobs.reserve(globals.clothScenes.size());
+    for (physkit::SceneHandle& slot : globals.clothScenes)
+    {
+        if (slot == 0)
+            continue;
+        if (kit.GetClothCount(slot) == 0)
+        {
+            kit.ReleaseScene(slot);
+            slot = 0;
+            continue;
+        }
+        ClothJob job;
+        job.scene = slot;
+        job.fixedDelta = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+        job.frameDelta = g_SmoothedClothFrameDelta;
+        job.gravity = manager != nullptr ? manager->GetGravity() : Vector3f(0.0f, -9.81f, 0.0f);
+        if (job.frameDelta > 0.0f)
+            jobs.push_back(job);
+    }
+    if (!jobs.empty())
+    {
+        // Without a scheduler (a program that made none) the jobs run here, one after another.
+        JobScheduler* scheduler = GetJobSchedulerPointer();
+        const int group = scheduler != nullptr ? scheduler->BeginJobGroup(static_cast<int>(jobs.size())) : -1;
+        for (ClothJob& job : jobs)
+        {
+            if (group < 0 || !scheduler->SubmitJob(group, &RunClothJob, &job, nullptr))
+                RunClothJob(&job);
+        }
+        if (group >= 0)
+            scheduler->WaitForJobGroup(group);
+    }
+    SkinnedMeshRenderer::UploadClothSkinnedVertices(pending);
 }

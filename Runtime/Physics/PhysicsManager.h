@@ -151,6 +151,11 @@ bool IsPhysicsKitRunning();
 physkit::SceneHandle GetPhysicsScene();
 physkit::SceneHandle GetSecondaryPhysicsScene();
 int GetClothSceneSlotCount();
+// The cloth scene of that slot (0 while empty).
+physkit::SceneHandle GetClothScene(int slot);
+// The cloth scene a new skinned cloth goes into: the one with the fewest particles (an empty one at once),
+// made on demand; 0 without a kit.
+physkit::SceneHandle PickClothScene();
 
 // The ray-cast service and the module interface, made and registered once (start-up); false when another
 // interface already fills a slot (a test's double), which is then left alone.
@@ -162,6 +167,10 @@ void PhysicsFixedStep();            // each granted fixed step: simulate, write 
 void PhysicsAfterFixedSteps();      // once per frame after the fixed-step loop: interpolation
 void PhysicsWhileTimeStandsStill(); // once per frame while the time scale is zero: a zero-length step
 void PhysicsBeforeFirstFixedStep(); // before the frame's first step: interpolated poses reset
+// The post-frame hook: the skinned meshes that drive cloth are skinned, every cloth scene is simulated by a
+// job for the smoothed frame time and its skinned cloths read back; empty cloth scenes are released.
+void StepCloth();
+float GetSmoothedClothFrameDelta();
 // The interpolation pass of the after-steps hook: t seconds since the last step, factor t / fixed delta
 // clamped to 0..1; the transform notices of colliders and rigidbodies are off meanwhile.
 void InterpolateRigidbodies(float t, float factor);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Mesh/MeshKitShapes.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/CollisionScriptTypes.h"
 #include "Runtime/Physics/MemoryStream.h"
@@ -163,4 +164,12 @@ uint32_t PhysicsModule::CreateKitHeightField(const physkit::HeightFieldDesc& des
 bool PhysicsModule::ReloadKitHeightField(uint32_t handle, const physkit::HeightFieldDesc& description)
 {
     return physkit::GetPhysicsKit().ReloadHeightField(handle, description);
+}
+
+void PhysicsModule::UpdateClothFromSkin(Object& cloth, const void* positions, const void* normals, const void* tangents,
+                                        int stride)
+{
+    if (auto* skinned = dynamic_cast<Zorva::SkinnedCloth*>(&cloth))
+        skinned->UpdateClothFromSkin(static_cast<const Vector3f*>(positions), static_cast<const Vector3f*>(normals),
+                                     static_cast<const Vector4f*>(tangents), stride);
 }

@@ -38,6 +38,9 @@ class PhysicsModule : public IPhysics
     void ReleaseKitHeightField(uint32_t handle) override;
     uint32_t CreateKitHeightField(const physkit::HeightFieldDesc& description) override;
     bool ReloadKitHeightField(uint32_t handle, const physkit::HeightFieldDesc& description) override;
+    // Forwards to the skinned cloth's update; any other object is left alone.
+    void UpdateClothFromSkin(Object& cloth, const void* positions, const void* normals, const void* tangents,
+                             int stride) override;
 
     // A kit mesh of the kind (0 triangle, 1 convex) from a cooked stream, read from its start; 0 when the
     // stream's bytes are not a complete cooked mesh of that kind.

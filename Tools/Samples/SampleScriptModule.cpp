@@ -3,6 +3,7 @@
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Tools/Samples/AudioSampleBehaviours.h"
 #include "Tools/Samples/CanvasSampleBehaviours.h"
+#include "Tools/Samples/ClothSampleBehaviours.h"
 #include "Tools/Samples/IMGUISampleBehaviours.h"
 #include "Tools/Samples/LightEffectsSampleBehaviours.h"
 #include "Tools/Samples/NavigationSampleBehaviours.h"
@@ -24,6 +25,7 @@ void DeclareSampleScriptModule(scripthost::ModuleBuilder& m)
     DeclareSkinnedMeshSampleClasses(m);
     DeclareIMGUISampleClasses(m);
     DeclareTerrainSampleClasses(m);
+    DeclareClothSampleClasses(m);
 }
 } // namespace
 

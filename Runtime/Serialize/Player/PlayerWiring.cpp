@@ -620,6 +620,8 @@ void InstallPlayerWiring()
                     "ModuleHookTable.physicsWhileTimeStandsStill");
     FillSeamIfEmpty(hooks.physicsBeforeFirstFixedStep, &PhysicsBeforeFirstFixedStep,
                     "ModuleHookTable.physicsBeforeFirstFixedStep");
+    // The cloth scenes: skinned cloth simulated in jobs once per frame and read back into its renderers.
+    FillSeamIfEmpty(hooks.physicsFrameUpdate, &StepCloth, "ModuleHookTable.physicsFrameUpdate");
     InstallPhysicsInterfaces();
     // The audio module: the player loop, the engine pause and the script components reach audio through it.
     InstallAudioModule();

@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a cooked mesh stream, as a stream cooked while loading or handed over by other code
 // reaches the kit: the checks made before a kit mesh is made, then the reader and the mesh creation of both
-// kits' shared store. Whatever the checks pass must read, and what is read must hold only in-range indices and
-// finite points, and be released cleanly.
+// kits' shared store (triangle, convex and cloth meshes; a cloth mesh read is also made into a cloth and
+// stepped, its results written into buffers of the mesh's size). Whatever the checks pass must read, and what is read
+// must hold only in-range indices and finite points, and be released cleanly.
 
 #include "Platform/Physics3D/KitMath.h"
 #include "Platform/Physics3D/RecordingPhysicsKit.h"
@@ -9,6 +10,7 @@
 #include "Tests/Support/FuzzSupport.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -27,12 +29,48 @@ physkit::RecordingPhysicsKit& Kit()
 }
 
 void SetUp() {}
+
+void FuzzClothMesh(physkit::RecordingPhysicsKit& kit, MemoryStream& stream, const physkit::CookedMesh& mesh)
+{
+    const physkit::ClothMeshHandle handle = kit.CreateClothMesh(stream);
+    if (handle == 0)
+        return;
+    static physkit::SceneHandle scene = 0;
+    if (scene == 0)
+        scene = kit.CreateScene(physkit::SceneDesc());
+    std::vector<physkit::Vec3> positions(mesh.points.size()), normals(mesh.points.size());
+    std::vector<uint32_t> indices(mesh.triangles.size());
+    uint32_t vertexCount = 0, indexCount = 0;
+    physkit::ClothDesc desc;
+    desc.clothMesh = handle;
+    desc.meshData.verticesPosBegin = positions.data();
+    desc.meshData.verticesNormalBegin = normals.data();
+    desc.meshData.maxVertices = static_cast<uint32_t>(positions.size());
+    desc.meshData.numVerticesPtr = &vertexCount;
+    desc.meshData.indicesBegin = indices.data();
+    desc.meshData.indicesByteStride = 4;
+    desc.meshData.maxIndices = static_cast<uint32_t>(indices.size());
+    desc.meshData.numIndicesPtr = &indexCount;
+    desc.meshData.flags = 0;
+    const physkit::ClothHandle cloth = kit.CreateCloth(scene, desc);
+    if (cloth != 0)
+    {
+        kit.ScriptClothTear(cloth, 0, {1, 0, 0});
+        kit.Simulate(scene, 0.02f);
+        Check(vertexCount <= positions.size() && indexCount <= indices.size());
+        for (uint32_t i = 0; i < indexCount; ++i)
+            Check(indices[i] < vertexCount);
+        kit.ReleaseCloth(cloth);
+    }
+    kit.ReleaseClothMesh(handle);
+    Check(kit.GetClothMeshCount() == 0);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     BeginFuzzInput(&SetUp);
-    for (const uint32_t kind : {physkit::kCookedTriangleMesh, physkit::kCookedConvexMesh})
+    for (const uint32_t kind : {physkit::kCookedTriangleMesh, physkit::kCookedConvexMesh, physkit::kCookedClothMesh})
     {
         const bool checked = physkit::CheckCookedMeshBytes(data, size, kind);
         MemoryStream stream(size > 0 ? data : nullptr, size);
@@ -51,6 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MemoryStream again(data, size);
         physkit::RecordingPhysicsKit& kit = Kit();
         kit.ClearLog();
+        if (kind == physkit::kCookedClothMesh)
+        {
+            FuzzClothMesh(kit, again, mesh);
+            continue;
+        }
         const physkit::MeshHandle handle =
             kind == physkit::kCookedConvexMesh ? kit.CreateConvexMesh(again) : kit.CreateTriangleMesh(again);
         if (handle != 0)

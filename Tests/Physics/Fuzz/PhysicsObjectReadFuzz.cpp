@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a stored physics manager, physic material, primitive, wheel or character collider,
-// or 3D joint (the first byte chooses), as "mainData" and the level files are read, and checks that the record writes
-// and reads back to the same bytes and that the kit values made from it are safe to compute.
+// 3D joint, interactive or skinned cloth (the first byte chooses), as "mainData" and the level files are read, and
+// checks that the record writes and reads back to the same bytes and that the kit values made from it are safe to
+// compute.
 
 #include "Platform/Physics3D/PhysicsKit.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Joints.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsClassRegistrations.h"
@@ -23,10 +25,11 @@
 namespace
 {
 const int kClassIDs[] = {
-    PhysicsManager::kClassID,      PhysicMaterial::kClassID,        BoxCollider::kClassID,
-    SphereCollider::kClassID,      CapsuleCollider::kClassID,       WheelCollider::kClassID,
-    CharacterController::kClassID, Zorva::HingeJoint::kClassID,     Zorva::FixedJoint::kClassID,
-    Zorva::SpringJoint::kClassID,  Zorva::CharacterJoint::kClassID, Zorva::ConfigurableJoint::kClassID};
+    PhysicsManager::kClassID,          PhysicMaterial::kClassID,        BoxCollider::kClassID,
+    SphereCollider::kClassID,          CapsuleCollider::kClassID,       WheelCollider::kClassID,
+    CharacterController::kClassID,     Zorva::HingeJoint::kClassID,     Zorva::FixedJoint::kClassID,
+    Zorva::SpringJoint::kClassID,      Zorva::CharacterJoint::kClassID, Zorva::ConfigurableJoint::kClassID,
+    Zorva::InteractiveCloth::kClassID, Zorva::SkinnedCloth::kClassID};
 
 void SetUp()
 {

@@ -77,7 +77,8 @@ bool BuildSampleBundles(const char* samplesFolder, core::string* error);
 
 // The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp, ShadowsSample.cpp,
 // NavigationSample.cpp, LightEffectsSample.cpp, CanvasSample.cpp, Physics3DSample.cpp, SkinnedMeshSample.cpp,
-// ProceduralMaterialsSample.cpp, IMGUISample.cpp, ToolkitDemosSample.cpp, TerrainSample.cpp).
+// ProceduralMaterialsSample.cpp, IMGUISample.cpp, ToolkitDemosSample.cpp, TerrainSample.cpp,
+// ClothSample.cpp).
 bool BuildRenderingSample(SampleContext& context, core::string* error);
 bool BuildAudioSample(SampleContext& context, core::string* error);
 bool BuildShadowsSample(SampleContext& context, core::string* error);
@@ -92,3 +93,4 @@ bool BuildToolkitMotionDemo(SampleContext& context, core::string* error);
 bool BuildToolkitInventoryDemo(SampleContext& context, core::string* error);
 bool BuildToolkitInteractionDemo(SampleContext& context, core::string* error);
 bool BuildTerrainSample(SampleContext& context, core::string* error);
+bool BuildClothSample(SampleContext& context, core::string* error);

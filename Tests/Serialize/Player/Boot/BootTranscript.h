@@ -143,7 +143,6 @@ Player ModuleHookTable.animatorFixedUpdate
 Player ModuleHookTable.animatorFrameUpdate
 Player ModuleHookTable.animatorLateFrameUpdate
 Player ModuleHookTable.legacyAnimationFixedUpdate
-Player ModuleHookTable.physicsFrameUpdate
 Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.isStereoActive
 Player PlayerServices.setStereoEye
