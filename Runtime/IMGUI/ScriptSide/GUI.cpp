@@ -5,15 +5,14 @@
 #include "Runtime/IMGUI/ScriptSide/Event.h"
 #include "Runtime/IMGUI/ScriptSide/GUIClip.h"
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
-#include "Runtime/IMGUI/ScriptSide/GUISliderHandler.h"
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
+#include "Runtime/IMGUI/ScriptSide/GUISliderHandler.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/GraphicsAPI.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
-
 
 namespace ZorvaEngine
 {

@@ -178,8 +178,7 @@ class GUI
                                  GUIStyle* first, GUIStyle* middle, GUIStyle* last);
     static void FindSegmentStyles(GUIStyle** style, GUIStyle** first, GUIStyle** middle, GUIStyle** last,
                                   Str firstSuffix, Str middleSuffix, Str lastSuffix);
-    static float TotalHorizontalGap(int32_t columns, GUIStyle* base, GUIStyle* first, GUIStyle* middle,
-                                    GUIStyle* last);
+    static float TotalHorizontalGap(int32_t columns, GUIStyle* base, GUIStyle* first, GUIStyle* middle, GUIStyle* last);
     static std::vector<Rect> ButtonGridCellRects(Rect position, int32_t count, int32_t columns, float cellWidth,
                                                  float cellHeight, GUIStyle* base, GUIStyle* first, GUIStyle* middle,
                                                  GUIStyle* last, bool addMargins);

@@ -7,8 +7,8 @@
 #include "Runtime/IMGUI/ScriptSide/Event.h"
 #include "Runtime/IMGUI/ScriptSide/GUI.h"
 #include "Runtime/IMGUI/ScriptSide/GUIClip.h"
-#include "Runtime/IMGUI/ScriptSide/GUIControlSupport.h"
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/IMGUI/ScriptSide/GUIControlSupport.h"
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ScriptInterface/Debug.h"
@@ -129,7 +129,8 @@ float GUI::TotalHorizontalGap(int32_t columns, GUIStyle* base, GUIStyle* first, 
     if (columns < 2)
         return 0.0f;
     if (columns == 2)
-        return LargerMargin(guicontrol::StyleRef(first).get_margin()->get_right(), guicontrol::StyleRef(last).get_margin()->get_left());
+        return LargerMargin(guicontrol::StyleRef(first).get_margin()->get_right(),
+                            guicontrol::StyleRef(last).get_margin()->get_left());
     RectOffset* mid = guicontrol::StyleRef(middle).get_margin();
     return LargerMargin(guicontrol::StyleRef(first).get_margin()->get_right(), mid->get_left()) +
            LargerMargin(mid->get_right(), guicontrol::StyleRef(last).get_margin()->get_left()) +
@@ -146,7 +147,8 @@ std::vector<Rect> GUI::ButtonGridCellRects(Rect position, int32_t count, int32_t
     float y = position.get_y();
     int32_t column = 0;
     GUIStyle* current = count > 1 ? first : base;
-    const float rowGap = LargerMargin(guicontrol::StyleRef(base).get_margin()->get_top(), guicontrol::StyleRef(base).get_margin()->get_bottom());
+    const float rowGap = LargerMargin(guicontrol::StyleRef(base).get_margin()->get_top(),
+                                      guicontrol::StyleRef(base).get_margin()->get_bottom());
     for (int32_t i = 0; i < count; ++i)
     {
         Rect cell(x, y, cellWidth, cellHeight);
@@ -157,7 +159,8 @@ std::vector<Rect> GUI::ButtonGridCellRects(Rect position, int32_t count, int32_t
         const float right = std::nearbyint(cell.get_xMax());
         cells.emplace_back(left, cell.get_y(), right - left, cell.get_height());
         GUIStyle* next = i + 2 == count ? last : middle;
-        x += cellWidth + LargerMargin(guicontrol::StyleRef(current).get_margin()->get_right(), guicontrol::StyleRef(next).get_margin()->get_left());
+        x += cellWidth + LargerMargin(guicontrol::StyleRef(current).get_margin()->get_right(),
+                                      guicontrol::StyleRef(next).get_margin()->get_left());
         current = next;
         if (++column >= columns)
         {
@@ -208,7 +211,8 @@ int32_t GUI::RunButtonGrid(Rect position, int32_t selected, Contents contents, i
     const int32_t id = GUIUtility::GetControlID(GetControlHint(kGUIKindButtonGrid), 0, position);
     const int32_t rows = count / columns + (count % columns != 0 ? 1 : 0);
     const float horizontalGap = TotalHorizontalGap(columns, base, first, middle, last);
-    const float verticalGap = LargerMargin(guicontrol::StyleRef(base).get_margin()->get_top(), guicontrol::StyleRef(base).get_margin()->get_bottom()) *
+    const float verticalGap = LargerMargin(guicontrol::StyleRef(base).get_margin()->get_top(),
+                                           guicontrol::StyleRef(base).get_margin()->get_bottom()) *
                               static_cast<float>(rows - 1);
     float cellWidth = (position.get_width() - horizontalGap) / static_cast<float>(columns);
     float cellHeight = (position.get_height() - verticalGap) / static_cast<float>(rows);
@@ -251,7 +255,8 @@ int32_t GUI::RunButtonGrid(Rect position, int32_t selected, Contents contents, i
     case guicontrol::kRepaint:
     {
         static const scripthost::InternalCallSite<bool()> s_GridGetMouseUsed("ZorvaEngine.GUIUtility::get_mouseUsed");
-        static const scripthost::InternalCallSite<void(bool)> s_GridSetMouseUsed("ZorvaEngine.GUIUtility::set_mouseUsed");
+        static const scripthost::InternalCallSite<void(bool)> s_GridSetMouseUsed(
+            "ZorvaEngine.GUIUtility::set_mouseUsed");
         const bool inside = position.Contains(current.get_mousePosition());
         GUIClip::Push(position, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), false);
         const Rect local(0.0f, 0.0f, position.get_width(), position.get_height());

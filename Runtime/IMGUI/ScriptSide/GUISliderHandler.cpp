@@ -3,8 +3,8 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/IMGUI/ScriptSide/Event.h"
 #include "Runtime/IMGUI/ScriptSide/GUI.h"
-#include "Runtime/IMGUI/ScriptSide/GUIControlSupport.h"
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/IMGUI/ScriptSide/GUIControlSupport.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
@@ -68,8 +68,8 @@ void GuiClock::DeclareScriptMembers(scripthost::ClassBuilder<GuiClock>& c)
 
 GuiSliderHandler::GuiSliderHandler(Rect position, float currentValue, float size, float start, float end,
                                    GUIStyle* slider, GUIStyle* thumb, bool horiz, int32_t id)
-    : position(position), currentValue(currentValue), size(size), start(start), end(end), slider(slider),
-      thumb(thumb), horiz(horiz), id(id)
+    : position(position), currentValue(currentValue), size(size), start(start), end(end), slider(slider), thumb(thumb),
+      horiz(horiz), id(id)
 {
 }
 
@@ -200,8 +200,7 @@ float GuiSliderHandler::ValueAtMouse() const
 
 GuiSliderDragState* GuiSliderHandler::DragState() const
 {
-    return static_cast<GuiSliderDragState*>(
-        GUIUtility::StateObjectFor(&scripthost::ClassOf<GuiSliderDragState>(), id));
+    return static_cast<GuiSliderDragState*>(GUIUtility::StateObjectFor(&scripthost::ClassOf<GuiSliderDragState>(), id));
 }
 
 void GuiSliderHandler::BeginDrag(float value) const

@@ -6,8 +6,8 @@
 #include "Runtime/IMGUI/ScriptSide/Event.h"
 #include "Runtime/IMGUI/ScriptSide/GUI.h"
 #include "Runtime/IMGUI/ScriptSide/GUIClip.h"
-#include "Runtime/IMGUI/ScriptSide/GUIControlSupport.h"
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/IMGUI/ScriptSide/GUIControlSupport.h"
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
 #include "Runtime/IMGUI/ScriptSide/GUISliderHandler.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -78,7 +78,8 @@ float GUI::SlideHorizontal(Rect position, float value, float leftValue, float ri
 }
 float GUI::SlideVertical(Rect position, float value, float topValue, float bottomValue)
 {
-    return SlideVertical(position, value, topValue, bottomValue, SkinSlotStyle(kVerticalSlider), SkinSlotStyle(kVerticalSliderThumb));
+    return SlideVertical(position, value, topValue, bottomValue, SkinSlotStyle(kVerticalSlider),
+                         SkinSlotStyle(kVerticalSliderThumb));
 }
 float GUI::SlideVertical(Rect position, float value, float topValue, float bottomValue, GUIStyle* slider,
                          GUIStyle* thumb)
@@ -86,8 +87,8 @@ float GUI::SlideVertical(Rect position, float value, float topValue, float botto
     const int32_t id = GUIUtility::GetControlID(GetControlHint(kGUIKindSlider), 0, position);
     return RunSlider(position, value, 0.0f, topValue, bottomValue, slider, thumb, false, id);
 }
-float GUI::RunSlider(Rect position, float value, float size, float start, float end, GUIStyle* slider,
-                     GUIStyle* thumb, bool horiz, int32_t id)
+float GUI::RunSlider(Rect position, float value, float size, float start, float end, GUIStyle* slider, GUIStyle* thumb,
+                     bool horiz, int32_t id)
 {
     GUIUtility::RequireGUIPass();
     GuiSliderHandler handler(position, value, size, start, end, slider, thumb, horiz, id);
@@ -114,8 +115,7 @@ float GUI::ScrollBarVertical(Rect position, float value, float size, float topVa
                         SkinSlotStyle(kVerticalScrollbarThumb), SkinSlotStyle(kVerticalScrollbarUpButton),
                         SkinSlotStyle(kVerticalScrollbarDownButton), false);
 }
-float GUI::ScrollBarVertical(Rect position, float value, float size, float topValue, float bottomValue,
-                             GUIStyle* style)
+float GUI::ScrollBarVertical(Rect position, float value, float size, float topValue, float bottomValue, GUIStyle* style)
 {
     return RunScrollBar(position, value, size, topValue, bottomValue, style, CompanionStyle(style, kThumbSuffix),
                         CompanionStyle(style, kUpButtonSuffix), CompanionStyle(style, kDownButtonSuffix), false);

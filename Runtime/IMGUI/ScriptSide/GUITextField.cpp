@@ -46,8 +46,7 @@ FieldText CutToMaxLength(FieldText text, int32_t maxLength)
 
 TextEditor& EditorFor(int32_t controlID)
 {
-    auto* editor =
-        static_cast<TextEditor*>(GUIUtility::StateObjectFor(&scripthost::ClassOf<TextEditor>(), controlID));
+    auto* editor = static_cast<TextEditor*>(GUIUtility::StateObjectFor(&scripthost::ClassOf<TextEditor>(), controlID));
     // A state object made by the store has no content yet: give it what "new TextEditor()" gives.
     if (editor->content == nullptr)
         editor->Construct();
@@ -158,8 +157,7 @@ scripthost::ManagedString* GUI::EditTextLine(Rect position, Str text, int32_t ma
     return RunLine(position, text, maxLength, style, false);
 }
 
-scripthost::ManagedString* GUI::EditContentLine(Rect position, GUIContent* content, int32_t maxLength,
-                                                GUIStyle* style)
+scripthost::ManagedString* GUI::EditContentLine(Rect position, GUIContent* content, int32_t maxLength, GUIStyle* style)
 {
     if (content == nullptr)
         RaiseNullReferenceException("GetRef");
@@ -208,8 +206,8 @@ scripthost::ManagedString* GUI::EditSecretLine(Rect position, Str password, char
     const bool wasChanged = get_changed();
     set_changed(false);
     const int32_t id = GUIUtility::GetControlID(0, guicontrol::kFocusKeyboard);
-    RunTextField(position, id, temp, false, maxLength, style, password != nullptr ? password : scripthost::NewEmptyString(),
-                 mask);
+    RunTextField(position, id, temp, false, maxLength, style,
+                 password != nullptr ? password : scripthost::NewEmptyString(), mask);
     const bool nowChanged = get_changed();
     if (nowChanged)
         password = temp->get_text();

@@ -11,6 +11,7 @@
 
 namespace
 {
+using controlfamilies::TheKeyboard;
 using scriptsidetest::S;
 using scriptsidetest::Text;
 using ZorvaEngine::GUI;
@@ -21,7 +22,6 @@ using ZorvaEngine::GUIUtility;
 using ZorvaEngine::Rect;
 using ZorvaEngine::TextEditor;
 using ZorvaEngine::Vector2;
-using controlfamilies::TheKeyboard;
 
 scripthost::ArrayOf<scripthost::ManagedString*>* Texts(std::initializer_list<const char*> texts)
 {
@@ -68,8 +68,7 @@ TEST_F(ButtonGridTest, CellRectanglesByLayout)
                           &ZorvaEngine::RectOffset::set_top, &ZorvaEngine::RectOffset::set_bottom})
             (style->get_margin()->*side)(c.margin);
         Draws().clear();
-        Pass(7, [&]
-             { GUI::ButtonGrid(c.position, -1, Texts({"a", "b", "c", "d", "e"}), c.columns, style); });
+        Pass(7, [&] { GUI::ButtonGrid(c.position, -1, Texts({"a", "b", "c", "d", "e"}), c.columns, style); });
         // A selection of -1 draws every cell off, in order; rebuild the expected count from the texts given.
         (void)c.count;
         ASSERT_EQ(Draws().size(), 5u) << c.name;
@@ -126,7 +125,14 @@ TEST_F(ButtonGridTest, AReleaseSelectsTheNearestCellAndHoverNeedsNoOtherHotContr
     EXPECT_NE(GUIUtility::get_hotControl(), 0);
     GUI::set_changed(false);
     bool changed = false;
-    Pass(1, [&] { run(); changed = GUI::get_changed(); }, 1, 900.0f, -50.0f);
+    Pass(
+        1,
+        [&]
+        {
+            run();
+            changed = GUI::get_changed();
+        },
+        1, 900.0f, -50.0f);
     EXPECT_EQ(selected, 3);
     EXPECT_TRUE(changed);
     EXPECT_EQ(GUIUtility::get_hotControl(), 0);
@@ -157,13 +163,14 @@ class TextFieldTest : public ControlFamiliesTest
     std::string Field(int32_t type, const std::string& text, float x = 20.0f, int32_t maxLength = -1)
     {
         std::string result;
-        Pass(type,
-             [&]
-             {
-                 result = Text(GUI::EditTextLine(Rect(0, 0, 100, 20), S(text.c_str()), maxLength));
-                 m_Second = Text(GUI::EditTextLine(Rect(0, 30, 100, 20), S(m_Second.c_str())));
-             },
-             1, x, 10.0f);
+        Pass(
+            type,
+            [&]
+            {
+                result = Text(GUI::EditTextLine(Rect(0, 0, 100, 20), S(text.c_str()), maxLength));
+                m_Second = Text(GUI::EditTextLine(Rect(0, 30, 100, 20), S(m_Second.c_str())));
+            },
+            1, x, 10.0f);
         return result;
     }
     std::string m_Second = "second";
@@ -203,13 +210,14 @@ TEST_F(TextFieldTest, PressingASecondFieldSendsTheKeyboardTextToItOnly)
 {
     Field(0, "first");
     Field(0, "first", 20.0f, -1);
-    Pass(0,
-         [&]
-         {
-             GUI::EditTextLine(Rect(0, 0, 100, 20), S("first"));
-             m_Second = Text(GUI::EditTextLine(Rect(0, 30, 100, 20), S(m_Second.c_str())));
-         },
-         1, 20.0f, 40.0f);
+    Pass(
+        0,
+        [&]
+        {
+            GUI::EditTextLine(Rect(0, 0, 100, 20), S("first"));
+            m_Second = Text(GUI::EditTextLine(Rect(0, 30, 100, 20), S(m_Second.c_str())));
+        },
+        1, 20.0f, 40.0f);
     EXPECT_EQ(TheKeyboard().text, "second");
     TheKeyboard().text = "typed";
     EXPECT_EQ(Field(7, "first"), "first");
@@ -229,7 +237,8 @@ TEST_F(TextFieldTest, PasswordsAreMaskedOnlyInRepaintAndPressPasses)
     for (const Case& c : cases)
     {
         std::string seen;
-        Pass(c.type, [&] { seen = Text(GUI::MaskedText(S(c.password), u'*')); }, 1, 500.0f, 500.0f);
+        Pass(
+            c.type, [&] { seen = Text(GUI::MaskedText(S(c.password), u'*')); }, 1, 500.0f, 500.0f);
         EXPECT_EQ(seen, c.seen) << c.type << " '" << c.password << "'";
     }
 }
@@ -290,8 +299,9 @@ TEST_F(TextFieldTest, TextAreaOverloadsOpenAMultiLineKeyboard)
 TEST_F(TextFieldTest, OutsideAGUIPassTheFieldRaisesTheArgumentError)
 {
     std::string raised;
-    RaisedMessage([] { GUI::RunTextField(Rect(0, 0, 10, 10), 5, GUIContent::Create(), false, -1, nullptr, nullptr, u'*'); },
-                  &raised);
+    RaisedMessage(
+        [] { GUI::RunTextField(Rect(0, 0, 10, 10), 5, GUIContent::Create(), false, -1, nullptr, nullptr, u'*'); },
+        &raised);
     EXPECT_EQ(raised, "System.ArgumentException");
 }
 } // namespace

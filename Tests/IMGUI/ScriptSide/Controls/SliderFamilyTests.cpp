@@ -12,17 +12,17 @@
 
 namespace
 {
+using scriptsidetest::S;
 using ZorvaEngine::Event;
 using ZorvaEngine::GUI;
 using ZorvaEngine::GUIClip;
+using ZorvaEngine::GUISkin;
 using ZorvaEngine::GuiSliderDragState;
 using ZorvaEngine::GuiSliderHandler;
-using ZorvaEngine::GUISkin;
 using ZorvaEngine::GUIStyle;
 using ZorvaEngine::GUIUtility;
 using ZorvaEngine::Rect;
 using ZorvaEngine::Vector2;
-using scriptsidetest::S;
 
 GUIStyle* ThumbStyle(float fixedWidth)
 {
@@ -66,8 +66,8 @@ TEST_F(SliderHandlerTest, PressesAndDragsByCase)
          true},
         {"a press 4 pixels before it, inside the 12-pixel hit area", 100, 50, 0, 0, 100, 0, 44.5f, false, 50, true,
          true, true},
-        {"size 0 never pages: a press on the track jumps to the pointer and drags", 100, 50, 0, 0, 100, 0, 80.0f,
-         false, (80.0f - 2.0f) / 0.96f, true, true, true},
+        {"size 0 never pages: a press on the track jumps to the pointer and drags", 100, 50, 0, 0, 100, 0, 80.0f, false,
+         (80.0f - 2.0f) / 0.96f, true, true, true},
         {"start equal to end: a press leaves the value", 100, 5, 0, 5, 5, 0, 50.0f, false, 5, false, false, false},
         {"a press outside the track does nothing", 100, 50, 0, 0, 100, 0, 150.0f, false, 50, false, false, false},
         {"a drag for a control that is not hot leaves the value, unused", 100, 50, 0, 0, 100, 3, 90.0f, false, 50,
@@ -85,20 +85,20 @@ TEST_F(SliderHandlerTest, PressesAndDragsByCase)
         const int32_t id = 4242;
         GUIUtility::set_hotControl(c.hotBefore ? id : 0);
         GUIUtility::StateObjectFor(&scripthost::ClassOf<GuiSliderDragState>(), id);
-        static_cast<GuiSliderDragState*>(
-            GUIUtility::StateObjectFor(&scripthost::ClassOf<GuiSliderDragState>(), id))
+        static_cast<GuiSliderDragState*>(GUIUtility::StateObjectFor(&scripthost::ClassOf<GuiSliderDragState>(), id))
             ->isDragging = false;
         float result = -1.0f;
         int32_t typeAfter = -1;
-        Pass(c.type,
-             [&]
-             {
-                 GuiSliderHandler handler(track, c.value, c.size, c.start, c.end, slider, thumb, true, id);
-                 result = handler.Process();
-                 typeAfter = Event::get_currentEvent()->get_type();
-                 EXPECT_TRUE(Finite(handler.ThumbRect())) << c.name;
-             },
-             1, c.x, 10.0f);
+        Pass(
+            c.type,
+            [&]
+            {
+                GuiSliderHandler handler(track, c.value, c.size, c.start, c.end, slider, thumb, true, id);
+                result = handler.Process();
+                typeAfter = Event::get_currentEvent()->get_type();
+                EXPECT_TRUE(Finite(handler.ThumbRect())) << c.name;
+            },
+            1, c.x, 10.0f);
         EXPECT_NEAR(result, c.expected, 1e-4f) << c.name;
         EXPECT_EQ(typeAfter == 12, c.used) << c.name;
         EXPECT_EQ(GUIUtility::get_hotControl() == id, c.hotAfter) << c.name;
@@ -132,13 +132,14 @@ TEST_F(SliderHandlerTest, AnEmptyRangeDrawsTheThumbAtTheTrackStartAndDragsLeaveT
     GUIUtility::set_hotControl(78);
     static_cast<GuiSliderDragState*>(GUIUtility::StateObjectFor(&scripthost::ClassOf<GuiSliderDragState>(), 78))
         ->isDragging = true;
-    Pass(3,
-         [&]
-         {
-             GuiSliderHandler handler(track, 30.0f, 0.0f, 0.0f, 100.0f, slider, wide, true, 78);
-             result = handler.Process();
-         },
-         1, 90.0f, 5.0f);
+    Pass(
+        3,
+        [&]
+        {
+            GuiSliderHandler handler(track, 30.0f, 0.0f, 0.0f, 100.0f, slider, wide, true, 78);
+            result = handler.Process();
+        },
+        1, 90.0f, 5.0f);
     EXPECT_FLOAT_EQ(result, 30.0f);
     GUIUtility::set_hotControl(0);
 }
@@ -309,20 +310,21 @@ TEST_F(GroupTest, AGroupClipsAndDrawsAndTakesThePointerOnlyWithContentOrStyle)
         Draws().clear();
         GetGUIState().mouseUsed = 0;
         Vector2 origin(-1.0f, -1.0f);
-        Pass(c.type,
-             [&]
-             {
-                 const Rect r(30.0f, 40.0f, 100.0f, 50.0f);
-                 if (c.content)
-                     GUI::OpenGroup(r, S("Group"));
-                 else if (c.style)
-                     GUI::OpenGroup(r, box);
-                 else
-                     GUI::OpenGroup(r);
-                 origin = GUIClip::Unclip(Vector2(0.0f, 0.0f));
-                 GUI::CloseGroup();
-             },
-             1, 50.0f, 50.0f);
+        Pass(
+            c.type,
+            [&]
+            {
+                const Rect r(30.0f, 40.0f, 100.0f, 50.0f);
+                if (c.content)
+                    GUI::OpenGroup(r, S("Group"));
+                else if (c.style)
+                    GUI::OpenGroup(r, box);
+                else
+                    GUI::OpenGroup(r);
+                origin = GUIClip::Unclip(Vector2(0.0f, 0.0f));
+                GUI::CloseGroup();
+            },
+            1, 50.0f, 50.0f);
         EXPECT_EQ(Draws().size(), c.draws) << c.name;
         if (c.mouseUsed >= 0)
             EXPECT_EQ(GetGUIState().mouseUsed != 0, c.mouseUsed == 1) << c.name;
