@@ -116,7 +116,10 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"Physics3D", "Assets/Samples/Physics3D.scene", &BuildPhysics3DSample},
         {"SkinnedMesh", "Assets/Samples/SkinnedMesh.scene", &BuildSkinnedMeshSample},
         {"ProceduralMaterials", "Assets/Samples/ProceduralMaterials.scene", &BuildProceduralMaterialsSample},
-        {"IMGUI", "Assets/Samples/IMGUI.scene", &BuildIMGUISample},
+        {"IMGUI",
+         "Assets/Samples/IMGUI.scene",
+         &BuildIMGUISample,
+         {{"Assets/Samples/IMGUIControls.scene", &BuildIMGUIControlsLevel}}},
         {"ToolkitDemos", "Assets/Samples/ToolkitDemos/Motion.scene", &BuildToolkitMotionDemo},
     };
     return samples;

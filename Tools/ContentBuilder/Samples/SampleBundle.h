@@ -82,4 +82,5 @@ bool BuildPhysics3DSample(SampleContext& context, core::string* error);
 bool BuildSkinnedMeshSample(SampleContext& context, core::string* error);
 bool BuildProceduralMaterialsSample(SampleContext& context, core::string* error);
 bool BuildIMGUISample(SampleContext& context, core::string* error);
+bool BuildIMGUIControlsLevel(SampleContext& context, core::string* error);
 bool BuildToolkitMotionDemo(SampleContext& context, core::string* error);
