@@ -8,6 +8,7 @@
 #include "Runtime/IMGUI/ScriptSide/GUILayout.h"
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
 #include "Runtime/ScriptInterface/Debug.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 
 #include <string>
@@ -27,6 +28,16 @@ constexpr int32_t kRepaintPass = 7;
 // The placed controls' box and the laid-out area, in GUI pixels of the 800 x 450 window the test uses.
 const Rect kControlsBox(20.0f, 20.0f, 360.0f, 410.0f);
 const Rect kAreaRect(420.0f, 20.0f, 360.0f, 410.0f);
+const Rect kMoreControlsButton(40.0f, 370.0f, 150.0f, 40.0f);
+
+// The second level's controls.
+const Rect kNameField(40.0f, 60.0f, 200.0f, 30.0f);
+const Rect kPasswordField(40.0f, 110.0f, 200.0f, 30.0f);
+const Rect kGrid(40.0f, 170.0f, 300.0f, 80.0f);
+const Rect kSlider(40.0f, 290.0f, 300.0f, 20.0f);
+const Rect kScrollBar(40.0f, 340.0f, 300.0f, 20.0f);
+const Rect kVerticalSlider(440.0f, 60.0f, 20.0f, 300.0f);
+const Rect kGroup(500.0f, 60.0f, 260.0f, 140.0f);
 
 scripthost::ManagedString* S(const std::string& text)
 {
@@ -80,6 +91,9 @@ void SampleIMGUIPanel::PlacedControls()
         ZorvaEngine::Debug::Log(std::string("IMGUI sample: toggle ") + (m_Toggle ? "on" : "off"));
     }
     GUI::DrawLabel(Rect(200.0f, 207.0f, 170.0f, 24.0f), S(m_Toggle ? "The toggle is on" : "The toggle is off"));
+
+    if (GUI::PushButton(kMoreControlsButton, S("More controls")))
+        ZorvaEngine::Application::LoadLevel(1);
 }
 
 void SampleIMGUIPanel::LaidOutControls()
@@ -132,6 +146,71 @@ void SampleIMGUIPanel::LaidOutControls()
     GUILayoutUtility::EndStack();
 }
 
+void SampleIMGUIControlsPanel::OnGUI()
+{
+    if (m_Name == nullptr)
+        m_Name = S("Skier");
+    if (m_Password == nullptr)
+        m_Password = S("");
+    GUI::DrawBox(Rect(20.0f, 20.0f, 400.0f, 410.0f), S("Fields, grid, sliders"));
+
+    bool was = GUI::get_changed();
+    GUI::set_changed(false);
+    m_Name = GUI::EditTextLine(kNameField, m_Name, 16);
+    if (GUI::get_changed())
+        ZorvaEngine::Debug::Log("IMGUI sample: name " + scripthost::StringToUtf8(m_Name));
+    GUI::DrawLabel(Rect(250.0f, 64.0f, 160.0f, 24.0f), S("Name (16 at most)"));
+
+    GUI::set_changed(false);
+    m_Password = GUI::EditSecretLine(kPasswordField, m_Password, u'*', 12);
+    if (GUI::get_changed())
+        ZorvaEngine::Debug::Log("IMGUI sample: password of " + std::to_string(m_Password->GetLength()) + " characters");
+    GUI::DrawLabel(Rect(250.0f, 114.0f, 160.0f, 24.0f), S("Password"));
+
+    static const char* const kCells[6] = {"Green", "Blue", "Red", "Black", "Park", "Pipe"};
+    auto* texts =
+        scripthost::NewArrayOf<scripthost::ManagedString*>(&scripthost::ClassOf<scripthost::ManagedString>(), 6);
+    for (int32_t i = 0; i < 6; ++i)
+        (*texts)[i] = S(kCells[i]);
+    const int32_t grid = GUI::ButtonGrid(kGrid, m_Grid, texts, 3);
+    if (grid != m_Grid)
+    {
+        m_Grid = grid;
+        ZorvaEngine::Debug::Log("IMGUI sample: grid " + std::to_string(m_Grid));
+    }
+    GUI::DrawLabel(Rect(40.0f, 255.0f, 300.0f, 24.0f),
+                   S(std::string("Run: ") + kCells[m_Grid >= 0 && m_Grid < 6 ? m_Grid : 0]));
+
+    GUI::set_changed(false);
+    m_Slider = GUI::SlideHorizontal(kSlider, m_Slider, 0.0f, 100.0f);
+    if (GUI::get_changed() && !m_SliderLogged)
+    {
+        m_SliderLogged = true;
+        ZorvaEngine::Debug::Log("IMGUI sample: slider changed");
+    }
+    GUI::DrawLabel(Rect(40.0f, 312.0f, 300.0f, 24.0f), S("Speed " + std::to_string(static_cast<int>(m_Slider))));
+
+    m_Scroll = GUI::ScrollBarHorizontal(kScrollBar, m_Scroll, 20.0f, 0.0f, 100.0f);
+    GUI::DrawLabel(Rect(40.0f, 362.0f, 300.0f, 24.0f), S("Scrolled to " + std::to_string(static_cast<int>(m_Scroll))));
+    GUI::set_changed(was || GUI::get_changed());
+
+    m_Vertical = GUI::SlideVertical(kVerticalSlider, m_Vertical, 0.0f, 1.0f);
+
+    GUI::OpenGroup(kGroup, S("A group"), GUI::get_skin()->get_boxStyle());
+    GUI::DrawLabel(Rect(20.0f, 40.0f, 230.0f, 24.0f), S("Placed from the group's corner"));
+    // Wider than the group: cut off at its right edge.
+    GUI::DrawBox(Rect(20.0f, 80.0f, 400.0f, 40.0f), S("Clipped by the group  Clipped by the group"));
+    GUI::CloseGroup();
+}
+
+void SampleIMGUIControlsPanel::DeclareScriptMembers(scripthost::ClassBuilder<SampleIMGUIControlsPanel>& c)
+{
+    using C = SampleIMGUIControlsPanel;
+    c.Field<&C::m_Name>("m_Name", scripthost::kFieldPrivate)
+        .Field<&C::m_Password>("m_Password", scripthost::kFieldPrivate)
+        .Method<&C::OnGUI>("OnGUI");
+}
+
 void SampleIMGUIPanel::DeclareScriptMembers(scripthost::ClassBuilder<SampleIMGUIPanel>& c)
 {
     c.Method<&SampleIMGUIPanel::OnGUI>("OnGUI");
@@ -140,4 +219,5 @@ void SampleIMGUIPanel::DeclareScriptMembers(scripthost::ClassBuilder<SampleIMGUI
 void DeclareIMGUISampleClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<SampleIMGUIPanel>();
+    m.Class<SampleIMGUIControlsPanel>();
 }

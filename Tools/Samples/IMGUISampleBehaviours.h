@@ -4,7 +4,14 @@
 // its clicks, a hold button counting the repaints it is held in, a toggle), each followed by a label that says
 // what it did; at the right rows and columns placed by the layout engine (a title, a row of three stretching
 // buttons, a row of a label and a button, a column of two labels). A click logs "IMGUI sample: <button>
-// clicked (<count>)", a toggle change "IMGUI sample: toggle on|off".
+// clicked (<count>)", a toggle change "IMGUI sample: toggle on|off". Its "More controls" button loads the
+// sample's second level.
+//
+// SampleIMGUIControlsPanel, the second level: a text field, a password field, a button grid, horizontal and
+// vertical sliders, a horizontal scroll bar and a group holding a box and a label, each with a label saying its
+// value. A finished keyboard logs "IMGUI sample: name <text>" (the password only by its length: "IMGUI sample:
+// password of <n> characters"), a grid choice "IMGUI sample: grid <index>", a slider moved by the pointer
+// "IMGUI sample: slider changed".
 
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
@@ -30,6 +37,23 @@ class SampleIMGUIPanel : public ZorvaEngine::MonoBehaviour
     int32_t m_HeldRepaints = 0;
     bool m_Toggle = false;
     int32_t m_RowClicks[3] = {0, 0, 0};
+};
+
+class SampleIMGUIControlsPanel : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(SampleIMGUIControlsPanel, ZorvaEngine::MonoBehaviour, "ZorvaSamples", "SampleIMGUIControlsPanel")
+  public:
+    void OnGUI();
+    static void DeclareScriptMembers(scripthost::ClassBuilder<SampleIMGUIControlsPanel>& c);
+
+  private:
+    scripthost::ManagedString* m_Name = nullptr;
+    scripthost::ManagedString* m_Password = nullptr;
+    int32_t m_Grid = 0;
+    float m_Slider = 30.0f;
+    float m_Vertical = 0.5f;
+    float m_Scroll = 20.0f;
+    bool m_SliderLogged = false;
 };
 
 void DeclareIMGUISampleClasses(scripthost::ModuleBuilder& m);

@@ -6,14 +6,13 @@
 #include "Runtime/IMGUI/ScriptSide/GUIClip.h"
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
+#include "Runtime/IMGUI/ScriptSide/GUISliderHandler.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/GraphicsAPI.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
-
-#include <chrono>
 
 namespace ZorvaEngine
 {
@@ -52,15 +51,9 @@ const InternalCallSite<bool(const Rect*, int32_t, bool, Ref, intptr_t)>
     s_DoToggle(ZORVA_GUI_CALL("INTERNAL_CALL_DoToggle"));
 #undef ZORVA_GUI_CALL
 
-int64_t NowMilliseconds()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
 int64_t& RepeatStepDue()
 {
-    static int64_t due = NowMilliseconds();
+    static int64_t due = GuiClock::get_now();
     return due;
 }
 
@@ -595,5 +588,8 @@ void DeclareGUIClass(scripthost::ModuleBuilder& m)
     auto c = m.Declaration<GUI>("ZorvaEngine", "GUI", &scripthost::ClassOf<scripthost::ManagedObject>(),
                                 scripthost::kClassAbstract | scripthost::kClassSealed);
     GUI::DeclareScriptMembers(c);
+    GUI::DeclareSliderMembers(c);
+    GUI::DeclareGridMembers(c);
+    GUI::DeclareTextFieldMembers(c);
 }
 } // namespace ZorvaEngine

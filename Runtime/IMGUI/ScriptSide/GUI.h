@@ -17,6 +17,7 @@
 #include "Runtime/ScriptInterface/Math/Rect.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace ZorvaEngine
 {
@@ -136,7 +137,91 @@ class GUI
     static bool ComputeScaledTextureRects(Rect position, int32_t scaleMode, float imageAspect, Rect* outScreenRect,
                                           Rect* outSourceRect);
 
+    // Text fields, password fields and text areas: the text after this pass. A missing maximum length is -1
+    // (no limit); a missing style the skin's text-field (areas: text-area) style.
+    static Str EditTextLine(Rect position, Str text);
+    static Str EditTextLine(Rect position, Str text, int32_t maxLength);
+    static Str EditTextLine(Rect position, Str text, GUIStyle* style);
+    static Str EditTextLine(Rect position, Str text, int32_t maxLength, GUIStyle* style);
+    static Str EditSecretLine(Rect position, Str password, char16_t mask);
+    static Str EditSecretLine(Rect position, Str password, char16_t mask, int32_t maxLength);
+    static Str EditSecretLine(Rect position, Str password, char16_t mask, GUIStyle* style);
+    static Str EditSecretLine(Rect position, Str password, char16_t mask, int32_t maxLength, GUIStyle* style);
+    static Str EditTextBlock(Rect position, Str text);
+    static Str EditTextBlock(Rect position, Str text, int32_t maxLength);
+    static Str EditTextBlock(Rect position, Str text, GUIStyle* style);
+    static Str EditTextBlock(Rect position, Str text, int32_t maxLength, GUIStyle* style);
+    static Str EditContentLine(Rect position, GUIContent* content, int32_t maxLength, GUIStyle* style);
+    // The worker of every field; secureText is null except for password fields.
+    static void RunTextField(Rect position, int32_t id, GUIContent* content, bool multiline, int32_t maxLength,
+                             GUIStyle* style, Str secureText, char16_t mask);
+    // In repaint and pointer-press passes the mask repeated once per character, else the text itself.
+    static Str MaskedText(Str text, char16_t mask);
+
+    // Button bars and grids: the selected index, which changes when the pointer is released over a cell.
+    using Texts = scripthost::ArrayOf<scripthost::ManagedString*>*;
+    using Images = scripthost::ArrayOf<Texture*>*;
+    using Contents = scripthost::ArrayOf<GUIContent*>*;
+    static int32_t ButtonBar(Rect position, int32_t selected, Texts texts);
+    static int32_t ButtonBar(Rect position, int32_t selected, Images images);
+    static int32_t ButtonBar(Rect position, int32_t selected, Contents contents);
+    static int32_t ButtonBar(Rect position, int32_t selected, Texts texts, GUIStyle* style);
+    static int32_t ButtonBar(Rect position, int32_t selected, Images images, GUIStyle* style);
+    static int32_t ButtonBar(Rect position, int32_t selected, Contents contents, GUIStyle* style);
+    static int32_t ButtonGrid(Rect position, int32_t selected, Texts texts, int32_t columns);
+    static int32_t ButtonGrid(Rect position, int32_t selected, Images images, int32_t columns);
+    static int32_t ButtonGrid(Rect position, int32_t selected, Contents contents, int32_t columns);
+    static int32_t ButtonGrid(Rect position, int32_t selected, Texts texts, int32_t columns, GUIStyle* style);
+    static int32_t ButtonGrid(Rect position, int32_t selected, Images images, int32_t columns, GUIStyle* style);
+    static int32_t ButtonGrid(Rect position, int32_t selected, Contents contents, int32_t columns, GUIStyle* style);
+    static int32_t RunButtonGrid(Rect position, int32_t selected, Contents contents, int32_t columns, GUIStyle* base,
+                                 GUIStyle* first, GUIStyle* middle, GUIStyle* last);
+    static void FindSegmentStyles(GUIStyle** style, GUIStyle** first, GUIStyle** middle, GUIStyle** last,
+                                  Str firstSuffix, Str middleSuffix, Str lastSuffix);
+    static float TotalHorizontalGap(int32_t columns, GUIStyle* base, GUIStyle* first, GUIStyle* middle, GUIStyle* last);
+    static std::vector<Rect> ButtonGridCellRects(Rect position, int32_t count, int32_t columns, float cellWidth,
+                                                 float cellHeight, GUIStyle* base, GUIStyle* first, GUIStyle* middle,
+                                                 GUIStyle* last, bool addMargins);
+    static int32_t ButtonGridHit(const std::vector<Rect>& cells, Vector2 point, bool findNearest);
+
+    // Sliders: the new value. The plain forms use the skin's slider styles.
+    static float SlideHorizontal(Rect position, float value, float leftValue, float rightValue);
+    static float SlideHorizontal(Rect position, float value, float leftValue, float rightValue, GUIStyle* slider,
+                                 GUIStyle* thumb);
+    static float SlideVertical(Rect position, float value, float topValue, float bottomValue);
+    static float SlideVertical(Rect position, float value, float topValue, float bottomValue, GUIStyle* slider,
+                               GUIStyle* thumb);
+    static float RunSlider(Rect position, float value, float size, float start, float end, GUIStyle* slider,
+                           GUIStyle* thumb, bool horiz, int32_t id);
+
+    // Scroll bars: sliders with a step button at each end; the new value, clamped to the range less the size.
+    // With a track style, the thumb and button styles are the skin's styles named after it.
+    static float ScrollBarHorizontal(Rect position, float value, float size, float leftValue, float rightValue);
+    static float ScrollBarHorizontal(Rect position, float value, float size, float leftValue, float rightValue,
+                                     GUIStyle* style);
+    static float ScrollBarVertical(Rect position, float value, float size, float topValue, float bottomValue);
+    static float ScrollBarVertical(Rect position, float value, float size, float topValue, float bottomValue,
+                                   GUIStyle* style);
+    static float RunScrollBar(Rect position, float value, float size, float start, float end, GUIStyle* slider,
+                              GUIStyle* thumb, GUIStyle* firstButton, GUIStyle* secondButton, bool horiz);
+    // True when the scroll bar steps in this pass: at once on a press, then after 250 ms, then every 30 ms.
+    static bool ScrollBarStepButton(int32_t scrollBarID, Rect position, GUIStyle* style);
+
+    // Groups move the origin into the rectangle and clip to it; every open is closed in the same pass.
+    static void OpenGroup(Rect position);
+    static void OpenGroup(Rect position, Str text);
+    static void OpenGroup(Rect position, Texture* image);
+    static void OpenGroup(Rect position, GUIContent* content);
+    static void OpenGroup(Rect position, GUIStyle* style);
+    static void OpenGroup(Rect position, Str text, GUIStyle* style);
+    static void OpenGroup(Rect position, Texture* image, GUIStyle* style);
+    static void OpenGroup(Rect position, GUIContent* content, GUIStyle* style);
+    static void CloseGroup();
+
     static void DeclareScriptMembers(scripthost::ClassBuilder<GUI>& c);
+    static void DeclareSliderMembers(scripthost::ClassBuilder<GUI>& c);
+    static void DeclareGridMembers(scripthost::ClassBuilder<GUI>& c);
+    static void DeclareTextFieldMembers(scripthost::ClassBuilder<GUI>& c);
 
   private:
     static GUISkin* s_Skin;

@@ -10,6 +10,7 @@
 #include "Runtime/IMGUI/ScriptSide/GUIExitSignal.h"
 #include "Runtime/IMGUI/ScriptSide/GUILayout.h"
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
+#include "Runtime/IMGUI/ScriptSide/GUISliderHandler.h"
 #include "Runtime/IMGUI/ScriptSide/TextEditor.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
@@ -28,6 +29,7 @@ void DeclareIMGUIScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<GUISettings>();
     m.Class<GUISkin>();
     DeclareGUIClass(m);
+    DeclareGuiSliderClasses(m);
     DeclareGUILayoutClasses(m);
     // The engine declares GUIStyle and GUIUtility; their members over skins, contents and layout are ours.
     scripthost::ClassBuilder<ZorvaEngine::GUIStyle> style(scripthost::ClassOf<ZorvaEngine::GUIStyle>());

@@ -2,6 +2,8 @@
 // clears the screen to a dark slate, and the behaviour SampleIMGUIPanel (Tools/Samples/IMGUISampleBehaviours.h)
 // draws its controls over it in OnGUI with the built-in skin "GameSkin/GameSkin.guiskin": a box of placed
 // controls (label, push, hold and toggle buttons) and an area of rows and columns placed by the layout engine.
+// Its "More controls" button loads the second level, where SampleIMGUIControlsPanel shows text and password
+// fields, a button grid, sliders, a scroll bar and a group.
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -20,9 +22,8 @@ bool Fail(core::string* error, const char* reason)
         *error = reason;
     return false;
 }
-} // namespace
 
-bool BuildIMGUISample(SampleContext& context, core::string* error)
+bool BuildIMGUILevel(SampleContext& context, const char* panelBehaviour, core::string* error)
 {
     SampleScene scene(context);
     GameObject* cameraObject = scene.NewObject("Main Camera", Vector3f(0.0f, 0.0f, -10.0f));
@@ -36,8 +37,19 @@ bool BuildIMGUISample(SampleContext& context, core::string* error)
     scene.Finish(*cameraObject);
 
     GameObject* panel = scene.NewObject("IMGUI Panel", Vector3f(0.0f, 0.0f, 0.0f));
-    if (panel == nullptr || !scene.AddBehaviour(*panel, "SampleIMGUIPanel"))
+    if (panel == nullptr || !scene.AddBehaviour(*panel, panelBehaviour))
         return Fail(error, "the panel's behaviour cannot be made");
     scene.Finish(*panel);
     return true;
+}
+} // namespace
+
+bool BuildIMGUISample(SampleContext& context, core::string* error)
+{
+    return BuildIMGUILevel(context, "SampleIMGUIPanel", error);
+}
+
+bool BuildIMGUIControlsLevel(SampleContext& context, core::string* error)
+{
+    return BuildIMGUILevel(context, "SampleIMGUIControlsPanel", error);
 }

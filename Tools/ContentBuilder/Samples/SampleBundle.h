@@ -89,6 +89,7 @@ bool BuildPhysics3DSample(SampleContext& context, core::string* error);
 bool BuildSkinnedMeshSample(SampleContext& context, core::string* error);
 bool BuildProceduralMaterialsSample(SampleContext& context, core::string* error);
 bool BuildIMGUISample(SampleContext& context, core::string* error);
+bool BuildIMGUIControlsLevel(SampleContext& context, core::string* error);
 bool BuildToolkitMotionDemo(SampleContext& context, core::string* error);
 bool BuildToolkitInventoryDemo(SampleContext& context, core::string* error);
 bool BuildToolkitInteractionDemo(SampleContext& context, core::string* error);

@@ -7,6 +7,7 @@
 
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Clock/ManualClock.h"
+#include "Runtime/Input/OnScreenKeyboard.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Classes/ShellTestBundle.h"
@@ -71,5 +72,91 @@ TEST(IMGUISampleTest, TouchesClickThePushButtonOnceHoldTheHoldButtonAndTurnTheTo
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
     EXPECT_EQ("",
               CompareWithReferenceImage(sample.home + "/Documents/imgui.png", ZORVA_SAMPLE_REFERENCE_FOLDER, "imgui"));
+}
+// The shell's keyboard replaced by one the test types into (the shell's wiring has filled the functions by then).
+struct TypedKeyboard
+{
+    bool done = false;
+    bool multiline = false;
+    int shown = 0;
+    core::string text;
+};
+
+TypedKeyboard& TheTypedKeyboard()
+{
+    static TypedKeyboard keyboard;
+    return keyboard;
+}
+
+void InstallTypedKeyboard()
+{
+    KeyboardShellFunctions& k = GetKeyboardShellFunctions();
+    k.show = [](int, bool, bool multiline, bool, bool, const char* initial, const char*)
+    {
+        TypedKeyboard& t = TheTypedKeyboard();
+        t.done = false;
+        t.multiline = multiline;
+        t.text = initial != nullptr ? initial : "";
+        ++t.shown;
+    };
+    k.hide = [] {};
+    k.setText = [](const char* text) { TheTypedKeyboard().text = text; };
+    k.getText = [](core::string& out) { out = TheTypedKeyboard().text; };
+    k.isActive = [] { return !TheTypedKeyboard().done; };
+    k.isDone = [] { return TheTypedKeyboard().done; };
+    k.wasCanceled = [] { return false; };
+}
+
+TEST(IMGUISampleTest, TheControlsLevelTakesTheKeyboardsTextAndAPointerDragsTheSlider)
+{
+    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
+    const ShellTestBundle sample = SampleBundle("IMGUI");
+    ASSERT_FALSE(sample.bundle.empty()) << "the content builder program failed";
+    StartShellProcess(sample);
+
+    // "More controls" at (40, 370, 150, 40) loads the second level; there the name field is at (40, 60, 200, 30),
+    // the grid at (40, 170, 300, 80) in three columns, the slider at (40, 290, 300, 20).
+    const char* const script = "8:touch-began 1 100 390;10:touch-ended 1 100 390;"
+                               "20:touch-began 1 100 75;22:touch-ended 1 100 75;"
+                               "30:touch-began 1 290 230;32:touch-ended 1 290 230;"
+                               "36:touch-began 1 250 300;38:touch-moved 1 300 300;40:touch-ended 1 300 300";
+    constexpr long long kShotTick = 48;
+    const KeyboardShellFunctions saved = GetKeyboardShellFunctions();
+    TheTypedKeyboard() = TypedKeyboard();
+    ManualClock clock(100.0);
+    ScopedClockSource clockScope(clock);
+    ScopedConsoleCapture capture;
+    ZorvaAppController controller;
+    int shownAtTyping = -1;
+    std::string shownText;
+    RunClockedFrames(controller, "800x450", kShotTick + 4, script, clock, 1.0 / 60.0,
+                     [&](long long tick)
+                     {
+                         if (tick == 2)
+                             InstallTypedKeyboard();
+                         if (tick == 25)
+                         {
+                             shownAtTyping = TheTypedKeyboard().shown;
+                             shownText = TheTypedKeyboard().text.c_str();
+                             TheTypedKeyboard().text = "Tumbler";
+                         }
+                         if (tick == 27)
+                             TheTypedKeyboard().done = true;
+                         if (tick == kShotTick)
+                             RequestScreenshot("imgui-controls.png", 0);
+                     });
+    WaitForScreenshotWriter();
+    GetKeyboardShellFunctions() = saved;
+    const std::string console = capture.GetText();
+
+    EXPECT_EQ(shownAtTyping, 1) << "the press on the field opened the keyboard";
+    EXPECT_EQ(shownText, "Skier") << "with the field's text";
+    EXPECT_FALSE(TheTypedKeyboard().multiline);
+    EXPECT_EQ(1u, Count(console, "IMGUI sample: name Tumbler")) << console;
+    EXPECT_EQ(1u, Count(console, "IMGUI sample: grid 5")) << console;
+    EXPECT_EQ(1u, Count(console, "IMGUI sample: slider changed")) << console;
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+    EXPECT_EQ("", CompareWithReferenceImage(sample.home + "/Documents/imgui-controls.png",
+                                            ZORVA_SAMPLE_REFERENCE_FOLDER, "imgui-controls"));
 }
 } // namespace
