@@ -123,7 +123,6 @@ Animation SampleAnimationStandIn
 Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
 Camera SetDisplayCountQuery
-Core SetIAnimation
 Core SetITerrainManager
 Game/Tween ImmediateGuiStandIn
 Game/UI/Toolkit GUILayoutLabelStandIn
@@ -140,10 +139,6 @@ Input KeyboardShellFunctions.show
 Input KeyboardShellFunctions.wasCanceled
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
-Player ModuleHookTable.animatorAfterFixedPhysics
-Player ModuleHookTable.animatorFixedUpdate
-Player ModuleHookTable.animatorFrameUpdate
-Player ModuleHookTable.animatorLateFrameUpdate
 Player ModuleHookTable.legacyAnimationFixedUpdate
 Player ModuleHookTable.legacyAnimationUpdate
 Player ModuleHookTable.physicsFrameUpdate
