@@ -71,8 +71,9 @@ class AnimatorTest : public BindingTest, public ::testing::WithParamInterface<in
         ClearRegisteredMessageForwarders();
     }
 
-    // The clip: the arm's position (2t, 1, -t), one streamed line per curve, kClipLength seconds, looping.
-    AnimatorController* MakeController()
+    // The clip: the arm's position (2t, 1, -t), one streamed line per curve, kClipLength seconds, looping;
+    // with animateRoot also the root's own position (0, t, 0).
+    AnimatorController* MakeController(bool animateRoot = false)
     {
         using namespace velarin_test;
         auto* clip = static_cast<AnimationClip*>(
@@ -83,11 +84,15 @@ class AnimatorTest : public BindingTest, public ::testing::WithParamInterface<in
         constant->m_StopTime = kClipLength;
         ClipParts parts;
         StreamFrame frame{0.0f, {{0, 0, 0, 2, 0}, {1, 0, 0, 0, 1}, {2, 0, 0, -1, 0}}};
+        if (animateRoot)
+            frame.keys.insert(frame.keys.end(), {{3, 0, 0, 0, 0}, {4, 0, 0, 1, 0}, {5, 0, 0, 0, 0}});
         StreamFrame end{1e30f, {}};
         parts.stream = StreamWords({frame, end});
-        parts.streamedCurves = 3;
+        parts.streamedCurves = animateRoot ? 6 : 3;
         constant->m_Clip = MakeClip(clip->GetClipAllocator(), parts);
         clip->GetBindingConstant().genericBindings.push_back(TransformCurve("Arm", 1));
+        if (animateRoot)
+            clip->GetBindingConstant().genericBindings.push_back(TransformCurve("", 1));
         auto* made = static_cast<AnimatorController*>(
             Object::Produce(AnimatorController::kClassID, 0, kMemAnimation, kCreateObjectDefault));
         made->SetControllerConstant(BuildOneStateConstant(made->GetAllocator()), 2048);
@@ -272,6 +277,36 @@ TEST_F(AnimatorTest, TheSecondPassBeginsThreePlusTwoLayersPlusOneGroups)
     ResetAnimatorJobGroupCount();
     EvaluateAnimators(list, 1, 0.1f, false, true, 0.1f);
     EXPECT_EQ(GetAnimatorJobGroupCount(), 3 + 2 * 1 + 1);
+}
+
+TEST_F(AnimatorTest, WithoutRootMotionTheRootCurvesAreWrittenAfterTheFirstPass)
+{
+    controller = MakeController(true);
+    Animator* animator = AddAnimator(root);
+    Animator* list[] = {animator};
+    EvaluateAnimators(list, 1, 0.5f, true, false, 0.5f);
+    EXPECT_NEAR(TransformOf(root).GetLocalPosition().y, 0.5f, 1e-5f);
+    // The second pass writes the other transforms, not the root again.
+    TransformOf(root).SetLocalPosition(Vector3f(0, 0, 0));
+    EvaluateAnimators(list, 1, 0.5f, false, true, 0.5f);
+    EXPECT_EQ(TransformOf(root).GetLocalPosition(), Vector3f(0, 0, 0));
+    EXPECT_NEAR(Arm().x, 1.0f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, ImmediateEvaluationAfterTheFirstRunsOnlyTheSecondPass)
+{
+    Animator* animator = AddAnimator(root);
+    Animator* list[] = {animator};
+    EvaluateAnimators(list, 1, 0.1f, true, true, 0.1f);
+    ASSERT_FALSE(animator->GetEvaluationSet().runtimeState->m_FirstEval);
+    TransformOf(arm).SetLocalPosition(Vector3f(9, 9, 9));
+    ResetAnimatorJobGroupCount();
+    EvaluateAnimatorImmediately(*animator);
+    EXPECT_EQ(GetAnimatorJobGroupCount(), 3 + 2 * 1 + 1);
+    // The values of the last first pass are written again; the state machine did not advance.
+    EXPECT_NEAR(Arm().x, 0.2f, 1e-5f);
+    const velarin::ControllerScratch& scratch = *animator->GetEvaluationSet().scratch->m_ControllerScratch;
+    EXPECT_NEAR(scratch.m_EvaluatedClips[0].m_CurrentTime, 0.1f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, DeltaTimeZeroKeepsTheFirstEvaluationFlag)
