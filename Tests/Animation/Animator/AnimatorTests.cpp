@@ -10,6 +10,8 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Motion.h"
+#include "Runtime/Camera/MeshRenderer.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Modules/ModuleHookTable.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
@@ -18,6 +20,7 @@
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
+#include "Tests/Animation/Animator/AnimatorTestSupport.h"
 #include "Tests/Animation/Binding/BindingTestSupport.h"
 #include "Tests/Animation/OneStateControllerConstant.h"
 #include "Tests/Animation/Velarin/ClipFixture.h"
@@ -40,15 +43,7 @@ class AnimatorTest : public BindingTest, public ::testing::WithParamInterface<in
     void SetUp() override
     {
         BindingTest::SetUp();
-        AddClassRegistration(RuntimeAnimatorController::kClassID, &RuntimeAnimatorController::RegisterClass, nullptr,
-                             nullptr, nullptr);
-        AddClassRegistration(AnimatorController::kClassID, &AnimatorController::RegisterClass, nullptr, nullptr,
-                             nullptr);
-        AddClassRegistration(Avatar::kClassID, &Avatar::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Animator::kClassID, &Animator::RegisterClass, nullptr, nullptr, nullptr);
-        RunClassRegistrations();
-        AnimatorController::InitializeClass();
-        Animator::InitializeClass();
+        RegisterAnimatorClassesForTest();
         // The message table again, with the handlers the class initialisations registered.
         MessageHandlerTable& table = CreateMessageHandlerTable();
         NumberMessages(table);
@@ -255,6 +250,27 @@ TEST_F(AnimatorTest, CulledWithoutRenderersTheFirstPassRunsAndNothingIsWritten)
     ASSERT_EQ(scratch.m_EvaluatedClipCount, 1u);
     EXPECT_NEAR(scratch.m_EvaluatedClips[0].m_CurrentTime, 0.25f, 1e-5f);
     EXPECT_TRUE(animator->GetEvaluationSet().runtimeState->m_FirstEval);
+}
+
+TEST_F(AnimatorTest, ARendererDestroyedWhileTheOnlyVisibleOneMakesTheAnimatorInvisible)
+{
+    AddClassRegistration(Renderer::kClassID, &Renderer::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
+    RunClassRegistrations();
+    auto* renderer =
+        static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    renderer->Reset();
+    arm->AddComponentInternal(renderer);
+    Animator* animator = AddAnimator(root, Animator::kCullBasedOnRenderers);
+    ASSERT_EQ(animator->GetRenderers().size(), 1u);
+    // The flag keeps its value until a renderer reports.
+    renderer->BecameInvisible();
+    EXPECT_FALSE(animator->IsVisible());
+    renderer->BecameVisible();
+    EXPECT_TRUE(animator->IsVisible());
+    DestroyObjectImmediate(renderer);
+    EXPECT_TRUE(animator->GetRenderers().empty());
+    EXPECT_FALSE(animator->IsVisible());
 }
 
 TEST_F(AnimatorTest, ABatchWithoutBoundAnimatorsBeginsEmptyGroups)

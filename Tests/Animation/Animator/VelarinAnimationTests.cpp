@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Tests/Animation/Animator/AnimatorTestSupport.h"
 #include "Tests/Animation/Binding/BindingTestSupport.h"
 #include "Tests/Animation/OneStateControllerConstant.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -35,14 +36,7 @@ class VelarinAnimationTest : public BindingTest
     void SetUp() override
     {
         BindingTest::SetUp();
-        AddClassRegistration(RuntimeAnimatorController::kClassID, &RuntimeAnimatorController::RegisterClass, nullptr,
-                             nullptr, nullptr);
-        AddClassRegistration(AnimatorController::kClassID, &AnimatorController::RegisterClass, nullptr, nullptr,
-                             nullptr);
-        AddClassRegistration(Avatar::kClassID, &Avatar::RegisterClass, nullptr, nullptr, nullptr);
-        AddClassRegistration(Animator::kClassID, &Animator::RegisterClass, nullptr, nullptr, nullptr);
-        RunClassRegistrations();
-        Animator::InitializeClass();
+        RegisterAnimatorClassesForTest();
         CreateJobScheduler(0);
 
         root = MakeGameObjectWithTransform("Flat");
