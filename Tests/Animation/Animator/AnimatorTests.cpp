@@ -10,6 +10,7 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Motion.h"
+#include "Runtime/Animation/Velarin/Skeleton.h"
 #include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
+#include "Runtime/Core/Objects/RootMotionData.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
@@ -37,13 +39,38 @@ using namespace bindingtest;
 
 constexpr float kClipLength = 4.0f;
 
+// A component that answers "OnAnimatorMoveBuiltin" as a rigid body does: it takes the move (here: puts the
+// object at a place of its own) and marks the record consumed.
+class MoveConsumer : public Component
+{
+    ZORVA_DECLARE_OBJECT_CLASS(MoveConsumer, Component, 232, false)
+
+  public:
+    explicit MoveConsumer(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault)
+        : Component(label, mode)
+    {
+    }
+    static void RegisterClass() { RegisterObjectClass<MoveConsumer>(); }
+    static void OnMove(Object* receiver, int, MessageData& data)
+    {
+        auto& consumer = *static_cast<MoveConsumer*>(receiver);
+        auto& record = *reinterpret_cast<RootMotionData*>(data.value);
+        ++consumer.moves;
+        consumer.GetGameObject().GetTransformPtr()->SetPosition(Vector3f(5, 0, 0));
+        record.didApply = 1;
+    }
+    int moves = 0;
+};
+
 class AnimatorTest : public BindingTest, public ::testing::WithParamInterface<int>
 {
   protected:
     void SetUp() override
     {
         BindingTest::SetUp();
+        AddClassRegistration(MoveConsumer::kClassID, &MoveConsumer::RegisterClass, nullptr, nullptr, nullptr);
         RegisterAnimatorClassesForTest();
+        RegisterMessageHandler(MoveConsumer::kClassID, kAnimatorMoveBuiltin, &MoveConsumer::OnMove);
         // The message table again, with the handlers the class initialisations registered.
         MessageHandlerTable& table = CreateMessageHandlerTable();
         NumberMessages(table);
@@ -323,6 +350,82 @@ TEST_F(AnimatorTest, ImmediateEvaluationAfterTheFirstRunsOnlyTheSecondPass)
     EXPECT_NEAR(Arm().x, 0.2f, 1e-5f);
     const velarin::ControllerScratch& scratch = *animator->GetEvaluationSet().scratch->m_ControllerScratch;
     EXPECT_NEAR(scratch.m_EvaluatedClips[0].m_CurrentTime, 0.1f, 1e-5f);
+}
+
+// An avatar whose root-motion node is the arm, so the Animator has root motion.
+class RootMotionTest : public AnimatorTest
+{
+  protected:
+    void SetUp() override
+    {
+        AnimatorTest::SetUp();
+        using namespace velarin;
+        avatar = static_cast<Avatar*>(Object::Produce(Avatar::kClassID, 0, kMemAnimation, kCreateObjectDefault));
+        memory::Allocator& a = avatar->GetAllocator();
+        Skeleton* skeleton = memory::New<Skeleton>(a);
+        skeleton->m_Count = 2;
+        Node* nodes = memory::NewArray<Node>(a, 2);
+        nodes[0].m_ParentId = -1;
+        nodes[1].m_ParentId = 0;
+        skeleton->m_Node = nodes;
+        uint32_t* ids = memory::NewArray<uint32_t>(a, 2);
+        ids[0] = 0;
+        ids[1] = Crc("Arm");
+        skeleton->m_ID = ids;
+        SkeletonPose* pose = NewSkeletonPose(skeleton, a);
+        SkeletonPose* defaults = NewSkeletonPose(skeleton, a);
+        avatar->SetAvatarConstant(BuildAvatarConstant(skeleton, pose, defaults, nullptr, skeleton, 1, math::xform(), a),
+                                  4096);
+    }
+
+    Animator* AddRootMotionAnimator()
+    {
+        auto* animator =
+            static_cast<Animator*>(Object::Produce(Animator::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        animator->Reset();
+        root->AddComponentInternal(animator);
+        animator->SetAvatar(avatar->GetInstanceID());
+        animator->SetController(controller->GetInstanceID());
+        animator->AwakeAfterLoad(0);
+        return animator;
+    }
+
+    Avatar* avatar = nullptr;
+};
+
+TEST_F(RootMotionTest, WithoutAConsumerTheTransformTakesTheAvatarTransform)
+{
+    Animator* animator = AddRootMotionAnimator();
+    ASSERT_TRUE(animator->IsBound());
+    ASSERT_NE(animator->GetEvaluationSet().frameResult->m_MotionFrame, nullptr);
+    velarin::math::xform& avatarX = animator->GetEvaluationSet().runtimeState->m_AvatarX;
+    avatarX.t = velarin::math::Float4(3, 0, 0, 0);
+    Animator* list[] = {animator};
+    EvaluateAnimators(list, 1, 0.1f, true, true, 0.1f);
+    EXPECT_EQ(TransformOf(root).GetPosition(), Vector3f(3, 0, 0));
+    EXPECT_EQ(avatarX.t.x, 3.0f);
+}
+
+TEST_F(RootMotionTest, AConsumerOfTheBuiltinMoveLeavesTheTransformToItselfAndTheReadBackFollows)
+{
+    auto* consumer =
+        static_cast<MoveConsumer*>(Object::Produce(MoveConsumer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    root->AddComponentInternal(consumer);
+    Animator* animator = AddRootMotionAnimator();
+    Animator* list[] = {animator};
+    EvaluateAnimators(list, 1, 0.1f, true, true, 0.1f);
+    EvaluateAnimators(list, 1, 0.1f, true, true, 0.1f);
+    EXPECT_EQ(consumer->moves, 2);
+    EXPECT_EQ(TransformOf(root).GetPosition(), Vector3f(5, 0, 0));
+    const velarin::math::xform& avatarX = animator->GetEvaluationSet().runtimeState->m_AvatarX;
+    EXPECT_EQ(avatarX.t.x, 5.0f);
+
+    // With root motion off nothing is sent and the object stays.
+    animator->SetApplyRootMotion(false);
+    TransformOf(root).SetPosition(Vector3f(1, 0, 0));
+    EvaluateAnimators(list, 1, 0.1f, true, true, 0.1f);
+    EXPECT_EQ(consumer->moves, 2);
+    EXPECT_EQ(TransformOf(root).GetPosition(), Vector3f(1, 0, 0));
 }
 
 TEST_F(AnimatorTest, DeltaTimeZeroKeepsTheFirstEvaluationFlag)
