@@ -79,6 +79,7 @@ void Animator::InitializeClass()
     RegisterMessageHandler(kClassID, kDidModifyMotion, &OnAnimatorAssetModified);
     RegisterMessageHandler(kClassID, kDidModifyAvatar, &OnAnimatorAssetModified);
     RegisterMessageHandler(kClassID, kDidAddComponent, &OnAnimatorDidAddComponent);
+    InitializeHumanNames();
     CreateAnimatorManager();
     RegisterVelarinAnimationModule();
 }
@@ -87,6 +88,7 @@ void Animator::CleanupClass()
 {
     UnregisterVelarinAnimationModule();
     DestroyAnimatorManager();
+    CleanupHumanNames();
 }
 
 void Animator::Reset()

@@ -15,6 +15,7 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Modules/ModuleHookTable.h"
+#include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
@@ -186,6 +187,18 @@ TEST_P(AnimatorWorkersTest, TheTransformsFollowTheClipThroughThePlayerLoop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, AnimatorWorkersTest, ::testing::Values(0, 3));
+
+TEST_F(AnimatorTest, TheClassMakesTheHumanNamesAndItsCleanUpDropsThem)
+{
+    EXPECT_EQ(GetHumanBoneNames().size(), static_cast<size_t>(kHumanBoneNameCount));
+    EXPECT_EQ(GetHumanMuscleNames().size(), static_cast<size_t>(kHumanMuscleNameCount));
+    EXPECT_NE(GetIAnimation(), nullptr);
+    Animator::CleanupClass();
+    EXPECT_TRUE(GetHumanBoneNames().empty());
+    EXPECT_EQ(GetIAnimation(), nullptr);
+    EXPECT_EQ(GetAnimatorManager(), nullptr);
+    Animator::InitializeClass();
+}
 
 TEST_F(AnimatorTest, RemovingTheMiddleAnimatorMovesTheLastIntoItsSlot)
 {
