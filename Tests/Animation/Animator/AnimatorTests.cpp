@@ -441,6 +441,24 @@ TEST_F(RootMotionTest, AConsumerOfTheBuiltinMoveLeavesTheTransformToItselfAndThe
     EXPECT_EQ(TransformOf(root).GetPosition(), Vector3f(1, 0, 0));
 }
 
+TEST_F(RootMotionTest, AScriptAnsweringOnAnimatorMoveGetsItAndTheAnimatorAppliesNothing)
+{
+    MonoBehaviour* script = AddScript<Mover>(root);
+    ASSERT_NE(script, nullptr);
+    root->UpdateSupportedMessages();
+    Animator* animator = AddRootMotionAnimator();
+    velarin::math::xform& avatarX = animator->GetEvaluationSet().runtimeState->m_AvatarX;
+    avatarX.t = velarin::math::Float4(3, 0, 0, 0);
+    Animator* list[] = {animator};
+    EvaluateAnimators(list, 1, 0.1f, true, true, 0.1f);
+    auto* mover = static_cast<Mover*>(script->GetInstance());
+    ASSERT_NE(mover, nullptr);
+    EXPECT_EQ(mover->moves, 1);
+    EXPECT_EQ(TransformOf(root).GetPosition(), Vector3f(0, 0, 0));
+    // The read-back takes the object's place.
+    EXPECT_EQ(avatarX.t.x, 0.0f);
+}
+
 TEST_F(AnimatorTest, DeltaTimeZeroKeepsTheFirstEvaluationFlag)
 {
     Animator* animator = AddAnimator(root);
