@@ -52,7 +52,7 @@ void OnAnimatorDidAddComponent(Object* receiver, int, MessageData& data)
 {
     auto* component = reinterpret_cast<Object*>(data.value);
     if (component != nullptr && component->IsDerivedFrom<Renderer>())
-        static_cast<Animator*>(receiver)->AwakeAfterLoad(0);
+        static_cast<Animator*>(receiver)->SetupCulling();
 }
 } // namespace
 

@@ -117,8 +117,11 @@ class Animator : public Behaviour
     // Set by the write-back of Animators that share a bound transform with another one.
     bool m_WritesBackSerially = false;
 
-  private:
+    // Collects the renderers below the game object and follows their visibility (culling mode 1), or counts
+    // as visible (any other mode); nothing while the game object is inactive.
     void SetupCulling();
+
+  private:
     void ClearRenderers();
     void SetVisible(bool visible);
     static void VisibilityCallback(void* userData, Object* sender, int eventKind);
