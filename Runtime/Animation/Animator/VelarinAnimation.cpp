@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Velarin/Memory.h"
 #include "Runtime/Animation/Velarin/Skeleton.h"
+#include "Runtime/Animation/Velarin/VectorMath.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
