@@ -31,8 +31,7 @@ void ProvideAnimationClassRegistrations()
     ProvideClassRegistration(Motion::kClassID, &Motion::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(AnimationClip::kClassID, &AnimationClip::RegisterClass, &InitializeAnimationClipClass,
                              nullptr, &CleanupAnimationClipClass);
-    ProvideClassRegistration(Avatar::kClassID, &Avatar::RegisterClass, &Avatar::InitializeClass, nullptr,
-                             &Avatar::CleanupClass);
+    ProvideClassRegistration(Avatar::kClassID, &Avatar::RegisterClass, nullptr, nullptr, nullptr);
     ProvideClassRegistration(RuntimeAnimatorController::kClassID, &RuntimeAnimatorController::RegisterClass, nullptr,
                              nullptr, nullptr);
     ProvideClassRegistration(AnimatorController::kClassID, &AnimatorController::RegisterClass,

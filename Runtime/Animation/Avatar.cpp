@@ -54,16 +54,6 @@ Avatar::~Avatar()
     m_Allocator.Release();
 }
 
-void Avatar::InitializeClass()
-{
-    InitializeHumanNames();
-}
-
-void Avatar::CleanupClass()
-{
-    CleanupHumanNames();
-}
-
 void Avatar::AwakeAfterLoad(int awakeMode)
 {
     Super::AwakeAfterLoad(awakeMode);

@@ -33,10 +33,6 @@ class Avatar : public NamedObject
     ~Avatar() override;
 
     static void RegisterClass() { RegisterObjectClass<Avatar>(); }
-    // The human name lists (the animator's class initialisation will make them once it exists; both
-    // steps are safe to repeat).
-    static void InitializeClass();
-    static void CleanupClass();
 
     // Tells the users ("OnDidModifyAvatar"); the mode is not used.
     void AwakeAfterLoad(int awakeMode) override;
@@ -71,7 +67,8 @@ class Avatar : public NamedObject
 };
 
 // The 54 human bone names (24 body bones, then 15 left and 15 right finger bones) and the 92 muscle names
-// (52 body muscles, then 20 left and 20 right finger muscles), empty until InitializeHumanNames.
+// (52 body muscles, then 20 left and 20 right finger muscles), empty until InitializeHumanNames, which the
+// Animator's class initialisation runs (its clean-up runs CleanupHumanNames); both are safe to repeat.
 constexpr int kHumanBoneNameCount = 54;
 constexpr int kHumanMuscleNameCount = 92;
 void InitializeHumanNames();

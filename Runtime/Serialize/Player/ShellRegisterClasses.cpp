@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/Player/ShellRegisterClasses.h"
 
 #include "Runtime/Animation/AnimationClassRegistrations.h"
+#include "Runtime/Animation/Animator/AnimatorClassRegistrations.h"
 #include "Runtime/Animation/Legacy/LegacyAnimationClassRegistrations.h"
 #include "Runtime/Audio/AudioClassRegistrations.h"
 #include "Runtime/Camera/CameraClassRegistrations.h"
@@ -41,6 +42,7 @@ void ShellRegisterClasses(core::vector<int>* addedOrder)
     ProvideAnimationClassRegistrations();
     ProvideCameraClassRegistrations();
     ProvideLegacyAnimationClassRegistrations();
+    ProvideAnimatorClassRegistrations();
     ProvidePhysicsClassRegistrations();
     ProvideParticleSystemClassRegistrations();
     ProvideParticlesClassRegistrations();

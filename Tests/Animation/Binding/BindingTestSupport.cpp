@@ -76,6 +76,11 @@ void Glider::DeclareScriptMembers(scripthost::ClassBuilder<Glider>& c)
         .Field<&Glider::lift>("lift");
 }
 
+void Mover::DeclareScriptMembers(scripthost::ClassBuilder<Mover>& c)
+{
+    c.Method<&Mover::OnAnimatorMove>("OnAnimatorMove");
+}
+
 void Beacon::DeclareScriptMembers(scripthost::ClassBuilder<Beacon>& c)
 {
     c.Field<&Beacon::intensity>("intensity").Field<&Beacon::lit>("lit");
@@ -104,6 +109,7 @@ void DeclareGameModule(scripthost::ModuleBuilder& m)
 {
     m.Class<Glider>();
     m.Class<Beacon>();
+    m.Class<Mover>();
 }
 
 void RegisterModulesOnce()

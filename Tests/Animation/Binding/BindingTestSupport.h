@@ -117,6 +117,16 @@ class Beacon : public ScriptMonoBehaviour
     static void DeclareScriptMembers(scripthost::ClassBuilder<Beacon>& c);
 };
 
+// A behaviour answering "OnAnimatorMove" (the Animator tests count its calls).
+class Mover : public ScriptMonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(Mover, ScriptMonoBehaviour, "", "Mover")
+  public:
+    int moves = 0;
+    void OnAnimatorMove() { ++moves; }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<Mover>& c);
+};
+
 class BindingTest : public ::testing::Test
 {
   protected:

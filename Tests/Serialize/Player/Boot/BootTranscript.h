@@ -122,7 +122,6 @@ inline const char* const kExpectedOpenSeams = R"seams(Animation SampleAnimationS
 Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
 Camera SetDisplayCountQuery
-Core SetIAnimation
 Game/Tween ImmediateGuiStandIn
 Game/UI/Toolkit GUILayoutLabelStandIn
 GfxDevice SetGfxDeviceFactory
@@ -138,10 +137,6 @@ Input KeyboardShellFunctions.show
 Input KeyboardShellFunctions.wasCanceled
 Input SetTouchInputHooks
 Input SetTouchViewGeometry
-Player ModuleHookTable.animatorAfterFixedPhysics
-Player ModuleHookTable.animatorFixedUpdate
-Player ModuleHookTable.animatorFrameUpdate
-Player ModuleHookTable.animatorLateFrameUpdate
 Player ModuleHookTable.legacyAnimationFixedUpdate
 Player PlayerServices.deliverGameNetworkResult
 Player PlayerServices.isStereoActive

@@ -108,6 +108,8 @@ TEST_F(EngineTest, ClassesAreRegisteredInTheListOrderWithTheStandIns)
     // controllers and the override controller.
     for (int classID : {74, 90, 91, 93, 207, 221})
         EXPECT_TRUE(IsClassRegistrationProvided(classID)) << classID;
+    // The Animator itself (its class initialisation installs the animator hooks and the animation module).
+    EXPECT_TRUE(IsClassRegistrationProvided(95));
     ClearProvidedClassRegistrations();
 }
 

@@ -1,0 +1,343 @@
+#include "Runtime/Animation/Animator/AnimatorEvaluation.h"
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Binding/AnimationSetBindings.h"
+#include "Runtime/Animation/Binding/Hierarchy/AnimatorHierarchyBindings.h"
+#include "Runtime/Animation/Legacy/LegacyAnimationEvents.h"
+#include "Runtime/Animation/Velarin/ControllerEvaluation.h"
+#include "Runtime/Animation/Velarin/HumanPass.h"
+#include "Runtime/Animation/Velarin/Skeleton.h"
+#include "Runtime/Animation/Velarin/VectorMath.h"
+#include "Runtime/Animation/Velarin/XformMath.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Core/Objects/MessageIdentifiers.h"
+#include "Runtime/Core/Objects/RootMotionData.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace
+{
+using namespace velarin;
+
+constexpr uint32_t kAnswersAnimatorMove = 0x40;
+constexpr uint32_t kAnswersAnimatorIK = 0x80;
+constexpr int32_t kMessageKindInt = 100000;
+constexpr int32_t kMessageKindMoveRecord = 100006;
+
+std::atomic<int> g_GroupCount{0};
+
+bool HasHuman(const AnimatorEvaluationSet& set)
+{
+    return set.avatarConstant != nullptr && AvatarIsHuman(*set.avatarConstant);
+}
+
+// One wave: a group sized to the list, a job per Animator (the serial ones run after the wait, in order).
+void Wave(Animator* const* animators, size_t count, JobFunction job)
+{
+    g_GroupCount.fetch_add(1, std::memory_order_relaxed);
+    JobScheduler* scheduler = GetJobSchedulerPointer();
+    if (scheduler == nullptr)
+    {
+        for (size_t i = 0; i < count; ++i)
+            job(animators[i]);
+        return;
+    }
+    const int group = scheduler->BeginJobGroup(static_cast<int>(count));
+    for (size_t i = 0; i < count; ++i)
+        if (group < 0 || animators[i]->m_WritesBackSerially)
+            continue;
+        else
+            scheduler->SubmitJob(group, job, animators[i], nullptr);
+    if (group >= 0)
+        scheduler->WaitForJobGroup(group);
+    for (size_t i = 0; i < count; ++i)
+        if (group < 0 || animators[i]->m_WritesBackSerially)
+            job(animators[i]);
+}
+
+int FirstPassJob(void* data)
+{
+    Animator& animator = *static_cast<Animator*>(data);
+    AnimatorEvaluationSet& set = animator.GetEvaluationSet();
+    AvatarRuntimeState& state = *set.runtimeState;
+    animator.RootMotionDeltaPosition() = Vector3f(0.0f, 0.0f, 0.0f);
+    RunStateMachinePass(set.controllerConstant, *set.frameInput, state, *set.scratch, set.clipSet->animationSet);
+    RunLayerPass(set.evalContext, *set.frameInput, *set.frameResult, state, *set.scratch, set.clipMemory);
+    const AvatarConstant& avatar = *set.avatarConstant;
+    MotionFrame* motion = set.frameResult->m_MotionFrame;
+    if (motion == nullptr || !AvatarHasMotion(&avatar))
+        return 0;
+    float scale = 1.0f;
+    if (AvatarIsHuman(avatar))
+    {
+        scale = avatar.m_Human->m_Scale;
+        motion->m_TargetX.t = motion->m_TargetX.t * scale;
+    }
+    const math::float4 q = math::Normalize(state.m_AvatarX.q);
+    const math::float4 d = math::QuatRotate(q, motion->m_DX.t * state.m_AvatarX.s * scale);
+    animator.RootMotionDeltaPosition() = Vector3f(d.x, d.y, d.z);
+    AdvanceAvatarTransform(avatar, *set.frameInput, *set.frameResult, state);
+    return 0;
+}
+
+int RetargetJob(void* data)
+{
+    AnimatorEvaluationSet& set = static_cast<Animator*>(data)->GetEvaluationSet();
+    RunHumanRetarget(*set.avatarConstant, *set.frameInput, *set.frameResult, *set.runtimeState, *set.scratch,
+                     set.controllerConstant);
+    return 0;
+}
+
+int IKJob(void* data)
+{
+    AnimatorEvaluationSet& set = static_cast<Animator*>(data)->GetEvaluationSet();
+    ControllerScratch* scratch = set.scratch->m_ControllerScratch;
+    if (scratch == nullptr || !scratch->m_IKPending)
+        return 0;
+    RunHumanIK(*set.avatarConstant, *set.frameInput, *set.frameResult, *set.runtimeState, *set.scratch,
+               set.controllerConstant);
+    BuildOutputSkeletonPose(*set.avatarConstant, *set.frameInput, *set.frameResult, *set.runtimeState, *set.scratch);
+    return 0;
+}
+
+int WriteBackJob(void* data)
+{
+    Animator& animator = *static_cast<Animator*>(data);
+    AnimatorEvaluationSet& set = animator.GetEvaluationSet();
+    ControllerScratch* scratch = set.scratch->m_ControllerScratch;
+    if (scratch == nullptr || !scratch->m_WriteBackPending)
+        return 0;
+    scratch->m_WriteBackPending = false;
+    const AvatarConstant& avatar = *set.avatarConstant;
+    AvatarFrameResult& result = *set.frameResult;
+    if (animator.GetHasTransformHierarchy())
+    {
+        if (AvatarIsHuman(avatar) && set.avatarBindings != nullptr && result.m_SkeletonPose != nullptr)
+            WriteSkeletonPoseToTransforms(*set.avatarBindings, *result.m_SkeletonPose);
+        if (set.controllerBindings != nullptr && result.m_Values != nullptr)
+            WriteTransformValues(*set.controllerBindings, *result.m_Values, animator.GetBindingRoot());
+        return 0;
+    }
+    const Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    const SkeletonPose* defaultPose = avatar.m_AvatarSkeletonPose.Get();
+    if (skeleton == nullptr || defaultPose == nullptr || result.m_SkeletonPose == nullptr || result.m_Values == nullptr)
+        return 0;
+    const bool human = AvatarIsHuman(avatar);
+    const int32_t* skip = human ? avatar.m_HumanSkeletonReverseIndexArray.Get() : nullptr;
+    PoseFromValueSlots(*skeleton, *defaultPose, *result.m_Values, set.evalContext.m_NodeSlotMap, *result.m_SkeletonPose,
+                       skip, 0);
+    if (!human && result.m_SkeletonPose->m_Count > 0)
+        result.m_SkeletonPose->m_X[0] = set.runtimeState->m_AvatarX;
+    PoseLocalToGlobal(*skeleton, *result.m_SkeletonPose, *result.m_SkeletonPose);
+    set.runtimeState->m_SkeletonPoseOutputReady = true;
+    return 0;
+}
+
+void FireEvents(Animator& animator)
+{
+    RuntimeAnimatorController* controller = animator.GetController();
+    if (controller == nullptr)
+        return;
+    const RuntimeAnimatorController::ClipList clips = controller->CopyClipList();
+    for (uint32_t i = 0;; ++i)
+    {
+        if (!animator.IsBoundNoRebind())
+            break;
+        const ControllerScratch* scratch = animator.GetEvaluationSet().scratch->m_ControllerScratch;
+        if (scratch == nullptr || i >= scratch->m_EvaluatedClipCount)
+            break;
+        const EvaluatedClip record = scratch->m_EvaluatedClips[i];
+        if (record.m_ClipID < 0 || static_cast<size_t>(record.m_ClipID) >= clips.size())
+            continue;
+        Object* object = ResolveInstanceID(clips[static_cast<size_t>(record.m_ClipID)].GetInstanceID());
+        if (object == nullptr || !object->IsDerivedFrom<AnimationClip>())
+            continue;
+        auto& clip = static_cast<AnimationClip&>(*object);
+        if (!clip.HasEvents())
+            continue;
+        if ((record.m_Flags & 1) != 0)
+            FireAnimationEvents(clip, record.m_CurrentTime, record.m_PreviousTime, animator);
+        else
+            FireAnimationEvents(clip, record.m_PreviousTime, record.m_CurrentTime, animator);
+    }
+}
+
+void ApplyRootMotion(Animator& animator)
+{
+    GameObject& owner = animator.GetGameObject();
+    Transform* transform = owner.GetTransformPtr();
+    AnimatorEvaluationSet& set = animator.GetEvaluationSet();
+    if (transform == nullptr || !animator.IsBoundNoRebind())
+        return;
+    AvatarRuntimeState& state = *set.runtimeState;
+    const bool applied = animator.GetApplyRootMotion() && AvatarHasMotion(set.avatarConstant);
+    if ((owner.GetSupportedMessages() & kAnswersAnimatorMove) != 0)
+    {
+        MessageData none;
+        owner.SendMessage(kAnimatorMove, none);
+    }
+    else if (applied)
+    {
+        const math::float4 q = math::Normalize(state.m_AvatarX.q);
+        RootMotionData record;
+        record.deltaPosition = animator.GetRootMotionDeltaPosition();
+        record.targetRotation = Quaternionf(q.x, q.y, q.z, q.w);
+        const MotionFrame* motion = set.frameResult->m_MotionFrame;
+        record.gravityWeight = motion != nullptr ? motion->m_GravityWeight : 0.0f;
+        record.didApply = 0;
+        MessageData data(kMessageKindMoveRecord, reinterpret_cast<intptr_t>(&record));
+        owner.SendMessage(kAnimatorMoveBuiltin, data);
+        if (record.didApply == 0)
+            transform->SetPositionAndRotation(Vector3f(state.m_AvatarX.t.x, state.m_AvatarX.t.y, state.m_AvatarX.t.z),
+                                              record.targetRotation);
+    }
+    else if (set.controllerBindings != nullptr && set.frameResult->m_Values != nullptr &&
+             HasRootTransformBinding(*set.controllerBindings))
+    {
+        WriteRootTransformValues(*set.controllerBindings, *set.frameResult->m_Values, *transform);
+    }
+    if (!animator.IsBoundNoRebind())
+        return;
+    const Vector3f position = transform->GetPosition();
+    const Quaternionf rotation = transform->GetRotation();
+    set.runtimeState->m_AvatarX.t = math::Float4(position.x, position.y, position.z, 0.0f);
+    set.runtimeState->m_AvatarX.q = math::Float4(rotation.x, rotation.y, rotation.z, rotation.w);
+}
+
+void FirstPass(Animator* const* animators, size_t count, float deltaTime, float unscaledDeltaTime)
+{
+    core::vector<Animator*> selected;
+    selected.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        if (animators[i]->IsBound())
+            selected.push_back(animators[i]);
+    for (Animator* animator : selected)
+    {
+        const float dt = animator->GetUpdateMode() == Animator::kUpdateUnscaledTime ? unscaledDeltaTime : deltaTime;
+        animator->GetEvaluationSet().frameInput->m_DeltaTime = dt * animator->GetSpeed();
+    }
+    Wave(selected.data(), selected.size(), &FirstPassJob);
+    for (Animator* animator : selected)
+        FireEvents(*animator);
+    for (Animator* animator : selected)
+        ApplyRootMotion(*animator);
+}
+
+void SecondPass(Animator* const* animators, size_t count, float deltaTime)
+{
+    core::vector<Animator*> selected;
+    core::vector<Animator*> humans;
+    selected.reserve(count);
+    humans.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        if (animators[i]->IsBound() && animators[i]->IsVisible())
+            selected.push_back(animators[i]);
+    uint32_t layers = 0;
+    for (Animator* animator : selected)
+    {
+        AnimatorEvaluationSet& set = animator->GetEvaluationSet();
+        layers = std::max(layers, set.controllerConstant->m_LayerCount);
+        set.scratch->m_ControllerScratch->m_WriteBackPending = true;
+        Avatar* avatar = animator->GetAvatar();
+        if (avatar != nullptr && avatar->IsHuman() && HasHuman(set))
+        {
+            humans.push_back(animator);
+            set.scratch->m_ControllerScratch->m_IKPending = true;
+        }
+    }
+    Wave(humans.data(), humans.size(), &RetargetJob);
+    Wave(humans.data(), humans.size(), &IKJob);
+    Wave(humans.data(), humans.size(), &WriteBackJob);
+    for (uint32_t layer = 0; layer < layers; ++layer)
+    {
+        for (Animator* animator : humans)
+        {
+            if (!animator->IsBoundNoRebind())
+                continue;
+            AnimatorEvaluationSet& set = animator->GetEvaluationSet();
+            ControllerScratch& scratch = *set.scratch->m_ControllerScratch;
+            const ControllerConstant& controller = *set.controllerConstant;
+            const bool ik = layer < controller.m_LayerCount && controller.m_LayerArray[layer]->m_IKPass;
+            scratch.m_IKPending = ik;
+            scratch.m_WriteBackPending = ik;
+            GameObject& owner = animator->GetGameObject();
+            if (ik && (owner.GetSupportedMessages() & kAnswersAnimatorIK) != 0)
+            {
+                MessageData data(kMessageKindInt, static_cast<intptr_t>(layer));
+                owner.SendMessage(kAnimatorIK, data);
+            }
+        }
+        Wave(humans.data(), humans.size(), &IKJob);
+        Wave(humans.data(), humans.size(), &WriteBackJob);
+    }
+    Wave(selected.data(), selected.size(), &WriteBackJob);
+    for (Animator* animator : selected)
+    {
+        GameObject* owner = animator->GetGameObjectPtr();
+        if (owner == nullptr || !owner->IsActiveInHierarchy() || !animator->IsBoundNoRebind())
+            continue;
+        AnimatorEvaluationSet& set = animator->GetEvaluationSet();
+        Transform* root = animator->GetBindingRoot();
+        if (animator->GetHasTransformHierarchy())
+        {
+            if (root != nullptr)
+                SendTransformChangedForBindings(*root, set.controllerBindings, set.avatarBindings, 0);
+        }
+        else if (set.runtimeState->m_SkeletonPoseOutputReady && set.frameResult->m_SkeletonPose != nullptr &&
+                 set.avatarBindings != nullptr)
+        {
+            WriteGlobalPoseToExposedTransforms(*set.avatarBindings, *set.frameResult->m_SkeletonPose);
+        }
+        if (set.controllerBindings != nullptr && set.frameResult->m_Values != nullptr)
+        {
+            ApplyFloatValues(*set.controllerBindings, *set.frameResult->m_Values);
+            ApplyPPtrValues(*set.controllerBindings, *set.frameResult->m_Values);
+        }
+        if (deltaTime != 0.0f)
+            set.runtimeState->m_FirstEval = false;
+    }
+}
+} // namespace
+
+void EvaluateAnimators(Animator* const* animators, size_t count, float deltaTime, bool firstPass, bool secondPass,
+                       float unscaledDeltaTime)
+{
+    // The lists are copied by the passes: Animators that scripts add or remove during a pass change only
+    // the following passes.
+    core::vector<Animator*> batch(animators, animators + count);
+    if (firstPass)
+        FirstPass(batch.data(), batch.size(), deltaTime, unscaledDeltaTime);
+    if (secondPass)
+        SecondPass(batch.data(), batch.size(), deltaTime);
+}
+
+void EvaluateAnimatorImmediately(Animator& animator)
+{
+    if (!animator.IsBound())
+        return;
+    AvatarRuntimeState& state = *animator.GetEvaluationSet().runtimeState;
+    const bool firstEval = state.m_FirstEval;
+    state.m_FirstEval = true;
+    state.m_SkeletonPoseOutputReady = false;
+    TimeManager* time = GetTimeManagerIfExists();
+    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    Animator* one = &animator;
+    EvaluateAnimators(&one, 1, deltaTime, firstEval, true, 0.0f);
+}
+
+int GetAnimatorJobGroupCount()
+{
+    return g_GroupCount.load(std::memory_order_relaxed);
+}
+
+void ResetAnimatorJobGroupCount()
+{
+    g_GroupCount.store(0, std::memory_order_relaxed);
+}
