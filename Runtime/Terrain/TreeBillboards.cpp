@@ -20,7 +20,7 @@ const Vector3f kTreeBillboardSortDirections[9] = {
 
 namespace
 {
-uint8_t ToByte(float c)
+uint8_t BillboardChannelByte(float c)
 {
     return static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -54,7 +54,7 @@ ColorRGBA32 TreeBillboardColor(const ColorRGBA32& color, const ColorRGBA32& ligh
     const uint8_t b[4] = {lightmapColor.r, lightmapColor.g, lightmapColor.b, lightmapColor.a};
     uint8_t out[4];
     for (int c = 0; c < 4; ++c)
-        out[c] = ToByte((static_cast<float>(a[c]) / 255.0f) * (static_cast<float>(b[c]) / 255.0f));
+        out[c] = BillboardChannelByte((static_cast<float>(a[c]) / 255.0f) * (static_cast<float>(b[c]) / 255.0f));
     return ColorRGBA32(out[0], out[1], out[2], out[3]);
 }
 

@@ -118,6 +118,28 @@ void TreeBinaryTree::Split(const Vector3f& terrainPosition, const Vector3f& terr
     negative->Split(terrainPosition, terrainSize, leafLimit);
 }
 
+TreeCullDistances ComputeTreeCullDistances(float billboardDistance, float treeDistance, float crossFadeLength,
+                                           bool billboards)
+{
+    TreeCullDistances out;
+    float treeLimit = treeDistance;
+    if (billboards)
+    {
+        out.billboardStart = billboardDistance < treeDistance ? billboardDistance : treeDistance;
+        const float room = treeDistance - out.billboardStart;
+        out.crossFadeLength = crossFadeLength < 0.0f ? 0.0f : (crossFadeLength < room ? crossFadeLength : room);
+    }
+    else
+    {
+        out.billboardStart = billboardDistance;
+        treeLimit = billboardDistance;
+    }
+    out.treeDistanceSqr = treeLimit * treeLimit;
+    const float meshDistance = out.billboardStart + out.crossFadeLength;
+    out.meshDistanceSqr = meshDistance * meshDistance;
+    return out;
+}
+
 float HorizontalDistanceSqr(const Vector3f& point, const AABB& box)
 {
     float sum = 0.0f;

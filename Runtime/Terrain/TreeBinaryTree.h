@@ -76,6 +76,19 @@ struct TreeCullPass
     core::vector<int>* billboards = nullptr;
 };
 
+// A frame's distances from the terrain's billboard distance b, tree distance T and cross-fade length F: with
+// billboards (a valid imposter) the billboard start is min(b, T) and the cross-fade is clamped into
+// [0, T - start]; without them trees are meshes up to b and nothing beyond.
+struct TreeCullDistances
+{
+    float billboardStart = 0.0f;
+    float crossFadeLength = 0.0f;
+    float treeDistanceSqr = 0.0f;
+    float meshDistanceSqr = 0.0f;
+};
+TreeCullDistances ComputeTreeCullDistances(float billboardDistance, float treeDistance, float crossFadeLength,
+                                           bool billboards);
+
 // The squared horizontal distance from a point to a box (zero inside its x/z extent).
 float HorizontalDistanceSqr(const Vector3f& point, const AABB& box);
 // The culling pass over a node and everything under it. Writes each examined tree's squared distance into

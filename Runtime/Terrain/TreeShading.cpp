@@ -23,9 +23,9 @@ void FillTreeLightSlots(TreeLightSlots& slots, const TreeLightInput* lights, siz
                      light.color.a * light.intensity);
         if (linear)
         {
-            c.r = GammaToLinearComponent(c.r);
-            c.g = GammaToLinearComponent(c.g);
-            c.b = GammaToLinearComponent(c.b);
+            c.r = Lumaquill::GammaToLinearComponent(c.r);
+            c.g = Lumaquill::GammaToLinearComponent(c.g);
+            c.b = Lumaquill::GammaToLinearComponent(c.b);
         }
         slots.colors[i] = c;
     }

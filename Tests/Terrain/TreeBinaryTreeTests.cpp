@@ -157,7 +157,7 @@ TEST_F(TreeBinaryTreeTest, DistancesAreHorizontalAndTheBordersBelongToTheFarther
         {11.0f, 30.0f, {0, 1}, {2}}, // a tree 1000 units below is still 10 away
         {10.0f, 30.0f, {0}, {1, 2}}, // exactly at the mesh distance: a billboard
         {5.0f, 10.0f, {}, {0}},      // exactly at the tree distance: not drawn
-        {1.0f, 20.0f, {}, {0, 1}},
+        {4.5f, 20.0f, {}, {0, 1}},  // the leaf box reaches 0.5 towards the camera: still tree by tree
     };
     for (const Case& c : cases)
     {
@@ -192,5 +192,28 @@ TEST_F(TreeBinaryTreeTest, ALeafWhoseNearestPointIsAtTheMeshDistanceIsHandledTre
     pass = Pass(Vector3f(-100.0f, 0.0f, 20.0f), 10.0f, 50.0f);
     CullTreeNode(root.get(), pass);
     EXPECT_TRUE(leaves.empty());
+}
+TEST(TreeCullDistancesTest, TheBillboardStartAndCrossFadeAreClampedToTheTreeDistance)
+{
+    struct Case
+    {
+        float b, t, f;
+        bool billboards;
+        float start, crossFade, treeDistance, meshDistance;
+    };
+    const Case cases[] = {
+        {50.0f, 40.0f, 10.0f, true, 40.0f, 0.0f, 40.0f, 40.0f},
+        {50.0f, 55.0f, 10.0f, true, 50.0f, 5.0f, 55.0f, 55.0f},
+        {20.0f, 55.0f, -3.0f, true, 20.0f, 0.0f, 55.0f, 20.0f},
+        {30.0f, 100.0f, 10.0f, false, 30.0f, 0.0f, 30.0f, 30.0f}, // no render textures: meshes within 30 only
+    };
+    for (const Case& c : cases)
+    {
+        const TreeCullDistances d = ComputeTreeCullDistances(c.b, c.t, c.f, c.billboards);
+        EXPECT_FLOAT_EQ(d.billboardStart, c.start);
+        EXPECT_FLOAT_EQ(d.crossFadeLength, c.crossFade);
+        EXPECT_FLOAT_EQ(d.treeDistanceSqr, c.treeDistance * c.treeDistance);
+        EXPECT_FLOAT_EQ(d.meshDistanceSqr, c.meshDistance * c.meshDistance);
+    }
 }
 } // namespace
