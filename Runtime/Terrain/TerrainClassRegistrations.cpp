@@ -9,11 +9,11 @@
 
 void RegisterTerrainModuleClasses()
 {
-    if (!Object::IsClassRegistered(TerrainData::kClassID))
+    if (Object::FindClassInfo(TerrainData::kClassID) == nullptr)
         TerrainData::RegisterClass();
-    if (!Object::IsClassRegistered(Tree::kClassID))
+    if (Object::FindClassInfo(Tree::kClassID) == nullptr)
         Tree::RegisterClass();
-    if (!Object::IsClassRegistered(TerrainCollider::kClassID))
+    if (Object::FindClassInfo(TerrainCollider::kClassID) == nullptr)
         TerrainCollider::RegisterClass();
 }
 

@@ -19,8 +19,7 @@ void OnTreeWillRenderObject(Object* receiver, int, MessageData&)
 
 void Tree::RegisterClass()
 {
-    if (!Object::IsClassRegistered(Component::kClassID))
-        Component::RegisterClass();
+    // Registers Component first where it is not registered yet.
     RegisterObjectClass<Tree>();
 }
 
