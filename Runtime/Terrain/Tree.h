@@ -11,9 +11,7 @@ class Tree : public Component
     ZORVA_DECLARE_OBJECT_CLASS(Tree, Component, 193, false)
 
   public:
-    explicit Tree(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault) : Component(label, mode)
-    {
-    }
+    explicit Tree(MemLabelIdentifier label, ObjectCreationMode mode = kCreateObjectDefault) : Component(label, mode) {}
     static void RegisterClass();
     static void InitializeClass();
     // The notification the component wants: OnWillRenderObject.

@@ -102,8 +102,8 @@ size_t BuildTreeBillboardMesh(Mesh& mesh, const TreeBillboardSource& source, con
         const ColorRGBA32 color = TreeBillboardColor(tree.color, tree.lightmapColor);
         const Vector2f first[4] = {Vector2f(strip.x, -offset), Vector2f(strip.x + strip.width, -offset),
                                    Vector2f(strip.x, offset), Vector2f(strip.x + strip.width, offset)};
-        const Vector2f second[4] = {Vector2f(-halfWidth, bottom), Vector2f(halfWidth, bottom), Vector2f(-halfWidth, top),
-                                    Vector2f(halfWidth, top)};
+        const Vector2f second[4] = {Vector2f(-halfWidth, bottom), Vector2f(halfWidth, bottom),
+                                    Vector2f(-halfWidth, top), Vector2f(halfWidth, top)};
         for (int corner = 0; corner < 4; ++corner)
         {
             const size_t v = j * 4 + static_cast<size_t>(corner);
@@ -179,8 +179,7 @@ bool OrderLeafBillboards(TreeBinaryTree& leaf, const Vector3f& camera, const Tre
                    static_cast<uint32_t>(j)};
     }
     if (region != 4)
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     core::vector<uint32_t> order(count);
     for (size_t j = 0; j < count; ++j)
         order[j] = keys[j].second;

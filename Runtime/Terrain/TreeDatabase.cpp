@@ -67,7 +67,8 @@ void TreeDatabase::SetupPrototype(Prototype& record, const TreePrototype& source
     if (mesh == nullptr || renderer == nullptr)
     {
         WarningStringObject(
-            ("The tree " + prefabName + " couldn't be instanced because the prefab contains no valid mesh renderer").c_str(),
+            ("The tree " + prefabName + " couldn't be instanced because the prefab contains no valid mesh renderer")
+                .c_str(),
             prefab->GetInstanceID());
         return;
     }
@@ -116,7 +117,8 @@ bool TreeDatabase::SetupPrototypeMaterial(Prototype& record, int k, Material& ma
         return true;
     const FastPropertyName color = FastPropertyName::Make("_Color");
     const FastPropertyName cutoff = FastPropertyName::Make("_Cutoff");
-    record.materialColors[k] = material.HasProperty(color) ? material.GetColor(color) : ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    record.materialColors[k] =
+        material.HasProperty(color) ? material.GetColor(color) : ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
     record.halfOverCutoff[k] = material.HasProperty(cutoff) ? 0.5f / material.GetFloat(cutoff) : 1.0f;
     if (record.materialIDs.size() < record.materials.size())
         record.materialIDs.resize(record.materials.size(), 0);

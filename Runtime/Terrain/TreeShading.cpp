@@ -55,8 +55,8 @@ Quaternionf TreeBendRotation(float s, float bendFactor, const Vector4f& wind, co
     const float n1 = GradientNoise2D(0.22f * position.x - 4.7f * time, 9.005f * position.x);
     const float n2 = GradientNoise2D(0.22f * position.z - 4.3f * time, 9.005f * position.z);
     const float amplitude = s * bendFactor * wind.w * kPi / 180.0f;
-    const Quaternionf sway = EulerToQuaternion(Vector3f(0.7f * (n1 + 0.69f) / 1.483f * amplitude, 0.0f,
-                                                        0.5f * (n2 + 0.69f) / 1.483f * amplitude));
+    const Quaternionf sway = EulerToQuaternion(
+        Vector3f(0.7f * (n1 + 0.69f) / 1.483f * amplitude, 0.0f, 0.5f * (n2 + 0.69f) / 1.483f * amplitude));
     const float length = std::sqrt(wind.x * wind.x + wind.z * wind.z);
     Quaternionf bend = Quaternionf::identity;
     if (length > 1e-5f)

@@ -145,8 +145,8 @@ TEST_F(TreeBillboardTest, LeafQuadsAreOrderedBackToFrontAndRewrittenOnlyOnARegio
     AddTree(0.2f, 0.5f);
     AddTree(0.9f, 0.5f);
     AddTree(0.5f, 0.5f);
-    std::unique_ptr<TreeBinaryTree> leaf = TreeBinaryTree::Create(database, source.terrainPosition,
-                                                                  source.terrainSize, 500);
+    std::unique_ptr<TreeBinaryTree> leaf =
+        TreeBinaryTree::Create(database, source.terrainPosition, source.terrainSize, 500);
     core::vector<TreeBinaryTree*> visible;
     // Region 4: the camera over the leaf keeps the list order.
     EXPECT_TRUE(OrderLeafBillboards(*leaf, Vector3f(50.0f, 0.0f, 50.0f), source, visible));
@@ -179,8 +179,8 @@ TEST_F(TreeBillboardTest, TheRegionIsTheXPartPlusTheZPart)
         float x, z;
         int region;
     };
-    const Case cases[] = {{-1, 2, 0}, {0, 2, 1}, {2, 2, 2}, {-2, 0, 3}, {0, 0, 4}, {2, 0, 5},
-                          {-2, -1, 6}, {1, -2, 7}, {1.5f, -1, 8}};
+    const Case cases[] = {{-1, 2, 0}, {0, 2, 1},   {2, 2, 2},  {-2, 0, 3},   {0, 0, 4},
+                          {2, 0, 5},  {-2, -1, 6}, {1, -2, 7}, {1.5f, -1, 8}};
     for (const Case& c : cases)
         EXPECT_EQ(TreeBillboardRegion(box, Vector3f(c.x, 0, c.z)), c.region) << c.x << " " << c.z;
 }

@@ -95,8 +95,8 @@ TEST_F(TreeBinaryTreeTest, TheWiderSpreadPicksThePlaneAndTreesOnItGoNegative)
         float spreadX, spreadZ;
         Vector3f normal;
     };
-    const Case cases[] = {{40.0f, 100.0f, Vector3f(0, 0, 1)}, {100.0f, 40.0f, Vector3f(1, 0, 0)},
-                          {100.0f, 100.0f, Vector3f(0, 0, 1)}};
+    const Case cases[] = {
+        {40.0f, 100.0f, Vector3f(0, 0, 1)}, {100.0f, 40.0f, Vector3f(1, 0, 0)}, {100.0f, 100.0f, Vector3f(0, 0, 1)}};
     for (const Case& c : cases)
     {
         database.GetInstances().clear();
@@ -157,7 +157,7 @@ TEST_F(TreeBinaryTreeTest, DistancesAreHorizontalAndTheBordersBelongToTheFarther
         {11.0f, 30.0f, {0, 1}, {2}}, // a tree 1000 units below is still 10 away
         {10.0f, 30.0f, {0}, {1, 2}}, // exactly at the mesh distance: a billboard
         {5.0f, 10.0f, {}, {0}},      // exactly at the tree distance: not drawn
-        {4.5f, 20.0f, {}, {0, 1}},  // the leaf box reaches 0.5 towards the camera: still tree by tree
+        {4.5f, 20.0f, {}, {0, 1}},   // the leaf box reaches 0.5 towards the camera: still tree by tree
     };
     for (const Case& c : cases)
     {

@@ -22,9 +22,10 @@ namespace TerrainTests
 {
 namespace
 {
-const char* const kBarkShader = "Shader \"Nature/Soft Occlusion Bark\" { Properties { _Color (\"c\", Color) = (1,1,1,1) "
-                                "_Cutoff (\"a\", Float) = 0.5 _MainTex (\"m\", 2D) = \"white\" {} } "
-                                "Dependency \"BillboardShader\" = \"Hidden/Bark Rendertex\" SubShader { Pass { } } }";
+const char* const kBarkShader =
+    "Shader \"Nature/Soft Occlusion Bark\" { Properties { _Color (\"c\", Color) = (1,1,1,1) "
+    "_Cutoff (\"a\", Float) = 0.5 _MainTex (\"m\", 2D) = \"white\" {} } "
+    "Dependency \"BillboardShader\" = \"Hidden/Bark Rendertex\" SubShader { Pass { } } }";
 const char* const kBarkBillboardShader =
     "Shader \"Hidden/Bark Rendertex\" { Properties { _MainTex (\"m\", 2D) = \"white\" {} } SubShader { Pass { } } }";
 
@@ -51,8 +52,8 @@ class TreeDatabaseTest : public TerrainTest
     GameObject* MakePrefab(const char* name, Mesh* mesh, const std::vector<Material*>& materials)
     {
         GameObject* prefab = MakeGameObjectFromCode(name);
-        auto* filter = static_cast<MeshFilter*>(
-            Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        auto* filter =
+            static_cast<MeshFilter*>(Object::Produce(MeshFilter::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         filter->Reset();
         prefab->AddComponentInternal(filter);
         if (mesh != nullptr)

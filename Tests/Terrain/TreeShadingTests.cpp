@@ -48,8 +48,11 @@ TEST(TreeShadingTest, TheSquashFactorFallsFromTheBillboardStartToTheMeshDistance
     {
         float distance, s, amount;
     };
-    const Case cases[] = {{49.999f, 0.0f, 0.04f}, {48.0f, 0.104f, 0.140f}, {45.0f, 0.5f, 0.52f},
-                          {40.0f, 1.0f, 1.0f},    {10.0f, 1.0f, 1.0f}};
+    const Case cases[] = {{49.999f, 0.0f, 0.04f},
+                          {48.0f, 0.104f, 0.140f},
+                          {45.0f, 0.5f, 0.52f},
+                          {40.0f, 1.0f, 1.0f},
+                          {10.0f, 1.0f, 1.0f}};
     for (const Case& c : cases)
     {
         const float s = TreeSquashFactor(40.0f, 10.0f, c.distance * c.distance);
@@ -84,11 +87,11 @@ TEST(TreeShadingTest, NoBendFactorOrFullSquashGivesTheIdentityAndAWindWithoutDir
     const Quaternionf sway = TreeBendRotation(1.0f, 1.0f, Vector4f(0.0f, 5.0f, 0.0f, 2.0f), position, 1.7f);
     EXPECT_FALSE(IsIdentity(sway));
     const Quaternionf expected = EulerToQuaternion(
-        Vector3f(0.7f * (GradientNoise2D(0.22f * position.x - 4.7f * 1.7f, 9.005f * position.x) + 0.69f) /
-                     1.483f * 2.0f * 3.14159265f / 180.0f,
+        Vector3f(0.7f * (GradientNoise2D(0.22f * position.x - 4.7f * 1.7f, 9.005f * position.x) + 0.69f) / 1.483f *
+                     2.0f * 3.14159265f / 180.0f,
                  0.0f,
-                 0.5f * (GradientNoise2D(0.22f * position.z - 4.3f * 1.7f, 9.005f * position.z) + 0.69f) /
-                     1.483f * 2.0f * 3.14159265f / 180.0f));
+                 0.5f * (GradientNoise2D(0.22f * position.z - 4.3f * 1.7f, 9.005f * position.z) + 0.69f) / 1.483f *
+                     2.0f * 3.14159265f / 180.0f));
     EXPECT_NEAR(sway.x, expected.x, 1e-6f);
     EXPECT_NEAR(sway.z, expected.z, 1e-6f);
     EXPECT_NEAR(sway.w, expected.w, 1e-6f);
