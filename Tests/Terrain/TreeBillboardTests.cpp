@@ -6,6 +6,7 @@
 #include "Runtime/Terrain/TreeBillboards.h"
 #include "Runtime/Terrain/TreeBinaryTree.h"
 #include "Runtime/Terrain/TreeDatabase.h"
+#include "Runtime/Terrain/TreeImposterLayout.h"
 #include "Tests/Terrain/TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,23 @@ TEST_F(TreeBillboardTest, TheRegionIsTheXPartPlusTheZPart)
         EXPECT_EQ(TreeBillboardRegion(box, Vector3f(c.x, 0, c.z)), c.region) << c.x << " " << c.z;
 }
 
+TEST_F(TreeBillboardTest, ATreeWithAnUnknownPrototypeIsBuiltWithTheDefaultSizes)
+{
+    SetSizes(10.0f, 10.0f, 4.0f);
+    AddTree(0.5f, 0.5f);
+    database.GetInstances()[0].index = 7;
+    Mesh* mesh = Build({0}, true);
+    core::vector<Vector2f> uv1;
+    mesh->GetUv(1, uv1);
+    ASSERT_EQ(uv1.size(), 4u);
+    EXPECT_FLOAT_EQ(uv1[0].x, -0.5f);
+    EXPECT_FLOAT_EQ(uv1[0].y, 0.0f);
+    EXPECT_FLOAT_EQ(uv1[3].y, 1.0f);
+    const AABB box = TreeBinaryTree::ComputeTreeBounds(database, database.GetInstances()[0], source.terrainPosition,
+                                                       source.terrainSize);
+    EXPECT_EQ(box.GetExtent(), Vector3f(0, 0, 0));
+}
+
 TEST_F(TreeBillboardTest, AMeshHoldsAtMostTheTreesSixteenBitIndicesReach)
 {
     std::vector<uint32_t> trees;
@@ -203,3 +221,25 @@ TEST_F(TreeBillboardTest, AMeshHoldsAtMostTheTreesSixteenBitIndicesReach)
 }
 } // namespace
 } // namespace TerrainTests
+
+namespace
+{
+TEST(TreeImposterLayoutTest, StripsShareTheWidthByAspectRatioWithATexelFreeAtEachSide)
+{
+    // Two square-or-wider prototypes and one half as wide as tall: 257 + 257 + 129 = 643 texels, nearest
+    // power of two 512.
+    const TreeImposterLayout layout = ComputeTreeImposterLayout({1.0f, 3.0f, 0.5f});
+    EXPECT_EQ(layout.width, 512);
+    ASSERT_EQ(layout.strips.size(), 3u);
+    const float texel = 1.0f / 512.0f;
+    EXPECT_FLOAT_EQ(layout.strips[0].x, texel);
+    EXPECT_FLOAT_EQ(layout.strips[0].width, 256.0f / 643.0f - 2.0f * texel);
+    EXPECT_FLOAT_EQ(layout.strips[1].x, 256.0f / 643.0f + texel);
+    EXPECT_FLOAT_EQ(layout.strips[2].width, 128.0f / 643.0f - 2.0f * texel);
+    EXPECT_FLOAT_EQ(layout.strips[2].y, 0.0f);
+    EXPECT_FLOAT_EQ(layout.strips[2].height, 1.0f);
+    // Many prototypes stop at 2048 texels; 800 texels round up to 1024.
+    EXPECT_EQ(ComputeTreeImposterLayout(core::vector<float>(20, 1.0f)).width, 2048);
+    EXPECT_EQ(ComputeTreeImposterLayout({1.0f, 1.0f, 0.5f, 0.6f}).width, 1024);
+}
+} // namespace
