@@ -5,11 +5,16 @@
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainManager.h"
+#include "Runtime/Terrain/Tree.h"
 
 void RegisterTerrainModuleClasses()
 {
-    TerrainData::RegisterClass();
-    TerrainCollider::RegisterClass();
+    if (Object::FindClassInfo(TerrainData::kClassID) == nullptr)
+        TerrainData::RegisterClass();
+    if (Object::FindClassInfo(Tree::kClassID) == nullptr)
+        Tree::RegisterClass();
+    if (Object::FindClassInfo(TerrainCollider::kClassID) == nullptr)
+        TerrainCollider::RegisterClass();
 }
 
 void RegisterTerrainModuleInternalCalls() {}
@@ -21,5 +26,6 @@ void ProvideTerrainClassRegistrations()
                              &CleanupTerrainManager);
     ProvideClassRegistration(TerrainCollider::kClassID, &TerrainCollider::RegisterClass,
                              &TerrainCollider::InitializeClass, nullptr, nullptr);
+    ProvideClassRegistration(Tree::kClassID, &Tree::RegisterClass, &Tree::InitializeClass, nullptr, nullptr);
     SetBuiltinModule(kBuiltinModuleTerrain, &RegisterTerrainModuleClasses, &RegisterTerrainModuleInternalCalls);
 }

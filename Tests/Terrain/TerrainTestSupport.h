@@ -14,6 +14,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Tests/Graphics/Lumaquill/Runtime/RuntimeShaderTestSupport.h"
 #include "Tests/Support/LiveObjects.h"
 #include "Tests/Support/TestGameObjects.h"
@@ -85,6 +86,7 @@ inline void AddTerrainTestClasses()
     AddClassRegistration(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr, nullptr, nullptr);
     AddClassRegistration(TerrainData::kClassID, &TerrainData::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(Tree::kClassID, &Tree::RegisterClass, &Tree::InitializeClass, nullptr, nullptr);
     AddClassRegistration(TerrainChangeRecorder::kClassID, &TerrainChangeRecorder::RegisterClass, nullptr, nullptr,
                          nullptr);
 }

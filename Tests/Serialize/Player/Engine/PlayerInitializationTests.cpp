@@ -101,8 +101,8 @@ TEST_F(EngineTest, ClassesAreRegisteredInTheListOrderWithTheStandIns)
          {1, 4, 5, 6, 11, 13, 19, 29, 30, 47, 55, 78, 94, 98, 104, 116, 126, 127, 129, 141, 147, 155, 157, 196})
         EXPECT_TRUE(IsClassRegistrationProvided(classID)) << classID;
     // Classes the game's data does not hold but the sample bundles and terrain assets need at every start:
-    // the terrain data with its collider, the navigation obstacle and the canvas UI's three.
-    for (int classID : {154, 156, 208, 222, 223, 224})
+    // the terrain data with its collider and the Tree component, the navigation obstacle and the canvas UI's three.
+    for (int classID : {154, 156, 193, 208, 222, 223, 224})
         EXPECT_TRUE(IsClassRegistrationProvided(classID)) << classID;
     // The animator's assets, which files holding an Animator refer to: clips and motions, avatars, the
     // controllers and the override controller.
