@@ -33,7 +33,7 @@
 namespace enginesamples
 {
 // Shared with the other samples' cases (EngineSampleTests.cpp).
-ShellTestBundle SampleBundle(const char* name);
+ShellTestBundle StartSample(const char* name);
 std::string RunSample(const char* name, long long frames, const std::function<void(long long)>& probe);
 GameObject* FindSceneObject(const char* name);
 } // namespace enginesamples
@@ -50,11 +50,8 @@ template <class T> T* ComponentOn(const char* name)
 
 TEST(ClothSampleTest, TheBannerHangsFromItsPinsAndTheFlagTrailsItsSwingingPole)
 {
-    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-    const ShellTestBundle sample = SampleBundle("Cloth");
-    ASSERT_FALSE(sample.bundle.empty()) << "the content builder program failed";
-    ASSERT_TRUE(std::filesystem::exists(sample.bundle + "/Data/mainData")) << sample.bundle;
-    StartShellProcess(sample);
+    const ShellTestBundle sample = StartSample("Cloth");
+    ASSERT_FALSE(sample.bundle.empty());
     constexpr long long kShotTick = 90;
     bool found = false;
     uint32_t bannerParticles = 0, bannerDrawn = 0;

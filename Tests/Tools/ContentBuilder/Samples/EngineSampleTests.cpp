@@ -86,6 +86,27 @@ ShellTestBundle SampleBundle(const char* name)
     return sample;
 }
 
+// The sample's bundle with the shell process started over it, as `ZORVA_BUNDLE_PATH=<bundle> ./run` starts it;
+// an empty bundle (with the test failed) when the content builder program failed or wrote no Data folder.
+ShellTestBundle StartSample(const char* name)
+{
+    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
+    ShellTestBundle sample = SampleBundle(name);
+    if (sample.bundle.empty())
+    {
+        ADD_FAILURE() << "the content builder program failed";
+        return sample;
+    }
+    if (!std::filesystem::exists(sample.bundle + "/Data/mainData"))
+    {
+        ADD_FAILURE() << "no Data/mainData in " << sample.bundle;
+        sample.bundle.clear();
+        return sample;
+    }
+    StartShellProcess(sample);
+    return sample;
+}
+
 // Runs the sample for the frames with a manual clock; the probe runs once per frame with its tick.
 std::string RunSample(const char* name, long long frames, const std::function<void(long long)>& probe)
 {
@@ -245,11 +266,8 @@ class EngineSampleTest : public ::testing::Test
   protected:
     void Start(const char* name)
     {
-        setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-        const ShellTestBundle sample = SampleBundle(name);
-        ASSERT_FALSE(sample.bundle.empty()) << "the content builder program failed";
-        ASSERT_TRUE(std::filesystem::exists(sample.bundle + "/Data/mainData")) << sample.bundle;
-        StartShellProcess(sample);
+        const ShellTestBundle sample = StartSample(name);
+        ASSERT_FALSE(sample.bundle.empty());
         m_Home = sample.home;
     }
     std::string Shot(const char* name) const { return m_Home + "/Documents/" + name + ".png"; }

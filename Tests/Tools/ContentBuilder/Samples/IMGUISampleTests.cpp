@@ -25,7 +25,7 @@
 namespace enginesamples
 {
 // Shared with the other samples' cases (EngineSampleTests.cpp).
-ShellTestBundle SampleBundle(const char* name);
+ShellTestBundle StartSample(const char* name);
 } // namespace enginesamples
 
 namespace
@@ -42,11 +42,8 @@ size_t Count(const std::string& text, const std::string& part)
 
 TEST(IMGUISampleTest, TouchesClickThePushButtonOnceHoldTheHoldButtonAndTurnTheToggleOn)
 {
-    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-    const ShellTestBundle sample = SampleBundle("IMGUI");
-    ASSERT_FALSE(sample.bundle.empty()) << "the content builder program failed";
-    ASSERT_TRUE(std::filesystem::exists(sample.bundle + "/Data/mainData")) << sample.bundle;
-    StartShellProcess(sample);
+    const ShellTestBundle sample = StartSample("IMGUI");
+    ASSERT_FALSE(sample.bundle.empty());
 
     // Push at (40, 90, 150, 40), Hold at (40, 150, 150, 40), Toggle at (40, 210, 150, 18), in window pixels.
     const char* const script = "10:touch-began 1 100 110;12:touch-ended 1 100 110;"
@@ -109,10 +106,8 @@ void InstallTypedKeyboard()
 
 TEST(IMGUISampleTest, TheControlsLevelTakesTheKeyboardsTextAndAPointerDragsTheSlider)
 {
-    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-    const ShellTestBundle sample = SampleBundle("IMGUI");
-    ASSERT_FALSE(sample.bundle.empty()) << "the content builder program failed";
-    StartShellProcess(sample);
+    const ShellTestBundle sample = StartSample("IMGUI");
+    ASSERT_FALSE(sample.bundle.empty());
 
     // "More controls" at (40, 370, 150, 40) loads the second level; there the name field is at (40, 60, 200, 30),
     // the grid at (40, 170, 300, 80) in three columns, the slider at (40, 290, 300, 20).

@@ -27,7 +27,7 @@
 namespace enginesamples
 {
 // Shared with the other samples' cases (EngineSampleTests.cpp).
-ShellTestBundle SampleBundle(const char* name);
+ShellTestBundle StartSample(const char* name);
 std::string RunSample(const char* name, long long frames, const std::function<void(long long)>& probe);
 GameObject* FindSceneObject(const char* name);
 } // namespace enginesamples
@@ -74,11 +74,8 @@ bool OnMesh(float x, float z)
 
 TEST(NavigationObstacleSampleTest, TheCarvingBoxIsCutWhereItStandsAndTheAgentsGoAroundIt)
 {
-    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-    const ShellTestBundle sample = SampleBundle("Navigation");
-    ASSERT_FALSE(sample.bundle.empty()) << "the content builder program failed";
-    ASSERT_TRUE(std::filesystem::exists(sample.bundle + "/Data/mainData")) << sample.bundle;
-    StartShellProcess(sample);
+    const ShellTestBundle sample = StartSample("Navigation");
+    ASSERT_FALSE(sample.bundle.empty());
     // The box jumps every three seconds; it is switched off after the second jump.
     constexpr long long kDisableTick = 420;
     constexpr long long kFrames = 480;

@@ -24,7 +24,7 @@
 // The engine sample tests' runner (EngineSampleTests.cpp).
 namespace enginesamples
 {
-ShellTestBundle SampleBundle(const char* name);
+ShellTestBundle StartSample(const char* name);
 std::string RunSample(const char* name, long long frames, const std::function<void(long long)>& probe);
 } // namespace enginesamples
 
@@ -70,11 +70,8 @@ MaterialState StateOf(const char* name)
 
 TEST(ProceduralMaterialsSampleTest, GeneratesEveryMaterialOnTheWorkerAndAnimatesTheWater)
 {
-    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-    const ShellTestBundle sample = enginesamples::SampleBundle("ProceduralMaterials");
-    ASSERT_FALSE(sample.bundle.empty()) << "the content builder program failed";
-    ASSERT_TRUE(std::filesystem::exists(sample.bundle + "/Data/mainData")) << sample.bundle;
-    StartShellProcess(sample);
+    const ShellTestBundle sample = enginesamples::StartSample("ProceduralMaterials");
+    ASSERT_FALSE(sample.bundle.empty());
 
     constexpr long long kShotTick = 40;
     std::vector<MaterialState> firstFrame;

@@ -24,7 +24,7 @@
 namespace enginesamples
 {
 // Shared with the other samples' cases (EngineSampleTests.cpp).
-ShellTestBundle SampleBundle(const char* name);
+ShellTestBundle StartSample(const char* name);
 std::string RunSample(const char* name, long long frames, const std::function<void(long long)>& probe);
 GameObject* FindSceneObject(const char* name);
 } // namespace enginesamples
@@ -49,11 +49,8 @@ SkinnedMeshRenderer* ColumnRenderer(const char* column)
 
 TEST(SkinnedMeshSampleTest, BothColumnsBendAndTheLeftOneBulges)
 {
-    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-    const ShellTestBundle sample = SampleBundle("SkinnedMesh");
-    ASSERT_FALSE(sample.bundle.empty()) << "the content builder program failed";
-    ASSERT_TRUE(std::filesystem::exists(sample.bundle + "/Data/mainData")) << sample.bundle;
-    StartShellProcess(sample);
+    const ShellTestBundle sample = StartSample("SkinnedMesh");
+    ASSERT_FALSE(sample.bundle.empty());
     constexpr long long kShotTick = 40;
     int skinned = 0;
     float leftBulge = -1.0f;

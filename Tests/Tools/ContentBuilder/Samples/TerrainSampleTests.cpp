@@ -30,7 +30,7 @@
 
 namespace enginesamples
 {
-ShellTestBundle SampleBundle(const char* name);
+ShellTestBundle StartSample(const char* name);
 std::string RunSample(const char* name, long long frames, const std::function<void(long long)>& probe);
 GameObject* FindSceneObject(const char* name);
 } // namespace enginesamples
@@ -66,11 +66,8 @@ ScreenPoint Project(const Matrix4x4f& worldToClip, const Vector3f& p, int width,
 
 TEST(TerrainSampleTest, TheFlownCameraSeesTheLitTerrainWhereItProjectsAndTheSphereRestsOnItsSurface)
 {
-    setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
-    const ShellTestBundle sample = SampleBundle("Terrain");
-    ASSERT_FALSE(sample.bundle.empty()) << "the content builder program failed";
-    ASSERT_TRUE(std::filesystem::exists(sample.bundle + "/Data/mainData")) << sample.bundle;
-    StartShellProcess(sample);
+    const ShellTestBundle sample = StartSample("Terrain");
+    ASSERT_FALSE(sample.bundle.empty());
     constexpr long long kShotTick = 120;
     constexpr long long kFrames = 330;
     Matrix4x4f shotMatrix;
