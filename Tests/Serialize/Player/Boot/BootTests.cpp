@@ -148,6 +148,23 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     EXPECT_NE(arial->RenderGlyph(width, rows, pitch, vert, advance, 'A', 0, 0), nullptr);
     EXPECT_GT(advance, 0);
 
+    // The goal screen's progress intro came through the files too: its clip is there, it waits for the
+    // sequencer (no play on waking), and playing it puts it into the frame's update list.
+    // (The shop's goal view has an object of that name without one.)
+    Animation* goalIntro = nullptr;
+    core::vector<Object*> gameObjects;
+    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, false);
+    for (Object* object : gameObjects)
+        if (std::string(object->GetName()) == "Goal Progress" && goalIntro == nullptr)
+            goalIntro = static_cast<Animation*>(
+                static_cast<GameObject*>(object)->FindComponentDerivedFrom(Animation::kClassID));
+    ASSERT_NE(goalIntro, nullptr);
+    EXPECT_EQ(goalIntro->GetClipCount(), 1);
+    EXPECT_FALSE(goalIntro->GetPlayAutomatically());
+    EXPECT_FALSE(goalIntro->IsPlaying("GoalIntro"));
+    EXPECT_TRUE(goalIntro->Play("GoalIntro", 4));
+    EXPECT_TRUE(goalIntro->IsPlaying("GoalIntro"));
+
     core::string levelPath, sharedAssetsPath;
     int levelIndex = -1;
     ASSERT_TRUE(ResolveLevelFiles("", 1, levelPath, sharedAssetsPath, levelIndex));
