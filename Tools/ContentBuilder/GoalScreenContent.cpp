@@ -311,13 +311,13 @@ const std::vector<int>& GetGoalScreenObjectClasses()
     constexpr int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID,
                   BC = BoxCollider::kClassID, AN = Animation::kClassID;
     // The screen (screen, panel); the list's group with the list, its row origin and empty message; the
-    // sequencer (with its intro's animation), the bar's group and the three finishing groups; the rank-up pop-up, its group, the card with
-    // its body, icon parent, caption, amount row and amount; the goals-complete pop-up, its group, body,
-    // celebration group, message and close button (box, sprite).
-    static const std::vector<int> classes = {GO, T,  MB, MB, GO, T,  MB, MB, GO, T,  GO, T,  GO, T,  MB, AN, GO, T,
-                                             MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO,
-                                             T,  MB, GO, T,  GO, T,  GO, T,  MB, GO, T,  GO, T,  MB, GO, T,  MB,
-                                             GO, T,  MB, GO, T,  GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB};
+    // sequencer (with its intro's animation), the bar's group and the three finishing groups; the rank-up pop-up, its
+    // group, the card with its body, icon parent, caption, amount row and amount; the goals-complete pop-up, its group,
+    // body, celebration group, message and close button (box, sprite).
+    static const std::vector<int> classes = {GO, T,  MB, MB, GO, T,  MB, MB, GO, T,  GO, T,  GO, T,  MB, AN, GO,
+                                             T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB,
+                                             GO, T,  MB, GO, T,  GO, T,  GO, T,  MB, GO, T,  GO, T,  MB, GO, T,
+                                             MB, GO, T,  MB, GO, T,  GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB};
     return classes;
 }
 

@@ -688,7 +688,8 @@ class ShopBuilder
                               : nullptr;
         // Its intro plays the goal screen's clip on an animation of its own.
         AnimationClip* introClip = FindIntroClip();
-        Animation* intro = introClip != nullptr && sequencer != nullptr ? b.AddAnimation(*object, {introClip}) : nullptr;
+        Animation* intro =
+            introClip != nullptr && sequencer != nullptr ? b.AddAnimation(*object, {introClip}) : nullptr;
         if (intro == nullptr)
             return false;
         intro->SetPlayAutomatically(false);

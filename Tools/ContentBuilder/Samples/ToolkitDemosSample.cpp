@@ -403,13 +403,13 @@ class MotionScene
     bool IdleBreaks()
     {
         const Vector3f place(-0.4f, 0.45f, -3.3f);
-        GameObject* box = m_Toolkit.Box("Idle Breaks Box", place, Vector3f(0.7f, 0.7f, 0.7f),
-                                        ColorRGBAf(0.95f, 0.55f, 0.7f, 1.0f));
+        GameObject* box =
+            m_Toolkit.Box("Idle Breaks Box", place, Vector3f(0.7f, 0.7f, 0.7f), ColorRGBAf(0.95f, 0.55f, 0.7f, 1.0f));
         if (box == nullptr)
             return false;
         // Position curves over x, y and z: y through the keys (time, height above the place), x and z held.
-        const auto positionClip = [&](const char* name, int32_t wrapMode,
-                                      std::initializer_list<std::pair<float, float>> heights)
+        const auto positionClip =
+            [&](const char* name, int32_t wrapMode, std::initializer_list<std::pair<float, float>> heights)
         {
             content::ClipDescription clip;
             clip.name = name;
@@ -419,7 +419,8 @@ class MotionScene
                 const char* attributes[] = {"m_LocalPosition.x", "m_LocalPosition.y", "m_LocalPosition.z"};
                 clip.curves.push_back({"", 4, attributes[axis], AnimationCurve()});
                 for (const auto& [time, height] : heights)
-                    clip.curves.back().curve.AddKey(Keyframe(time, axis == 1 ? place.y + height : place[axis], 0.0f, 0.0f));
+                    clip.curves.back().curve.AddKey(
+                        Keyframe(time, axis == 1 ? place.y + height : place[axis], 0.0f, 0.0f));
             }
             return clip;
         };

@@ -156,8 +156,8 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     for (Object* object : gameObjects)
         if (std::string(object->GetName()) == "Goal Progress")
         {
-            auto* intro =
-                static_cast<Animation*>(static_cast<GameObject*>(object)->FindComponentDerivedFrom(Animation::kClassID));
+            auto* intro = static_cast<Animation*>(
+                static_cast<GameObject*>(object)->FindComponentDerivedFrom(Animation::kClassID));
             ASSERT_NE(intro, nullptr);
             ++goalIntros;
             EXPECT_EQ(intro->GetClipCount(), 1);
