@@ -8,7 +8,11 @@
 #include "Game/UI/Screens/RankUpPopup.h"
 #include "Game/UI/Widgets/ItemDisplayWidget.h"
 #include "Game/World/MenuWidgets.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Legacy/Animation.h"
+#include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Tools/ContentBuilder/AchievementContent.h"
+#include "Tools/ContentBuilder/AnimationContent.h"
 #include "Tools/ContentBuilder/FlowContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
 
@@ -247,8 +251,25 @@ bool AddGoalScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
                           : nullptr;
     if (sequencer == nullptr)
         return false;
+    // The intro: the progress grows from 80 % to its full size in 0.4 seconds, played by the sequencer (not on
+    // waking) a moment after the screen shows.
+    content::ClipDescription intro;
+    intro.name = GoalProgressSequencer::kIntroClipName;
+    intro.wrapMode = 1;
+    for (const char* axis : {"m_LocalScale.x", "m_LocalScale.y", "m_LocalScale.z"})
+    {
+        intro.curves.push_back({"", 4, axis, AnimationCurve()});
+        intro.curves.back().curve.AddKey(Keyframe(0.0f, 0.8f, 0.5f, 0.5f));
+        intro.curves.back().curve.AddKey(Keyframe(0.4f, 1.0f, 0.5f, 0.5f));
+    }
+    AnimationClip* introClip = content::MakeAnimationClip(b.Session(), intro);
+    Animation* introAnimation = introClip != nullptr ? b.AddAnimation(*sequencerObject, {introClip}) : nullptr;
+    if (introAnimation == nullptr)
+        return false;
+    introAnimation->SetPlayAutomatically(false);
     b.Finish(*sequencerObject, level0);
     screen->sequencer = sequencer;
+    sequencer->introAnimation = ScriptObjectOf<ZorvaEngine::Animation>(introAnimation);
     sequencer->goalList = list;
     sequencer->slotPrefab = slotPrefab;
     sequencer->barPrefabs = bars;
@@ -280,6 +301,7 @@ bool AddGoalScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
         if (RankRewardRecord* reward = (*ranks->rankRewards)[i])
             reward->display = NewDisplay(displayPrefab, kCoinPicture);
     ranks->rankBadge = NewDisplay(displayPrefab, kRankBadgePicture);
+    shared0.Add(*introClip);
     return AppendStringTableTexts(shared0, kEnglish, kFrench, kArabic);
 }
 } // namespace
@@ -287,15 +309,15 @@ bool AddGoalScreen(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
 const std::vector<int>& GetGoalScreenObjectClasses()
 {
     constexpr int GO = GameObject::kClassID, T = Transform::kClassID, MB = MonoBehaviour::kClassID,
-                  BC = BoxCollider::kClassID;
+                  BC = BoxCollider::kClassID, AN = Animation::kClassID;
     // The screen (screen, panel); the list's group with the list, its row origin and empty message; the
-    // sequencer, the bar's group and the three finishing groups; the rank-up pop-up, its group, the card with
-    // its body, icon parent, caption, amount row and amount; the goals-complete pop-up, its group, body,
-    // celebration group, message and close button (box, sprite).
-    static const std::vector<int> classes = {GO, T,  MB, MB, GO, T,  MB, MB, GO, T,  GO, T,  GO, T,  MB, GO, T,
-                                             MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO,
-                                             T,  MB, GO, T,  GO, T,  GO, T,  MB, GO, T,  GO, T,  MB, GO, T,  MB,
-                                             GO, T,  MB, GO, T,  GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB};
+    // sequencer (with its intro's animation), the bar's group and the three finishing groups; the rank-up pop-up, its
+    // group, the card with its body, icon parent, caption, amount row and amount; the goals-complete pop-up, its group,
+    // body, celebration group, message and close button (box, sprite).
+    static const std::vector<int> classes = {GO, T,  MB, MB, GO, T,  MB, MB, GO, T,  GO, T,  GO, T,  MB, AN, GO,
+                                             T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB,
+                                             GO, T,  MB, GO, T,  GO, T,  GO, T,  MB, GO, T,  GO, T,  MB, GO, T,
+                                             MB, GO, T,  MB, GO, T,  GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB};
     return classes;
 }
 
@@ -320,6 +342,8 @@ const std::vector<int>& GetGoalScreenAssetClasses()
         // The scripts of the screen, the list, the sequencer, the rank-up pop-up, its card and the
         // goals-complete pop-up.
         list.insert(list.end(), 6, MS);
+        // The progress intro's clip.
+        list.push_back(AnimationClip::kClassID);
         return list;
     }();
     return classes;

@@ -28,6 +28,9 @@
 #include "Game/UI/Widgets/PrizeTierSection.h"
 #include "Game/UI/Widgets/SmallWidgets.h"
 #include "Game/UI/Widgets/UpgradeItem.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Legacy/Animation.h"
+#include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Runtime/ScriptInterface/PhysicsScriptClasses.h"
 #include "Tools/ContentBuilder/FlowContent.h"
 #include "Tools/ContentBuilder/FontContent.h"
@@ -642,6 +645,16 @@ class ShopBuilder
         return true;
     }
 
+    // The goal screen's progress intro clip, in the shared file.
+    AnimationClip* FindIntroClip()
+    {
+        for (const ContentFile::Entry& entry : m_Shared.GetObjects())
+            if (auto* clip = dynamic_cast<AnimationClip*>(entry.object);
+                clip != nullptr && clip->GetName() == core::string(GoalProgressSequencer::kIntroClipName))
+                return clip;
+        return nullptr;
+    }
+
     // The goal view of goal-skip items: a goal list (its group, row origin and empty message) and a goal
     // progress sequencer with its rank bar and rank-up pop-up, on the goal screen's row, slot and bar prefabs.
     bool AddGoalView(ShopItemPanel& panel, GameObject& parent)
@@ -673,9 +686,15 @@ class ShopBuilder
         auto* sequencer = object != nullptr
                               ? b.AddBehaviour<GoalProgressSequencer>(*object, "GoalProgressSequencer", m_Shared)
                               : nullptr;
-        if (sequencer == nullptr)
+        // Its intro plays the goal screen's clip on an animation of its own.
+        AnimationClip* introClip = FindIntroClip();
+        Animation* intro =
+            introClip != nullptr && sequencer != nullptr ? b.AddAnimation(*object, {introClip}) : nullptr;
+        if (intro == nullptr)
             return false;
+        intro->SetPlayAutomatically(false);
         b.Finish(*object, m_Level);
+        sequencer->introAnimation = ScriptObjectOf<ZorvaEngine::Animation>(intro);
         sequencer->goalList = list;
         sequencer->slotPrefab = screenSequencer->slotPrefab;
         sequencer->barPrefabs = screenSequencer->barPrefabs;

@@ -9,6 +9,8 @@
 // - "Drag Rotate": a box with a collider that a horizontal drag turns (DemoDragRotate, through the toolkit's
 //   input camera on the main camera);
 // - "Screen Yaw": three windows that yaw after their place in the view (DemoScreenYaw);
+// - "Idle Breaks": a box bobbing on its idle clip that now and then hops or squashes (DemoIdleBreaks over a legacy
+//   Animation with the three clips);
 // - "Inventory" and "Interaction": buttons that open the other two scenes (DemoSceneButton).
 // The inventory scene (level 1) shows the inventory demonstration on the toolkit's 2D interface, written the way
 // the game writes its own interface (a "UI Root" with the root scaler, widgets under it, then the interface
@@ -55,6 +57,8 @@
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextureWidget.h"
 #include "Platform/Shell/PNGImage.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Camera/Camera.h"
@@ -70,6 +74,7 @@
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/ScriptInterface/CameraScriptClasses.h"
 #include "Runtime/Text/Font.h"
+#include "Tools/ContentBuilder/AnimationContent.h"
 #include "Tools/ContentBuilder/AtlasContent.h"
 #include "Tools/ContentBuilder/AudioContent.h"
 #include "Tools/ContentBuilder/ContentFile.h"
@@ -88,8 +93,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace
@@ -230,6 +237,8 @@ class MotionScene
             return Fail(error, "the screen-yaw windows cannot be made");
         if (!SceneButtons())
             return Fail(error, "the scene buttons cannot be made");
+        if (!IdleBreaks())
+            return Fail(error, "the idle-breaks box cannot be made");
         return true;
     }
 
@@ -387,6 +396,66 @@ class MotionScene
                 return false;
         }
         return true;
+    }
+
+    // A box that bobs on its looping "idle" clip and now and then plays one of two breaks, a hop and a squash,
+    // on the layer above (DemoIdleBreaks over a legacy Animation).
+    bool IdleBreaks()
+    {
+        const Vector3f place(-0.4f, 0.45f, -3.3f);
+        GameObject* box =
+            m_Toolkit.Box("Idle Breaks Box", place, Vector3f(0.7f, 0.7f, 0.7f), ColorRGBAf(0.95f, 0.55f, 0.7f, 1.0f));
+        if (box == nullptr)
+            return false;
+        // Position curves over x, y and z: y through the keys (time, height above the place), x and z held.
+        const auto positionClip =
+            [&](const char* name, int32_t wrapMode, std::initializer_list<std::pair<float, float>> heights)
+        {
+            content::ClipDescription clip;
+            clip.name = name;
+            clip.wrapMode = wrapMode;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                const char* attributes[] = {"m_LocalPosition.x", "m_LocalPosition.y", "m_LocalPosition.z"};
+                clip.curves.push_back({"", 4, attributes[axis], AnimationCurve()});
+                for (const auto& [time, height] : heights)
+                    clip.curves.back().curve.AddKey(
+                        Keyframe(time, axis == 1 ? place.y + height : place[axis], 0.0f, 0.0f));
+            }
+            return clip;
+        };
+        content::ClipDescription squash;
+        squash.name = "idle_squash";
+        squash.wrapMode = 1;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const char* attributes[] = {"m_LocalScale.x", "m_LocalScale.y", "m_LocalScale.z"};
+            squash.curves.push_back({"", 4, attributes[axis], AnimationCurve()});
+            const float middle = axis == 1 ? 0.6f : 1.3f;
+            squash.curves.back().curve.AddKey(Keyframe(0.0f, 1.0f, 0.0f, 0.0f));
+            squash.curves.back().curve.AddKey(Keyframe(0.4f, middle, 0.0f, 0.0f));
+            squash.curves.back().curve.AddKey(Keyframe(0.8f, 1.0f, 0.0f, 0.0f));
+        }
+        const content::ClipDescription descriptions[] = {
+            positionClip("idle", 2, {{0.0f, 0.0f}, {1.0f, 0.12f}, {2.0f, 0.0f}}),
+            positionClip("idle_hop", 1, {{0.0f, 0.0f}, {0.4f, 0.8f}, {0.8f, 0.0f}}), squash};
+        std::vector<AnimationClip*> clips;
+        for (const content::ClipDescription& description : descriptions)
+        {
+            AnimationClip* clip = content::MakeAnimationClip(m_Scene.Session(), description);
+            if (clip == nullptr)
+                return false;
+            m_Scene.Context().shared.Add(*clip);
+            clips.push_back(clip);
+        }
+        Animation* animation = content::MakeLegacyAnimation(m_Scene.Session(), clips);
+        if (animation == nullptr)
+            return false;
+        m_Scene.AddComponent(*box, *animation);
+        if (m_Toolkit.Behaviour<Toolkit::DemoIdleBreaks>(*box, "DemoIdleBreaks") == nullptr)
+            return false;
+        m_Scene.Finish(*box);
+        return m_Toolkit.Label("Idle Breaks", Vector3f(place.x, 1.5f, place.z));
     }
 
     ToolkitScene m_Toolkit;

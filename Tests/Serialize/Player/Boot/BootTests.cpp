@@ -148,6 +148,26 @@ TEST(PlayerBoot, BootsFromTheBuiltDataFolderLoadsBothLevelsAndQuits)
     EXPECT_NE(arial->RenderGlyph(width, rows, pitch, vert, advance, 'A', 0, 0), nullptr);
     EXPECT_GT(advance, 0);
 
+    // The progress intros of the goal screen and of the shop's goal view came through the files too: each
+    // holds the one shared clip, waits for its sequencer (no play on waking) and plays it when asked.
+    core::vector<Object*> gameObjects;
+    Object::FindObjectsOfClass(GameObject::kClassID, &gameObjects, false);
+    int goalIntros = 0;
+    for (Object* object : gameObjects)
+        if (std::string(object->GetName()) == "Goal Progress")
+        {
+            auto* intro = static_cast<Animation*>(
+                static_cast<GameObject*>(object)->FindComponentDerivedFrom(Animation::kClassID));
+            ASSERT_NE(intro, nullptr);
+            ++goalIntros;
+            EXPECT_EQ(intro->GetClipCount(), 1);
+            EXPECT_FALSE(intro->GetPlayAutomatically());
+            EXPECT_FALSE(intro->IsPlaying("GoalIntro"));
+            EXPECT_TRUE(intro->Play("GoalIntro", 4));
+            EXPECT_TRUE(intro->IsPlaying("GoalIntro"));
+        }
+    EXPECT_EQ(goalIntros, 2);
+
     core::string levelPath, sharedAssetsPath;
     int levelIndex = -1;
     ASSERT_TRUE(ResolveLevelFiles("", 1, levelPath, sharedAssetsPath, levelIndex));

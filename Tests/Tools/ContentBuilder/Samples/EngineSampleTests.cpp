@@ -24,6 +24,7 @@
 #include "Platform/Audio/SoftwareAudioKit.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/GLES/GLDispatch.h"
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/HaloManager.h"
@@ -843,7 +844,8 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
     DragFinger finger;
     ZorvaEngine::Vector3 dragStart;
     float rotatorYawAt60 = 0.0f, rotatorYawAt90 = 0.0f, dragYawBefore = 0.0f, dragYawAfter = 0.0f;
-    float followerLag = 0.0f, leaderTilt = 0.0f;
+    float followerLag = 0.0f, leaderTilt = 0.0f, squashedHeight = 1.0f;
+    bool idleAtShot = false, breakAtShot = true;
     std::array<float, 3> windowYaws = {0.0f, 0.0f, 0.0f};
     Quaternionf boardBefore, boardAfter;
     ZorvaEngine::Vector3 buttonPoint;
@@ -865,6 +867,19 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
                 // The level loads in the first frame; the scene button opens another after the shot.
                 found = found && (tick < 2 || tick > kShotTick + 14);
                 return;
+            }
+            // The idle box: its first break (the squash, as the first draw always moves on from the first break)
+            // is at its deepest 0.4 seconds in; by the shot it is over and the idle bobs on.
+            GameObject* idleBox = FindSceneObject("Idle Breaks Box");
+            auto* idle = idleBox != nullptr
+                             ? static_cast<Animation*>(idleBox->FindComponentDerivedFrom(Animation::kClassID))
+                             : nullptr;
+            if (idle != nullptr && tick == 26)
+                squashedHeight = idleBox->GetTransformPtr()->GetLocalScale().y;
+            if (idle != nullptr && tick == kShotTick)
+            {
+                idleAtShot = idle->IsPlaying("idle");
+                breakAtShot = idle->IsPlaying("idle_squash") || idle->IsPlaying("idle_hop");
             }
             if (tick == 29)
             {
@@ -924,6 +939,9 @@ TEST_F(EngineSampleTest, TheToolkitDemosMotionSceneTurnsTrailsFacesTiltsAndDragR
     EXPECT_NEAR(0.0f, windowYaws[1], 1.0f);
     EXPECT_GT(windowYaws[2], 5.0f);
     EXPECT_EQ(levelAfterButton, "Interaction");
+    EXPECT_LT(squashedHeight, 0.85f) << "the first break squashes the idle box";
+    EXPECT_TRUE(idleAtShot) << "the idle clip plays under the breaks";
+    EXPECT_FALSE(breakAtShot) << "the first break is over and the next one waits at least two seconds";
     EXPECT_EQ("", CompareWithReferenceImage(Shot("toolkitdemos-motion"), ZORVA_SAMPLE_REFERENCE_FOLDER,
                                             "toolkitdemos-motion"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
