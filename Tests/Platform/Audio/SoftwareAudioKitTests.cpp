@@ -634,4 +634,7 @@ TEST_F(SoftwareKitTest, AUserFileStreamWaitsForItsHeaderAndLoopsFromItsFirstSamp
     bool playing = false;
     EXPECT_EQ(kit.ChannelIsPlaying(channel, &playing), kResultOK);
     EXPECT_TRUE(playing);
+    // The stream reads the file above through its callbacks until it is released, which closes the file.
+    EXPECT_EQ(kit.SoundRelease(sound), kResultOK);
+    EXPECT_EQ(file.closes, file.opens);
 }
