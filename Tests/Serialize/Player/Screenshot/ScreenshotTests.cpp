@@ -25,6 +25,7 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -277,11 +278,7 @@ class ScreenshotTest : public ::testing::Test
         TakeErrors();
         SetCameraFrameTrace(nullptr);
         GetPlayerServices().repaintGUI = m_SavedRepaint;
-        for (GameObject* owner : m_CameraObjects)
-        {
-            if (Object::FindLiveObject(owner->GetInstanceID()) != nullptr)
-                DestroyGameObjectHierarchy(*owner);
-        }
+        ForgetCameras();
         DisposeRenderManager();
         for (Texture2D* texture : m_Textures)
         {
@@ -335,15 +332,17 @@ class ScreenshotTest : public ::testing::Test
         camera->SetOrthographic(orthographic);
         owner->AddComponentInternal(camera);
         owner->Activate();
-        m_CameraObjects.push_back(owner);
+        m_CameraObjects.push_back(owner->GetInstanceID());
         if (m_Renderer.primaryCamera == 0)
             m_Renderer.primaryCamera = camera->GetInstanceID();
         return *camera;
     }
     void ForgetCameras()
     {
-        for (GameObject* owner : m_CameraObjects)
-            DestroyGameObjectHierarchy(*owner);
+        // By instance ID: a test may have destroyed a camera's object itself.
+        for (int32_t id : m_CameraObjects)
+            if (Object* owner = Object::FindLiveObject(id))
+                DestroyGameObjectHierarchy(*static_cast<GameObject*>(owner));
         m_CameraObjects.clear();
         m_Renderer.primaryCamera = 0;
     }
@@ -364,7 +363,7 @@ class ScreenshotTest : public ::testing::Test
     DocumentsFolder m_Documents;
     ReadbackDevice m_Device;
     PatternRenderer m_Renderer;
-    std::vector<GameObject*> m_CameraObjects;
+    std::vector<int32_t> m_CameraObjects;
     void (*m_SavedRepaint)() = nullptr;
     std::vector<Texture2D*> m_Textures;
 };
