@@ -201,8 +201,11 @@ TEST_F(LevelLoadServicesTest, ALoadedLevelComesBackWithItsBadValuesRepaired)
     Find<Camera>(*camera)->SetNearClipPlane(0.0f);
     Find<Camera>(*camera)->SetFarClipPlane(0.0f);
     // The child is left out of the file: the parent's list names an object the file does not hold.
+    const int childID = child->GetInstanceID();
     WriteFile("repairedlevel", Hierarchy(*camera));
-    DestroyObjectImmediate(child);
+    // Writing destroyed the camera's hierarchy, and the child with it; by ID, so nothing freed is read.
+    if (Object* left = Object::FindLiveObject(childID))
+        DestroyObjectImmediate(left);
 
     LoadAdditively("repairedlevel");
 
