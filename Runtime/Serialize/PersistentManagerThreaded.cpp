@@ -132,6 +132,11 @@ Object* PersistentManager::ReadObjectOnLoadingThread(int32_t instanceID)
         auto indexed = m_ActivationIndex.find(instanceID);
         if (indexed != m_ActivationIndex.end() && indexed->second->object != nullptr)
             return indexed->second->object;
+        // An object activated since an earlier batch read it is live: read again, its second copy would be
+        // refused by the map at activation and leak. The main thread registers activated objects under the
+        // integration mutex, so an object is either still indexed or already live here.
+        if (Object* live = Object::FindLiveObject(instanceID))
+            return live;
     }
     SerializedObjectKey key;
     if (!m_Remapper->FindKey(instanceID, key) || key.serializedFileIndex == -1)

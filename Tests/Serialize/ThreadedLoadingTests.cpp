@@ -286,6 +286,22 @@ TEST_F(ThreadedLoadingTest, ASingleQueuedObjectIsActivatedWhenItsIDIsLoaded)
     EXPECT_TRUE(m_Reports.Messages().empty());
 }
 
+TEST_F(ThreadedLoadingTest, AnIDAlreadyActivatedIsHandedOutLiveAndNotReadAgain)
+{
+    // A later batch that meets a reference to an object an earlier batch read and the main thread activated
+    // gets the live object: a second copy would be refused by the map at its activation and leak.
+    WriteLevel();
+    const int32_t id = IDOf("level1", 5);
+    Object* first = Manager().ReadObjectOnLoadingThread(id);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(PPtr<Object>(id).Resolve(), first);
+    ASSERT_FALSE(Manager().HasQueuedObjects());
+
+    EXPECT_EQ(Manager().ReadObjectOnLoadingThread(id), first);
+    EXPECT_FALSE(Manager().HasQueuedObjects());
+    EXPECT_EQ(Live(id), first);
+}
+
 TEST_F(ThreadedLoadingTest, TheMainThreadIntegratesWithinItsBudgetWhileTheLoadingThreadWaits)
 {
     WriteLevel();

@@ -263,6 +263,9 @@ void UnlockInstanceIdMap()
 Object* Object::AssignNewInstanceID(Object* object)
 {
     Mutex::AutoLock lock(s_MapMutex);
+    // A map made here starts the counter afresh: made after the count, it would hand out this ID again.
+    if (s_Map == nullptr)
+        CreateInstanceIDMap();
     s_RuntimeIDCounter -= 2;
     object->m_InstanceID = s_RuntimeIDCounter;
     object->CacheClassID();

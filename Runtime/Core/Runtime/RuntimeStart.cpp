@@ -12,7 +12,7 @@ namespace
 {
 bool s_Started = false;
 bool s_ExitRegistered = false;
-// Written once by StartRuntime before any other thread exists; read by every thread's main-thread test.
+// Written once, by StartRuntime or the engine's start, before any other thread exists; read by every thread's main-thread test.
 ThreadID s_MainThread{};
 std::atomic<bool> s_MainThreadRecorded{false};
 
@@ -20,6 +20,7 @@ void StopRuntimeAtExit()
 {
     StopRuntime();
 }
+} // namespace
 
 void RecordMainThread()
 {
@@ -33,7 +34,6 @@ void RecordMainThread()
     s_MainThread = current;
     s_MainThreadRecorded.store(true, std::memory_order_release);
 }
-} // namespace
 
 void StartRuntime()
 {

@@ -22,3 +22,7 @@ bool IsRuntimeStarted();
 bool CurrentThreadIsMainThread();
 // The recorded main thread; meaningful once the runtime has started.
 ThreadID GetMainThreadID();
+// Records the calling thread as the main thread unless one is recorded (then it must be the caller). The engine
+// calls it when it starts, so that a process that starts the engine without the runtime (a test program) has
+// a main thread once other threads exist: the loading thread tells itself apart by it.
+void RecordMainThread();

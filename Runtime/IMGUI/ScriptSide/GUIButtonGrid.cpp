@@ -14,6 +14,7 @@
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 
 #include <algorithm>

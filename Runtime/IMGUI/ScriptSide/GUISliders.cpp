@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
 
 #include <string>

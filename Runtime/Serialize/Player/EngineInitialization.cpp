@@ -133,8 +133,9 @@ const char* GetEngineVersionString()
 
 bool InitializeEngine()
 {
-    // The runtime start recorded the main thread; the engine must start on that same thread.
-    assert(CurrentThreadIsMainThread());
+    // The runtime start recorded the main thread, and the engine must start on that same thread; a process
+    // that starts the engine without the runtime makes the engine's thread its main thread here.
+    RecordMainThread();
 
     ShellRegisterClasses();
     RunClassRegistrations();

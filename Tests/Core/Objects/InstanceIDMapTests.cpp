@@ -34,6 +34,21 @@ TEST_F(InstanceIDMapTest, RunTimeIDsStartAtMinus12AndStepByMinus2)
     DestroySingleObject(second);
 }
 
+TEST_F(InstanceIDMapTest, TheFirstObjectOfAProcessWithoutAMapMakesTheMapBeforeTakingItsID)
+{
+    // A process that creates objects before any engine start (a tool) has no map yet: the first object makes
+    // it, and the second must not be handed the first one's ID.
+    DestroyInstanceIDMap();
+    TestThing* first = MakeThing();
+    TestThing* second = MakeThing();
+    EXPECT_EQ(first->GetInstanceID(), -12);
+    EXPECT_EQ(second->GetInstanceID(), -14);
+    EXPECT_EQ(Object::FindLiveObject(-12), first);
+    EXPECT_EQ(Object::FindLiveObject(-14), second);
+    DestroySingleObject(first);
+    DestroySingleObject(second);
+}
+
 TEST_F(InstanceIDMapTest, SkipReservedRuntimeIDs)
 {
     struct Case

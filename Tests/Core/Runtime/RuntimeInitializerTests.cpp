@@ -208,4 +208,25 @@ TEST_F(RuntimeStartDeathTest, StartRecordsTheCallingThreadAsTheMainThread)
         },
         testing::ExitedWithCode(0), "");
 }
+
+TEST_F(RuntimeStartDeathTest, AnEngineStartedWithoutTheRuntimeMakesItsThreadTheMainThread)
+{
+    // Until then every thread counts as the main one; a loading thread must not (it would read objects the
+    // main thread's way and register them behind the loader's back).
+    EXPECT_EXIT(
+        {
+            bool workerIsMainBefore = false;
+            std::thread before([&] { workerIsMainBefore = CurrentThreadIsMainThread(); });
+            before.join();
+            RecordMainThread();
+            RecordMainThread();
+            bool workerIsMain = true;
+            std::thread worker([&] { workerIsMain = CurrentThreadIsMainThread(); });
+            worker.join();
+            const bool ok = workerIsMainBefore && CurrentThreadIsMainThread() && !workerIsMain &&
+                            ThreadIDsEqual(GetMainThreadID(), GetCurrentThreadID());
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
 } // namespace
