@@ -24,6 +24,7 @@
 #include "Runtime/Text/Font.h"
 
 #include <cstdint>
+#include <cstring>
 #include <unordered_set>
 
 namespace ZorvaEngine
@@ -108,13 +109,43 @@ GUIState& State()
     return GetGUIState();
 }
 
-// The script GUIContent's fields after the object header, in order.
-struct ScriptGUIContentFields : scripthost::ManagedObject
+// Where the script GUIContent keeps its three fields, read from its class once: the content class lives above
+// this layer, so its fields are reached by their registered offsets.
+struct ScriptGUIContentLayout
 {
-    Str text;
-    Ref image;
-    Str tooltip;
+    const scripthost::HostClass* klass = nullptr;
+    size_t text = 0;
+    size_t image = 0;
+    size_t tooltip = 0;
+    bool complete = false;
 };
+
+const ScriptGUIContentLayout& LayoutOfContentClass(const scripthost::HostClass& klass)
+{
+    static thread_local ScriptGUIContentLayout s_Layout;
+    if (s_Layout.klass != &klass)
+    {
+        const scripthost::HostField* text = klass.FindField("m_Text");
+        const scripthost::HostField* image = klass.FindField("m_Image");
+        const scripthost::HostField* tooltip = klass.FindField("m_Tooltip");
+        s_Layout.klass = &klass;
+        s_Layout.complete = text != nullptr && image != nullptr && tooltip != nullptr;
+        if (s_Layout.complete)
+        {
+            s_Layout.text = text->offset;
+            s_Layout.image = image->offset;
+            s_Layout.tooltip = tooltip->offset;
+        }
+    }
+    return s_Layout;
+}
+
+template <class T> T ReadContentField(const scripthost::ManagedObject* content, size_t offset)
+{
+    T value;
+    std::memcpy(&value, reinterpret_cast<const unsigned char*>(content) + offset, sizeof(T));
+    return value;
+}
 
 // --- GUIStyle: records ---
 
@@ -489,12 +520,14 @@ NativeGUIContent& GetSharedGUIContent(Ref content)
     }
     // Read by layout only from an object of a content class that holds the three fields.
     const scripthost::HostClass* klass = content->GetClass();
-    if (klass == nullptr || klass->name != "GUIContent" || klass->instanceSize < sizeof(ScriptGUIContentFields))
+    if (klass == nullptr || klass->name != "GUIContent")
         RaiseArgumentException("The object is not a GUIContent");
-    const auto* fields = static_cast<const ScriptGUIContentFields*>(content);
-    BorrowScriptString(shared.text, fields->text);
-    BorrowScriptString(shared.tooltip, fields->tooltip);
-    shared.image = ScriptingObjectToInstanceID(fields->image);
+    const ScriptGUIContentLayout& layout = LayoutOfContentClass(*klass);
+    if (!layout.complete)
+        RaiseArgumentException("The object is not a GUIContent");
+    BorrowScriptString(shared.text, ReadContentField<Str>(content, layout.text));
+    BorrowScriptString(shared.tooltip, ReadContentField<Str>(content, layout.tooltip));
+    shared.image = ScriptingObjectToInstanceID(ReadContentField<Ref>(content, layout.image));
     return shared;
 }
 

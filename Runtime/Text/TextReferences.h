@@ -6,6 +6,7 @@
 
 template <class T> T* ResolveStoredReference(const PPtr<T>& reference)
 {
-    Object* object = reference.IsNull() ? nullptr : static_cast<Object*>(reference.Resolve());
+    // Resolved as a plain object: the class is checked before the pointer becomes a T.
+    Object* object = reference.IsNull() ? nullptr : ResolveInstanceID(reference.GetInstanceID());
     return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
 }

@@ -3,6 +3,7 @@
 // play late and stop, and the argument checks of the natives.
 
 #include "Platform/Audio/SoftwareAudioKit.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Mono/ScriptingUtility.h"
@@ -201,11 +202,16 @@ TEST_F(AudioScriptAPITest, ClipsAreFilledAndReadInFramesAndRefuseBadOffsetsAndDa
                     << c.offset;
                 EXPECT_EQ(exceptionClass, "System.ArgumentException");
             }
-            // The offset is refused before the receiver is looked at.
-            EXPECT_EQ(RaisedMessage([&] { static_cast<AudioClip*>(nullptr)->SetData(Floats({1}), -1); }),
+            // The offset is refused before the receiver is looked at. A null receiver reaches the internal
+            // call as a script call on a null reference would.
+            using SetDataCall = void (*)(ScriptingObjectPtr, ScriptingArrayPtr, int32_t);
+            const auto setData =
+                reinterpret_cast<SetDataCall>(scripthost::LookupInternalCall("ZorvaEngine.AudioClip::SetData"));
+            ASSERT_NE(setData, nullptr);
+            EXPECT_EQ(RaisedMessage([&] { setData(nullptr, Floats({1}), -1); }),
                       "AudioClip.SetData failed; invalid offsetSamples");
             std::string nullClass;
-            RaisedMessage([&] { static_cast<AudioClip*>(nullptr)->SetData(Floats({1}), 0); }, &nullClass);
+            RaisedMessage([&] { setData(nullptr, Floats({1}), 0); }, &nullClass);
             EXPECT_EQ(nullClass, "System.NullReferenceException");
         });
     EXPECT_TRUE(ConsoleHas("AudioClip.GetData failed; invalid offsetSamples"));
