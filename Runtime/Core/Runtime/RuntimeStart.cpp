@@ -12,7 +12,8 @@ namespace
 {
 bool s_Started = false;
 bool s_ExitRegistered = false;
-// Written once, by StartRuntime or the engine's start, before any other thread exists; read by every thread's main-thread test.
+// Written once, by StartRuntime or the engine's start, before any other thread exists; read by every thread's
+// main-thread test.
 ThreadID s_MainThread{};
 std::atomic<bool> s_MainThreadRecorded{false};
 

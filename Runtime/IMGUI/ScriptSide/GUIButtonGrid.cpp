@@ -14,8 +14,8 @@
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
-#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,8 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
-#include "Runtime/ScriptInterface/RenderingAPI.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
+#include "Runtime/ScriptInterface/RenderingAPI.h"
 
 #include <string>
 
