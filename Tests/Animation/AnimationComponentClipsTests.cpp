@@ -5,6 +5,7 @@
 
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
+#include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/Transfer/TypeTree.h"
 #include "Runtime/Serialize/Transfer/TypeTreeBuilder.h"
 #include "Tests/Animation/AnimationClassesSupport.h"
