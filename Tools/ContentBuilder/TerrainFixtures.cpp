@@ -343,7 +343,7 @@ TerrainFixture MakeTerrainFixture(const TerrainFixtureOptions& options)
         treeMesh = MakeTreeMesh();
         fixture.objects.push_back(treeMesh);
         const char* const names[2] = {"Tree Bark", "Tree Leaves"};
-        const ColorRGBAf colours[2] = {ColorRGBAf(0.45f, 0.32f, 0.2f, 1.0f), ColorRGBAf(0.2f, 0.5f, 0.22f, 1.0f)};
+        const ColorRGBAf colours[2] = {ColorRGBAf(0.45f, 0.32f, 0.2f, 1.0f), ColorRGBAf(0.14f, 0.42f, 0.15f, 1.0f)};
         for (int m = 0; m < 2; ++m)
         {
             Material* material = Make<Material>(Material::kClassID, fixture);
