@@ -324,11 +324,13 @@ void TreeRenderer::SetTreeLights(const std::vector<Light*>& lights)
             "_TerrainTreeLightDirections3"};
         static const char* const kColors[kTreeLightSlots] = {"_TerrainTreeLightColors0", "_TerrainTreeLightColors1",
                                                              "_TerrainTreeLightColors2", "_TerrainTreeLightColors3"};
+        // A slot without a light gets colour (0, 0, 0, 0); its direction property keeps its last value.
         for (int i = 0; i < kTreeLightSlots; ++i)
         {
             const Vector4f& d = m_LightSlots.directions[i];
             const ColorRGBAf& c = m_LightSlots.colors[i];
-            globals->SetVectorXYZW(Property(kDirections[i]), d.x, d.y, d.z, d.w);
+            if (static_cast<size_t>(i) < inputs.size())
+                globals->SetVectorXYZW(Property(kDirections[i]), d.x, d.y, d.z, d.w);
             globals->SetVectorXYZW(Property(kColors[i]), c.r, c.g, c.b, c.a);
         }
     }

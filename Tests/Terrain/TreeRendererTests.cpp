@@ -9,6 +9,8 @@
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Graphics/TextureStandIns.h"
 #include "Runtime/Terrain/TerrainRecords.h"
 #include "Runtime/Terrain/TreeBillboards.h"
@@ -432,6 +434,34 @@ TEST_F(TreeRendererTest, ATreeOutsideThePrototypesGetsNoMeshRenderersButStaysABi
     EXPECT_EQ(nodes.size(), (renderer->GetMeshTrees().size() - 1) * 2);
 }
 
+TEST_F(TreeRendererTest, MoreSingleFarBillboardsThanSixteenBitIndicesReachGoIntoASecondMesh)
+{
+    // 20,000 wide trees on one spot form one leaf; a camera 30 m away with the mesh distance at 20 m reaches
+    // into the leaf's box but not to the trees, so every tree is a single far billboard.
+    TerrainData* terrain = MakeForest(20000);
+    for (TreeInstance& tree : terrain->GetTreeDatabase().GetInstances())
+    {
+        tree.position = Vector3f(0.5f, 0.1f, 0.5f);
+        tree.widthScale = 10.0f;
+    }
+    MakeRenderer(terrain);
+    const Vector3f spot = World(terrain->GetTreeDatabase().GetInstances()[0]);
+    Camera* camera = MakeCamera(spot + Vector3f(0.0f, 5.0f, -30.0f), 5.0f);
+    Render(camera, 20.0f, 100.0f, 0.0f);
+    ASSERT_EQ(renderer->GetFarBillboards().size(), 20000u);
+    ASSERT_EQ(renderer->GetFarBillboardMeshes().size(), 2u);
+    EXPECT_EQ(renderer->GetFarBillboardMeshes()[0]->GetVertexCount(), kMaxTreeBillboardsPerMesh * 4);
+    EXPECT_EQ(renderer->GetFarBillboardMeshes()[1]->GetVertexCount(), (20000 - kMaxTreeBillboardsPerMesh) * 4);
+    EXPECT_EQ(MeshRenderers(camera).size(), 2u);
+    // Fewer far trees the next frame: the second mesh stays for later frames and is not drawn.
+    terrain->GetTreeDatabase().GetInstances().resize(100);
+    renderer->ReloadTrees();
+    Render(camera, 20.0f, 100.0f, 0.0f);
+    EXPECT_EQ(renderer->GetFarBillboards().size(), 100u);
+    EXPECT_EQ(renderer->GetFarBillboardMeshes()[0]->GetVertexCount(), 400u);
+    EXPECT_EQ(MeshRenderers(camera).size(), 1u);
+}
+
 TEST_F(TreeRendererTest, AMissingBillboardShaderIsReportedOnceAndDiffuseDrawsTheBillboards)
 {
     TerrainData* terrain = MakeForest(20, 1, 2, false);
@@ -561,10 +591,18 @@ TEST_F(TreeRendererTest, TheTerrainManagerDrawsTreesAndFeedsTheCamerasCullingLis
     } views[] = {{"south edge looking north", Vector3f(128.0f, 40.0f, 10.0f), 20.0f, 0.0f},
                  {"centre looking east", Vector3f(128.0f, 30.0f, 128.0f), 15.0f, 90.0f},
                  {"outside the north-west corner", Vector3f(-60.0f, 80.0f, 300.0f), 25.0f, 135.0f}};
+    // The tree lights are global properties: with no lights the colours are cleared, the directions kept.
+    Lumaquill::PropertySheet* globals = Lumaquill::GetGlobalPropertySheet();
+    ASSERT_NE(globals, nullptr);
+    globals->SetVectorXYZW(Name("_TerrainTreeLightColors0"), 1.0f, 1.0f, 1.0f, 1.0f);
+    globals->SetVectorXYZW(Name("_TerrainTreeLightDirections2"), 0.0f, 1.0f, 0.0f, 0.0f);
     for (const auto& view : views)
     {
         Place(camera, view.position, view.pitch, view.yaw);
         Cull(camera);
+        ASSERT_NE(globals->FindVector(Name("_TerrainTreeLightColors0")), nullptr);
+        EXPECT_EQ(globals->FindVector(Name("_TerrainTreeLightColors0"))->x, 0.0f);
+        EXPECT_EQ(globals->FindVector(Name("_TerrainTreeLightDirections2"))->y, 1.0f);
         TerrainCameraRenderers* record = TerrainManager::FindRecord(entry, *camera);
         ASSERT_NE(record, nullptr);
         ASSERT_NE(record->treeRenderer, nullptr);
