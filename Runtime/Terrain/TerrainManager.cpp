@@ -206,8 +206,7 @@ TerrainCameraRenderers* TerrainManager::GetOrCreateRecord(TerrainEntry& entry, C
     TerrainCameraRenderers record;
     record.cameraInstanceID = camera.GetInstanceID();
     record.patchTree = new TerrainPatchTree(terrain, entry.cachedPosition, entry.lightmapIndex);
-    record.treeRenderer =
-        new TreeRenderer(terrain->GetTreeDatabase(), entry.cachedPosition, entry.lightmapIndex);
+    record.treeRenderer = new TreeRenderer(terrain->GetTreeDatabase(), entry.cachedPosition, entry.lightmapIndex);
     record.detailRenderer = new DetailRenderer(terrain, entry.cachedPosition, entry.lightmapIndex);
     record.lastUsedFrame = CurrentFrame();
     entry.cameraRenderers.push_back(record);

@@ -148,12 +148,14 @@ bool TreeImposter::UpdateImposter(Camera& viewer)
         recreated = true;
     }
 
-    Transform* viewerTransform = viewer.GetGameObjectPtr() != nullptr ? viewer.GetGameObject().GetTransformPtr() : nullptr;
+    Transform* viewerTransform =
+        viewer.GetGameObjectPtr() != nullptr ? viewer.GetGameObject().GetTransformPtr() : nullptr;
     const Vector3f angles =
         viewerTransform != nullptr ? QuaternionToEuler(viewerTransform->GetRotation()) : Vector3f(0.0f, 0.0f, 0.0f);
     const float pitch = angles.x, yaw = angles.y;
     if (texture->IsCreated() && std::isfinite(m_CachedPitch) && std::isfinite(m_CachedYaw) &&
-        std::fabs(AngleDelta(pitch, m_CachedPitch)) < kRedrawAngle && std::fabs(AngleDelta(yaw, m_CachedYaw)) < kRedrawAngle)
+        std::fabs(AngleDelta(pitch, m_CachedPitch)) < kRedrawAngle &&
+        std::fabs(AngleDelta(yaw, m_CachedYaw)) < kRedrawAngle)
         return recreated;
 
     m_CachedPitch = pitch;

@@ -51,8 +51,7 @@ Shader* FindTreeShader(const char* name)
 const TreeDatabase::Prototype* FindRecord(const TreeDatabase& database, int index)
 {
     const auto& records = database.GetRuntimePrototypes();
-    return index >= 0 && static_cast<size_t>(index) < records.size() ? &records[static_cast<size_t>(index)]
-                                                                      : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < records.size() ? &records[static_cast<size_t>(index)] : nullptr;
 }
 
 Vector3f ForwardOf(const Object* component)
@@ -173,8 +172,8 @@ void TreeRenderer::CreateMeshTreeRenderers(size_t index)
     range.count = n;
     for (int k = 0; k < n; ++k)
     {
-        void* block = m_RendererMemory.Allocate(sizeof(TreeMeshIntermediateRenderer),
-                                                alignof(TreeMeshIntermediateRenderer));
+        void* block =
+            m_RendererMemory.Allocate(sizeof(TreeMeshIntermediateRenderer), alignof(TreeMeshIntermediateRenderer));
         auto* renderer = new (block) TreeMeshIntermediateRenderer();
         renderer->Initialize(matrix, mesh, local, p->materials[static_cast<size_t>(k)], 0, false, false, k);
         RendererSlot node;
@@ -287,9 +286,11 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
         }
 
     const auto& instances = m_Database->GetInstances();
-    std::stable_sort(m_FarBillboards.begin(), m_FarBillboards.end(), [&instances](int a, int b)
-                     { return instances[static_cast<size_t>(a)].temporaryDistance >
-                              instances[static_cast<size_t>(b)].temporaryDistance; });
+    std::stable_sort(m_FarBillboards.begin(), m_FarBillboards.end(),
+                     [&instances](int a, int b) {
+                         return instances[static_cast<size_t>(a)].temporaryDistance >
+                                instances[static_cast<size_t>(b)].temporaryDistance;
+                     });
 
     SetTreeLights(lights);
     if (m_Imposter->IsValid() && m_Imposter->UpdateImposter(camera))
@@ -396,8 +397,8 @@ void TreeRenderer::DrawFarBillboards(int layer, Camera& camera)
             m_FarMeshes[mesh] = CreateTreeBillboardMesh(m_FarMeshIDs[mesh]);
             m_FarMeshes[mesh]->MarkDynamic();
         }
-        written += BuildTreeBillboardMesh(*m_FarMeshes[mesh], source, trees.data() + written, trees.size() - written,
-                                          true);
+        written +=
+            BuildTreeBillboardMesh(*m_FarMeshes[mesh], source, trees.data() + written, trees.size() - written, true);
         DrawBillboardMesh(m_FarMeshes[mesh], layer, camera);
     }
 }
@@ -432,8 +433,8 @@ void TreeRenderer::PrepareMeshTrees(Camera& camera, int layer)
         const ColorRGBA32 tint = TreeTintBytes(tree.color, tree.lightmapColor);
         const float squashOffset = 0.5f * p->treeWidth * ws * pitchFactor;
         const bool shadows = s >= 1.0f;
-        const size_t n = std::min({static_cast<size_t>(range.count), p->materials.size(),
-                                   static_cast<size_t>(mesh->GetSubMeshCount())});
+        const size_t n = std::min(
+            {static_cast<size_t>(range.count), p->materials.size(), static_cast<size_t>(mesh->GetSubMeshCount())});
         for (size_t k = 0; k < n; ++k)
         {
             CustomPropertyBlock& block = m_MeshTreeProperties;

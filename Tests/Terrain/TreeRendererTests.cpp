@@ -161,8 +161,7 @@ class TreeRendererTest : public TerrainRenderingTest
         if (!r.GetMeshTrees().empty())
         {
             const auto& range = r.GetRendererRanges()[static_cast<size_t>(r.GetMeshTrees()[0])];
-            const CustomPropertyBlock& block =
-                r.GetMeshTreeRenderer(static_cast<size_t>(range.first))->GetProperties();
+            const CustomPropertyBlock& block = r.GetMeshTreeRenderer(static_cast<size_t>(range.first))->GetProperties();
             out << "  first mesh tree's block:";
             for (const char* name : {"_Scale", "_SquashPlaneNormal", "_Wind"})
                 if (const float* v = block.GetVector(Name(name)))
@@ -399,7 +398,8 @@ TEST_F(TreeRendererTest, ReloadingRebuildsTheTreesAndAnEmptyRendererDrawsNothing
 
     // Prototypes whose setup failed (no prefab) leave the renderer empty, without a message of its own.
     console.clear();
-    auto* bare = static_cast<TerrainData*>(Object::Produce(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* bare =
+        static_cast<TerrainData*>(Object::Produce(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     bare->Reset();
     TreePrototype missing;
     missing.prefab = PPtr<GameObject>(987654);
@@ -426,7 +426,8 @@ TEST_F(TreeRendererTest, ATreeOutsideThePrototypesGetsNoMeshRenderersButStaysABi
     EXPECT_EQ(renderer->GetRendererRanges()[7].count, 0);
     EXPECT_EQ(renderer->GetSceneNodes().size(), 49u * 2);
     // Seen from nearby and from afar, the bad tree draws nothing as a mesh and nothing reads past the records.
-    Camera* camera = MakeCamera(World(terrain->GetTreeDatabase().GetInstances()[7]) + Vector3f(0.0f, 20.0f, -5.0f), 30.0f);
+    Camera* camera =
+        MakeCamera(World(terrain->GetTreeDatabase().GetInstances()[7]) + Vector3f(0.0f, 20.0f, -5.0f), 30.0f);
     Render(camera, 30.0f, 300.0f, 5.0f);
     std::vector<RendererSlot> nodes;
     std::vector<AABB> bounds;
@@ -481,10 +482,9 @@ TEST_F(TreeRendererTest, DestroyingTheRendererDestroysItsMaterialItsMeshesAndIts
     Render(camera, 50.0f, 200.0f, 10.0f);
     camera->GetIntermediateRenderers().Resize(0);
     ASSERT_FALSE(renderer->GetVisibleLeaves().empty());
-    std::vector<int> ids = {renderer->GetBillboardMaterial()->GetInstanceID(),
-                            renderer->GetFarBillboardMeshes()[0]->GetInstanceID(),
-                            renderer->GetImposter()->GetTexture()->GetInstanceID(),
-                            renderer->GetImposter()->GetCamera()->GetInstanceID()};
+    std::vector<int> ids = {
+        renderer->GetBillboardMaterial()->GetInstanceID(), renderer->GetFarBillboardMeshes()[0]->GetInstanceID(),
+        renderer->GetImposter()->GetTexture()->GetInstanceID(), renderer->GetImposter()->GetCamera()->GetInstanceID()};
     for (TreeBinaryTree* leaf : renderer->GetVisibleLeaves())
         ids.push_back(leaf->billboardMesh->GetInstanceID());
     for (int id : ids)

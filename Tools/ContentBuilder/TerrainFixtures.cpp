@@ -96,8 +96,8 @@ void AddRingSolid(core::vector<Vector3f>& vertices, core::vector<Vector3f>& norm
         if (i == sides)
             break;
         const uint16_t next = static_cast<uint16_t>(base + 2);
-        const uint16_t quad[6] = {base, static_cast<uint16_t>(base + 1), next, next, static_cast<uint16_t>(base + 1),
-                                  static_cast<uint16_t>(next + 1)};
+        const uint16_t quad[6] = {base, static_cast<uint16_t>(base + 1), next,
+                                  next, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(next + 1)};
         triangles.insert(triangles.end(), quad, quad + 6);
     }
 }
@@ -371,7 +371,8 @@ TerrainFixture MakeTerrainFixture(const TerrainFixtureOptions& options)
         prototype.bendFactor = 0.5f + static_cast<float>(i);
         trees.GetPrototypes().push_back(prototype);
     }
-    const int grid = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(std::max(options.trees, 1))))));
+    const int grid =
+        std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(std::max(options.trees, 1))))));
     for (int i = 0; i < options.trees; ++i)
     {
         TreeInstance tree;
@@ -385,7 +386,8 @@ TerrainFixture MakeTerrainFixture(const TerrainFixtureOptions& options)
         {
             // A grid cell per tree, the tree moved within its cell by a fixed hash, on the ground below it.
             const uint32_t hash = static_cast<uint32_t>(i) * 2654435761u;
-            const float jx = static_cast<float>(hash & 1023u) / 1023.0f, jz = static_cast<float>((hash >> 10) & 1023u) / 1023.0f;
+            const float jx = static_cast<float>(hash & 1023u) / 1023.0f,
+                        jz = static_cast<float>((hash >> 10) & 1023u) / 1023.0f;
             const float x = (static_cast<float>(i % grid) + 0.15f + 0.7f * jx) / static_cast<float>(grid);
             const float z = (static_cast<float>(i / grid) + 0.15f + 0.7f * jz) / static_cast<float>(grid);
             const int sx = static_cast<int>(x * static_cast<float>(side - 1) + 0.5f);

@@ -251,8 +251,7 @@ std::string TreeShaderText(const char* name, const char* tags, const std::string
            "    _Color (\"Main Color\", Color) = (1,1,1,1)\n"
            "    _Scale (\"Scale\", Vector) = (1,1,1,1)\n"
            "    _SquashAmount (\"Squash\", Float) = 1\n" +
-           extraProperties +
-           "}\n" + dependency +
+           extraProperties + "}\n" + dependency +
            "SubShader {\n"
            "    Tags { \"Queue\" = \"Geometry\" \"RenderType\" = \"TreeOpaque\" }\n"
            "    Cull Off\n"
