@@ -143,6 +143,27 @@ std::string SplatShader(const char* name, bool firstPass)
     return text;
 }
 
+// The OpenGL ES 2.0 program of a pass from its vertex and fragment sources, then the ends of the pass, the
+// subshader and the shader (no fallback).
+std::string OnePassProgram(const std::string& vertex, const std::string& fragment)
+{
+    return "        Program \"vp\" {\n"
+           "            SubProgram \"gles \" {\n"
+           "\"!!GLES#ifdef VERTEX\n" +
+           vertex +
+           "#endif\n"
+           "#ifdef FRAGMENT\n" +
+           fragment +
+           "#endif\n"
+           "\"\n"
+           "            }\n"
+           "        }\n"
+           "    }\n"
+           "}\n"
+           "Fallback Off\n"
+           "}\n";
+}
+
 // Grass: the texture times the vertex colour, cut out at _Cutoff, both sides. The billboard shader spreads
 // each quad's four vertices (all at the grass's root) along the camera's right and up by their tangents.
 std::string GrassShader(const char* name, bool billboard)
@@ -173,30 +194,16 @@ std::string GrassShader(const char* name, bool billboard)
            "SubShader {\n"
            "    Tags { \"Queue\" = \"Geometry+200\" \"RenderType\" = \"Grass\" }\n"
            "    Cull Off\n"
-           "    Pass {\n"
-           "        Program \"vp\" {\n"
-           "            SubProgram \"gles \" {\n"
-           "\"!!GLES#ifdef VERTEX\n" +
-           vertex +
-           "#endif\n"
-           "#ifdef FRAGMENT\n"
-           "uniform sampler2D _MainTex;\n"
-           "uniform lowp float _Cutoff;\n"
-           "varying lowp vec4 colour;\n"
-           "varying mediump vec2 uv;\n"
-           "void main() {\n"
-           "  lowp vec4 c = texture2D(_MainTex, uv) * colour;\n"
-           "  if (c.a < _Cutoff) discard;\n"
-           "  gl_FragColor = vec4(c.rgb, 1.0);\n"
-           "}\n"
-           "#endif\n"
-           "\"\n"
-           "            }\n"
-           "        }\n"
-           "    }\n"
-           "}\n"
-           "Fallback Off\n"
-           "}\n";
+           "    Pass {\n" +
+           OnePassProgram(vertex, "uniform sampler2D _MainTex;\n"
+                                  "uniform lowp float _Cutoff;\n"
+                                  "varying lowp vec4 colour;\n"
+                                  "varying mediump vec2 uv;\n"
+                                  "void main() {\n"
+                                  "  lowp vec4 c = texture2D(_MainTex, uv) * colour;\n"
+                                  "  if (c.a < _Cutoff) discard;\n"
+                                  "  gl_FragColor = vec4(c.rgb, 1.0);\n"
+                                  "}\n");
 }
 
 std::string VertexLitDetailShader()
@@ -257,25 +264,11 @@ std::string TreeShaderText(const char* name, const char* tags, const std::string
            "    Cull Off\n"
            "    Pass {\n" +
            tags +
-           "        Program \"vp\" {\n"
-           "            SubProgram \"gles \" {\n"
-           "\"!!GLES#ifdef VERTEX\n" +
-           vertex +
-           "#endif\n"
-           "#ifdef FRAGMENT\n"
-           "uniform lowp vec4 _Color;\n"
-           "varying mediump vec3 light;\n"
-           "void main() {\n"
-           "  gl_FragColor = vec4(_Color.rgb * light, 1.0);\n"
-           "}\n"
-           "#endif\n"
-           "\"\n"
-           "            }\n"
-           "        }\n"
-           "    }\n"
-           "}\n"
-           "Fallback Off\n"
-           "}\n";
+           OnePassProgram(vertex, "uniform lowp vec4 _Color;\n"
+                                  "varying mediump vec3 light;\n"
+                                  "void main() {\n"
+                                  "  gl_FragColor = vec4(_Color.rgb * light, 1.0);\n"
+                                  "}\n");
 }
 
 // Mesh trees: lit as the built-in Diffuse's base pass lights (spherical-harmonics ambient plus the main light).
@@ -330,48 +323,35 @@ std::string BillboardTreeShader()
            "SubShader {\n"
            "    Tags { \"Queue\" = \"AlphaTest\" \"RenderType\" = \"TreeBillboard\" }\n"
            "    Cull Off\n"
-           "    Pass {\n"
-           "        Program \"vp\" {\n"
-           "            SubProgram \"gles \" {\n"
-           "\"!!GLES#ifdef VERTEX\n"
-           "attribute vec4 _glesVertex;\n"
-           "attribute vec4 _glesColor;\n"
-           "attribute vec4 _glesMultiTexCoord0;\n"
-           "attribute vec4 _glesMultiTexCoord1;\n"
-           "uniform mat4 glstate_matrix_mvp;\n"
-           "uniform vec4 _TreeBillboardCameraRight;\n"
-           "uniform vec4 _TreeBillboardCameraUp;\n"
-           "uniform vec4 _TreeBillboardCameraPos;\n"
-           "uniform vec4 _TreeBillboardDistances;\n"
-           "varying lowp vec4 colour;\n"
-           "varying mediump vec2 uv;\n"
-           "void main() {\n"
-           "  vec4 p = _glesVertex;\n"
-           "  vec2 d = p.xz - _TreeBillboardCameraPos.xz;\n"
-           "  p.xyz += _TreeBillboardCameraRight.xyz * _glesMultiTexCoord1.x;\n"
-           "  p.xyz += _TreeBillboardCameraUp.xyz * _glesMultiTexCoord1.y;\n"
-           "  gl_Position = glstate_matrix_mvp * p;\n"
-           "  uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));\n"
-           "  colour = vec4(_glesColor.rgb, 1.0 - step(_TreeBillboardDistances.x, dot(d, d)));\n"
-           "}\n"
-           "#endif\n"
-           "#ifdef FRAGMENT\n"
-           "uniform sampler2D _MainTex;\n"
-           "varying lowp vec4 colour;\n"
-           "varying mediump vec2 uv;\n"
-           "void main() {\n"
-           "  lowp vec4 c = texture2D(_MainTex, uv);\n"
-           "  if (c.a < 0.5 || colour.a < 0.5) discard;\n"
-           "  gl_FragColor = vec4(c.rgb * colour.rgb, 1.0);\n"
-           "}\n"
-           "#endif\n"
-           "\"\n"
-           "            }\n"
-           "        }\n"
-           "    }\n"
-           "}\n"
-           "Fallback Off\n"
-           "}\n";
+           "    Pass {\n" +
+           OnePassProgram("attribute vec4 _glesVertex;\n"
+                          "attribute vec4 _glesColor;\n"
+                          "attribute vec4 _glesMultiTexCoord0;\n"
+                          "attribute vec4 _glesMultiTexCoord1;\n"
+                          "uniform mat4 glstate_matrix_mvp;\n"
+                          "uniform vec4 _TreeBillboardCameraRight;\n"
+                          "uniform vec4 _TreeBillboardCameraUp;\n"
+                          "uniform vec4 _TreeBillboardCameraPos;\n"
+                          "uniform vec4 _TreeBillboardDistances;\n"
+                          "varying lowp vec4 colour;\n"
+                          "varying mediump vec2 uv;\n"
+                          "void main() {\n"
+                          "  vec4 p = _glesVertex;\n"
+                          "  vec2 d = p.xz - _TreeBillboardCameraPos.xz;\n"
+                          "  p.xyz += _TreeBillboardCameraRight.xyz * _glesMultiTexCoord1.x;\n"
+                          "  p.xyz += _TreeBillboardCameraUp.xyz * _glesMultiTexCoord1.y;\n"
+                          "  gl_Position = glstate_matrix_mvp * p;\n"
+                          "  uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));\n"
+                          "  colour = vec4(_glesColor.rgb, 1.0 - step(_TreeBillboardDistances.x, dot(d, d)));\n"
+                          "}\n",
+                          "uniform sampler2D _MainTex;\n"
+                          "varying lowp vec4 colour;\n"
+                          "varying mediump vec2 uv;\n"
+                          "void main() {\n"
+                          "  lowp vec4 c = texture2D(_MainTex, uv);\n"
+                          "  if (c.a < 0.5 || colour.a < 0.5) discard;\n"
+                          "  gl_FragColor = vec4(c.rgb * colour.rgb, 1.0);\n"
+                          "}\n");
 }
 
 class TerrainScene
