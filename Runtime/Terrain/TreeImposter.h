@@ -12,6 +12,8 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
 
+#include <cstdint>
+
 class Camera;
 class GameObject;
 class RenderTexture;

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Geometry/Plane.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Scene/Component.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Graphics/Material.h"
