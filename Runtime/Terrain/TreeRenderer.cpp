@@ -271,11 +271,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     pass.billboards = &m_FarBillboards;
     CullTreeNode(m_Root.get(), pass);
 
-    TreeBillboardSource source;
-    source.database = m_Database;
-    source.terrainPosition = m_TerrainPosition;
-    source.terrainSize = m_TerrainSize;
-    source.strips = &m_Imposter->GetStrips();
+    const TreeBillboardSource source = BillboardSource();
     for (TreeBinaryTree* leaf : wholeLeaves)
         OrderLeafBillboards(*leaf, position, source, m_VisibleLeaves);
 
@@ -303,6 +299,16 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     if (m_Imposter->IsValid() && !m_FarBillboards.empty())
         DrawFarBillboards(layer, camera);
     PrepareMeshTrees(camera, layer);
+}
+
+TreeBillboardSource TreeRenderer::BillboardSource() const
+{
+    TreeBillboardSource source;
+    source.database = m_Database;
+    source.terrainPosition = m_TerrainPosition;
+    source.terrainSize = m_TerrainSize;
+    source.strips = &m_Imposter->GetStrips();
+    return source;
 }
 
 void TreeRenderer::SetTreeLights(const std::vector<Light*>& lights)
@@ -374,11 +380,7 @@ void TreeRenderer::DrawBillboardMesh(Mesh* mesh, int layer, Camera& camera)
 
 void TreeRenderer::DrawFarBillboards(int layer, Camera& camera)
 {
-    TreeBillboardSource source;
-    source.database = m_Database;
-    source.terrainPosition = m_TerrainPosition;
-    source.terrainSize = m_TerrainSize;
-    source.strips = &m_Imposter->GetStrips();
+    const TreeBillboardSource source = BillboardSource();
     core::vector<uint32_t> trees(m_FarBillboards.begin(), m_FarBillboards.end());
     // 16-bit indices reach kMaxTreeBillboardsPerMesh trees: more go on in further meshes, still far to near.
     size_t written = 0;

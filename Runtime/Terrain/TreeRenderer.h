@@ -31,6 +31,7 @@ class Mesh;
 class TreeBinaryTree;
 class TreeDatabase;
 class TreeImposter;
+struct TreeBillboardSource;
 
 // One submesh of one mesh tree. Unlike one-frame renderers it lives as long as its tree renderer's trees; its
 // memory belongs to the tree renderer's pages, so destroying it never frees it.
@@ -120,6 +121,8 @@ class TreeRenderer
     void DestroyMeshTreeRenderers();
     void ReleaseBillboardMeshes();
     void BindAtlas();
+    // What this renderer's billboards are built from (the atlas strips of its imposter).
+    TreeBillboardSource BillboardSource() const;
     void SetTreeLights(const std::vector<Light*>& lights);
     void SetBillboardCameraProperties(Camera& camera);
     void DrawBillboardMesh(Mesh* mesh, int layer, Camera& camera);
