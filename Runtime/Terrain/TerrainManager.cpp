@@ -1,6 +1,8 @@
 #include "Runtime/Terrain/TerrainManager.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
@@ -13,7 +15,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainPatchTree.h"
 #include "Runtime/Terrain/TerrainRecords.h"
-#include "Runtime/Terrain/TreeRendererStandIn.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
 #include <algorithm>
 #include <cassert>
@@ -24,10 +26,6 @@
 namespace
 {
 TerrainManager* g_TerrainManagerInstance = nullptr;
-
-// The tree renderer of every camera record draws and collects nothing until the tree renderer is built; the
-// wiring report shows it open.
-const SeamDeclaration kTreeRendererStandInDeclaration("TreeRendererStandIn", "Terrain");
 
 constexpr const char* kTerrainReadByJobsMessage =
     "Terrain data cannot change while navigation steering jobs read it; the change waits for the next cull.";
@@ -208,8 +206,7 @@ TerrainCameraRenderers* TerrainManager::GetOrCreateRecord(TerrainEntry& entry, C
     TerrainCameraRenderers record;
     record.cameraInstanceID = camera.GetInstanceID();
     record.patchTree = new TerrainPatchTree(terrain, entry.cachedPosition, entry.lightmapIndex);
-    record.treeRenderer =
-        new TreeRendererStandIn(terrain->GetTreeDatabase(), entry.cachedPosition, entry.lightmapIndex);
+    record.treeRenderer = new TreeRenderer(terrain->GetTreeDatabase(), entry.cachedPosition, entry.lightmapIndex);
     record.detailRenderer = new DetailRenderer(terrain, entry.cachedPosition, entry.lightmapIndex);
     record.lastUsedFrame = CurrentFrame();
     entry.cameraRenderers.push_back(record);
@@ -306,8 +303,10 @@ void TerrainManager::CullTerrains(uint32_t cullingMask)
         if (record == nullptr)
             continue;
         const int layer = static_cast<int>(entry->gameObject->GetLayer());
-        // The tree renderer is the only user of the terrain's directional lights; it draws nothing yet.
-        const std::vector<Light*> lights;
+        // The directional lights that light the terrain's layer (the tree renderer is their only user).
+        std::vector<Light*> lights;
+        if (LightManager* lightManager = GetLightManagerPtr())
+            lightManager->GetLightsOfType(lights, LightKind::Directional, layer);
         if ((entry->renderFlags & kTerrainDrawHeightmap) != 0)
             record->patchTree->Render(*camera, layer, entry->castShadows, ResolveAs(entry->materialTemplate));
         if ((entry->renderFlags & kTerrainDrawDetails) != 0 && entry->drawTreesAndDetails &&

@@ -28,13 +28,13 @@ class GameObject;
 class Material;
 class TerrainData;
 class TerrainPatchTree;
-class TreeRendererStandIn;
+class TreeRenderer;
 
 struct TerrainCameraRenderers
 {
     int32_t cameraInstanceID = 0;
     TerrainPatchTree* patchTree = nullptr;
-    TreeRendererStandIn* treeRenderer = nullptr;
+    TreeRenderer* treeRenderer = nullptr;
     DetailRenderer* detailRenderer = nullptr;
     int32_t lastUsedFrame = 0;
 };

@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 
@@ -72,6 +73,35 @@ Mesh* MakePyramid(TerrainFixture& fixture)
     return mesh;
 }
 
+// The vertices and triangles of one ring-and-tip solid: a ring of radius r at height y0 joined to a ring
+// of radius tipR at height y1 (a cone when tipR is 0), sides only.
+void AddRingSolid(core::vector<Vector3f>& vertices, core::vector<Vector3f>& normals, core::vector<Vector2f>& uvs,
+                  core::vector<uint16_t>& triangles, int sides, float r, float y0, float tipR, float y1)
+{
+    const float slope = (r - tipR) / (y1 - y0);
+    for (int i = 0; i <= sides; ++i)
+    {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+        const float c = std::cos(a), s = std::sin(a);
+        const float length = std::sqrt(1.0f + slope * slope);
+        const Vector3f n(c / length, slope / length, s / length);
+        const uint16_t base = static_cast<uint16_t>(vertices.size());
+        vertices.push_back(Vector3f(r * c, y0, r * s));
+        vertices.push_back(Vector3f(tipR * c, y1, tipR * s));
+        normals.push_back(n);
+        normals.push_back(n);
+        const float u = static_cast<float>(i) / static_cast<float>(sides);
+        uvs.push_back(Vector2f(u, 0.0f));
+        uvs.push_back(Vector2f(u, 1.0f));
+        if (i == sides)
+            break;
+        const uint16_t next = static_cast<uint16_t>(base + 2);
+        const uint16_t quad[6] = {base, static_cast<uint16_t>(base + 1), next,
+                                  next, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(next + 1)};
+        triangles.insert(triangles.end(), quad, quad + 6);
+    }
+}
+
 // An inactive game object with its Transform, as every stored game object has one.
 GameObject* MakeGameObject(TerrainFixture& fixture, const char* name)
 {
@@ -106,6 +136,27 @@ Material* MakeTexturedMaterial(TerrainFixture& fixture, const char* name, Textur
     return material;
 }
 } // namespace
+
+Mesh* MakeTreeMesh()
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->Reset();
+    mesh->SetName("Tree Mesh");
+    core::vector<Vector3f> vertices, normals;
+    core::vector<Vector2f> uvs;
+    core::vector<uint16_t> trunk, crown;
+    AddRingSolid(vertices, normals, uvs, trunk, 6, 0.25f, 0.0f, 0.2f, 2.0f);
+    AddRingSolid(vertices, normals, uvs, crown, 8, 1.6f, 1.5f, 0.0f, 6.0f);
+    const uint32_t count = static_cast<uint32_t>(vertices.size());
+    mesh->SetVertices(vertices.data(), count);
+    mesh->SetNormals(normals.data(), count);
+    mesh->SetUv(0, uvs.data(), count);
+    mesh->SetSubMeshCount(2);
+    mesh->SetIndices(trunk.data(), static_cast<uint32_t>(trunk.size()), 0, kMeshTopologyTriangles, kMeshIndices16Bit);
+    mesh->SetIndices(crown.data(), static_cast<uint32_t>(crown.size()), 1, kMeshTopologyTriangles, kMeshIndices16Bit);
+    mesh->RecalculateBounds();
+    return mesh;
+}
 
 int16_t TerrainFixtureHeight(int x, int z, int side)
 {
@@ -285,15 +336,43 @@ TerrainFixture MakeTerrainFixture(const TerrainFixtureOptions& options)
 
     // Trees.
     TreeDatabase& trees = terrain->GetTreeDatabase();
+    Mesh* treeMesh = nullptr;
+    core::vector<Material*> treeMaterials;
+    if (options.treeMeshes && options.treePrototypes > 0)
+    {
+        treeMesh = MakeTreeMesh();
+        fixture.objects.push_back(treeMesh);
+        const char* const names[2] = {"Tree Bark", "Tree Leaves"};
+        const ColorRGBAf colours[2] = {ColorRGBAf(0.45f, 0.32f, 0.2f, 1.0f), ColorRGBAf(0.14f, 0.42f, 0.15f, 1.0f)};
+        for (int m = 0; m < 2; ++m)
+        {
+            Material* material = Make<Material>(Material::kClassID, fixture);
+            material->SetName(names[m]);
+            material->GetSavedProperties().GetColor(Lumaquill::FastPropertyName::Make("_Color")) = colours[m];
+            treeMaterials.push_back(material);
+        }
+    }
     for (int i = 0; i < options.treePrototypes; ++i)
     {
         char name[32];
         std::snprintf(name, sizeof(name), "Tree %d", i);
         TreePrototype prototype;
-        prototype.prefab = MakeGameObject(fixture, name);
+        GameObject* prefab =
+            treeMesh != nullptr ? MakePrefab(fixture, name, treeMesh, treeMaterials) : MakeGameObject(fixture, name);
+        if (treeMesh != nullptr && options.treeColliders)
+        {
+            CapsuleCollider* capsule = Make<CapsuleCollider>(CapsuleCollider::kClassID, fixture);
+            capsule->SetCenter(Vector3f(0.0f, 1.0f, 0.0f));
+            capsule->SetRadius(0.3f);
+            capsule->SetHeight(2.0f);
+            prefab->AddComponentInternal(capsule);
+        }
+        prototype.prefab = prefab;
         prototype.bendFactor = 0.5f + static_cast<float>(i);
         trees.GetPrototypes().push_back(prototype);
     }
+    const int grid =
+        std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(std::max(options.trees, 1))))));
     for (int i = 0; i < options.trees; ++i)
     {
         TreeInstance tree;
@@ -303,6 +382,22 @@ TerrainFixture MakeTerrainFixture(const TerrainFixtureOptions& options)
         tree.heightScale = 1.2f;
         tree.color = ColorRGBA32(static_cast<uint8_t>(200 + i), 230, 200, 255);
         tree.lightmapColor = ColorRGBA32(255, 255, 255, static_cast<uint8_t>(128 + i));
+        if (options.treesOnGround)
+        {
+            // A grid cell per tree, the tree moved within its cell by a fixed hash, on the ground below it.
+            const uint32_t hash = static_cast<uint32_t>(i) * 2654435761u;
+            const float jx = static_cast<float>(hash & 1023u) / 1023.0f,
+                        jz = static_cast<float>((hash >> 10) & 1023u) / 1023.0f;
+            const float x = (static_cast<float>(i % grid) + 0.15f + 0.7f * jx) / static_cast<float>(grid);
+            const float z = (static_cast<float>(i / grid) + 0.15f + 0.7f * jz) / static_cast<float>(grid);
+            const int sx = static_cast<int>(x * static_cast<float>(side - 1) + 0.5f);
+            const int sz = static_cast<int>(z * static_cast<float>(side - 1) + 0.5f);
+            tree.position = Vector3f(x, TerrainFixtureHeight(sx, sz, side) / 32766.0f, z);
+            tree.widthScale = 0.8f + 0.4f * static_cast<float>((hash >> 20) & 255u) / 255.0f;
+            tree.heightScale = 0.8f + 0.5f * static_cast<float>((hash >> 4) & 255u) / 255.0f;
+            tree.color = ColorRGBA32(static_cast<uint8_t>(200 + (hash >> 27)), 240, 210, 255);
+            tree.lightmapColor = ColorRGBA32(255, 255, 255, 255);
+        }
         tree.index = options.treePrototypes > 0 ? i % options.treePrototypes : 0;
         trees.GetInstances().push_back(tree);
     }

@@ -42,6 +42,13 @@ struct TerrainFixtureOptions
     bool preloadAtlas = true;   // the detail textures on the preload list
     int treePrototypes = 1;
     int trees = 4;
+    // Tree prototypes as drawable prefabs: a tree mesh of two submeshes (trunk, crown), a mesh renderer of
+    // two materials ("Tree Bark" and "Tree Leaves", without a shader: the caller gives them one) and, when
+    // set, a capsule collider around the trunk. Without it the prefabs are bare game objects.
+    bool treeMeshes = false;
+    bool treeColliders = false;
+    // Trees on a jittered grid over the whole terrain, standing on the ground; else on the diagonal.
+    bool treesOnGround = false;
 };
 
 struct TerrainFixture
@@ -53,6 +60,10 @@ struct TerrainFixture
 
 // Height sample (0 to 32766) of the fixture's hills at grid point (x, z) of a grid of that side.
 int16_t TerrainFixtureHeight(int x, int z, int side);
+
+// The two-submesh tree of the drawable prototypes: a six-sided trunk (submesh 0) 0.5 wide and 2 high under
+// an eight-sided cone crown (submesh 1) 3.2 wide from 1.5 to 6 high, standing on the origin.
+Mesh* MakeTreeMesh();
 
 // Fills the heightmap's patch errors and minimum and maximum patch heights from its samples.
 void ComputeTerrainPatchData(TerrainData& terrain);

@@ -1,6 +1,7 @@
 #include "Tools/Samples/TerrainSampleBehaviours.h"
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Runtime/Camera/ForceSources.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -85,8 +86,38 @@ void SampleFlyover::DeclareScriptMembers(scripthost::ClassBuilder<SampleFlyover>
     c.Method<&SampleFlyover::Start>("Start").Method<&SampleFlyover::Update>("Update");
 }
 
+SampleWind::SampleWind() = default;
+SampleWind::~SampleWind() = default;
+
+void SampleWind::OnEnable()
+{
+    GameObject* gameObject = GameObjectOf(this);
+    if (gameObject == nullptr || gameObject->GetTransformPtr() == nullptr)
+        return;
+    m_Source = std::make_unique<DirectionalForceSource>(gameObject->GetTransformPtr());
+    m_Source->mode = DirectionalForceSource::kModeDirectional;
+    m_Source->strength = kStrength;
+    m_Source->turbulence = kTurbulence;
+    m_Source->pulseMagnitude = 0.2f;
+    m_Source->pulseFrequency = 0.5f;
+    m_Source->SetEnabled(true);
+}
+
+void SampleWind::OnDisable()
+{
+    m_Source.reset();
+}
+
+void SampleWind::DeclareScriptMembers(scripthost::ClassBuilder<SampleWind>& c)
+{
+    c.Method<&SampleWind::OnEnable>("OnEnable")
+        .Method<&SampleWind::OnDisable>("OnDisable")
+        .Method<&SampleWind::OnDestroy>("OnDestroy");
+}
+
 void DeclareTerrainSampleClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<SampleTerrain>();
     m.Class<SampleFlyover>();
+    m.Class<SampleWind>();
 }

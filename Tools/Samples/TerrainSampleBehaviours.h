@@ -3,6 +3,7 @@
 // object's terrain (the data its terrain collider names) and enters it into the terrain manager when enabled,
 // taking it out again when disabled: nothing else in the engine fills terrain entries. SampleFlyover flies its
 // camera at kFlightSpeed along its starting heading, level, so that patches near it refine as it passes.
+// SampleWind blows the trees.
 
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
@@ -13,6 +14,7 @@ namespace scripthost
 {
 class ModuleBuilder;
 }
+class DirectionalForceSource;
 struct TerrainEntry;
 
 class SampleTerrain : public ZorvaEngine::MonoBehaviour
@@ -52,6 +54,26 @@ class SampleFlyover : public ZorvaEngine::MonoBehaviour
     Vector3f m_Start;
     float m_Yaw = 0.0f;
     float m_Flown = 0.0f; // seconds
+};
+
+// SampleWind starts a directional force source on its object (blowing along the object's forward axis,
+// slightly pulsing) while enabled; the terrain's trees bend with it.
+class SampleWind : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(SampleWind, ZorvaEngine::MonoBehaviour, "ZorvaSamples", "SampleWind")
+  public:
+    static constexpr float kStrength = 1.5f;
+    static constexpr float kTurbulence = 0.4f;
+
+    SampleWind();
+    ~SampleWind();
+    void OnEnable();
+    void OnDisable();
+    void OnDestroy() { OnDisable(); }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<SampleWind>& c);
+
+  private:
+    std::unique_ptr<DirectionalForceSource> m_Source;
 };
 
 void DeclareTerrainSampleClasses(scripthost::ModuleBuilder& m);

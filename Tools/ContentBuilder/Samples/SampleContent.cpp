@@ -6,6 +6,7 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/ScriptMapper.h"
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -134,6 +135,19 @@ Shader* SampleScene::AddShader(const char* name, const char* text)
     shader->SetName(name);
     m_Context.shared.Add(*shader);
     return shader;
+}
+
+bool SampleScene::MapShaderName(Shader& shader, const char* name)
+{
+    if (m_Context.mainData == nullptr)
+        return false;
+    for (const ContentFile::Entry& entry : m_Context.mainData->GetObjects())
+        if (auto* mapper = dynamic_cast<ScriptMapper*>(entry.object))
+        {
+            mapper->GetShaders().Add(PPtr<Shader>(&shader), name);
+            return true;
+        }
+    return false;
 }
 
 Shader* SampleScene::BuiltinShader(const char* name) const

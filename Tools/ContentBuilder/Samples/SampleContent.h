@@ -68,6 +68,9 @@ class SampleScene
 
     // A shader of the sample from its text (the name must be the one at the head of the text).
     Shader* AddShader(const char* name, const char* text);
+    // Lists a sample shader in the build's script mapper under its name, so that engine code finding shaders by
+    // name (the terrain's detail and tree renderers) finds it; false when the build has no script mapper.
+    bool MapShaderName(Shader& shader, const char* name);
     // A built-in shader by its name ("Diffuse", ...); null when there is none.
     Shader* BuiltinShader(const char* name) const;
     Material* AddMaterial(const char* name, Shader& shader, const ColorRGBAf& colour, Texture2D* texture = nullptr);

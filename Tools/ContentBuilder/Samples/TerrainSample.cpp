@@ -7,20 +7,28 @@
 //   the start, looking ahead and down.
 // - A rigid sphere ("Drop Sphere") falls from 12 m above the terrain onto the collider's height field and comes
 //   to rest on its surface.
+// - 3000 trees of two prototypes (a trunk and a cone crown, each with a capsule collider the terrain collider
+//   copies) stand on the ground; near ones are mesh trees, far ones billboards from the tree imposter's
+//   atlas. The SampleWind behaviour on "Wind" starts a directional force source that bends them.
 //
 // The sample writes the terrain shaders it draws with: the splat passes ("Hidden/TerrainEngine/Splatmap/
-// Lightmap-FirstPass" and "-AddPass") and the three detail shaders; the base map draws with "Diffuse".
+// Lightmap-FirstPass" and "-AddPass"), the three detail shaders, the tree shader ("Nature/Sample Tree") with
+// its atlas shader ("Hidden/Sample Tree Rendertex", its "BillboardShader" dependency) and the billboard shader
+// ("Hidden/TerrainEngine/BillboardTree"); the base map draws with "Diffuse".
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Graphics/Material.h"
+#include "Runtime/Graphics/Shader.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainRecords.h"
+#include "Runtime/Terrain/TreeDatabase.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/Gles3ProgramContent.h"
 #include "Tools/ContentBuilder/MeshContent.h"
@@ -35,6 +43,7 @@
 namespace
 {
 constexpr uint16_t kMainCameraTag = 5;
+constexpr int kTreeCount = 3000;
 
 bool Fail(core::string* error, const char* reason)
 {
@@ -134,6 +143,27 @@ std::string SplatShader(const char* name, bool firstPass)
     return text;
 }
 
+// The OpenGL ES 2.0 program of a pass from its vertex and fragment sources, then the ends of the pass, the
+// subshader and the shader (no fallback).
+std::string OnePassProgram(const std::string& vertex, const std::string& fragment)
+{
+    return "        Program \"vp\" {\n"
+           "            SubProgram \"gles \" {\n"
+           "\"!!GLES#ifdef VERTEX\n" +
+           vertex +
+           "#endif\n"
+           "#ifdef FRAGMENT\n" +
+           fragment +
+           "#endif\n"
+           "\"\n"
+           "            }\n"
+           "        }\n"
+           "    }\n"
+           "}\n"
+           "Fallback Off\n"
+           "}\n";
+}
+
 // Grass: the texture times the vertex colour, cut out at _Cutoff, both sides. The billboard shader spreads
 // each quad's four vertices (all at the grass's root) along the camera's right and up by their tangents.
 std::string GrassShader(const char* name, bool billboard)
@@ -164,30 +194,16 @@ std::string GrassShader(const char* name, bool billboard)
            "SubShader {\n"
            "    Tags { \"Queue\" = \"Geometry+200\" \"RenderType\" = \"Grass\" }\n"
            "    Cull Off\n"
-           "    Pass {\n"
-           "        Program \"vp\" {\n"
-           "            SubProgram \"gles \" {\n"
-           "\"!!GLES#ifdef VERTEX\n" +
-           vertex +
-           "#endif\n"
-           "#ifdef FRAGMENT\n"
-           "uniform sampler2D _MainTex;\n"
-           "uniform lowp float _Cutoff;\n"
-           "varying lowp vec4 colour;\n"
-           "varying mediump vec2 uv;\n"
-           "void main() {\n"
-           "  lowp vec4 c = texture2D(_MainTex, uv) * colour;\n"
-           "  if (c.a < _Cutoff) discard;\n"
-           "  gl_FragColor = vec4(c.rgb, 1.0);\n"
-           "}\n"
-           "#endif\n"
-           "\"\n"
-           "            }\n"
-           "        }\n"
-           "    }\n"
-           "}\n"
-           "Fallback Off\n"
-           "}\n";
+           "    Pass {\n" +
+           OnePassProgram(vertex, "uniform sampler2D _MainTex;\n"
+                                  "uniform lowp float _Cutoff;\n"
+                                  "varying lowp vec4 colour;\n"
+                                  "varying mediump vec2 uv;\n"
+                                  "void main() {\n"
+                                  "  lowp vec4 c = texture2D(_MainTex, uv) * colour;\n"
+                                  "  if (c.a < _Cutoff) discard;\n"
+                                  "  gl_FragColor = vec4(c.rgb, 1.0);\n"
+                                  "}\n");
 }
 
 std::string VertexLitDetailShader()
@@ -212,6 +228,132 @@ std::string VertexLitDetailShader()
            "}\n";
 }
 
+// The trees' shared vertex step: the tree's scale, its bend, then the squash towards the plane across the
+// camera's view as the tree nears the billboard start.
+const char* const kTreeVertexStep = "  vec4 p = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);\n"
+                                    "  p = vec4((_TerrainEngineBendTree * p).xyz, 1.0);\n"
+                                    "  float d = dot(_SquashPlaneNormal.xyz, p.xyz) + _SquashPlaneNormal.w;\n"
+                                    "  p.xyz = mix(p.xyz - d * _SquashPlaneNormal.xyz, p.xyz, _SquashAmount);\n"
+                                    "  vec3 n = normalize((_TerrainEngineBendTree * vec4(_glesNormal, 0.0)).xyz);\n";
+
+std::string TreeProgramHead()
+{
+    return "attribute vec4 _glesVertex;\n"
+           "attribute vec3 _glesNormal;\n"
+           "uniform mat4 glstate_matrix_mvp;\n"
+           "uniform mat4 _Object2World;\n"
+           "uniform mat4 _TerrainEngineBendTree;\n"
+           "uniform vec4 _Scale;\n"
+           "uniform vec4 _SquashPlaneNormal;\n"
+           "uniform float _SquashAmount;\n"
+           "varying mediump vec3 light;\n";
+}
+
+std::string TreeShaderText(const char* name, const char* tags, const std::string& vertex, const char* extraProperties,
+                           const char* dependency)
+{
+    return std::string("Shader \"") + name +
+           "\" {\n"
+           "Properties {\n"
+           "    _Color (\"Main Color\", Color) = (1,1,1,1)\n"
+           "    _Scale (\"Scale\", Vector) = (1,1,1,1)\n"
+           "    _SquashAmount (\"Squash\", Float) = 1\n" +
+           extraProperties + "}\n" + dependency +
+           "SubShader {\n"
+           "    Tags { \"Queue\" = \"Geometry\" \"RenderType\" = \"TreeOpaque\" }\n"
+           "    Cull Off\n"
+           "    Pass {\n" +
+           tags +
+           OnePassProgram(vertex, "uniform lowp vec4 _Color;\n"
+                                  "varying mediump vec3 light;\n"
+                                  "void main() {\n"
+                                  "  gl_FragColor = vec4(_Color.rgb * light, 1.0);\n"
+                                  "}\n");
+}
+
+// Mesh trees: lit as the built-in Diffuse's base pass lights (spherical-harmonics ambient plus the main light).
+std::string MeshTreeShader()
+{
+    const std::string vertex = TreeProgramHead() +
+                               "uniform vec4 _WorldSpaceLightPos0;\n"
+                               "uniform vec4 _LightColor0;\n"
+                               "uniform vec4 zorva_SHAr;\n"
+                               "uniform vec4 zorva_SHAg;\n"
+                               "uniform vec4 zorva_SHAb;\n"
+                               "void main() {\n" +
+                               kTreeVertexStep +
+                               "  gl_Position = glstate_matrix_mvp * p;\n"
+                               "  vec3 w = normalize((_Object2World * vec4(n, 0.0)).xyz);\n"
+                               "  vec4 n1 = vec4(w, 1.0);\n"
+                               "  light = vec3(dot(zorva_SHAr, n1), dot(zorva_SHAg, n1), dot(zorva_SHAb, n1));\n"
+                               "  light += 2.0 * _LightColor0.rgb * max(0.0, dot(w, _WorldSpaceLightPos0.xyz));\n"
+                               "}\n";
+    return TreeShaderText("Nature/Sample Tree",
+                          "        Name \"FORWARD\"\n        Tags { \"LightMode\" = \"ForwardBase\" }\n", vertex,
+                          "    _Cutoff (\"Alpha cutoff\", Range(0,1)) = 0.5\n",
+                          "Dependency \"BillboardShader\" = \"Hidden/Sample Tree Rendertex\"\n");
+}
+
+// The atlas pictures: lit by the first tree light and the ambient the tree pass hands the device.
+std::string TreeRendertexShader()
+{
+    const std::string vertex = TreeProgramHead() +
+                               "uniform vec4 _TerrainTreeLightDirections0;\n"
+                               "uniform vec4 _TerrainTreeLightColors0;\n"
+                               "uniform vec4 glstate_lightmodel_ambient;\n"
+                               "void main() {\n" +
+                               kTreeVertexStep +
+                               "  gl_Position = glstate_matrix_mvp * p;\n"
+                               "  light = 2.0 * glstate_lightmodel_ambient.rgb;\n"
+                               "  light += 2.0 * _TerrainTreeLightColors0.rgb *\n"
+                               "           max(0.0, dot(n, _TerrainTreeLightDirections0.xyz));\n"
+                               "}\n";
+    return TreeShaderText("Hidden/Sample Tree Rendertex", "", vertex, "", "");
+}
+
+// Billboards: each quad's four vertices sit at the tree; the corners spread along the atlas camera's right and
+// up, the picture is the prototype's atlas strip over the full height, tinted by the vertex colour. Quads past
+// the tree distance (in leaves drawn whole) are dropped.
+std::string BillboardTreeShader()
+{
+    return "Shader \"Hidden/TerrainEngine/BillboardTree\" {\n"
+           "Properties {\n"
+           "    _MainTex (\"Base (RGB) Alpha (A)\", 2D) = \"white\" {}\n"
+           "}\n"
+           "SubShader {\n"
+           "    Tags { \"Queue\" = \"AlphaTest\" \"RenderType\" = \"TreeBillboard\" }\n"
+           "    Cull Off\n"
+           "    Pass {\n" +
+           OnePassProgram("attribute vec4 _glesVertex;\n"
+                          "attribute vec4 _glesColor;\n"
+                          "attribute vec4 _glesMultiTexCoord0;\n"
+                          "attribute vec4 _glesMultiTexCoord1;\n"
+                          "uniform mat4 glstate_matrix_mvp;\n"
+                          "uniform vec4 _TreeBillboardCameraRight;\n"
+                          "uniform vec4 _TreeBillboardCameraUp;\n"
+                          "uniform vec4 _TreeBillboardCameraPos;\n"
+                          "uniform vec4 _TreeBillboardDistances;\n"
+                          "varying lowp vec4 colour;\n"
+                          "varying mediump vec2 uv;\n"
+                          "void main() {\n"
+                          "  vec4 p = _glesVertex;\n"
+                          "  vec2 d = p.xz - _TreeBillboardCameraPos.xz;\n"
+                          "  p.xyz += _TreeBillboardCameraRight.xyz * _glesMultiTexCoord1.x;\n"
+                          "  p.xyz += _TreeBillboardCameraUp.xyz * _glesMultiTexCoord1.y;\n"
+                          "  gl_Position = glstate_matrix_mvp * p;\n"
+                          "  uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));\n"
+                          "  colour = vec4(_glesColor.rgb, 1.0 - step(_TreeBillboardDistances.x, dot(d, d)));\n"
+                          "}\n",
+                          "uniform sampler2D _MainTex;\n"
+                          "varying lowp vec4 colour;\n"
+                          "varying mediump vec2 uv;\n"
+                          "void main() {\n"
+                          "  lowp vec4 c = texture2D(_MainTex, uv);\n"
+                          "  if (c.a < 0.5 || colour.a < 0.5) discard;\n"
+                          "  gl_FragColor = vec4(c.rgb * colour.rgb, 1.0);\n"
+                          "}\n");
+}
+
 class TerrainScene
 {
   public:
@@ -229,16 +371,35 @@ class TerrainScene
         const std::string billboard = GrassShader("Hidden/TerrainEngine/Details/BillboardWavingDoublePass", true);
         const std::string waving = GrassShader("Hidden/TerrainEngine/Details/WavingDoublePass", false);
         const std::string vertexLit = VertexLitDetailShader();
+        const std::string rendertex = TreeRendertexShader();
+        const std::string tree = MeshTreeShader();
+        const std::string billboardTree = BillboardTreeShader();
         // The add pass first: the first pass names it as a dependency. Each program gets its OpenGL ES 3.0 twin.
         const std::pair<const char*, const std::string*> shaders[] = {
             {"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", &addPass},
             {"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", &firstPass},
             {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass", &billboard},
             {"Hidden/TerrainEngine/Details/WavingDoublePass", &waving},
-            {"Hidden/TerrainEngine/Details/Vertexlit", &vertexLit}};
+            {"Hidden/TerrainEngine/Details/Vertexlit", &vertexLit},
+            {"Hidden/Sample Tree Rendertex", &rendertex},
+            {"Nature/Sample Tree", &tree},
+            {"Hidden/TerrainEngine/BillboardTree", &billboardTree}};
+        Shader* rendertexShader = nullptr;
         for (const auto& [name, text] : shaders)
-            if (m_Scene.AddShader(name, AddGles3SubPrograms(*text).c_str()) == nullptr)
+        {
+            // The detail and tree renderers find their shaders by name.
+            Shader* made = m_Scene.AddShader(name, AddGles3SubPrograms(*text).c_str());
+            if (made == nullptr || !m_Scene.MapShaderName(*made, name))
                 return Fail(error, "the terrain shaders cannot be made");
+            if (text == &rendertex)
+                rendertexShader = made;
+            if (text == &tree)
+            {
+                // The player looks a built shader's dependencies up in its own list only.
+                made->GetDependencies().push_back(PPtr<Shader>(rendertexShader));
+                m_TreeShader = made;
+            }
+        }
         TerrainData* terrain = Terrain(*diffuse);
         if (terrain == nullptr)
             return Fail(error, "the terrain cannot be made");
@@ -248,6 +409,8 @@ class TerrainScene
             return Fail(error, "the terrain object cannot be made");
         if (!Sphere(*diffuse))
             return Fail(error, "the sphere cannot be made");
+        if (!Wind())
+            return Fail(error, "the wind cannot be made");
         return true;
     }
 
@@ -267,8 +430,11 @@ class TerrainScene
         options.detailPatchCount = 16;
         options.detailPatchSamples = 16;
         options.detailCount = 1;
-        options.treePrototypes = 0;
-        options.trees = 0;
+        options.treePrototypes = 2;
+        options.trees = kTreeCount;
+        options.treeMeshes = true;
+        options.treeColliders = true;
+        options.treesOnGround = true;
         TerrainFixture fixture = MakeTerrainFixture(options);
         if (fixture.terrain == nullptr)
             return nullptr;
@@ -298,11 +464,25 @@ class TerrainScene
         m_DropPoint = Vector3f(static_cast<float>(bestX),
                                heights[static_cast<size_t>(bestX * side + bestZ)] * 60.0f / 32766.0f + 12.0f,
                                static_cast<float>(bestZ));
+        // The trees stand on the ridged ground, none within 10 m of the sphere's drop point.
+        core::vector<TreeInstance>& trees = fixture.terrain->GetTreeDatabase().GetInstances();
+        core::vector<TreeInstance> kept;
+        for (TreeInstance tree : trees)
+        {
+            const int sx = static_cast<int>(tree.position.x * static_cast<float>(side - 1) + 0.5f);
+            const int sz = static_cast<int>(tree.position.z * static_cast<float>(side - 1) + 0.5f);
+            tree.position.y = heights[static_cast<size_t>(sx * side + sz)] / 32766.0f;
+            const float dx = static_cast<float>(sx) - m_DropPoint.x, dz = static_cast<float>(sz) - m_DropPoint.z;
+            if (dx * dx + dz * dz > 100.0f)
+                kept.push_back(tree);
+        }
+        trees = kept;
         for (Object* object : fixture.objects)
         {
+            const std::string name = object->GetName();
             if (auto* material = dynamic_cast<Material*>(object);
                 material != nullptr && material->GetShader() == nullptr)
-                material->SetShader(&diffuse);
+                material->SetShader(name.rfind("Tree ", 0) == 0 ? m_TreeShader : &diffuse);
             m_Scene.Context().shared.Add(*object);
         }
         return fixture.terrain;
@@ -377,8 +557,22 @@ class TerrainScene
         return true;
     }
 
+    // A wind from the south-west, slightly pulsing, that the trees bend with.
+    bool Wind()
+    {
+        GameObject* object = m_Scene.NewObject("Wind", Vector3f(0.0f, 80.0f, 0.0f));
+        if (object == nullptr)
+            return false;
+        object->GetTransformPtr()->SetLocalEulerAngles(Vector3f(0.0f, 45.0f, 0.0f));
+        if (!m_Scene.AddBehaviour(*object, "SampleWind"))
+            return false;
+        m_Scene.Finish(*object);
+        return true;
+    }
+
     SampleScene m_Scene;
     Vector3f m_DropPoint;
+    Shader* m_TreeShader = nullptr;
 };
 } // namespace
 

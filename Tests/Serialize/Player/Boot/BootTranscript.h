@@ -148,5 +148,4 @@ Player PlayerShellServices.releaseHardwareStatistics
 Player PlayerShellServices.startHardwareStatistics
 Player PlayerShellServices.targetFrameRateChanged
 ScriptInterface SetAbnormalTerminationFunction
-Terrain TreeRendererStandIn
 )seams";

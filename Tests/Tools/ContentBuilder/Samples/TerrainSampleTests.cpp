@@ -2,7 +2,8 @@
 // enters the 513 x 513 terrain into the terrain manager, the camera flies over it, and a rigid sphere falls onto the
 // terrain collider. The frame shows terrain wherever the camera's projection puts a terrain point (and sky above the
 // horizon) and is held against References/terrain.png; the sphere comes to rest on the surface at the height the
-// terrain manager samples under it.
+// terrain manager samples under it. The trees are mesh trees near the camera and billboards far from it, and the
+// frame shows both; the tree renderer's lists for the shot are printed.
 
 #include "Platform/Shell/PNGImage.h"
 #include "Runtime/Camera/Camera.h"
@@ -14,6 +15,10 @@
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/TerrainPatchTree.h"
+#include "Runtime/Terrain/TerrainRecords.h"
+#include "Runtime/Terrain/TreeBinaryTree.h"
+#include "Runtime/Terrain/TreeDatabase.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Classes/ShellTestBundle.h"
 #include "Tests/Game/Play/PlaySessionSupport.h"
@@ -25,6 +30,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,11 +53,58 @@ bool IsSky(const shell::RGBAImage& image, int x, int y)
     return std::abs(p[0] - 148) <= 10 && std::abs(p[1] - 184) <= 10 && std::abs(p[2] - 224) <= 10;
 }
 
+// The tree leaves' deep green (far more green than red or blue), lit or in shade.
+bool IsLeafGreen(const shell::RGBAImage& image, int x, int y)
+{
+    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+    return p[1] > 20 && p[1] > 2 * p[0] + 5 && p[1] > 2 * p[2] + 5;
+}
+
 struct ScreenPoint
 {
     bool inFront = false;
     float x = 0.0f, y = 0.0f; // pixels, y from the top
 };
+
+// What the tree renderer drew for the shot's camera: the trees in each role, as world points of their crowns.
+struct TreeFrame
+{
+    size_t meshTrees = 0, visibleLeaves = 0, farBillboards = 0, leafTrees = 0;
+    std::vector<Vector3f> meshCrowns, billboardCrowns;
+    std::string structure;
+};
+
+TreeFrame DescribeTrees(const TreeRenderer& renderer)
+{
+    TreeFrame frame;
+    if (renderer.IsEmpty())
+        return frame;
+    const auto& instances = renderer.GetDatabase()->GetInstances();
+    auto crown = [&](int index)
+    {
+        const TreeInstance& tree = instances[static_cast<size_t>(index)];
+        return TreeBinaryTree::TreeWorldPosition(tree, renderer.GetPosition(), renderer.GetTerrainSize()) +
+               Vector3f(0.0f, 3.2f * tree.heightScale, 0.0f);
+    };
+    frame.meshTrees = renderer.GetMeshTrees().size();
+    frame.visibleLeaves = renderer.GetVisibleLeaves().size();
+    frame.farBillboards = renderer.GetFarBillboards().size();
+    for (int index : renderer.GetMeshTrees())
+        frame.meshCrowns.push_back(crown(index));
+    for (int index : renderer.GetFarBillboards())
+        frame.billboardCrowns.push_back(crown(index));
+    std::ostringstream out;
+    for (const TreeBinaryTree* leaf : renderer.GetVisibleLeaves())
+    {
+        frame.leafTrees += leaf->trees.size();
+        for (uint32_t index : leaf->trees)
+            frame.billboardCrowns.push_back(crown(static_cast<int>(index)));
+        out << "  leaf of " << leaf->trees.size() << " trees around (" << leaf->bounds.GetCenter().x << ", "
+            << leaf->bounds.GetCenter().z << "), region " << leaf->sortOrder << "\n";
+    }
+    frame.structure = out.str();
+    return frame;
+}
 
 ScreenPoint Project(const Matrix4x4f& worldToClip, const Vector3f& p, int width, int height)
 {
@@ -77,6 +131,9 @@ TEST(TerrainSampleTest, TheFlownCameraSeesTheLitTerrainWhereItProjectsAndTheSphe
     bool groundSampled = false;
     bool found = true;
     size_t drawnPatches = 0;
+    TreeFrame trees;
+    std::vector<RendererSlot> treeNodes;
+    std::vector<AABB> treeBounds;
     int renderer = kGfxRendererNone;
     const std::string console =
         RunSample("Terrain", kFrames + 4,
@@ -107,10 +164,17 @@ TEST(TerrainSampleTest, TheFlownCameraSeesTheLitTerrainWhereItProjectsAndTheSphe
                           shotSeen = true;
                           renderer = GetGfxDevice().GetRenderer();
                           if (TerrainManager* manager = GetTerrainManager())
+                          {
                               for (TerrainEntry* entry : manager->GetActiveTerrainList())
                                   for (const TerrainCameraRenderers& record : entry->cameraRenderers)
+                                  {
                                       for (const TerrainPatch& patch : record.patchTree->GetPatches())
                                           drawnPatches += patch.state == TerrainPatch::kDrawn ? 1 : 0;
+                                      if (record.cameraInstanceID == camera->GetInstanceID())
+                                          trees = DescribeTrees(*record.treeRenderer);
+                                  }
+                              manager->CollectTreeRenderers(treeNodes, treeBounds);
+                          }
                       }
                       if (tick == kFrames - 30)
                           sphereBefore = sphere->GetTransformPtr()->GetPosition();
@@ -177,6 +241,39 @@ TEST(TerrainSampleTest, TheFlownCameraSeesTheLitTerrainWhereItProjectsAndTheSphe
     EXPECT_GT(checked, 40);
     EXPECT_EQ(terrainPixels, checked);
     EXPECT_EQ(skyPixels, skyChecked);
+    // Trees: near ones are mesh trees in the culling lists (two renderers each, trunk and crown), far ones
+    // billboards in whole leaves and single far meshes; the frame shows the leaves' deep green at the crowns of
+    // both kinds where they project into the frame.
+    std::cout << "trees at the shot: " << trees.meshTrees << " mesh trees, " << trees.visibleLeaves
+              << " leaves drawn whole (" << trees.leafTrees << " trees), " << trees.farBillboards
+              << " single far billboards, " << treeNodes.size() << " tree renderers in the culling lists\n"
+              << trees.structure;
+    EXPECT_GT(trees.meshTrees, 10u);
+    EXPECT_EQ(treeNodes.size(), trees.meshTrees * 2);
+    EXPECT_GT(trees.visibleLeaves + trees.farBillboards, 0u);
+    auto crownsShown = [&](const std::vector<Vector3f>& crowns, int& inFrame)
+    {
+        int shown = 0;
+        inFrame = 0;
+        for (const Vector3f& c : crowns)
+        {
+            const ScreenPoint s = Project(shotMatrix, c, shot.width, shot.height);
+            if (!s.inFront || s.x < 2.0f || s.y < 2.0f || s.x > shot.width - 3.0f || s.y > shot.height - 3.0f)
+                continue;
+            ++inFrame;
+            shown += IsLeafGreen(shot, static_cast<int>(s.x), static_cast<int>(s.y)) ? 1 : 0;
+        }
+        return shown;
+    };
+    int meshInFrame = 0, billboardInFrame = 0;
+    const int meshShown = crownsShown(trees.meshCrowns, meshInFrame);
+    const int billboardShown = crownsShown(trees.billboardCrowns, billboardInFrame);
+    std::cout << "crowns in the frame showing leaves: mesh trees " << meshShown << " of " << meshInFrame
+              << ", billboards " << billboardShown << " of " << billboardInFrame << "\n";
+    EXPECT_GT(meshInFrame, 5);
+    EXPECT_GT(meshShown * 2, meshInFrame);
+    EXPECT_GT(billboardInFrame, 20);
+    EXPECT_GT(billboardShown * 4, billboardInFrame) << "hills hide some far trees, not most";
     EXPECT_EQ("", CompareWithReferenceImage(sample.home + "/Documents/terrain.png", ZORVA_SAMPLE_REFERENCE_FOLDER,
                                             "terrain"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console)) << console;
