@@ -29,6 +29,7 @@
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Game/Flow/FlowTestSupport.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+#include "Tests/GfxDevice/GLES/Support/MesaScreenDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,10 @@ class LevelZeroMesaTest : public FlowPlayerTest
             EXPECT_TRUE(ShutdownPlayer(true, true));
             GetPlayerShellServices() = PlayerShellServices();
             if (IsGfxDeviceCreated())
+            {
+                ReleaseScreenSurfaces(m_ScreenColor, m_ScreenDepth);
                 DestroyGraphicsDevice();
+            }
         }
         SetGfxDeviceFactory(kGfxLevelGLES20, nullptr);
         SetGfxShell(nullptr);

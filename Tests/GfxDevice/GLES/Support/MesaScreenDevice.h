@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GLES/FixedFunctionProgramCache.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
@@ -39,4 +40,18 @@ inline void DestroyMesaScreenDevice(const GfxCapabilities& savedCaps, std::uniqu
     device.reset();
     SetGlslGpuProgramFactory(nullptr);
     GetGraphicsCaps() = savedCaps;
+}
+
+// Releases a test screen's two shell surfaces from the current GLES 2.0 device, as the shell does through its
+// surface hook before the device goes, and forgets them.
+inline void ReleaseScreenSurfaces(RenderSurfaceHandle& color, RenderSurfaceHandle& depth)
+{
+    auto* device = IsGfxDeviceCreated() ? dynamic_cast<GfxDeviceGLES20*>(&GetGfxDevice()) : nullptr;
+    if (device != nullptr)
+    {
+        device->GetSurfaces().DestroyExternalSurface(color);
+        device->GetSurfaces().DestroyExternalSurface(depth);
+    }
+    color = nullptr;
+    depth = nullptr;
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
+#include "Tests/GfxDevice/GLES/Support/MesaScreenDevice.h"
 #include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -102,7 +103,10 @@ class StartedPlayerOnMesaTest : public PlayerDataFolderTest
             EXPECT_TRUE(ShutdownPlayer(true, true));
             GetPlayerShellServices() = PlayerShellServices();
             if (IsGfxDeviceCreated())
+            {
+                ReleaseScreenSurfaces(m_ScreenColor, m_ScreenDepth);
                 DestroyGraphicsDevice();
+            }
         }
         SetGfxDeviceFactory(kGfxLevelGLES20, nullptr);
         SetGfxShell(nullptr);

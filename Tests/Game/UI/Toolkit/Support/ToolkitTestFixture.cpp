@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
+#include "Tests/GfxDevice/GLES/Support/MesaScreenDevice.h"
 #include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/ScriptModuleFolder.h"
@@ -187,7 +188,10 @@ void ToolkitTestFixture::TearDown()
         EXPECT_TRUE(ShutdownPlayer(true, true));
         GetPlayerShellServices() = PlayerShellServices();
         if (m_Graphics == Graphics::Mesa && IsGfxDeviceCreated())
+        {
+            ReleaseScreenSurfaces(m_ScreenColor, m_ScreenDepth);
             DestroyGraphicsDevice();
+        }
     }
     if (m_Graphics == Graphics::Mesa)
     {
