@@ -153,7 +153,8 @@ class ClothPlayerLoopMesaTest : public StartedPlayerOnMesaTest
         StartPlayerOnMesa("zorva-cloth-loop");
         if (HasFatalFailure() || IsSkipped())
             return;
-        SetUpCamera();
+        // The level's camera looks along +z from z = -6 at the test layer only.
+        AimLevelCamera(Vector3f(0.0f, 0.0f, -6.0f), Vector3f(0.0f, 0.0f, 0.0f), kClothLayer);
         // A few frames to settle on the manual clock after the level load.
         for (int i = 0; i < 3; ++i)
             Frame();
@@ -171,23 +172,6 @@ class ClothPlayerLoopMesaTest : public StartedPlayerOnMesaTest
         m_Kit.ClearLog();
         m_Clock.Advance(kFrame);
         ASSERT_TRUE(PlayerLoop());
-    }
-
-    // The level's camera looks along +z from z = -6 at the test layer only, over black.
-    void SetUpCamera()
-    {
-        Camera& camera = *GetRenderManager().GetScreenCameras()[0].Resolve();
-        Transform& transform = *camera.GetGameObject().GetTransformPtr();
-        transform.SetPosition(Vector3f(0.0f, 0.0f, -6.0f));
-        transform.SetLocalEulerAngles(Vector3f(0.0f, 0.0f, 0.0f));
-        camera.SetOrthographic(false);
-        camera.SetFieldOfView(60.0f);
-        camera.SetNearClipPlane(0.3f);
-        camera.SetFarClipPlane(100.0f);
-        camera.StoreClearMode(kClearSolidColor);
-        camera.StoreBackdropColour(ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
-        camera.StoreLayerMask(1u << kClothLayer);
-        camera.SetRenderingPath(kRenderPathForward);
     }
 
     Material* RedDiffuse()
