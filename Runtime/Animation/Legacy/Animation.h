@@ -200,6 +200,9 @@ class Animation : public Behaviour
     // The distinct objects of m_Bindings with their instance IDs (a transform is the target of up to three
     // entries): the existence check of every sampling looks each up once.
     core::vector<std::pair<int32_t, Object*>> m_BoundObjects;
+    // The instance-ID map's removal count when m_BoundObjects were last known live: while it reads the same,
+    // the existence check has nothing to look up.
+    uint64_t m_BoundObjectsLiveAt = UINT64_MAX;
     core::vector<Renderer*> m_Renderers;
     bool m_Visible = false;
     AnimationState* m_ActiveStates[kMaxActiveAnimationStates] = {};

@@ -48,7 +48,8 @@ float SampleFloat(const void* curve, float time)
     return static_cast<const AnimationCurve*>(curve)->EvaluateClamp(time);
 }
 
-Quaternionf NormalizedOrIdentity(const Quaternionf& q)
+// Inlined: called once per rotation entry, and a call returns the quaternion through memory.
+[[gnu::always_inline]] inline Quaternionf NormalizedOrIdentity(const Quaternionf& q)
 {
     const float length = Magnitude(q);
     return length < kMinRotationLength ? Quaternionf::identity : q / length;
@@ -79,69 +80,61 @@ class FieldOwnerNotifier
     Object* m_Candidate = nullptr;
 };
 
-// The weighted sum of one entry over the states with a weight; false when none contributed.
-struct EntryBlend
+// The weighted sum of one entry over the states that drive it; false when none contributed. forEachContributor
+// calls its visitor with (curve, time, weight) for each of them, in the states' order.
+template <class ForEachContributor>
+bool WriteEntry(const LegacyBoundCurve& entry, ForEachContributor forEachContributor, FieldOwnerNotifier& notifier)
 {
-    const LegacyBoundCurve& entry;
-    int index;
-
-    template <class Contributes>
-    bool Write(AnimationState* const* states, int count, const float* weights, Contributes contributes,
-               FieldOwnerNotifier& notifier) const
+    const uint32_t kind = entry.GetKind();
+    if (kind == kLegacyUnbound)
+        return false;
+    bool any = false;
+    if (kind == kLegacyLocalPosition || kind == kLegacyLocalScale)
     {
-        const uint32_t kind = entry.GetKind();
-        if (kind == kLegacyUnbound)
-            return false;
-        bool any = false;
-        if (kind == kLegacyLocalPosition || kind == kLegacyLocalScale)
-        {
-            Vector3f sum(0.0f, 0.0f, 0.0f);
-            for (int k = 0; k < count; ++k)
-                if (contributes(k))
-                {
-                    sum = sum + SampleVector(CurveAt(*states[k], index), states[k]->m_WrappedTime) * weights[k];
-                    any = true;
-                }
-            if (!any)
-                return false;
-            *static_cast<Vector3f*>(entry.target) = sum;
-            if (kind == kLegacyLocalScale)
-                static_cast<Transform*>(entry.targetObject)->RecomputeScaleKind();
-            return true;
-        }
-        if (kind == kLegacyLocalRotation)
-        {
-            Quaternionf sum(0.0f, 0.0f, 0.0f, 0.0f);
-            for (int k = 0; k < count; ++k)
-                if (contributes(k))
-                {
-                    Quaternionf value = SampleRotation(CurveAt(*states[k], index), states[k]->m_WrappedTime);
-                    // The same orientation with the other sign: turned to the running sum's side, so the two do
-                    // not cancel.
-                    if (Dot(value, sum) < 0.0f)
-                        value = -value;
-                    sum = sum + weights[k] * value;
-                    any = true;
-                }
-            if (!any)
-                return false;
-            *static_cast<Quaternionf*>(entry.target) = NormalizedOrIdentity(sum);
-            return true;
-        }
-        float sum = 0.0f;
-        for (int k = 0; k < count; ++k)
-            if (contributes(k))
+        Vector3f sum(0.0f, 0.0f, 0.0f);
+        forEachContributor(
+            [&](const void* curve, float time, float weight)
             {
-                sum += weights[k] * SampleFloat(CurveAt(*states[k], index), states[k]->m_WrappedTime);
+                sum = sum + SampleVector(curve, time) * weight;
                 any = true;
-            }
+            });
         if (!any)
             return false;
-        WriteBoundFloat(entry, sum);
-        notifier.Wrote(entry);
+        *static_cast<Vector3f*>(entry.target) = sum;
+        if (kind == kLegacyLocalScale)
+            static_cast<Transform*>(entry.targetObject)->RecomputeScaleKind();
         return true;
     }
-};
+    if (kind == kLegacyLocalRotation)
+    {
+        Quaternionf sum(0.0f, 0.0f, 0.0f, 0.0f);
+        forEachContributor(
+            [&](const void* curve, float time, float weight)
+            {
+                const Quaternionf value = SampleRotation(curve, time);
+                // The same orientation with the other sign: turned to the running sum's side (the weight's sign
+                // flips, which is exact), so the two do not cancel.
+                sum = sum + (Dot(value, sum) < 0.0f ? -weight : weight) * value;
+                any = true;
+            });
+        if (!any)
+            return false;
+        *static_cast<Quaternionf*>(entry.target) = NormalizedOrIdentity(sum);
+        return true;
+    }
+    float sum = 0.0f;
+    forEachContributor(
+        [&](const void* curve, float time, float weight)
+        {
+            sum += weight * SampleFloat(curve, time);
+            any = true;
+        });
+    if (!any)
+        return false;
+    WriteBoundFloat(entry, sum);
+    notifier.Wrote(entry);
+    return true;
+}
 
 bool TakesPartNormally(const AnimationState& state)
 {
@@ -171,21 +164,30 @@ void Animation::SampleAll()
 {
     // 1. A bound object that was destroyed or replaced since the last binding means a rebind. Each distinct
     // object is looked up once, all under one hold of the map's lock.
+    // Only an object leaving the instance-ID map can fail the check, so while the map's removal count is the
+    // one of the last passed check (or of the binding), nothing is looked up.
     if (!m_Bindings.boundCurves.empty())
     {
-        InstanceIdMapLock lock;
-        for (const auto& [instanceID, object] : m_BoundObjects)
-            if (Object::FindLiveObject(instanceID) != object)
-            {
-                m_Bindings.boundCurves.clear();
-                m_DirtyMask |= kDirtyRebind;
-                break;
-            }
+        const uint64_t removals = Object::GetInstanceIDMapRemovals();
+        if (removals != m_BoundObjectsLiveAt)
+        {
+            InstanceIdMapLock lock;
+            for (const auto& [instanceID, object] : m_BoundObjects)
+                if (Object::FindLiveObject(instanceID) != object)
+                {
+                    m_Bindings.boundCurves.clear();
+                    m_DirtyMask |= kDirtyRebind;
+                    break;
+                }
+            m_BoundObjectsLiveAt = removals;
+        }
     }
 
     // 2.
     if ((m_DirtyMask & kDirtyRebind) != 0)
     {
+        // Read first: a removal during the binding fails the next check's shortcut.
+        m_BoundObjectsLiveAt = Object::GetInstanceIDMapRemovals();
         if (GameObject* owner = GetGameObjectPtr())
             RebindCurves(*owner, m_States.data(), static_cast<int>(m_States.size()), m_Bindings);
         m_BoundObjects.clear();
@@ -261,13 +263,24 @@ bool Animation::SelectActiveStates()
 
 void Animation::BlendMasked()
 {
+    // Each active state's curve table and time, read once for all entries.
+    const void* const* curves[kMaxActiveAnimationStates];
+    int curveCounts[kMaxActiveAnimationStates];
+    float times[kMaxActiveAnimationStates];
+    for (int k = 0; k < m_ActiveStateCount; ++k)
+    {
+        curves[k] = m_ActiveStates[k]->m_Curves;
+        curveCounts[k] = m_ActiveStates[k]->GetCurveCount();
+        times[k] = m_ActiveStates[k]->m_WrappedTime;
+    }
     float weights[kMaxActiveAnimationStates] = {};
     bool haveWeights = false;
     uint32_t weightsMask = 0;
     FieldOwnerNotifier notifier;
-    for (size_t j = 0; j < m_Bindings.boundCurves.size(); ++j)
+    const int entryCount = static_cast<int>(m_Bindings.boundCurves.size());
+    for (int j = 0; j < entryCount; ++j)
     {
-        const LegacyBoundCurve& entry = m_Bindings.boundCurves[j];
+        const LegacyBoundCurve& entry = m_Bindings.boundCurves[static_cast<size_t>(j)];
         const uint32_t mask = entry.stateMask;
         if (mask == 0)
             continue;
@@ -278,8 +291,19 @@ void Animation::BlendMasked()
             weightsMask = mask;
             haveWeights = true;
         }
-        EntryBlend{entry, static_cast<int>(j)}.Write(
-            m_ActiveStates, m_ActiveStateCount, weights, [mask](int k) { return (mask & (1u << k)) != 0; }, notifier);
+        // The states of the mask in ascending order (bit k: active state k has a curve here).
+        WriteEntry(
+            entry,
+            [&](auto visit)
+            {
+                for (uint32_t bits = mask; bits != 0; bits &= bits - 1)
+                {
+                    const int k = __builtin_ctz(bits);
+                    if (j < curveCounts[k])
+                        visit(curves[k][j], times[k], weights[k]);
+                }
+            },
+            notifier);
     }
     notifier.Flush();
 }
@@ -298,9 +322,16 @@ void Animation::BlendUnmasked()
                    CurveAt(*m_States[static_cast<size_t>(k)], index) != nullptr;
         };
         ComputeLayerWeights(m_States.data(), count, takesPart, weights.data());
-        EntryBlend{m_Bindings.boundCurves[j], index}.Write(
-            m_States.data(), count, weights.data(),
-            [&](int k) { return takesPart(k) && weights[static_cast<size_t>(k)] > kAnimationWeightEpsilon; }, notifier);
+        WriteEntry(
+            m_Bindings.boundCurves[j],
+            [&](auto visit)
+            {
+                for (int k = 0; k < count; ++k)
+                    if (takesPart(k) && weights[static_cast<size_t>(k)] > kAnimationWeightEpsilon)
+                        visit(CurveAt(*m_States[static_cast<size_t>(k)], index),
+                              m_States[static_cast<size_t>(k)]->m_WrappedTime, weights[static_cast<size_t>(k)]);
+            },
+            notifier);
     }
     notifier.Flush();
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Threads/Mutex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <sparsehash/dense_hash_map>
 
@@ -63,6 +64,8 @@ constexpr int32_t kDeletedKey = -2;
 Mutex s_MapMutex;
 InstanceIDMap* s_Map = nullptr;
 int s_RuntimeIDCounter = kFirstRuntimeInstanceIDCounter;
+// Entries erased from the map, and maps destroyed: written under s_MapMutex, read without it.
+std::atomic<uint64_t> s_Removals{0};
 
 // Which buckets of the map's table hold an entry, one bit per bucket. The map is made for many more entries
 // than a start has objects, so a walk over every bucket reads megabytes for a few thousand objects; the walk
@@ -212,6 +215,7 @@ void DestroyInstanceIDMap()
     if (s_Map == nullptr)
         return;
     s_Occupied.Clear();
+    s_Removals.fetch_add(1, std::memory_order_release);
     s_Map->~InstanceIDMap();
     FreeWithLabel(s_Map, kMemBaseObject);
     s_Map = nullptr;
@@ -304,6 +308,11 @@ Object* Object::FindLiveObject(int instanceID)
     return FindLocked(instanceID);
 }
 
+uint64_t Object::GetInstanceIDMapRemovals()
+{
+    return s_Removals.load(std::memory_order_acquire);
+}
+
 Object* Object::FindLiveObjectLocked(int instanceID)
 {
     return FindLiveObject(instanceID);
@@ -383,6 +392,7 @@ void Object::DestroyLocked(Object* object)
         {
             s_Occupied.Erasing(found);
             s_Map->erase(found);
+            s_Removals.fetch_add(1, std::memory_order_release);
         }
     }
     object->m_InstanceID = 0;

@@ -165,6 +165,10 @@ class Object
     // while the main thread looks up, and a rehash would otherwise move buckets under the reader.
     static Object* FindLiveObject(int instanceID);
     static Object* FindLiveObjectLocked(int instanceID);
+    // How many entries have left the map so far (destroyed objects, destroyed maps). Only an erase unmaps an ID
+    // or maps it to another object, so while this reads the same, every object found live earlier is still
+    // the one mapped under its ID. Needs no lock.
+    static uint64_t GetInstanceIDMapRemovals();
     // True when the map holds the object, else the persistent manager's answer whether it can be loaded.
     static bool IsObjectAvailable(int instanceID);
     // Sets to 0 every entry whose ID is in the map (the persistent manager skips loaded objects this way).

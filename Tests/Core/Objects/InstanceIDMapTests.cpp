@@ -132,6 +132,24 @@ TEST_F(InstanceIDMapTest, InsertingAPresentIDKeepsTheFirstObject)
     EXPECT_EQ(Object::FindLiveObject(30), nullptr);
 }
 
+// The removal count moves with every entry that leaves the map and with nothing else: while it stands, a lookup
+// finds each object that was found before.
+TEST_F(InstanceIDMapTest, OnlyAnEntryLeavingTheMapMovesTheRemovalCount)
+{
+    const uint64_t before = Object::GetInstanceIDMapRemovals();
+    Object* first = Object::Produce(TestThing::kClassID, 40, kMemBaseObject, kCreateObjectDefault);
+    Object* duplicate = Object::Produce(TestThing::kClassID, 40, kMemBaseObject, kCreateObjectDefault);
+    Object* other = Object::Produce(TestThing::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    EXPECT_EQ(Object::FindLiveObject(40), first);
+    EXPECT_EQ(Object::GetInstanceIDMapRemovals(), before) << "inserts and lookups";
+    DestroySingleObject(duplicate);
+    EXPECT_EQ(Object::GetInstanceIDMapRemovals(), before) << "the unmapped duplicate left no entry";
+    DestroySingleObject(first);
+    EXPECT_EQ(Object::GetInstanceIDMapRemovals(), before + 1);
+    DestroySingleObject(other);
+    EXPECT_EQ(Object::GetInstanceIDMapRemovals(), before + 2);
+}
+
 struct ListenerLog
 {
     std::vector<std::pair<std::string, int>> calls;

@@ -14,7 +14,11 @@
 #include "Game/World/SmallAnimators.h"
 #include "Game/World/Terrain/PursuingHazard.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
+#include "Runtime/Animation/Legacy/Animation.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/ScriptInterface/Math/Mathf.h"
+#include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Game/Flow/GameRunTestSupport.h"
 
 #include <algorithm>
@@ -523,9 +527,33 @@ TEST_F(GameRunTest, EveryRunGroundsLevelZerosPursuingHazardBehindTheStartAndClea
     float ground = 0.0f;
     ASSERT_TRUE(m_World->SampleGround(at.x, ground));
     EXPECT_NEAR(ground, at.y, 1.0f) << "on the slope";
+    // The visual's legacy Animation, read from the level's files, plays its one clip "Swell" from the start.
+    ASSERT_NE(hazard->animation, nullptr);
+    auto* swell = ScriptingObjectToObject<::Animation>(hazard->animation);
+    ASSERT_NE(swell, nullptr);
+    EXPECT_EQ("Pursuit Visual", NameOf(hazard->animation->get_gameObject()));
+    EXPECT_EQ(1, swell->GetClipCount());
+    EXPECT_TRUE(swell->IsPlaying("Swell"));
+    EXPECT_TRUE(swell->IsInUpdateList());
+    ASSERT_NE(hazard->animationState, nullptr);
+    ::Transform* visual = swell->GetGameObjectPtr()->GetTransformPtr();
     for (int frame = 0; frame < 10; ++frame)
         Frame(0.05);
     EXPECT_GT(hazard->get_transform()->get_position().x, at.x) << "it chases the player";
+
+    // 600 metres down the slope the first stage's animation time has grown; in each frame the hazard scrubs the
+    // clip there and the playing state moves on by the frame in the component's update, after Update, which
+    // samples it: the visual's scale is the clip's (1 to 1.5 over the stages' two seconds) at the state's time.
+    Player::current->get_transform()->set_position(ZorvaEngine::Vector3(605.0f, 2.0f, 0.0f));
+    Frame(0.05);
+    Frame(0.05);
+    EXPECT_NEAR(0.6f, hazard->animationTime, 0.01f) << "600 of the first stage's 1000 metres";
+    const float stateTime = hazard->animationState->get_time();
+    EXPECT_NEAR(hazard->animationTime + 0.05f, stateTime, 1e-3f);
+    const Vector3f scale = visual->GetLocalScale();
+    EXPECT_NEAR(1.0f + 0.25f * stateTime, scale.x, 1e-3f);
+    EXPECT_NEAR(scale.x, scale.y, 1e-5f);
+    EXPECT_NEAR(scale.x, scale.z, 1e-5f);
     m_Manager->ResetLevel();
     Frame();
     EXPECT_EQ(nullptr, PursuingHazard::Live());

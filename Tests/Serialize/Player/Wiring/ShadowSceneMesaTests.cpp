@@ -136,19 +136,7 @@ class ShadowSceneMesaTest : public StartedPlayerOnMesaTest
     // Looks at the cube from the front, above, in perspective; only the test layer.
     Camera& SetUpCamera()
     {
-        Camera& camera = *GetRenderManager().GetScreenCameras()[0].Resolve();
-        Transform& transform = *camera.GetGameObject().GetTransformPtr();
-        transform.SetPosition(Vector3f(0.0f, 7.0f, -7.0f));
-        transform.SetLocalEulerAngles(Vector3f(40.0f, 0.0f, 0.0f));
-        camera.SetOrthographic(false);
-        camera.SetFieldOfView(60.0f);
-        camera.SetNearClipPlane(0.3f);
-        camera.SetFarClipPlane(100.0f);
-        camera.StoreClearMode(kClearSolidColor);
-        camera.StoreBackdropColour(ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
-        camera.StoreLayerMask(1u << kShadowLayer);
-        camera.SetRenderingPath(kRenderPathForward);
-        return camera;
+        return AimLevelCamera(Vector3f(0.0f, 7.0f, -7.0f), Vector3f(40.0f, 0.0f, 0.0f), kShadowLayer);
     }
 
     void MakeRenderer(const char* name, Mesh* mesh, const Vector3f& position, const ColorRGBAf& colour)

@@ -5,6 +5,10 @@
 // fixture's TearDown shuts the player and the device down and removes the folder.
 
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfacesGLES20.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -95,6 +99,24 @@ class StartedPlayerOnMesaTest : public PlayerDataFolderTest
         LoadFirstLevel();
         QuietLevelZeroGameRun();
         HideLevelZeroInterface();
+    }
+    // The level's screen camera at the position and angles, in perspective (60 degrees, 0.3 to 100), forward
+    // rendered over black and seeing only the layer.
+    Camera& AimLevelCamera(const Vector3f& position, const Vector3f& eulerAngles, int layer)
+    {
+        Camera& camera = *GetRenderManager().GetScreenCameras()[0].Resolve();
+        Transform& transform = *camera.GetGameObject().GetTransformPtr();
+        transform.SetPosition(position);
+        transform.SetLocalEulerAngles(eulerAngles);
+        camera.SetOrthographic(false);
+        camera.SetFieldOfView(60.0f);
+        camera.SetNearClipPlane(0.3f);
+        camera.SetFarClipPlane(100.0f);
+        camera.StoreClearMode(kClearSolidColor);
+        camera.StoreBackdropColour(ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+        camera.StoreLayerMask(1u << layer);
+        camera.SetRenderingPath(kRenderPathForward);
+        return camera;
     }
     void TearDown() override
     {
