@@ -233,6 +233,9 @@ class ParticleCullingTest : public ParticleModuleTest
     }
     void TearDown() override
     {
+        // The hidden holder of the default render transform is the renderers' own: it goes with them.
+        if (Transform* transform = GetDefaultRenderTransform())
+            DestroyGameObjectHierarchy(transform->GetGameObject());
         ParticleModuleTest::TearDown();
         DisposeRendererScene();
         Renderer::CleanupClass();

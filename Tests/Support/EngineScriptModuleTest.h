@@ -8,6 +8,8 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EditorExtension.h"
+#include "Runtime/Core/Scene/Component.h"
+#include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
@@ -55,6 +57,7 @@ class EngineScriptModuleTest : public ::testing::Test
 
     void TearDown() override
     {
+        DestroyObjectsOutsideGameObjects();
         SetManagerInTable(kMonoManagerSlot, nullptr);
         if (m_Manager != nullptr)
             DestroySingleObject(m_Manager);
@@ -74,4 +77,23 @@ class EngineScriptModuleTest : public ::testing::Test
 
     TestBundleFolders m_Folders;
     MonoManager* m_Manager = nullptr;
+
+  private:
+    // What a test left alive outside game objects (scripted assets that script code made among them) goes
+    // while the script host still runs: the object module is made afresh after, and would lose them.
+    void DestroyObjectsOutsideGameObjects()
+    {
+        core::vector<int> ids;
+        Object::FindInstanceIDsOfClass(Object::kClassID, &ids, false);
+        for (int id : ids)
+        {
+            Object* object = Object::FindLiveObject(id);
+            if (object == nullptr || object == m_Manager || object->IsDerivedFrom(GameObject::kClassID))
+                continue;
+            if (object->IsDerivedFrom(Component::kClassID) &&
+                static_cast<Component*>(object)->GetGameObjectPtr() != nullptr)
+                continue;
+            DestroySingleObject(object);
+        }
+    }
 };

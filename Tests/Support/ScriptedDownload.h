@@ -2,9 +2,11 @@
 // A platform download whose bytes, headers and end a test sets, and a factory that makes it and keeps the last
 // one: tests see the request the engine asked for (address, body, headers) without any network.
 
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Serialize/Bundles/WWW.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,9 @@ inline ScriptedDownload* g_Last = nullptr;
 inline WWW* MakeScriptedDownload(const core::string& address, const uint8_t* postData, int postLength,
                                  const WWWHeaderMap& headers, bool cache, int cacheVersion, uint32_t crc)
 {
-    g_Last = new ScriptedDownload(address, postData, postLength, headers, cache, cacheVersion, crc);
+    // Allocated the way the platform's downloads are: the last release frees it with the file label.
+    void* memory = ZORVA_MALLOC(kMemFile, sizeof(ScriptedDownload));
+    g_Last = new (memory) ScriptedDownload(address, postData, postLength, headers, cache, cacheVersion, crc);
     return g_Last;
 }
 } // namespace downloadtest

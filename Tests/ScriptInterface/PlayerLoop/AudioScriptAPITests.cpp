@@ -316,12 +316,16 @@ TEST_F(AudioScriptAPITest, NonFinitePitchesAreIgnoredWithTheirWarningsAndOneShot
     m_Mixer->AdvanceNullOutput(4096);
     EXPECT_GE(FirstSoundingFrame(m_Mixer->TakeMixedSamples()), 0);
 
-    // A float getter on a null receiver raises in the wrapper.
+    // A float getter on a null receiver raises, reached as a script call on a null reference reaches it.
     InUpdate(
         [&]
         {
+            using GetPitchCall = float (*)(ScriptingObjectPtr);
+            const auto getPitch =
+                reinterpret_cast<GetPitchCall>(scripthost::LookupInternalCall("ZorvaEngine.AudioSource::get_pitch"));
+            ASSERT_NE(getPitch, nullptr);
             std::string exceptionClass;
-            RaisedMessage([&] { static_cast<AudioSource*>(nullptr)->get_pitch(); }, &exceptionClass);
+            RaisedMessage([&] { getPitch(nullptr); }, &exceptionClass);
             EXPECT_EQ(exceptionClass, "System.NullReferenceException");
         });
 }
