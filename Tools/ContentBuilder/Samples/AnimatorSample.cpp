@@ -8,6 +8,8 @@
 //   Rigid Body          a walker like the generic one under a kinematic Rigidbody, which takes the root motion.
 //   Character Controller a walker under a CharacterController, which takes the root motion through its own
 //                       sweep: a wall inside its circle holds it back.
+//   Rigid Body 2D       behind, a walker under a kinematic Rigidbody2D shuffling left and right ("Shuffle",
+//                       root motion along x, in the 2D body's plane).
 //   Skinned Mesh        the skinned mesh sample's column bound to an Animator without transform hierarchy: its
 //                       bones are nodes of the Animator's avatar, bent by the clip, never transforms.
 // The walkers share one generic avatar (the root and its child "Body", the root-motion node) and one
@@ -37,6 +39,7 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Tools/ContentBuilder/AnimationContent.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/Samples/SampleBundle.h"
@@ -79,6 +82,19 @@ Quaternionf AboutAxis(const Vector3f& axis, float radians)
 Quaternionf Heading(float t)
 {
     return AboutAxis(Vector3f(0.0f, 1.0f, 0.0f), kTurnRate * t);
+}
+
+// The shuffling walker's offset along x after t seconds: kShuffleReach each way, once every kShuffleSeconds.
+constexpr float kShuffleReach = 0.4f;
+constexpr float kShuffleSeconds = 2.0f;
+Vector3f ShufflePoint(float t)
+{
+    return Vector3f(kShuffleReach * std::sin(2.0f * kPi * t / kShuffleSeconds), 0.0f, 0.0f);
+}
+
+Quaternionf NoTurn(float)
+{
+    return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 // The walker's place on its circle after t seconds of striding, from heading 0 along +z, turning right.
@@ -182,6 +198,8 @@ class AnimatorScene
             return Fail(error, "the rigid body walker cannot be made");
         if (!ControllerWalker(Vector3f(x0 + 3.0f * kExhibitSpacing, 0.0f, 0.0f)))
             return Fail(error, "the character controller walker cannot be made");
+        if (!RigidBody2DWalker(Vector3f(x0 + 1.5f * kExhibitSpacing, 0.0f, 2.4f)))
+            return Fail(error, "the 2D rigid body walker cannot be made");
         if (!SkinnedColumn(Vector3f(x0 + 4.0f * kExhibitSpacing, 0.0f, 0.0f)))
             return Fail(error, "the skinned column cannot be made");
         if (!MainCamera() || !AddLight())
@@ -201,12 +219,13 @@ class AnimatorScene
         m_Green = m_Scene.AddMaterial("Animator Green", *diffuse, ColorRGBAf(0.4f, 0.75f, 0.35f, 1.0f));
         m_Skin = m_Scene.AddMaterial("Animator Skin", *diffuse, ColorRGBAf(0.85f, 0.7f, 0.55f, 1.0f));
         m_Stone = m_Scene.AddMaterial("Animator Stone", *diffuse, ColorRGBAf(0.5f, 0.5f, 0.55f, 1.0f));
+        m_Violet = m_Scene.AddMaterial("Animator Violet", *diffuse, ColorRGBAf(0.6f, 0.45f, 0.85f, 1.0f));
         m_BodyMesh = m_Scene.AddMesh("Walker Body", MakeBoxMeshData(Vector3f(0.5f, 0.8f, 0.35f)));
         m_NoseMesh = m_Scene.AddMesh("Walker Nose", MakeBoxMeshData(Vector3f(0.16f, 0.16f, 0.2f)));
         m_Cube = m_Scene.AddMesh("Animator Cube", MakeBoxMeshData(Vector3f(1.0f, 1.0f, 1.0f)));
         return m_Floor != nullptr && m_Warm != nullptr && m_Cool != nullptr && m_Green != nullptr &&
-               m_Skin != nullptr && m_Stone != nullptr && m_BodyMesh != nullptr && m_NoseMesh != nullptr &&
-               m_Cube != nullptr;
+               m_Skin != nullptr && m_Stone != nullptr && m_Violet != nullptr && m_BodyMesh != nullptr &&
+               m_NoseMesh != nullptr && m_Cube != nullptr;
     }
 
     bool Floor()
@@ -274,10 +293,11 @@ class AnimatorScene
     // A walker's object with its Animator (and the components given), its body box and a nose showing its
     // heading, and a label above its start.
     GameObject* Walker(const char* name, const Vector3f& position, Material& material,
-                       const std::vector<Component*>& components, const char* behaviour, const char* label)
+                       const std::vector<Component*>& components, const char* behaviour, const char* label,
+                       AnimatorController* controller = nullptr)
     {
         GameObject* walker = m_Scene.NewObject(name, position);
-        Animator* animator = NewAnimator(m_WalkerAvatar, *m_WalkerController);
+        Animator* animator = NewAnimator(m_WalkerAvatar, controller != nullptr ? *controller : *m_WalkerController);
         if (walker == nullptr || animator == nullptr)
             return nullptr;
         for (Component* component : components)
@@ -321,6 +341,32 @@ class AnimatorScene
         collider->m_Center = Vector3f(0.0f, kBodyHeight, 0.0f);
         return Walker("Rigid Body Walker", position + Vector3f(0.0f, 0.02f, 0.0f), *m_Cool, {body, collider}, nullptr,
                       "Rigid Body") != nullptr;
+    }
+
+    // The shuffle's clip and controller; the walker under a kinematic 2D rigid body.
+    bool RigidBody2DWalker(const Vector3f& position)
+    {
+        ContentSession& session = m_Scene.Session();
+        AnimationClip* shuffle =
+            content::AnimatorClipBuilder("Shuffle", kShuffleSeconds)
+                .Position("Body", [](float t) { return ShufflePoint(t) + Vector3f(0.0f, kBodyHeight, 0.0f); })
+                .Motion(&ShufflePoint, &NoTurn)
+                .Build(session);
+        if (shuffle == nullptr)
+            return false;
+        AnimatorController* controller = content::MakeAnimatorController(
+            session, "Shuffle Controller",
+            [](velarin::memory::Allocator& a) { return BuildOneClipController(a, "Shuffle", false); }, {shuffle},
+            {"Shuffle"});
+        auto* body = session.Create<Rigidbody2D>();
+        if (controller == nullptr || body == nullptr)
+            return false;
+        m_Scene.Context().shared.Add(*shuffle);
+        m_Scene.Context().shared.Add(*controller);
+        body->m_IsKinematic = true;
+        body->m_GravityScale = 0.0f;
+        return Walker("Rigid Body 2D Walker", position, *m_Violet, {body}, nullptr, "Rigid Body 2D", controller) !=
+               nullptr;
     }
 
     bool ControllerWalker(const Vector3f& position)
@@ -539,6 +585,7 @@ class AnimatorScene
     Material* m_Green = nullptr;
     Material* m_Skin = nullptr;
     Material* m_Stone = nullptr;
+    Material* m_Violet = nullptr;
     Mesh* m_BodyMesh = nullptr;
     Mesh* m_NoseMesh = nullptr;
     Mesh* m_Cube = nullptr;

@@ -3,9 +3,10 @@
 // one sixtieth of a second per frame), it runs through the player loop. Every Animator binds; the generic
 // walker strides round its circle by root motion while "Speed" is 1 and stands swaying once its driver sets
 // it to 0; the rigid body and the character controller take the walkers' root motion, the controller's sweep
-// stopping at the wall; the humanoid's arm follows its muscle curves; the skinned column draws from the
-// evaluated pose of an Animator without transform hierarchy. A frame is held against References/animator.png
-// (EngineSampleTests.cpp says how to rewrite the references).
+// stopping at the wall, and a kinematic 2D rigid body takes a shuffle's root motion in its plane; the humanoid's arm
+// follows its muscle curves; the skinned column draws from the evaluated pose of an Animator without transform
+// hierarchy. A frame is held against References/animator.png (EngineSampleTests.cpp says how to rewrite the
+// references).
 
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Camera/Skinning/SkinnedMeshRenderer.h"
@@ -86,10 +87,11 @@ TEST(AnimatorSampleTest, TheAnimatorsBindAndAnimateThroughThePlayerLoop)
 {
     const ShellTestBundle sample = StartSample("Animator");
     ASSERT_FALSE(sample.bundle.empty());
-    const char* const names[] = {"Generic Walker", "Humanoid Figure", "Rigid Body Walker", "Controller Walker",
-                                 "Skinned Column"};
+    const char* const names[] = {"Generic Walker",    "Humanoid Figure", "Rigid Body Walker",
+                                 "Controller Walker", "Skinned Column",  "Rigid Body 2D Walker"};
     int bound = 0;
-    Track generic, rigid, controller;
+    Track generic, rigid, controller, shuffler;
+    float shufflerLeft = 0.0f; // the farthest the 2D walker went left of its start
     float worstAvatarOffset = 0.0f;
     float bodyDrift = 0.0f; // the generic walker's body off its place above the walker while striding
     Quaternionf arm[2];
@@ -106,6 +108,7 @@ TEST(AnimatorSampleTest, TheAnimatorsBindAndAnimateThroughThePlayerLoop)
                 generic.start = PositionOf("Generic Walker");
                 rigid.start = PositionOf("Rigid Body Walker");
                 controller.start = PositionOf("Controller Walker");
+                shuffler.start = PositionOf("Rigid Body 2D Walker");
                 for (const char* name : names)
                     bound += AnimatorOf(name) != nullptr && AnimatorOf(name)->IsBoundNoRebind() ? 1 : 0;
             }
@@ -114,7 +117,10 @@ TEST(AnimatorSampleTest, TheAnimatorsBindAndAnimateThroughThePlayerLoop)
             generic.Follow(PositionOf("Generic Walker"));
             rigid.Follow(PositionOf("Rigid Body Walker"));
             controller.Follow(PositionOf("Controller Walker"));
-            for (const char* name : {"Generic Walker", "Rigid Body Walker", "Controller Walker"})
+            shuffler.Follow(PositionOf("Rigid Body 2D Walker"));
+            shufflerLeft = std::max(shufflerLeft, shuffler.start.x - PositionOf("Rigid Body 2D Walker").x);
+            for (const char* name :
+                 {"Generic Walker", "Rigid Body Walker", "Controller Walker", "Rigid Body 2D Walker"})
                 worstAvatarOffset = std::max(worstAvatarOffset, AvatarOffset(AnimatorOf(name)));
             if (tick > 30 && tick < 170)
                 if (GameObject* walker = FindSceneObject("Generic Walker"))
@@ -152,7 +158,7 @@ TEST(AnimatorSampleTest, TheAnimatorsBindAndAnimateThroughThePlayerLoop)
             if (tick == kLastTick)
                 standing[1] = PositionOf("Generic Walker");
         });
-    EXPECT_EQ(5, bound);
+    EXPECT_EQ(6, bound);
     // Root motion moves the walkers round their circles (2 x 0.5 m across); the Animator's avatar transform
     // follows each object wherever its receiver put it.
     EXPECT_GT(generic.farthestX, 0.85f);
@@ -164,6 +170,10 @@ TEST(AnimatorSampleTest, TheAnimatorsBindAndAnimateThroughThePlayerLoop)
     EXPECT_GT(controller.farthest, 0.4f);
     EXPECT_LT(controller.farthestX, kWallFace - kControllerRadius + 0.01f);
     EXPECT_TRUE(rigidBodyDynamic);
+    // The 2D body shuffles 0.4 m each way along x and nowhere else.
+    EXPECT_NEAR(shuffler.farthestX, 0.4f, 0.03f);
+    EXPECT_NEAR(shufflerLeft, 0.4f, 0.03f);
+    EXPECT_NEAR(shuffler.farthest, 0.4f, 0.03f);
     // "Speed" at 0: the walker stands (and sways) in place.
     EXPECT_LT(Magnitude(standing[1] - standing[0]), 1e-4f);
     // The arm follows the muscle curves.
