@@ -77,6 +77,17 @@ class MoveConsumer : public Component
     int changes = 0; // transform-changed notifications heard
 };
 
+// The one-state controller playing the clip, awoken.
+AnimatorController* MakeOneStateController(AnimationClip* clip)
+{
+    auto* made = static_cast<AnimatorController*>(
+        Object::Produce(AnimatorController::kClassID, 0, kMemAnimation, kCreateObjectDefault));
+    made->SetControllerConstant(BuildOneStateConstant(made->GetAllocator()), 2048);
+    made->SetAnimationClips({PPtr<AnimationClip>(clip)});
+    made->AwakeAfterLoad(0);
+    return made;
+}
+
 class AnimatorTest : public BindingTest, public ::testing::WithParamInterface<int>
 {
   protected:
@@ -131,12 +142,7 @@ class AnimatorTest : public BindingTest, public ::testing::WithParamInterface<in
         clip->GetBindingConstant().genericBindings.push_back(TransformCurve("Arm", 1));
         if (animateRoot)
             clip->GetBindingConstant().genericBindings.push_back(TransformCurve("", 1));
-        auto* made = static_cast<AnimatorController*>(
-            Object::Produce(AnimatorController::kClassID, 0, kMemAnimation, kCreateObjectDefault));
-        made->SetControllerConstant(BuildOneStateConstant(made->GetAllocator()), 2048);
-        made->SetAnimationClips({PPtr<AnimationClip>(clip)});
-        made->AwakeAfterLoad(0);
-        return made;
+        return MakeOneStateController(clip);
     }
 
     Animator* AddAnimator(GameObject* owner, int32_t cullingMode = 0)
@@ -492,12 +498,7 @@ AnimatorController* MakeWalkingController()
         clip->GetBindingConstant().genericBindings.push_back(
             Curve(kGenericBindingAnimatorClassID, Crc(name), kGenericBindingMuscleType, 0, ""));
     }
-    auto* made = static_cast<AnimatorController*>(
-        Object::Produce(AnimatorController::kClassID, 0, kMemAnimation, kCreateObjectDefault));
-    made->SetControllerConstant(BuildOneStateConstant(made->GetAllocator()), 2048);
-    made->SetAnimationClips({PPtr<AnimationClip>(clip)});
-    made->AwakeAfterLoad(0);
-    return made;
+    return MakeOneStateController(clip);
 }
 
 TEST_F(RootMotionTest, AGenericClipsMotionCurvesMoveTheTransformByTheirDelta)
