@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Animator/Animator.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator/AnimatorEvaluation.h"
 #include "Runtime/Animation/Animator/AnimatorManager.h"
 #include "Runtime/Animation/Animator/VelarinAnimation.h"
@@ -294,6 +295,10 @@ void Animator::CreateControllerSide(const RuntimeAnimatorController& controller)
         ReleaseEvaluationSet();
         return;
     }
+    for (const PPtr<AnimationClip>& clip : controller.CopyClipList())
+        if (Object* object = ResolveInstanceID(clip.GetInstanceID()))
+            m_Set.clipsHaveEvents |=
+                object->IsDerivedFrom<AnimationClip>() && static_cast<AnimationClip*>(object)->HasEvents();
     // Nested Animators would write the same transforms from two jobs at once: such Animators write back on
     // the main thread instead.
     m_WritesBackSerially = SharesTransformsWithAnotherAnimator(*this);

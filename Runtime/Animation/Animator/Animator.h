@@ -42,6 +42,9 @@ struct AnimatorEvaluationSet
     const AnimationSetBindings* clipSet = nullptr; // borrowed from the controller
     int32_t stateBlobSize = 0;
     bool ownsDefaultAvatar = false;
+    // A clip of the controller's list had animation events at bind time (a clip that gains events tells its
+    // users, and the Animator binds again).
+    bool clipsHaveEvents = false;
 };
 
 class Animator : public Behaviour

@@ -127,6 +127,19 @@ class Mover : public ScriptMonoBehaviour
     static void DeclareScriptMembers(scripthost::ClassBuilder<Mover>& c);
 };
 
+// A behaviour answering "OnAnimatorIK" (the layers it was called for, in order) and the animation event
+// "Step" (counted).
+class AnimatorListener : public ScriptMonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(AnimatorListener, ScriptMonoBehaviour, "", "AnimatorListener")
+  public:
+    std::vector<int> layers;
+    int steps = 0;
+    void OnAnimatorIK(int layer) { layers.push_back(layer); }
+    void Step() { ++steps; }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<AnimatorListener>& c);
+};
+
 class BindingTest : public ::testing::Test
 {
   protected:
