@@ -484,6 +484,7 @@ class TerrainScene
                 material != nullptr && material->GetShader() == nullptr)
                 material->SetShader(name.rfind("Tree ", 0) == 0 ? m_TreeShader : &diffuse);
             m_Scene.Context().shared.Add(*object);
+            m_Scene.Session().Adopt(*object);
         }
         return fixture.terrain;
     }
