@@ -76,3 +76,8 @@ GameObject* ContentSession::CreateGameObject(const char* name, const Vector3f& p
         *transform = made;
     return gameObject;
 }
+
+void ContentSession::Adopt(Object& object)
+{
+    m_Created.push_back(object.GetInstanceID());
+}

@@ -30,7 +30,7 @@ class ContentSession
     Object* Create(int classID);
     template <class T> T* Create() { return static_cast<T*>(Create(T::kClassID)); }
     // Takes an object made elsewhere (a fixture's) into the session: it goes when the session does.
-    void Adopt(Object& object) { m_Created.push_back(object.GetInstanceID()); }
+    void Adopt(Object& object);
     // A new named game object carrying a new Transform at the local position with unit scale (returned in
     // transform when given); null when either cannot be made.
     GameObject* CreateGameObject(const char* name, const Vector3f& position, Transform** transform = nullptr);
