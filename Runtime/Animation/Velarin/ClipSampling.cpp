@@ -66,6 +66,56 @@ Lanes EvaluateLanes(const Lanes& u, const Lanes& a, const Lanes& b, const Lanes&
     return d + u * (c + u * (b + u * a));
 }
 
+// The cache's five segment arrays, which never overlap each other, the stream or an output.
+struct SegmentArrays
+{
+    float* __restrict time;
+    float* __restrict a;
+    float* __restrict b;
+    float* __restrict c;
+    float* __restrict d;
+};
+
+// Stores a run of keys for the consecutive curves curve, curve + 1, ... four at a time, for at most groups
+// fours: the keys' words turned into coefficient arrays in vector lanes, bit for bit, one store per array. With
+// kEvaluate their values at u from the frame time go to output as well. Stops at the first four whose curves do
+// not continue the run; gives the number of fours stored.
+template <bool kEvaluate>
+uint32_t StoreKeyRun(const uint32_t* __restrict key, uint32_t curve, uint32_t groups, const WordLanes& times,
+                     const Lanes& u, const SegmentArrays& segments, float* __restrict output)
+{
+    const uint32_t end = curve + groups * 4;
+    uint32_t c = curve;
+    for (; c != end; c += 4, key += 4 * kKeyWords)
+    {
+        if (((key[0] ^ c) | (key[5] ^ (c + 1)) | (key[10] ^ (c + 2)) | (key[15] ^ (c + 3))) != 0)
+            break;
+        const WordLanes k0 = LoadWordLanes(key + 1);
+        const WordLanes k1 = LoadWordLanes(key + 6);
+        const WordLanes k2 = LoadWordLanes(key + 11);
+        const WordLanes k3 = LoadWordLanes(key + 16);
+        const WordLanes ab01 = VELARIN_SHUFFLE(k0, k1, 0, 4, 1, 5);
+        const WordLanes ab23 = VELARIN_SHUFFLE(k2, k3, 0, 4, 1, 5);
+        const WordLanes cd01 = VELARIN_SHUFFLE(k0, k1, 2, 6, 3, 7);
+        const WordLanes cd23 = VELARIN_SHUFFLE(k2, k3, 2, 6, 3, 7);
+        const WordLanes as = VELARIN_SHUFFLE(ab01, ab23, 0, 1, 4, 5);
+        const WordLanes bs = VELARIN_SHUFFLE(ab01, ab23, 2, 3, 6, 7);
+        const WordLanes cs = VELARIN_SHUFFLE(cd01, cd23, 0, 1, 4, 5);
+        const WordLanes ds = VELARIN_SHUFFLE(cd01, cd23, 2, 3, 6, 7);
+        std::memcpy(segments.time + c, &times, sizeof(times));
+        std::memcpy(segments.a + c, &as, sizeof(as));
+        std::memcpy(segments.b + c, &bs, sizeof(bs));
+        std::memcpy(segments.c + c, &cs, sizeof(cs));
+        std::memcpy(segments.d + c, &ds, sizeof(ds));
+        if constexpr (kEvaluate)
+        {
+            const Lanes value = EvaluateLanes(u, AsLanes(as), AsLanes(bs), AsLanes(cs), AsLanes(ds));
+            std::memcpy(output + c, &value, sizeof(value));
+        }
+    }
+    return (c - curve) / 4;
+}
+
 // Applies the frames up to time. Every read stays inside the stream's words: a frame whose header or keys
 // run past the end is where the stream stops, as a closing frame would.
 //
@@ -85,11 +135,8 @@ bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
     const uint32_t wordCount = words == nullptr ? 0 : streamed.m_DataCount;
     uint32_t position = cache.m_Position / 4;
     const uint32_t curveCount = cache.m_StreamedCurveCount;
-    float* const segmentTime = cache.m_SegmentTime;
-    float* const segmentA = cache.m_SegmentA;
-    float* const segmentB = cache.m_SegmentB;
-    float* const segmentC = cache.m_SegmentC;
-    float* const segmentD = cache.m_SegmentD;
+    const SegmentArrays segments{cache.m_SegmentTime, cache.m_SegmentA, cache.m_SegmentB, cache.m_SegmentC,
+                                 cache.m_SegmentD};
     bool evaluated = false;
     while (position <= wordCount && wordCount - position >= kFrameHeaderWords)
     {
@@ -112,40 +159,12 @@ bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
         for (uint32_t k = 0; k < keyCount;)
         {
             const uint32_t curve = key[0];
-            // Runs of keys for consecutive curves (the common case: a frame keying every curve in order) are
-            // turned from keys into coefficient arrays four at a time in vector lanes, bit for bit, one store
-            // per array.
+            // Runs of keys for consecutive curves (the common case: a frame keying every curve in order) go four
+            // at a time.
             const uint32_t groups = curve < curveCount ? std::min(keyCount - k, curveCount - curve) / 4 : 0;
-            uint32_t group = 0;
-            for (; group < groups; ++group)
-            {
-                const uint32_t* q = key + group * 4 * kKeyWords;
-                const uint32_t c = curve + group * 4;
-                if (((q[0] ^ c) | (q[5] ^ (c + 1)) | (q[10] ^ (c + 2)) | (q[15] ^ (c + 3))) != 0)
-                    break;
-                const WordLanes k0 = LoadWordLanes(q + 1);
-                const WordLanes k1 = LoadWordLanes(q + 6);
-                const WordLanes k2 = LoadWordLanes(q + 11);
-                const WordLanes k3 = LoadWordLanes(q + 16);
-                const WordLanes ab01 = VELARIN_SHUFFLE(k0, k1, 0, 4, 1, 5);
-                const WordLanes ab23 = VELARIN_SHUFFLE(k2, k3, 0, 4, 1, 5);
-                const WordLanes cd01 = VELARIN_SHUFFLE(k0, k1, 2, 6, 3, 7);
-                const WordLanes cd23 = VELARIN_SHUFFLE(k2, k3, 2, 6, 3, 7);
-                const WordLanes as = VELARIN_SHUFFLE(ab01, ab23, 0, 1, 4, 5);
-                const WordLanes bs = VELARIN_SHUFFLE(ab01, ab23, 2, 3, 6, 7);
-                const WordLanes cs = VELARIN_SHUFFLE(cd01, cd23, 0, 1, 4, 5);
-                const WordLanes ds = VELARIN_SHUFFLE(cd01, cd23, 2, 3, 6, 7);
-                std::memcpy(segmentTime + c, &times, sizeof(times));
-                std::memcpy(segmentA + c, &as, sizeof(as));
-                std::memcpy(segmentB + c, &bs, sizeof(bs));
-                std::memcpy(segmentC + c, &cs, sizeof(cs));
-                std::memcpy(segmentD + c, &ds, sizeof(ds));
-                if (evaluate)
-                {
-                    const Lanes value = EvaluateLanes(u, AsLanes(as), AsLanes(bs), AsLanes(cs), AsLanes(ds));
-                    std::memcpy(output + c, &value, sizeof(value));
-                }
-            }
+            const uint32_t group = groups == 0 ? 0
+                                   : evaluate ? StoreKeyRun<true>(key, curve, groups, times, u, segments, output)
+                                              : StoreKeyRun<false>(key, curve, groups, times, u, segments, nullptr);
             if (group > 0)
             {
                 // A frame that is one run over every curve from the first has set each curve exactly once.
@@ -156,11 +175,11 @@ bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
             }
             if (curve < curveCount)
             {
-                segmentTime[curve] = frameTime;
-                segmentA[curve] = WordAsFloat(key[1]);
-                segmentB[curve] = WordAsFloat(key[2]);
-                segmentC[curve] = WordAsFloat(key[3]);
-                segmentD[curve] = WordAsFloat(key[4]);
+                segments.time[curve] = frameTime;
+                segments.a[curve] = WordAsFloat(key[1]);
+                segments.b[curve] = WordAsFloat(key[2]);
+                segments.c[curve] = WordAsFloat(key[3]);
+                segments.d[curve] = WordAsFloat(key[4]);
             }
             ++k;
             key += kKeyWords;
