@@ -163,8 +163,8 @@ bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
             // at a time.
             const uint32_t groups = curve < curveCount ? std::min(keyCount - k, curveCount - curve) / 4 : 0;
             const uint32_t group = groups == 0 ? 0
-                                   : evaluate ? StoreKeyRun<true>(key, curve, groups, times, u, segments, output)
-                                              : StoreKeyRun<false>(key, curve, groups, times, u, segments, nullptr);
+                                   : evaluate  ? StoreKeyRun<true>(key, curve, groups, times, u, segments, output)
+                                               : StoreKeyRun<false>(key, curve, groups, times, u, segments, nullptr);
             if (group > 0)
             {
                 // A frame that is one run over every curve from the first has set each curve exactly once.

@@ -821,15 +821,15 @@ void RelativeToValueArray(const ValueArray& start, ValueArray& destination, cons
             if (selected[i] == 1)
                 to[i] = relative(from[i], to[i]);
     };
-    kind(start.m_FloatValues.Get(), destination.m_FloatValues.Get(), mask.m_FloatValues.Get(),
-         destination.m_FloatCount, [](float s, float d) VELARIN_LAMBDA_INLINE { return d - s; });
+    kind(start.m_FloatValues.Get(), destination.m_FloatValues.Get(), mask.m_FloatValues.Get(), destination.m_FloatCount,
+         [](float s, float d) VELARIN_LAMBDA_INLINE { return d - s; });
     kind(start.m_PositionValues.Get(), destination.m_PositionValues.Get(), mask.m_PositionValues.Get(),
          destination.m_PositionCount, [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return d - s; });
     kind(start.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get(),
-         destination.m_QuaternionCount, [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE
+         destination.m_QuaternionCount,
+         [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE
          { return math::Normalize(math::QuatMul(math::QuatConj(s), d)); });
-    kind(start.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(),
-         destination.m_ScaleCount,
+    kind(start.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(), destination.m_ScaleCount,
          [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return d * math::Reciprocal(s); });
 }
 

@@ -222,8 +222,11 @@ TEST(ClipSampling, TheLastFrameAppliedGivesTheSameValuesAsItsSegments)
         {"eight keys giving a group twice", {{0.0f, keys({0, 1, 2, 3, 0, 1, 2, 3}, 1.0f)}, {9.0f, {}}}, {0.4f}},
         {"eight keys in two runs out of order", {{0.0f, keys({4, 5, 6, 7, 0, 1, 2, 3}, 1.0f)}, {9.0f, {}}}, {0.4f}},
         {"an output narrower than the streamed curves", {{0.0f, keys(all, 1.0f)}, {9.0f, {}}}, {0.4f, 0.8f}, 6},
-        {"a whole frame followed by one cut short", {{0.0f, keys(all, 1.0f)}, {0.5f, keys(all, 2.0f)}},
-         {0.25f, 0.75f}, kCurves, 3},
+        {"a whole frame followed by one cut short",
+         {{0.0f, keys(all, 1.0f)}, {0.5f, keys(all, 2.0f)}},
+         {0.25f, 0.75f},
+         kCurves,
+         3},
     };
     for (const Case& c : cases)
     {
@@ -242,8 +245,8 @@ TEST(ClipSampling, TheLastFrameAppliedGivesTheSameValuesAsItsSegments)
             for (uint32_t curve = 0; curve < c.cacheCurves; ++curve)
             {
                 const float u = time - k.m_SegmentTime[curve];
-                const float formula =
-                    k.m_SegmentD[curve] + u * (k.m_SegmentC[curve] + u * (k.m_SegmentB[curve] + u * k.m_SegmentA[curve]));
+                const float formula = k.m_SegmentD[curve] +
+                                      u * (k.m_SegmentC[curve] + u * (k.m_SegmentB[curve] + u * k.m_SegmentA[curve]));
                 EXPECT_EQ(FloatWord(out[curve]), FloatWord(formula)) << c.name << ", curve " << curve << " at " << time;
                 EXPECT_EQ(FloatWord(out[curve]), FloatWord(SampleClipCurve(*single.clip, *single.cache, curve, time)))
                     << c.name << ", curve " << curve << " at " << time;
