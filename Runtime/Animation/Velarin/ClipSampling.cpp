@@ -149,8 +149,8 @@ bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
             break;
         const uint32_t* key = words + position + kFrameHeaderWords;
         const uint32_t next = position + kFrameHeaderWords + keyCount * kKeyWords;
-        // The frame is the last this call applies when no frame follows that starts at or before time (a
-        // following frame the loop then refuses for its length only costs the evaluation below).
+        // The frame is the last this call applies when no frame follows that starts at or before time (when a
+        // following frame is then refused for its length, the values come from the segments instead).
         const bool last = !(wordCount - next >= kFrameHeaderWords && WordAsFloat(words[next]) <= time);
         const bool evaluate = output != nullptr && last && keyCount == curveCount && (curveCount & 3) == 0;
         evaluated = false;
