@@ -42,12 +42,90 @@ WordLanes LoadWordLanes(const uint32_t* words)
     return lanes;
 }
 
+// Four floats in one vector register; loaded from any alignment.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const float* values)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, values, sizeof(lanes));
+    return lanes;
+}
+
+Lanes AsLanes(const WordLanes& words)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, &words, sizeof(lanes));
+    return lanes;
+}
+
+// One streamed curve's value from its segment, for four curves at once: the same operations in the same order
+// as the scalar formula, so every lane equals it.
+Lanes EvaluateLanes(const Lanes& u, const Lanes& a, const Lanes& b, const Lanes& c, const Lanes& d)
+{
+    return d + u * (c + u * (b + u * a));
+}
+
+// The cache's five segment arrays, which never overlap each other, the stream or an output.
+struct SegmentArrays
+{
+    float* __restrict time;
+    float* __restrict a;
+    float* __restrict b;
+    float* __restrict c;
+    float* __restrict d;
+};
+
+// Stores a run of keys for the consecutive curves curve, curve + 1, ... four at a time, for at most groups
+// fours: the keys' words turned into coefficient arrays in vector lanes, bit for bit, one store per array. With
+// kEvaluate their values at u from the frame time go to output as well. Stops at the first four whose curves do
+// not continue the run; gives the number of fours stored.
+template <bool kEvaluate>
+uint32_t StoreKeyRun(const uint32_t* __restrict key, uint32_t curve, uint32_t groups, const WordLanes& times,
+                     const Lanes& u, const SegmentArrays& segments, float* __restrict output)
+{
+    const uint32_t end = curve + groups * 4;
+    uint32_t c = curve;
+    for (; c != end; c += 4, key += 4 * kKeyWords)
+    {
+        if (((key[0] ^ c) | (key[5] ^ (c + 1)) | (key[10] ^ (c + 2)) | (key[15] ^ (c + 3))) != 0)
+            break;
+        const WordLanes k0 = LoadWordLanes(key + 1);
+        const WordLanes k1 = LoadWordLanes(key + 6);
+        const WordLanes k2 = LoadWordLanes(key + 11);
+        const WordLanes k3 = LoadWordLanes(key + 16);
+        const WordLanes ab01 = VELARIN_SHUFFLE(k0, k1, 0, 4, 1, 5);
+        const WordLanes ab23 = VELARIN_SHUFFLE(k2, k3, 0, 4, 1, 5);
+        const WordLanes cd01 = VELARIN_SHUFFLE(k0, k1, 2, 6, 3, 7);
+        const WordLanes cd23 = VELARIN_SHUFFLE(k2, k3, 2, 6, 3, 7);
+        const WordLanes as = VELARIN_SHUFFLE(ab01, ab23, 0, 1, 4, 5);
+        const WordLanes bs = VELARIN_SHUFFLE(ab01, ab23, 2, 3, 6, 7);
+        const WordLanes cs = VELARIN_SHUFFLE(cd01, cd23, 0, 1, 4, 5);
+        const WordLanes ds = VELARIN_SHUFFLE(cd01, cd23, 2, 3, 6, 7);
+        std::memcpy(segments.time + c, &times, sizeof(times));
+        std::memcpy(segments.a + c, &as, sizeof(as));
+        std::memcpy(segments.b + c, &bs, sizeof(bs));
+        std::memcpy(segments.c + c, &cs, sizeof(cs));
+        std::memcpy(segments.d + c, &ds, sizeof(ds));
+        if constexpr (kEvaluate)
+        {
+            const Lanes value = EvaluateLanes(u, AsLanes(as), AsLanes(bs), AsLanes(cs), AsLanes(ds));
+            std::memcpy(output + c, &value, sizeof(value));
+        }
+    }
+    return (c - curve) / 4;
+}
+
 // Applies the frames up to time. Every read stays inside the stream's words: a frame whose header or keys
 // run past the end is where the stream stops, as a closing frame would.
-void AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float time)
+//
+// With an output (room for every streamed curve), the last frame this call applies is also evaluated at time
+// while its keys are in registers, when it keys every streamed curve once and in order (the common frame);
+// true then says the output holds every streamed value, false that the caller evaluates the segments.
+bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float time, float* output)
 {
     if (time == cache.m_Time)
-        return;
+        return false;
     if (!(time >= cache.m_Time))
     {
         cache.m_Time = -std::numeric_limits<float>::infinity();
@@ -57,11 +135,9 @@ void AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
     const uint32_t wordCount = words == nullptr ? 0 : streamed.m_DataCount;
     uint32_t position = cache.m_Position / 4;
     const uint32_t curveCount = cache.m_StreamedCurveCount;
-    float* const segmentTime = cache.m_SegmentTime;
-    float* const segmentA = cache.m_SegmentA;
-    float* const segmentB = cache.m_SegmentB;
-    float* const segmentC = cache.m_SegmentC;
-    float* const segmentD = cache.m_SegmentD;
+    const SegmentArrays segments{cache.m_SegmentTime, cache.m_SegmentA, cache.m_SegmentB, cache.m_SegmentC,
+                                 cache.m_SegmentD};
+    bool evaluated = false;
     while (position <= wordCount && wordCount - position >= kFrameHeaderWords)
     {
         const float frameTime = WordAsFloat(words[position]);
@@ -72,62 +148,48 @@ void AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
         if (keyCount > keyWordsLeft)
             break;
         const uint32_t* key = words + position + kFrameHeaderWords;
+        const uint32_t next = position + kFrameHeaderWords + keyCount * kKeyWords;
+        // The frame is the last this call applies when no frame follows that starts at or before time (when a
+        // following frame is then refused for its length, the values come from the segments instead).
+        const bool last = !(wordCount - next >= kFrameHeaderWords && WordAsFloat(words[next]) <= time);
+        const bool evaluate = output != nullptr && last && keyCount == curveCount && (curveCount & 3) == 0;
+        evaluated = false;
         const WordLanes times = {words[position], words[position], words[position], words[position]};
+        const Lanes u = Lanes{time, time, time, time} - AsLanes(times);
         for (uint32_t k = 0; k < keyCount;)
         {
             const uint32_t curve = key[0];
-            // Four keys of four consecutive curves (the common case: a frame keying every curve in order) are
-            // turned from keys into coefficient arrays in vector lanes, bit for bit, one store per array.
-            if (keyCount - k >= 4 && curve < curveCount && curveCount - curve >= 4 &&
-                ((key[5] - curve - 1) | (key[10] - curve - 2) | (key[15] - curve - 3)) == 0)
+            // Runs of keys for consecutive curves (the common case: a frame keying every curve in order) go four
+            // at a time.
+            const uint32_t groups = curve < curveCount ? std::min(keyCount - k, curveCount - curve) / 4 : 0;
+            const uint32_t group = groups == 0 ? 0
+                                   : evaluate  ? StoreKeyRun<true>(key, curve, groups, times, u, segments, output)
+                                               : StoreKeyRun<false>(key, curve, groups, times, u, segments, nullptr);
+            if (group > 0)
             {
-                const WordLanes k0 = LoadWordLanes(key + 1);
-                const WordLanes k1 = LoadWordLanes(key + 6);
-                const WordLanes k2 = LoadWordLanes(key + 11);
-                const WordLanes k3 = LoadWordLanes(key + 16);
-                const WordLanes ab01 = VELARIN_SHUFFLE(k0, k1, 0, 4, 1, 5);
-                const WordLanes ab23 = VELARIN_SHUFFLE(k2, k3, 0, 4, 1, 5);
-                const WordLanes cd01 = VELARIN_SHUFFLE(k0, k1, 2, 6, 3, 7);
-                const WordLanes cd23 = VELARIN_SHUFFLE(k2, k3, 2, 6, 3, 7);
-                const WordLanes as = VELARIN_SHUFFLE(ab01, ab23, 0, 1, 4, 5);
-                const WordLanes bs = VELARIN_SHUFFLE(ab01, ab23, 2, 3, 6, 7);
-                const WordLanes cs = VELARIN_SHUFFLE(cd01, cd23, 0, 1, 4, 5);
-                const WordLanes ds = VELARIN_SHUFFLE(cd01, cd23, 2, 3, 6, 7);
-                std::memcpy(segmentTime + curve, &times, sizeof(times));
-                std::memcpy(segmentA + curve, &as, sizeof(as));
-                std::memcpy(segmentB + curve, &bs, sizeof(bs));
-                std::memcpy(segmentC + curve, &cs, sizeof(cs));
-                std::memcpy(segmentD + curve, &ds, sizeof(ds));
-                k += 4;
-                key += 4 * kKeyWords;
+                // A frame that is one run over every curve from the first has set each curve exactly once.
+                evaluated = evaluate && k == 0 && curve == 0 && group * 4 == keyCount;
+                k += group * 4;
+                key += group * 4 * kKeyWords;
                 continue;
             }
             if (curve < curveCount)
             {
-                segmentTime[curve] = frameTime;
-                segmentA[curve] = WordAsFloat(key[1]);
-                segmentB[curve] = WordAsFloat(key[2]);
-                segmentC[curve] = WordAsFloat(key[3]);
-                segmentD[curve] = WordAsFloat(key[4]);
+                segments.time[curve] = frameTime;
+                segments.a[curve] = WordAsFloat(key[1]);
+                segments.b[curve] = WordAsFloat(key[2]);
+                segments.c[curve] = WordAsFloat(key[3]);
+                segments.d[curve] = WordAsFloat(key[4]);
             }
             ++k;
             key += kKeyWords;
         }
-        position += kFrameHeaderWords + keyCount * kKeyWords;
+        position = next;
         ++cache.m_AppliedFrameCount;
     }
     cache.m_Position = position * 4;
     cache.m_Time = time;
-}
-
-// Four floats in one vector register; loaded from any alignment.
-using Lanes = float __attribute__((vector_size(16)));
-
-Lanes LoadLanes(const float* values)
-{
-    Lanes lanes;
-    std::memcpy(&lanes, values, sizeof(lanes));
-    return lanes;
+    return evaluated;
 }
 
 // The dense frames as far as the sample array holds them.
@@ -237,28 +299,31 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
     const uint32_t streamed = std::min(cache.m_StreamedCurveCount, room);
     if (streamed > 0)
     {
-        AdvanceStream(clip.m_StreamedClip, cache, time);
-        // Four curves per step in vector lanes, whatever the optimisation level; the same operations in the
-        // same order as the scalar formula, so every lane equals it. The output never overlaps the cache.
-        const float* __restrict segmentTime = cache.m_SegmentTime;
-        const float* __restrict a = cache.m_SegmentA;
-        const float* __restrict b = cache.m_SegmentB;
-        const float* __restrict c = cache.m_SegmentC;
-        const float* __restrict d = cache.m_SegmentD;
-        float* __restrict out = output;
-        const Lanes x = {time, time, time, time};
-        uint32_t i = 0;
-        for (; i + 4 <= streamed; i += 4)
+        // The frame applied last may already have written every streamed value; else they come from the
+        // segments, four curves per step in vector lanes, whatever the optimisation level. The output never
+        // overlaps the cache.
+        float* const fused = streamed == cache.m_StreamedCurveCount ? output : nullptr;
+        if (!AdvanceStream(clip.m_StreamedClip, cache, time, fused))
         {
-            const Lanes u = x - LoadLanes(segmentTime + i);
-            const Lanes value =
-                LoadLanes(d + i) + u * (LoadLanes(c + i) + u * (LoadLanes(b + i) + u * LoadLanes(a + i)));
-            std::memcpy(out + i, &value, sizeof(value));
-        }
-        for (; i < streamed; ++i)
-        {
-            const float u = time - segmentTime[i];
-            out[i] = d[i] + u * (c[i] + u * (b[i] + u * a[i]));
+            const float* __restrict segmentTime = cache.m_SegmentTime;
+            const float* __restrict a = cache.m_SegmentA;
+            const float* __restrict b = cache.m_SegmentB;
+            const float* __restrict c = cache.m_SegmentC;
+            const float* __restrict d = cache.m_SegmentD;
+            float* __restrict out = output;
+            const Lanes x = {time, time, time, time};
+            const size_t whole = streamed & ~size_t{3};
+            for (size_t i = 0; i < whole; i += 4)
+            {
+                const Lanes value = EvaluateLanes(x - LoadLanes(segmentTime + i), LoadLanes(a + i), LoadLanes(b + i),
+                                                  LoadLanes(c + i), LoadLanes(d + i));
+                std::memcpy(out + i, &value, sizeof(value));
+            }
+            for (size_t i = whole; i < streamed; ++i)
+            {
+                const float u = time - segmentTime[i];
+                out[i] = d[i] + u * (c[i] + u * (b[i] + u * a[i]));
+            }
         }
     }
     room -= streamed;
@@ -309,7 +374,7 @@ float SampleClipCurve(const Clip& clip, ClipSampleCache& cache, uint32_t index, 
     const uint32_t streamed = cache.m_StreamedCurveCount;
     if (index < streamed)
     {
-        AdvanceStream(clip.m_StreamedClip, cache, time);
+        AdvanceStream(clip.m_StreamedClip, cache, time, nullptr);
         return EvaluateSegment(cache, index, time);
     }
     index -= streamed;

@@ -275,16 +275,21 @@ void PoseFromValueSlots(const Skeleton& skeleton, const SkeletonPose& defaultPos
     const float4* scales = values.m_ScaleValues.Get();
     const xform* defaults = defaultPose.m_X.Get();
     xform* out = pose.m_X.Get();
+    // The counts read once: the stores into the pose cannot change them.
+    const uint32_t defaultCount = defaultPose.m_Count;
+    const uint32_t positionCount = values.m_PositionCount;
+    const uint32_t rotationCount = values.m_QuaternionCount;
+    const uint32_t scaleCount = values.m_ScaleCount;
     for (uint32_t i = firstNode; i < count; ++i)
     {
         if (skip != nullptr && skip[i] != -1)
             continue;
         const NodeSlotMap slots = map != nullptr ? map[i] : NodeSlotMap{};
-        const xform& fallback = i < defaultPose.m_Count ? defaults[i] : out[i];
+        const xform& fallback = i < defaultCount ? defaults[i] : out[i];
         xform& x = out[i];
-        x.t = ValidNode(slots.m_TIndex, values.m_PositionCount) ? positions[slots.m_TIndex] : fallback.t;
-        x.q = ValidNode(slots.m_QIndex, values.m_QuaternionCount) ? rotations[slots.m_QIndex] : fallback.q;
-        x.s = ValidNode(slots.m_SIndex, values.m_ScaleCount) ? scales[slots.m_SIndex] : fallback.s;
+        x.t = ValidNode(slots.m_TIndex, positionCount) ? positions[slots.m_TIndex] : fallback.t;
+        x.q = ValidNode(slots.m_QIndex, rotationCount) ? rotations[slots.m_QIndex] : fallback.q;
+        x.s = ValidNode(slots.m_SIndex, scaleCount) ? scales[slots.m_SIndex] : fallback.s;
     }
 }
 
@@ -328,27 +333,37 @@ void WriteClipRootValues(const ClipMuscleConstant& clipConstant, const Animation
 {
     const ValueDelta* deltas = clipConstant.m_ValueArrayDelta.Get();
     const uint32_t deltaCount = deltas == nullptr ? 0 : clipConstant.m_ValueArrayDeltaCount;
-    const auto vectors = [&](ClipValueTable table, uint32_t count, const uint8_t* selected, float4* first, float4* last,
-                             uint32_t components)
+    // One kind's slots; with Stop also the stop values.
+    const auto vectors = [&]<uint32_t Components, bool Stop>(ClipValueTable table, uint32_t count,
+                                                             const uint8_t* selected, float4* first, float4* last)
     {
         const int16_t* curves = clip.m_ValueTables[table];
         for (uint32_t i = 0; i < count; ++i)
         {
-            const int32_t c = CurveOf(curves, i, components, deltaCount);
+            const int32_t c = CurveOf(curves, i, Components, deltaCount);
             if (selected[i] != 1 || c < 0)
                 continue;
             const ValueDelta* d = deltas + c;
-            first[i] = math::Float4(d[0].m_Start, d[1].m_Start, d[2].m_Start, components == 4 ? d[3].m_Start : 0.0f);
-            if (last != nullptr)
-                last[i] = math::Float4(d[0].m_Stop, d[1].m_Stop, d[2].m_Stop, components == 4 ? d[3].m_Stop : 0.0f);
+            first[i] = math::Float4(d[0].m_Start, d[1].m_Start, d[2].m_Start, Components == 4 ? d[3].m_Start : 0.0f);
+            if (Stop && last != nullptr)
+                last[i] = math::Float4(d[0].m_Stop, d[1].m_Stop, d[2].m_Stop, Components == 4 ? d[3].m_Stop : 0.0f);
         }
     };
-    vectors(kClipPositionTable, start.m_PositionCount, mask.m_PositionValues.Get(), start.m_PositionValues.Get(),
-            stop != nullptr ? stop->m_PositionValues.Get() : nullptr, 3);
-    vectors(kClipQuaternionTable, start.m_QuaternionCount, mask.m_QuaternionValues.Get(),
-            start.m_QuaternionValues.Get(), stop != nullptr ? stop->m_QuaternionValues.Get() : nullptr, 4);
-    vectors(kClipScaleTable, start.m_ScaleCount, mask.m_ScaleValues.Get(), start.m_ScaleValues.Get(),
-            stop != nullptr ? stop->m_ScaleValues.Get() : nullptr, 3);
+    const auto kinds = [&]<bool Stop>()
+    {
+        vectors.template operator()<3, Stop>(kClipPositionTable, start.m_PositionCount, mask.m_PositionValues.Get(),
+                                             start.m_PositionValues.Get(),
+                                             Stop ? stop->m_PositionValues.Get() : nullptr);
+        vectors.template operator()<4, Stop>(kClipQuaternionTable, start.m_QuaternionCount,
+                                             mask.m_QuaternionValues.Get(), start.m_QuaternionValues.Get(),
+                                             Stop ? stop->m_QuaternionValues.Get() : nullptr);
+        vectors.template operator()<3, Stop>(kClipScaleTable, start.m_ScaleCount, mask.m_ScaleValues.Get(),
+                                             start.m_ScaleValues.Get(), Stop ? stop->m_ScaleValues.Get() : nullptr);
+    };
+    if (stop != nullptr)
+        kinds.template operator()<true>();
+    else
+        kinds.template operator()<false>();
     const int16_t* floats = clip.m_ValueTables[kClipFloatTable];
     for (uint32_t i = 0; i < start.m_FloatCount; ++i)
     {

@@ -373,8 +373,13 @@ void UniteValueMask(ValueMask& destination, const ValueMask& source)
     ForEachMaskArrayPair(destination, source,
                          [](uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t count)
                          {
+                             // Both bytes read unconditionally, so the loop vectorises.
                              for (uint32_t i = 0; i < count; ++i)
-                                 to[i] = to[i] ? 1 : from[i];
+                             {
+                                 const uint8_t t = to[i];
+                                 const uint8_t f = from[i];
+                                 to[i] = static_cast<uint8_t>(t != 0 ? 1 : f);
+                             }
                          });
 }
 
@@ -383,8 +388,13 @@ void IntersectValueMask(ValueMask& destination, const ValueMask& source)
     ForEachMaskArrayPair(destination, source,
                          [](uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t count)
                          {
+                             // Both bytes read unconditionally, so the loop vectorises.
                              for (uint32_t i = 0; i < count; ++i)
-                                 to[i] = to[i] ? from[i] : 0;
+                             {
+                                 const uint8_t t = to[i];
+                                 const uint8_t f = from[i];
+                                 to[i] = static_cast<uint8_t>(t != 0 ? f : 0);
+                             }
                          });
 }
 
@@ -804,19 +814,23 @@ void LayerValueArray(const ValueArray& defaults, const ValueArray& source, const
 
 void RelativeToValueArray(const ValueArray& start, ValueArray& destination, const ValueMask& mask)
 {
-    for (uint32_t i = 0; i < destination.m_FloatCount; ++i)
-        if (mask.m_FloatValues[i] == 1)
-            destination.m_FloatValues[i] -= start.m_FloatValues[i];
-    for (uint32_t i = 0; i < destination.m_PositionCount; ++i)
-        if (mask.m_PositionValues[i] == 1)
-            destination.m_PositionValues[i] = destination.m_PositionValues[i] - start.m_PositionValues[i];
-    for (uint32_t i = 0; i < destination.m_QuaternionCount; ++i)
-        if (mask.m_QuaternionValues[i] == 1)
-            destination.m_QuaternionValues[i] = math::Normalize(
-                math::QuatMul(math::QuatConj(start.m_QuaternionValues[i]), destination.m_QuaternionValues[i]));
-    for (uint32_t i = 0; i < destination.m_ScaleCount; ++i)
-        if (mask.m_ScaleValues[i] == 1)
-            destination.m_ScaleValues[i] = destination.m_ScaleValues[i] * math::Reciprocal(start.m_ScaleValues[i]);
+    // Each kind's arrays resolved once: a store into the values cannot move them.
+    const auto kind = [](const auto& from, const auto& to, const uint8_t* selected, uint32_t count, auto relative)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            if (selected[i] == 1)
+                to[i] = relative(from[i], to[i]);
+    };
+    kind(start.m_FloatValues.Get(), destination.m_FloatValues.Get(), mask.m_FloatValues.Get(), destination.m_FloatCount,
+         [](float s, float d) VELARIN_LAMBDA_INLINE { return d - s; });
+    kind(start.m_PositionValues.Get(), destination.m_PositionValues.Get(), mask.m_PositionValues.Get(),
+         destination.m_PositionCount, [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return d - s; });
+    kind(start.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get(),
+         destination.m_QuaternionCount,
+         [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE
+         { return math::Normalize(math::QuatMul(math::QuatConj(s), d)); });
+    kind(start.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(), destination.m_ScaleCount,
+         [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return d * math::Reciprocal(s); });
 }
 
 void AddScaledValueDifference(const ValueArray& a, const ValueArray& b, ValueArray& destination, float c,

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -184,6 +186,74 @@ TEST(ClipSampling, FramesSetEverySegmentTheirKeysNameInKeyOrder)
             for (uint32_t curve = 0; curve < kCurves; ++curve)
                 EXPECT_EQ(FloatWord(fields[field][curve]), FloatWord(expected[field][curve]))
                     << c.name << ", field " << field << " of curve " << curve;
+    }
+}
+
+TEST(ClipSampling, TheLastFrameAppliedGivesTheSameValuesAsItsSegments)
+{
+    // A frame keying every streamed curve once and in order is evaluated as its keys are stored, when it is
+    // the last one a sample applies; every other frame leaves the values to the segments. Either way each
+    // value must be the segment's formula bit for bit. Eight curves (two four-lane groups).
+    constexpr uint32_t kCurves = 8;
+    const auto keys = [](std::vector<uint32_t> curves, float scale)
+    {
+        std::vector<StreamKey> out;
+        for (uint32_t c : curves)
+            out.push_back({c, 0.1f * scale * (c + 1), -0.7f + scale, 1.5f - 0.2f * c, scale * c - 3.0f});
+        return out;
+    };
+    const std::vector<uint32_t> all = {0, 1, 2, 3, 4, 5, 6, 7};
+    struct Case
+    {
+        const char* name;
+        std::vector<StreamFrame> frames;
+        std::vector<float> times;
+        uint32_t cacheCurves = kCurves; // the output's room
+        size_t cutWords = 0;            // words dropped from the stream's end
+    };
+    const Case cases[] = {
+        {"one whole frame, sampled inside it", {{0.0f, keys(all, 1.0f)}, {9.0f, {}}}, {0.0f, 0.3f, 0.3f, 0.6f}},
+        {"a whole frame then one keying some curves, both in one sample",
+         {{0.0f, keys(all, 1.0f)}, {0.5f, keys({1, 2, 6}, 2.0f)}, {9.0f, {}}},
+         {0.75f, 1.0f}},
+        {"two whole frames in one sample, and back to the first",
+         {{0.0f, keys(all, 1.0f)}, {0.5f, keys(all, 3.0f)}, {9.0f, {}}},
+         {0.7f, 0.2f, 0.9f}},
+        {"eight keys giving a group twice", {{0.0f, keys({0, 1, 2, 3, 0, 1, 2, 3}, 1.0f)}, {9.0f, {}}}, {0.4f}},
+        {"eight keys in two runs out of order", {{0.0f, keys({4, 5, 6, 7, 0, 1, 2, 3}, 1.0f)}, {9.0f, {}}}, {0.4f}},
+        {"an output narrower than the streamed curves", {{0.0f, keys(all, 1.0f)}, {9.0f, {}}}, {0.4f, 0.8f}, 6},
+        {"a whole frame followed by one cut short",
+         {{0.0f, keys(all, 1.0f)}, {0.5f, keys(all, 2.0f)}},
+         {0.25f, 0.75f},
+         kCurves,
+         3},
+    };
+    for (const Case& c : cases)
+    {
+        ClipParts parts;
+        parts.stream = StreamWords(c.frames);
+        parts.stream.resize(parts.stream.size() - c.cutWords);
+        parts.streamedCurves = kCurves;
+        Sampler all(parts, c.cacheCurves);
+        Sampler single(parts, c.cacheCurves);
+        for (float time : c.times)
+        {
+            float out[kCurves + 1];
+            std::fill(std::begin(out), std::end(out), -7.0f);
+            SampleClip(*all.clip, *all.cache, time, out);
+            const ClipSampleCache& k = *all.cache;
+            for (uint32_t curve = 0; curve < c.cacheCurves; ++curve)
+            {
+                const float u = time - k.m_SegmentTime[curve];
+                const float formula = k.m_SegmentD[curve] +
+                                      u * (k.m_SegmentC[curve] + u * (k.m_SegmentB[curve] + u * k.m_SegmentA[curve]));
+                EXPECT_EQ(FloatWord(out[curve]), FloatWord(formula)) << c.name << ", curve " << curve << " at " << time;
+                EXPECT_EQ(FloatWord(out[curve]), FloatWord(SampleClipCurve(*single.clip, *single.cache, curve, time)))
+                    << c.name << ", curve " << curve << " at " << time;
+            }
+            for (uint32_t curve = c.cacheCurves; curve <= kCurves; ++curve)
+                EXPECT_EQ(out[curve], -7.0f) << c.name << ": written past the output at " << curve;
+        }
     }
 }
 
