@@ -101,7 +101,7 @@ void DemoGuiBase::BeginColumn()
     button->set_fixedHeight(buttonHeight);
     button->set_wordWrap(false);
     GUILayoutControls::OpenArea(consoleVisible ? Rect(0.0f, 0.0f, 0.0f, 0.0f)
-                                                    : Rect(kEdgeGap, kEdgeGap, columnWidth, ScreenHeight()));
+                                               : Rect(kEdgeGap, kEdgeGap, columnWidth, ScreenHeight()));
     GUILayoutControls::OpenColumn();
 }
 

@@ -258,14 +258,13 @@ class GUI
     static Rect ShowModalWindow(int32_t id, Rect clientRect, WindowCallback* function, Texture* image);
     static Rect ShowModalWindow(int32_t id, Rect clientRect, WindowCallback* function, GUIContent* title);
     static Rect ShowModalWindow(int32_t id, Rect clientRect, WindowCallback* function, Str text, GUIStyle* style);
-    static Rect ShowModalWindow(int32_t id, Rect clientRect, WindowCallback* function, Texture* image,
-                                GUIStyle* style);
+    static Rect ShowModalWindow(int32_t id, Rect clientRect, WindowCallback* function, Texture* image, GUIStyle* style);
     static Rect ShowModalWindow(int32_t id, Rect clientRect, WindowCallback* function, GUIContent* title,
                                 GUIStyle* style);
     static Rect DoWindow(int32_t id, Rect clientRect, WindowCallback* function, GUIContent* title, GUIStyle* style,
                          GUISkin* skin, bool forceRect);
-    static Rect DoModalWindow(int32_t id, Rect clientRect, WindowCallback* function, GUIContent* title,
-                              GUIStyle* style, GUISkin* skin);
+    static Rect DoModalWindow(int32_t id, Rect clientRect, WindowCallback* function, GUIContent* title, GUIStyle* style,
+                              GUISkin* skin);
     // Inside a window callback: that part of the window (window coordinates; none: all of it) drags it.
     static void DragWindow();
     static void DragWindow(Rect position);
@@ -276,8 +275,8 @@ class GUI
     // Called by the native window pass for every window: the window's layout cache selected (its layout pass
     // begun in layout passes, fixed to width x height when forceRect is not 0), the window's skin current
     // while the callback runs, the window laid out after it in layout passes, and the caller's skin back.
-    static void CallWindowDelegate(WindowCallback* function, int32_t id, GUISkin* skin, int32_t forceRect,
-                                   float width, float height, GUIStyle* style);
+    static void CallWindowDelegate(WindowCallback* function, int32_t id, GUISkin* skin, int32_t forceRect, float width,
+                                   float height, GUIStyle* style);
     // Around the native window pass: the automatic-layout state (and, opening, the GUI matrix) as they were.
     static void OpenWindowPass();
     static void CloseWindowPass();

@@ -179,7 +179,8 @@ void GUILayoutControls::Gap(float pixels)
     GUIUtility::RequireGUIPass();
     GUILayoutStack* top = GUILayoutUtility::get_current()->topStack;
     if (top != nullptr && !top->vertical)
-        GUILayoutUtility::RequestRect(pixels, 0.0f, GUILayoutUtility::get_spacerStyle(), MakeLayoutHints({Width(pixels)}));
+        GUILayoutUtility::RequestRect(pixels, 0.0f, GUILayoutUtility::get_spacerStyle(),
+                                      MakeLayoutHints({Width(pixels)}));
     else
         GUILayoutUtility::RequestRect(0.0f, pixels, GUILayoutUtility::get_spacerStyle(),
                                       MakeLayoutHints({Height(pixels)}));
@@ -280,9 +281,9 @@ Vector2 GUILayoutControls::OpenScrollRegion(Vector2 scrollPosition, GUIStyle* st
     return OpenScrollRegion(scrollPosition, false, false, horizontal, vertical, style, hints);
 }
 
-Vector2 GUILayoutControls::OpenScrollRegion(Vector2 scrollPosition, bool alwaysShowHorizontal,
-                                            bool alwaysShowVertical, GUIStyle* horizontalBar, GUIStyle* verticalBar,
-                                            GUIStyle* background, Hints hints)
+Vector2 GUILayoutControls::OpenScrollRegion(Vector2 scrollPosition, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                            GUIStyle* horizontalBar, GUIStyle* verticalBar, GUIStyle* background,
+                                            Hints hints)
 {
     GUIUtility::RequireGUIPass();
     auto* stack = dynamic_cast<GUILayoutScrollStack*>(

@@ -92,8 +92,7 @@ class GUILayoutControls
     static Vector2 OpenScrollRegion(Vector2 scrollPosition, GUIStyle* style);
     static Vector2 OpenScrollRegion(Vector2 scrollPosition, GUIStyle* style, Hints hints);
     static Vector2 OpenScrollRegion(Vector2 scrollPosition, bool alwaysShowHorizontal, bool alwaysShowVertical,
-                                    GUIStyle* horizontalBar, GUIStyle* verticalBar, GUIStyle* background,
-                                    Hints hints);
+                                    GUIStyle* horizontalBar, GUIStyle* verticalBar, GUIStyle* background, Hints hints);
     static void CloseScrollRegion();
     static void CloseScrollRegion(bool handleScrollWheel);
 

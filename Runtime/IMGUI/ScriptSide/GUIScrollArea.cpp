@@ -274,8 +274,9 @@ Vector2 GUI::RunScrollArea(Rect position, Vector2 scroll, Rect viewRect, bool al
         if (horizontal && !IsEmptyStyle(horizontalBar))
         {
             const float height = FixedHeightOf(horizontalBar);
-            scroll.x = ScrollBarHorizontal(Rect(position.get_x(), position.get_yMax() - height, clip.get_width(), height),
-                                           scroll.x, clip.get_width(), 0.0f, viewRect.get_width(), horizontalBar);
+            scroll.x =
+                ScrollBarHorizontal(Rect(position.get_x(), position.get_yMax() - height, clip.get_width(), height),
+                                    scroll.x, clip.get_width(), 0.0f, viewRect.get_width(), horizontalBar);
         }
         else
         {
@@ -300,8 +301,7 @@ Vector2 GUI::RunScrollArea(Rect position, Vector2 scroll, Rect viewRect, bool al
         }
     }
 
-    GUIClip::Push(clip,
-                  Vector2(RoundToEven(-scroll.x - viewRect.get_x()), RoundToEven(-scroll.y - viewRect.get_y())),
+    GUIClip::Push(clip, Vector2(RoundToEven(-scroll.x - viewRect.get_x()), RoundToEven(-scroll.y - viewRect.get_y())),
                   Vector2(0.0f, 0.0f), false);
     return scroll;
 }
@@ -327,12 +327,10 @@ void GUI::CloseScrollArea(bool handleWheel)
         return;
     // A view smaller than its window does not scroll: the upper bound is never below 0.
     const Vector2 delta = current.get_mouseDelta();
-    state->scrollPosition.x =
-        ClampTo(state->scrollPosition.x + delta.x * kWheelStep, 0.0f,
-                std::max(state->viewRect.get_width() - state->visibleRect.get_width(), 0.0f));
-    state->scrollPosition.y =
-        ClampTo(state->scrollPosition.y + delta.y * kWheelStep, 0.0f,
-                std::max(state->viewRect.get_height() - state->visibleRect.get_height(), 0.0f));
+    state->scrollPosition.x = ClampTo(state->scrollPosition.x + delta.x * kWheelStep, 0.0f,
+                                      std::max(state->viewRect.get_width() - state->visibleRect.get_width(), 0.0f));
+    state->scrollPosition.y = ClampTo(state->scrollPosition.y + delta.y * kWheelStep, 0.0f,
+                                      std::max(state->viewRect.get_height() - state->visibleRect.get_height(), 0.0f));
     state->apply = true;
     current.Use();
 }

@@ -16,9 +16,9 @@ class ScrollAreaState : public scripthost::ManagedObject
 {
     ZORVA_SCRIPT_CLASS(ScrollAreaState, scripthost::ManagedObject, "ZorvaEngine", "GUI/ScrollAreaState")
   public:
-    Rect position;      // the area on screen, as the open call got it
-    Rect visibleRect;   // the part of the view that shows (the window left after the bars)
-    Rect viewRect;      // the whole view, in view coordinates
+    Rect position;    // the area on screen, as the open call got it
+    Rect visibleRect; // the part of the view that shows (the window left after the bars)
+    Rect viewRect;    // the whole view, in view coordinates
     Vector2 scrollPosition;
     bool apply = false; // the position was moved outside the open call: the next open hands it out
 

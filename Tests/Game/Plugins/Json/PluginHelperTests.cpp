@@ -139,7 +139,8 @@ TEST_F(PluginHelperTest, ThePageRowsGetTheirComputedSizesAndTheSkinIsLeftAsFound
     // The boxed column takes the rest but for its box's margins (the margin columns have none).
     ZorvaEngine::RectOffset* boxMargin = Skin()->get_boxStyle()->get_margin();
     EXPECT_EQ(At(page, {1})->rect.get_x(), margin + static_cast<float>(boxMargin->get_left()));
-    EXPECT_EQ(At(page, {1})->rect.get_width(), 1000.0f - 2.0f * margin - static_cast<float>(boxMargin->get_horizontal()));
+    EXPECT_EQ(At(page, {1})->rect.get_width(),
+              1000.0f - 2.0f * margin - static_cast<float>(boxMargin->get_horizontal()));
     GUILayoutItem* square = At(page, {1, 1, 0});
     EXPECT_EQ(square->rect.get_width(), 48.0f);
     EXPECT_EQ(square->rect.get_height(), 48.0f);
@@ -186,10 +187,10 @@ TEST_F(PluginHelperTest, ASquareButtonPressFlipsTheToggleAndEnlargeSkinSetsTenSt
     DemoLayout::EnlargeSkin(skin);
     int heights = 0;
     int widths = 0;
-    for (ZorvaEngine::GUIStyle* style : {skin->get_boxStyle(), skin->get_buttonStyle(), skin->get_labelStyle(),
-                            skin->get_toggleStyle(), skin->get_textFieldStyle(), skin->GetSlot(7), skin->GetSlot(8),
-                            skin->GetSlot(9), skin->GetSlot(10), skin->get_horizontalScrollbarStyle(),
-                            skin->get_verticalScrollbarStyle()})
+    for (ZorvaEngine::GUIStyle* style :
+         {skin->get_boxStyle(), skin->get_buttonStyle(), skin->get_labelStyle(), skin->get_toggleStyle(),
+          skin->get_textFieldStyle(), skin->GetSlot(7), skin->GetSlot(8), skin->GetSlot(9), skin->GetSlot(10),
+          skin->get_horizontalScrollbarStyle(), skin->get_verticalScrollbarStyle()})
     {
         heights += style->get_fixedHeight() == 48.0f;
         widths += style->get_fixedWidth() == 48.0f;

@@ -10,11 +10,11 @@
 #include "Runtime/IMGUI/ScriptSide/GUILayout.h"
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/ScriptInterface/Debug.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
-#include "Runtime/ScriptInterface/Debug.h"
-#include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Tests/Game/Tween/PluginKit/PluginKitTestSupport.h"
 
 #include <functional>
@@ -78,7 +78,8 @@ class DemoGuiBaseTest : public PluginKitPlayerTest
     {
         std::vector<Rect> rects;
         const int32_t owner = ScriptingObjectToObject<::MonoBehaviour>(m_Screen)->GetInstanceID();
-        for (ZorvaEngine::GUILayoutItem* area : ZorvaEngine::GUILayoutUtility::SelectCache(owner, false)->areaStacks->items)
+        for (ZorvaEngine::GUILayoutItem* area :
+             ZorvaEngine::GUILayoutUtility::SelectCache(owner, false)->areaStacks->items)
             rects.push_back(area->rect);
         return rects;
     }
@@ -184,8 +185,8 @@ TEST_F(DemoGuiBaseTest, TheScreenSizeSetsTheColumnsTheButtonHeightAndTheSharedBu
         const float h = static_cast<float>(c.height);
         ExpectRect(Rect(10.0f, 10.0f, c.columnWidth, h), areas[0], "left column");
         ExpectRect(Rect(w - c.columnWidth - 10.0f, 10.0f, c.columnWidth, h), areas[1], "right column");
-        EXPECT_TRUE(GetGUIState().windows == nullptr || GetGUIState().windows->Find(DemoGuiBase::kConsoleWindowId) ==
-                                                            nullptr)
+        EXPECT_TRUE(GetGUIState().windows == nullptr ||
+                    GetGUIState().windows->Find(DemoGuiBase::kConsoleWindowId) == nullptr)
             << what;
         // In each column its buttons stretch across it, 10 below the one before (the first one's top margin is
         // the column's, which its area, like every stack without a style, passes on); the bottom button is placed.

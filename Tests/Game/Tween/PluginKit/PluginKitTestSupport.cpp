@@ -11,9 +11,9 @@
 #include "Runtime/IMGUI/ScriptSide/GUILayoutControls.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 #include "Tests/Game/Plugins/Support/CloudNatives.h"
 #include "Tests/Support/TestDataFolder.h"
@@ -292,7 +292,8 @@ void Record(const char* control, const ZorvaEngine::Rect* rect, ScriptingObjectP
     GuiControlCall call;
     call.control = control;
     call.rect = *rect;
-    const ZorvaEngine::Vector2 corner = ZorvaEngine::GUIClip::Unclip(ZorvaEngine::Vector2(rect->get_x(), rect->get_y()));
+    const ZorvaEngine::Vector2 corner =
+        ZorvaEngine::GUIClip::Unclip(ZorvaEngine::Vector2(rect->get_x(), rect->get_y()));
     call.screen = ZorvaEngine::Rect(corner.x, corner.y, rect->get_width(), rect->get_height());
     auto* text = static_cast<ZorvaEngine::GUIContent*>(content);
     call.text = text != nullptr && text->get_text() != nullptr ? scripthost::StringToUtf8(text->get_text()) : "";
@@ -322,11 +323,10 @@ void RecordLabel(const ZorvaEngine::Rect* rect, ScriptingObjectPtr content, intp
 {
     Record("Label", rect, content, style);
     reinterpret_cast<void (*)(const ZorvaEngine::Rect*, ScriptingObjectPtr, intptr_t)>(g_NativeLabel)(rect, content,
-                                                                                                        style);
+                                                                                                      style);
 }
 
-template <class Signature, class Function>
-void Replace(const char* name, Function recorder, ControlNative& original)
+template <class Signature, class Function> void Replace(const char* name, Function recorder, ControlNative& original)
 {
     const auto recording = reinterpret_cast<ControlNative>(recorder);
     const ControlNative current = scripthost::LookupInternalCall(name);

@@ -15,9 +15,9 @@
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
+#include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
-#include "Runtime/ScriptInterface/InternalCallRegistration.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/Player/ApplicationBindings.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
@@ -104,8 +104,8 @@ class ProbeDemoScreen : public DemoGuiBase
 void DeclarePluginKitProbeModule(scripthost::ModuleBuilder& m);
 
 // What the real GUI's native label and push button were handed (RecordGUIControls): the control ("Label",
-// "Button"), the rectangle in its clip's coordinates and on the screen, the text, the style's font style, alignment and fixed
-// height, the GUI's content colour and tint at the call, and the pass's event type.
+// "Button"), the rectangle in its clip's coordinates and on the screen, the text, the style's font style, alignment and
+// fixed height, the GUI's content colour and tint at the call, and the pass's event type.
 struct GuiControlCall
 {
     std::string control;

@@ -84,9 +84,8 @@ WindowPassRecord& ThePasses()
 void DisturbLayoutAndMatrix()
 {
     GUILayoutUtility::SelectCache(77, true);
-    ZorvaEngine::GUIClip::SetMatrix(ZorvaEngine::Matrix4x4::TRS(ZorvaEngine::Vector3(5, 5, 0),
-                                                                ZorvaEngine::Quaternion::get_identity(),
-                                                                ZorvaEngine::Vector3::get_one()));
+    ZorvaEngine::GUIClip::SetMatrix(ZorvaEngine::Matrix4x4::TRS(
+        ZorvaEngine::Vector3(5, 5, 0), ZorvaEngine::Quaternion::get_identity(), ZorvaEngine::Vector3::get_one()));
 }
 
 void RecordBeginWindows()
@@ -166,8 +165,8 @@ TEST_F(ScrollWindowLayoutTest, AScrollAreaShowsTheBarsItsViewNeedsAndClipsToWhat
         Vector2 given;
         bool horizontalBar;
         bool verticalBar;
-        Rect clip;      // its size
-        Rect visible;   // the state's visible rectangle
+        Rect clip;    // its size
+        Rect visible; // the state's visible rectangle
         Vector2 result;
     };
     // The area is (10, 20, 100, 80); the bars are 15 thick, without margins.
@@ -182,8 +181,8 @@ TEST_F(ScrollWindowLayoutTest, AScrollAreaShowsTheBarsItsViewNeedsAndClipsToWhat
          Rect(0, 0, 100, 65), Rect(0, 0, 100, 65), Vector2(0, 0)},
         {"slightly wider, and the bar leaves less height than the view has: both bars", Rect(0, 0, 105, 70), false,
          Vector2(0, 0), true, true, Rect(0, 0, 85, 65), Rect(0, 0, 85, 65), Vector2(0, 0)},
-        {"slightly taller: a vertical bar", Rect(0, 0, 80, 90), false, Vector2(0, 0), false, true,
-         Rect(0, 0, 85, 80), Rect(0, 0, 85, 80), Vector2(0, 0)},
+        {"slightly taller: a vertical bar", Rect(0, 0, 80, 90), false, Vector2(0, 0), false, true, Rect(0, 0, 85, 80),
+         Rect(0, 0, 85, 80), Vector2(0, 0)},
         {"slightly taller, and the bar leaves less width than the view has: both bars", Rect(0, 0, 90, 90), false,
          Vector2(0, 0), true, true, Rect(0, 0, 85, 65), Rect(0, 0, 85, 65), Vector2(0, 0)},
     };
@@ -199,9 +198,9 @@ TEST_F(ScrollWindowLayoutTest, AScrollAreaShowsTheBarsItsViewNeedsAndClipsToWhat
                  [&]
                  {
                      const Rect area(10, 20, 100, 80);
-                     result = GUI::OpenScrollArea(area, c.given, c.view, false, false,
-                                                  c.emptyHorizontalStyle ? GUIStyle::get_noStyle() : horizontal,
-                                                  vertical);
+                     result =
+                         GUI::OpenScrollArea(area, c.given, c.view, false, false,
+                                             c.emptyHorizontalStyle ? GUIStyle::get_noStyle() : horizontal, vertical);
                      const Rectf& r = GetGUIState().clipStack.GetVisibleRect();
                      clip = Rect(0, 0, r.width, r.height);
                      visible = GUI::TopScrollArea()->visibleRect;
@@ -263,13 +262,14 @@ TEST_F(ScrollWindowLayoutTest, WheelStepsOverTheAreaScrollBy20UnitsPerStepForThe
     // scrolls to a negative position.
     Event::get_currentEvent()->set_mouseDelta(Vector2(0, -3));
     RunEvent(6, code, 1, 150, 50);
-    RunEvent(6,
-             [&]
-             {
-                 scroll = GUI::OpenScrollArea(Rect(0, 0, 100, 100), scroll, Rect(0, 0, 85, 300));
-                 GUI::CloseScrollArea(false);
-             },
-             1, 50, 50);
+    RunEvent(
+        6,
+        [&]
+        {
+            scroll = GUI::OpenScrollArea(Rect(0, 0, 100, 100), scroll, Rect(0, 0, 85, 300));
+            GUI::CloseScrollArea(false);
+        },
+        1, 50, 50);
     RunEvent(7, code, 1, 50, 50);
     EXPECT_FLOAT_EQ(scroll.y, 200.0f);
     Vector2 small(0, 0);
@@ -553,7 +553,8 @@ TEST_F(ScrollWindowLayoutTest, AScrollRegionShowsItsContentThroughAScrollAreaOfT
             view = state->viewRect;
         for (int i = 0; i < 10; ++i)
             items.push_back(GUILayoutUtility::RequestRect(
-                150.0f, 30.0f, nullptr, MakeLayoutHints({GUILayoutControls::Width(150), GUILayoutControls::Height(30)})));
+                150.0f, 30.0f, nullptr,
+                MakeLayoutHints({GUILayoutControls::Width(150), GUILayoutControls::Height(30)})));
         GUILayoutControls::CloseScrollRegion();
         GUILayoutControls::CloseColumn();
     };
@@ -609,8 +610,7 @@ TEST_F(ScrollWindowLayoutTest, TheWindowRunnerGivesTheCallbackTheWindowsSkinAndP
                  {
                      GUI::set_skin(callers);
                      RaisedMessage(
-                         [&]
-                         {
+                         [&] {
                              GUI::CallWindowDelegate(WindowCallback::Create(&RunWindowBody), 4, windows, 0, 0, 0,
                                                      GUIStyle::get_noStyle());
                          });

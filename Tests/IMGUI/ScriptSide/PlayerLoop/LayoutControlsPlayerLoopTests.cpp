@@ -19,9 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 namespace
 {
@@ -144,8 +144,8 @@ class LayoutDemoPanel : public api::MonoBehaviour
         GUILayoutControls::CloseArea();
 
         const Rect given = m_Window;
-        m_Window = GUILayoutControls::LayoutWindow(3, m_Window, api::WindowCallback::Create(&RunWindow, this),
-                                                   T("Window"));
+        m_Window =
+            GUILayoutControls::LayoutWindow(3, m_Window, api::WindowCallback::Create(&RunWindow, this), T("Window"));
         if (given != m_Window)
             TheRun().changed.emplace_back(given, m_Window);
         if (IsRepaint())

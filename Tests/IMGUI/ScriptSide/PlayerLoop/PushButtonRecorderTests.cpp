@@ -67,7 +67,6 @@ class PushButtonRecorderTest : public GLRecorderPlayerTest
         const TextureIdMap::iterator found = GetTextureIdMap().Find(texture->GetTextureID());
         return found != GetTextureIdMap().End() ? found->glName : 0;
     }
-
 };
 
 TEST_F(PushButtonRecorderTest, TheRepaintDrawsTheButtonsTextureAndTextAndAClickInsideAnswersTrueOnce)
