@@ -11,6 +11,7 @@
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
+#include "Runtime/ScriptInterface/Math/Mathf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,21 +50,6 @@ std::vector<ScrollAreaState*>& OpenAreas()
         scripthost::Heap::AddResetHandler(&ForgetOpenAreas, nullptr);
     }
     return *g_OpenAreas;
-}
-
-// Halves to the even neighbour (the default rounding mode).
-float RoundToEven(float value)
-{
-    return std::nearbyint(value);
-}
-
-float ClampTo(float value, float min, float max)
-{
-    if (value < min)
-        return min;
-    if (value > max)
-        return max;
-    return value;
 }
 
 GUIStyle* SkinSlot(GUIStyle* (GUISkin::*slot)())
@@ -132,9 +118,9 @@ Vector2 ScrollAreaState::ScrollVectorFor(Rect r)
         d.y = -(window.get_y() - r.get_y());
     const float widest = std::max(viewRect.get_width(), visibleRect.get_width());
     const float tallest = std::max(viewRect.get_height(), visibleRect.get_height());
-    d.x = ClampTo(d.x, viewRect.get_x() - scrollPosition.x,
+    d.x = Mathf::Clamp(d.x, viewRect.get_x() - scrollPosition.x,
                   viewRect.get_x() + widest - visibleRect.get_width() - scrollPosition.x);
-    d.y = ClampTo(d.y, viewRect.get_y() - scrollPosition.y,
+    d.y = Mathf::Clamp(d.y, viewRect.get_y() - scrollPosition.y,
                   viewRect.get_y() + tallest - visibleRect.get_height() - scrollPosition.y);
     return d;
 }
@@ -283,7 +269,7 @@ Vector2 GUI::RunScrollArea(Rect position, Vector2 scroll, Rect viewRect, bool al
             TakeBarIDs();
             scroll.x = !IsEmptyStyle(horizontalBar)
                            ? 0.0f
-                           : ClampTo(scroll.x, 0.0f, std::max(viewRect.get_width() - position.get_width(), 0.0f));
+                           : Mathf::Clamp(scroll.x, 0.0f, std::max(viewRect.get_width() - position.get_width(), 0.0f));
         }
         if (vertical && !IsEmptyStyle(verticalBar))
         {
@@ -297,11 +283,11 @@ Vector2 GUI::RunScrollArea(Rect position, Vector2 scroll, Rect viewRect, bool al
             TakeBarIDs();
             scroll.y = !IsEmptyStyle(verticalBar)
                            ? 0.0f
-                           : ClampTo(scroll.y, 0.0f, std::max(viewRect.get_height() - position.get_height(), 0.0f));
+                           : Mathf::Clamp(scroll.y, 0.0f, std::max(viewRect.get_height() - position.get_height(), 0.0f));
         }
     }
 
-    GUIClip::Push(clip, Vector2(RoundToEven(-scroll.x - viewRect.get_x()), RoundToEven(-scroll.y - viewRect.get_y())),
+    GUIClip::Push(clip, Vector2(Mathf::Round(-scroll.x - viewRect.get_x()), Mathf::Round(-scroll.y - viewRect.get_y())),
                   Vector2(0.0f, 0.0f), false);
     return scroll;
 }
@@ -327,9 +313,9 @@ void GUI::CloseScrollArea(bool handleWheel)
         return;
     // A view smaller than its window does not scroll: the upper bound is never below 0.
     const Vector2 delta = current.get_mouseDelta();
-    state->scrollPosition.x = ClampTo(state->scrollPosition.x + delta.x * kWheelStep, 0.0f,
+    state->scrollPosition.x = Mathf::Clamp(state->scrollPosition.x + delta.x * kWheelStep, 0.0f,
                                       std::max(state->viewRect.get_width() - state->visibleRect.get_width(), 0.0f));
-    state->scrollPosition.y = ClampTo(state->scrollPosition.y + delta.y * kWheelStep, 0.0f,
+    state->scrollPosition.y = Mathf::Clamp(state->scrollPosition.y + delta.y * kWheelStep, 0.0f,
                                       std::max(state->viewRect.get_height() - state->visibleRect.get_height(), 0.0f));
     state->apply = true;
     current.Use();

@@ -14,6 +14,7 @@
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
 #include "Runtime/IMGUI/ScriptSide/GUIWindowCallback.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
+#include "Runtime/ScriptInterface/Math/Color.h"
 #include "Tests/IMGUI/ScriptSide/PlayerLoop/GLRecorderPlayerTest.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ struct RepaintRecord
     Rect windowReturned;
     Rect windowRoot;
     int32_t leftClicks = 0;
+    api::Color windowTint; // the content colour inside the window's function
 };
 
 struct DemoRun
@@ -144,8 +146,11 @@ class LayoutDemoPanel : public api::MonoBehaviour
         GUILayoutControls::CloseArea();
 
         const Rect given = m_Window;
+        // The window is declared with a tint of its own.
+        api::GUI::set_contentColor(api::Color(0.5f, 0.25f, 1.0f, 1.0f));
         m_Window =
             GUILayoutControls::LayoutWindow(3, m_Window, api::WindowCallback::Create(&RunWindow, this), T("Window"));
+        api::GUI::set_contentColor(api::Color::get_white());
         if (given != m_Window)
             TheRun().changed.emplace_back(given, m_Window);
         if (IsRepaint())
@@ -168,6 +173,7 @@ class LayoutDemoPanel : public api::MonoBehaviour
         api::GUI::DragWindow();
         if (IsRepaint())
         {
+            TheRun().current.windowTint = api::GUI::get_contentColor();
             TheRun().current.windowRoot = api::GUILayoutUtility::get_current()->topStack->rect;
             // The window runs after its owner: the owner's record of this repaint is complete now.
             TheRun().repaints.push_back(TheRun().current);
@@ -250,6 +256,8 @@ TEST_F(LayoutControlsPlayerLoopTest, ADemoPanelsRectanglesValuesScrollOffsetAndW
         ExpectRect(Rect(400, 40, 150, 50), r.windowRoot, "the window's root");
         EXPECT_FLOAT_EQ(r.slider, 0.0f);
         EXPECT_FLOAT_EQ(r.scroll.y, 0.0f);
+        EXPECT_FLOAT_EQ(r.windowTint.r, 0.5f) << "the window's function draws with its declaration's colours";
+        EXPECT_FLOAT_EQ(r.windowTint.g, 0.25f);
     }
 
     // A click on Left (screen (20, 20, 100, 30)) through the native button.
