@@ -119,9 +119,9 @@ Vector2 ScrollAreaState::ScrollVectorFor(Rect r)
     const float widest = std::max(viewRect.get_width(), visibleRect.get_width());
     const float tallest = std::max(viewRect.get_height(), visibleRect.get_height());
     d.x = Mathf::Clamp(d.x, viewRect.get_x() - scrollPosition.x,
-                  viewRect.get_x() + widest - visibleRect.get_width() - scrollPosition.x);
+                       viewRect.get_x() + widest - visibleRect.get_width() - scrollPosition.x);
     d.y = Mathf::Clamp(d.y, viewRect.get_y() - scrollPosition.y,
-                  viewRect.get_y() + tallest - visibleRect.get_height() - scrollPosition.y);
+                       viewRect.get_y() + tallest - visibleRect.get_height() - scrollPosition.y);
     return d;
 }
 
@@ -281,9 +281,10 @@ Vector2 GUI::RunScrollArea(Rect position, Vector2 scroll, Rect viewRect, bool al
         else
         {
             TakeBarIDs();
-            scroll.y = !IsEmptyStyle(verticalBar)
-                           ? 0.0f
-                           : Mathf::Clamp(scroll.y, 0.0f, std::max(viewRect.get_height() - position.get_height(), 0.0f));
+            scroll.y =
+                !IsEmptyStyle(verticalBar)
+                    ? 0.0f
+                    : Mathf::Clamp(scroll.y, 0.0f, std::max(viewRect.get_height() - position.get_height(), 0.0f));
         }
     }
 
@@ -313,10 +314,12 @@ void GUI::CloseScrollArea(bool handleWheel)
         return;
     // A view smaller than its window does not scroll: the upper bound is never below 0.
     const Vector2 delta = current.get_mouseDelta();
-    state->scrollPosition.x = Mathf::Clamp(state->scrollPosition.x + delta.x * kWheelStep, 0.0f,
-                                      std::max(state->viewRect.get_width() - state->visibleRect.get_width(), 0.0f));
-    state->scrollPosition.y = Mathf::Clamp(state->scrollPosition.y + delta.y * kWheelStep, 0.0f,
-                                      std::max(state->viewRect.get_height() - state->visibleRect.get_height(), 0.0f));
+    state->scrollPosition.x =
+        Mathf::Clamp(state->scrollPosition.x + delta.x * kWheelStep, 0.0f,
+                     std::max(state->viewRect.get_width() - state->visibleRect.get_width(), 0.0f));
+    state->scrollPosition.y =
+        Mathf::Clamp(state->scrollPosition.y + delta.y * kWheelStep, 0.0f,
+                     std::max(state->viewRect.get_height() - state->visibleRect.get_height(), 0.0f));
     state->apply = true;
     current.Use();
 }
