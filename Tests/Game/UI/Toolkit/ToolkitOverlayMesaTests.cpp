@@ -4,10 +4,13 @@
 
 #include "Game/UI/Toolkit/Layout/UIDebugOverlay.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,10 +21,25 @@ class ToolkitOverlayMesaTest : public ToolkitTestFixture
 {
   protected:
     ToolkitOverlayMesaTest() : ToolkitTestFixture(Graphics::Mesa) {}
+
+    // Every camera of the level clears to one colour and draws nothing, so only the GUI changes the frame.
+    static void PlainBackdrop()
+    {
+        for (const auto& entry : GetRenderManager().GetScreenCameras())
+            if (::Camera* camera = entry.Resolve())
+            {
+                camera->StoreClearMode(kClearSolidColor);
+                camera->StoreBackdropColour(ColorRGBAf(0.1f, 0.2f, 0.4f, 1.0f));
+                camera->StoreLayerMask(0u);
+            }
+    }
 };
 
-// Pixels of the presented frames that differ in the GUI rows first .. last - 1 and the columns 0 .. columns - 1
-// (the scene under the GUI moves, so only the sky at the top left is compared).
+// What a white glyph pixel over the backdrop differs by at least.
+constexpr int kTextContrast = 48;
+
+// Pixels of the presented frames that differ clearly in the GUI rows first .. last - 1 and the columns 0 .. columns - 1
+// (the top left).
 int Differing(const RGBAImage& a, const RGBAImage& b, int first, int last, int columns)
 {
     int count = 0;
@@ -31,13 +49,17 @@ int Differing(const RGBAImage& a, const RGBAImage& b, int first, int last, int c
             const int y = a.height - 1 - guiY;
             const uint8_t* p = a.At(x, y);
             const uint8_t* q = b.At(x, y);
-            count += p[0] != q[0] || p[1] != q[1] || p[2] != q[2] ? 1 : 0;
+            int most = 0;
+            for (int c = 0; c < 3; ++c)
+                most = std::max(most, std::abs(static_cast<int>(p[c]) - static_cast<int>(q[c])));
+            count += most > kTextContrast ? 1 : 0;
         }
     return count;
 }
 
 TEST_F(ToolkitOverlayMesaTest, TheOverlaysTextsShowAsLabelsFromTheTopLeft)
 {
+    PlainBackdrop();
     Frames(2);
     const RGBAImage before = Presented();
     ASSERT_EQ(before.width, kScreenSize);
@@ -49,14 +71,15 @@ TEST_F(ToolkitOverlayMesaTest, TheOverlaysTextsShowAsLabelsFromTheTopLeft)
         WritePNG(std::string(shot) + "-before.png", before);
         WritePNG(std::string(shot) + "-one.png", one);
     }
-    EXPECT_GT(Differing(before, one, 0, 16, 24), 20) << "the first text's label at the top left";
-    EXPECT_LT(Differing(before, one, 20, 36, 24), 5) << "one line only";
+    EXPECT_GE(Differing(before, one, 0, 16, 24), 15) << "the first text's label at the top left";
+    EXPECT_EQ(Differing(before, one, 18, 36, 24), 0) << "one line only";
 
     Toolkit::UIDebugOverlay::AddLine(scripthost::NewStringFromUtf8("WW"));
     Frames(2);
     const RGBAImage two = Presented();
     if (const char* shot = std::getenv("ZORVA_OVERLAY_SHOT"))
         WritePNG(std::string(shot) + "-two.png", two);
-    EXPECT_GT(Differing(one, two, 18, 36, 24), 20) << "the second text's label under the first";
+    EXPECT_EQ(Differing(one, two, 0, 16, 24), 0) << "the first label stays";
+    EXPECT_GE(Differing(one, two, 18, 36, 24), 15) << "the second text's label under the first";
 }
 } // namespace
