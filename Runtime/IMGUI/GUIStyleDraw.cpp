@@ -290,6 +290,9 @@ void GUIStyle::DrawContent(const Rectf& R, const NativeGUIContent& C, const GUIS
 
 void GUIStyle::DrawText(const Rectf& textRect, CachedTextMesh& generator, const ColorRGBAf& color) const
 {
+    // A player without a graphics device (a server, a test) lays the text out but has nothing to draw it on.
+    if (!IsGfxDeviceCreated())
+        return;
     Material* material = GetGUITextMaterial();
     if (material == nullptr)
         return;

@@ -125,6 +125,12 @@ void GUIWindow::Call(GUIState& state)
     const int32_t outerFocusShown = state.keyboardFocusShown;
     const int32_t outerWindowID = state.runningWindowID;
     state.BeginOnGUI(controlState);
+    // The window's function draws with the colours and enabled state of its declaration, which the start of
+    // its GUI call would otherwise have reset.
+    state.color = savedColor;
+    state.backgroundColor = savedBackgroundColor;
+    state.contentColor = savedContentColor;
+    state.enabled = savedEnabled ? 1 : 0;
     state.keyboardFocusShown = list.focusedWindowID == id ? 1 : 0;
     state.runningWindowID = id;
 

@@ -95,6 +95,9 @@ Material* GetGUITextureMaterial()
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder, int rightBorder,
                     int topBorder, int bottomBorder, ColorRGBA32 color, Material* material)
 {
+    // Without a graphics device (a player that does not draw) there is nothing to draw on.
+    if (!IsGfxDeviceCreated())
+        return;
     Material* defaultMaterial = GetGUITextureMaterial();
     if (texture == nullptr)
     {

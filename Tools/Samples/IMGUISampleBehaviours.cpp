@@ -6,7 +6,9 @@
 #include "Runtime/IMGUI/ScriptSide/GUI.h"
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
 #include "Runtime/IMGUI/ScriptSide/GUILayout.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayoutControls.h"
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
+#include "Runtime/IMGUI/ScriptSide/GUIWindowCallback.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
@@ -38,6 +40,11 @@ const Rect kSlider(40.0f, 290.0f, 300.0f, 20.0f);
 const Rect kScrollBar(40.0f, 340.0f, 300.0f, 20.0f);
 const Rect kVerticalSlider(440.0f, 60.0f, 20.0f, 300.0f);
 const Rect kGroup(500.0f, 60.0f, 260.0f, 140.0f);
+const Rect kLayoutControlsButton(600.0f, 380.0f, 160.0f, 40.0f);
+
+// The third level's area.
+const Rect kLayoutArea(20.0f, 20.0f, 380.0f, 410.0f);
+constexpr int32_t kLayoutWindowId = 1;
 
 scripthost::ManagedString* S(const std::string& text)
 {
@@ -201,6 +208,91 @@ void SampleIMGUIControlsPanel::OnGUI()
     // Wider than the group: cut off at its right edge.
     GUI::DrawBox(Rect(20.0f, 80.0f, 400.0f, 40.0f), S("Clipped by the group  Clipped by the group"));
     GUI::CloseGroup();
+
+    if (GUI::PushButton(kLayoutControlsButton, S("Layout controls")))
+        ZorvaEngine::Application::LoadLevel(2);
+}
+
+namespace
+{
+using ZorvaEngine::GUILayoutControls;
+
+ZorvaEngine::GUILayoutHints* Hints(std::initializer_list<ZorvaEngine::GUILayoutHint*> hints)
+{
+    return ZorvaEngine::MakeLayoutHints(hints);
+}
+
+void DrawLayoutWindow(scripthost::ManagedObject* target, int32_t windowId)
+{
+    if (auto* panel = dynamic_cast<SampleIMGUILayoutPanel*>(target))
+        panel->DrawWindow(windowId);
+}
+
+std::string Whole(float value)
+{
+    return std::to_string(static_cast<int>(value));
+}
+} // namespace
+
+void SampleIMGUILayoutPanel::OnGUI()
+{
+    GUISkin* skin = GUI::get_skin();
+    GUILayoutControls::OpenArea(kLayoutArea, GUIContent::Create(S("Laid out by the layout controls")),
+                                skin->get_boxStyle());
+    GUILayoutControls::Gap(20.0f);
+    GUILayoutControls::Label(S("Rows, columns, a gap and a scroll view"));
+    static const char* const kRowNames[3] = {"Green", "Blue", "Red"};
+    GUILayoutControls::OpenRow();
+    for (const char* name : kRowNames)
+        if (GUILayoutControls::Button(S(name)))
+            ZorvaEngine::Debug::Log(std::string("IMGUI sample: ") + name + " clicked");
+    GUILayoutControls::CloseRow();
+    GUILayoutControls::OpenRow();
+    GUILayoutControls::Label(S("Volume " + Whole(m_Volume)), Hints({GUILayoutControls::Width(110.0f)}));
+    m_Volume = GUILayoutControls::HorizontalSliderControl(m_Volume, 0.0f, 100.0f);
+    GUILayoutControls::CloseRow();
+    GUILayoutControls::OpenColumn(skin->get_boxStyle(), nullptr);
+    m_Music = GUILayoutControls::ToggleControl(m_Music, S("Music"));
+    GUILayoutControls::Label(S(m_Music ? "The music plays" : "The music is off"));
+    GUILayoutControls::CloseColumn();
+    GUILayoutControls::Gap(10.0f);
+    m_Scroll = GUILayoutControls::OpenScrollRegion(m_Scroll, Hints({GUILayoutControls::Height(150.0f)}));
+    for (int i = 0; i < 12; ++i)
+        if (GUILayoutControls::Button(S("Item " + std::to_string(i))))
+            ZorvaEngine::Debug::Log("IMGUI sample: item " + std::to_string(i) + " clicked");
+    GUILayoutControls::CloseScrollRegion();
+    GUILayoutControls::CloseArea();
+    if (PassType() == kRepaintPass && m_Scroll.y != m_LoggedScroll)
+    {
+        m_LoggedScroll = m_Scroll.y;
+        ZorvaEngine::Debug::Log("IMGUI sample: scrolled to " + Whole(m_Scroll.y));
+    }
+
+    const Rect before = m_Window;
+    m_Window = GUILayoutControls::LayoutWindow(kLayoutWindowId, m_Window,
+                                               ZorvaEngine::WindowCallback::Create(&DrawLayoutWindow, this),
+                                               S("A window: drag it"));
+    if (m_Window.get_x() != before.get_x() || m_Window.get_y() != before.get_y())
+        ZorvaEngine::Debug::Log("IMGUI sample: window at " + Whole(m_Window.get_x()) + " " + Whole(m_Window.get_y()));
+}
+
+void SampleIMGUILayoutPanel::DrawWindow(int32_t)
+{
+    GUILayoutControls::Gap(16.0f);
+    GUILayoutControls::Label(S("Laid out by itself, dragged by any part"));
+    GUILayoutControls::Label(S("At " + Whole(m_Window.get_x()) + ", " + Whole(m_Window.get_y())));
+    if (GUILayoutControls::Button(S("Window button (" + std::to_string(m_WindowClicks) + ")")))
+    {
+        ++m_WindowClicks;
+        ZorvaEngine::Debug::Log("IMGUI sample: window button");
+    }
+    GUI::DragWindow();
+}
+
+void SampleIMGUILayoutPanel::DeclareScriptMembers(scripthost::ClassBuilder<SampleIMGUILayoutPanel>& c)
+{
+    using C = SampleIMGUILayoutPanel;
+    c.Method<&C::OnGUI>("OnGUI").Method<&C::DrawWindow>("DrawWindow");
 }
 
 void SampleIMGUIControlsPanel::DeclareScriptMembers(scripthost::ClassBuilder<SampleIMGUIControlsPanel>& c)
@@ -220,4 +312,5 @@ void DeclareIMGUISampleClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<SampleIMGUIPanel>();
     m.Class<SampleIMGUIControlsPanel>();
+    m.Class<SampleIMGUILayoutPanel>();
 }

@@ -11,8 +11,16 @@
 // vertical sliders, a horizontal scroll bar and a group holding a box and a label, each with a label saying its
 // value. A finished keyboard logs "IMGUI sample: name <text>" (the password only by its length: "IMGUI sample:
 // password of <n> characters"), a grid choice "IMGUI sample: grid <index>", a slider moved by the pointer
-// "IMGUI sample: slider changed".
+// "IMGUI sample: slider changed". Its "Layout controls" button loads the third level.
+//
+// SampleIMGUILayoutPanel, the third level, uses the automatic-layout controls only: an area holding a title, a
+// row of three buttons, a row of a label and a slider, a column of a toggle and a label, a gap and a scroll region
+// of twelve buttons; and a window laid out by itself that the pointer drags by any part of it. A row button logs
+// "IMGUI sample: <button> clicked", an item "IMGUI sample: item <n> clicked", a scroll "IMGUI sample: scrolled to
+// <y>", a moved window "IMGUI sample: window at <x> <y>", the window's button "IMGUI sample: window button".
 
+#include "Runtime/ScriptInterface/Math/Rect.h"
+#include "Runtime/ScriptInterface/Math/Vectors.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
 #include <cstdint>
@@ -54,6 +62,23 @@ class SampleIMGUIControlsPanel : public ZorvaEngine::MonoBehaviour
     float m_Vertical = 0.5f;
     float m_Scroll = 20.0f;
     bool m_SliderLogged = false;
+};
+
+class SampleIMGUILayoutPanel : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(SampleIMGUILayoutPanel, ZorvaEngine::MonoBehaviour, "ZorvaSamples", "SampleIMGUILayoutPanel")
+  public:
+    void OnGUI();
+    void DrawWindow(int32_t windowId);
+    static void DeclareScriptMembers(scripthost::ClassBuilder<SampleIMGUILayoutPanel>& c);
+
+  private:
+    ZorvaEngine::Rect m_Window = ZorvaEngine::Rect(440.0f, 40.0f, 320.0f, 180.0f);
+    ZorvaEngine::Vector2 m_Scroll;
+    float m_LoggedScroll = 0.0f;
+    float m_Volume = 60.0f;
+    bool m_Music = true;
+    int32_t m_WindowClicks = 0;
 };
 
 void DeclareIMGUISampleClasses(scripthost::ModuleBuilder& m);

@@ -1,27 +1,52 @@
 #include "Game/Plugins/Json/DemoLayout.h"
 
-#include "Game/Tween/PluginKit/StandIns/ImmediateGuiStandIn.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/IMGUI/ScriptSide/GUI.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayoutControls.h"
+#include "Runtime/IMGUI/ScriptSide/GUISkin.h"
+#include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
-using ImmediateGuiStandIn::GUI;
-using ImmediateGuiStandIn::GUILayoutControls;
-using ImmediateGuiStandIn::GUIStyle;
+using ZorvaEngine::GUI;
+using ZorvaEngine::GUILayoutControls;
+using ZorvaEngine::GUIStyle;
+
+namespace
+{
+scripthost::ManagedString* S(const std::string& text)
+{
+    return scripthost::NewStringFromUtf8(text);
+}
+
+// The hints as the layout takes them: an array, none for an empty list.
+ZorvaEngine::GUILayoutHints* ToArray(const DemoLayout::Hints& hints)
+{
+    if (hints.empty())
+        return nullptr;
+    auto* array = scripthost::NewArrayOf<ZorvaEngine::GUILayoutHint*>(
+        &scripthost::ClassOf<ZorvaEngine::GUILayoutHint>(), static_cast<int32_t>(hints.size()));
+    for (size_t i = 0; i < hints.size(); ++i)
+        (*array)[static_cast<int32_t>(i)] = hints[i];
+    return array;
+}
+} // namespace
 
 ZorvaEngine::Color DemoLayout::highlightColour(0.2f, 0.2f, 0.2f, 1.0f);
 
-void DemoLayout::EnlargeSkin(ImmediateGuiStandIn::GUISkin* skin)
+void DemoLayout::EnlargeSkin(ZorvaEngine::GUISkin* skin)
 {
     if (skin == nullptr)
         return;
     for (GUIStyle* style :
-         {skin->get_box(), skin->get_button(), skin->get_toggle(), skin->get_textField(), skin->get_horizontalSlider(),
-          skin->get_horizontalSliderThumb(), skin->get_horizontalScrollbar()})
+         {skin->get_boxStyle(), skin->get_buttonStyle(), skin->get_toggleStyle(), skin->get_textFieldStyle(),
+          skin->GetSlot(7), skin->GetSlot(8), skin->get_horizontalScrollbarStyle()})
         style->set_fixedHeight(kLargeSize);
-    for (GUIStyle* style : {skin->get_verticalSlider(), skin->get_verticalSliderThumb(), skin->get_verticalScrollbar()})
+    // The vertical slider, its thumb and the vertical scroll bar.
+    for (GUIStyle* style : {skin->GetSlot(9), skin->GetSlot(10), skin->get_verticalScrollbarStyle()})
         style->set_fixedWidth(kLargeSize);
 }
 
@@ -32,27 +57,27 @@ void DemoLayout::CenteredLabel(const std::string& text, const Hints& hints)
 
 void DemoLayout::AlignedLabel(const std::string& text, int32_t alignment, const Hints& hints)
 {
-    GUIStyle* label = GUI::get_skin()->get_label();
+    GUIStyle* label = GUI::get_skin()->get_labelStyle();
     const int32_t previous = label->get_alignment();
     label->set_alignment(alignment);
-    GUILayoutControls::Label(text, hints);
+    GUILayoutControls::Label(S(text), ToArray(hints));
     label->set_alignment(previous);
 }
 
 bool DemoLayout::SquareButton()
 {
-    GUIStyle* button = GUI::get_skin()->get_button();
+    GUIStyle* button = GUI::get_skin()->get_buttonStyle();
     const float previous = button->get_fixedHeight();
     button->set_fixedHeight(kLargeSize);
     const bool pressed = GUILayoutControls::Button(
-        std::string(), {GUILayoutControls::Width(kLargeSize), GUILayoutControls::Height(kLargeSize)});
+        S(std::string()), ToArray({GUILayoutControls::Width(kLargeSize), GUILayoutControls::Height(kLargeSize)}));
     button->set_fixedHeight(previous);
     return pressed;
 }
 
 bool DemoLayout::ToggleRow(bool on, const std::string& text)
 {
-    GUILayoutControls::BeginHorizontal();
+    GUILayoutControls::OpenRow();
     const ZorvaEngine::Color previous = GUI::get_color();
     if (on)
         GUI::set_color(highlightColour);
@@ -60,16 +85,16 @@ bool DemoLayout::ToggleRow(bool on, const std::string& text)
         on = !on;
     GUI::set_color(previous);
     AlignedLabel(text, kUpperCenter);
-    GUILayoutControls::Label(std::string(), {GUILayoutControls::Width(kLargeSize)});
-    GUILayoutControls::EndHorizontal();
+    GUILayoutControls::Label(S(std::string()), ToArray({GUILayoutControls::Width(kLargeSize)}));
+    GUILayoutControls::CloseRow();
     return on;
 }
 
 void DemoLayout::Header(const std::string& text)
 {
-    GUILayoutControls::BeginHorizontal(GUI::get_skin()->get_box());
+    GUILayoutControls::OpenRow(GUI::get_skin()->get_boxStyle(), nullptr);
     CenteredLabel(text);
-    GUILayoutControls::EndHorizontal();
+    GUILayoutControls::CloseRow();
 }
 
 namespace
@@ -111,14 +136,14 @@ std::string DemoLayout::FormatValue(const std::string& format, float value)
 
 float DemoLayout::SliderRow(float value, float min, float max, const std::string& format)
 {
-    GUILayoutControls::BeginHorizontal();
+    GUILayoutControls::OpenRow();
     AlignedLabel(FormatValue(format, min), kUpperCenter, {GUILayoutControls::Width(kSliderLabelWidth)});
-    GUILayoutControls::BeginVertical();
-    value = GUILayoutControls::HorizontalSlider(value, min, max);
+    GUILayoutControls::OpenColumn();
+    value = GUILayoutControls::HorizontalSliderControl(value, min, max);
     AlignedLabel(FormatValue(format, value), kUpperCenter);
-    GUILayoutControls::EndVertical();
+    GUILayoutControls::CloseColumn();
     AlignedLabel(FormatValue(format, max), kUpperCenter, {GUILayoutControls::Width(kSliderLabelWidth)});
-    GUILayoutControls::EndHorizontal();
+    GUILayoutControls::CloseRow();
     return value;
 }
 
@@ -127,19 +152,19 @@ void DemoLayout::BeginPage()
     const float width = static_cast<float>(ZorvaEngine::Screen::get_width());
     const float height = static_cast<float>(ZorvaEngine::Screen::get_height());
     const float margin = width * kPageMargin;
-    GUILayoutControls::BeginHorizontal(nullptr, {GUILayoutControls::Width(width), GUILayoutControls::Height(height)});
-    GUILayoutControls::BeginVertical(nullptr, {GUILayoutControls::Width(margin)});
-    GUILayoutControls::Label(std::string(), {GUILayoutControls::Width(margin)});
-    GUILayoutControls::EndVertical();
-    GUILayoutControls::BeginVertical(GUI::get_skin()->get_box());
+    GUILayoutControls::OpenRow(ToArray({GUILayoutControls::Width(width), GUILayoutControls::Height(height)}));
+    GUILayoutControls::OpenColumn(ToArray({GUILayoutControls::Width(margin)}));
+    GUILayoutControls::Label(S(std::string()), ToArray({GUILayoutControls::Width(margin)}));
+    GUILayoutControls::CloseColumn();
+    GUILayoutControls::OpenColumn(GUI::get_skin()->get_boxStyle(), nullptr);
 }
 
 void DemoLayout::EndPage()
 {
     const float margin = static_cast<float>(ZorvaEngine::Screen::get_width()) * kPageMargin;
-    GUILayoutControls::EndVertical();
-    GUILayoutControls::BeginVertical(nullptr, {GUILayoutControls::Width(margin)});
-    GUILayoutControls::Label(std::string(), {GUILayoutControls::Width(margin)});
-    GUILayoutControls::EndVertical();
-    GUILayoutControls::EndHorizontal();
+    GUILayoutControls::CloseColumn();
+    GUILayoutControls::OpenColumn(ToArray({GUILayoutControls::Width(margin)}));
+    GUILayoutControls::Label(S(std::string()), ToArray({GUILayoutControls::Width(margin)}));
+    GUILayoutControls::CloseColumn();
+    GUILayoutControls::CloseRow();
 }

@@ -1,21 +1,25 @@
 #pragma once
 // DemoLayout: recurring rows of the immediate-mode automatic-layout GUI for plugin test screens: a page
 // with side margins, headers, aligned labels, toggle rows with a square button and slider rows. Every call
-// must run inside a GUI pass. The GUI calls go to the plugin kit's ImmediateGuiStandIn until the
-// script-side GUI lands.
+// must run inside a GUI pass.
 //
 // Alignments are the engine's text-anchor numbers (1 upper centre, 4 middle centre).
 
-#include "Game/Tween/PluginKit/StandIns/ImmediateGuiStandIn.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayout.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
 
 #include <string>
 #include <vector>
 
+namespace ZorvaEngine
+{
+class GUISkin;
+}
+
 class DemoLayout
 {
   public:
-    using Hints = std::vector<ImmediateGuiStandIn::GUILayoutHint>;
+    using Hints = std::vector<ZorvaEngine::GUILayoutHint*>;
 
     // The side of the square button and the size EnlargeSkin gives (pixels).
     static constexpr float kLargeSize = 48.0f;
@@ -31,7 +35,7 @@ class DemoLayout
 
     // A fixed height of 48 on seven styles (box, button, toggle, text field, horizontal slider and thumb,
     // horizontal scroll bar) and a fixed width of 48 on three (vertical slider and thumb, vertical scroll bar).
-    static void EnlargeSkin(ImmediateGuiStandIn::GUISkin* skin);
+    static void EnlargeSkin(ZorvaEngine::GUISkin* skin);
     static void CenteredLabel(const std::string& text, const Hints& hints = {});
     // Draws the label with the alignment and puts the skin's label alignment back as it found it.
     static void AlignedLabel(const std::string& text, int32_t alignment, const Hints& hints = {});

@@ -1,7 +1,11 @@
 #include "Game/Tween/PluginKit/DemoGuiBase.h"
 
-#include "Game/Tween/PluginKit/StandIns/ImmediateGuiStandIn.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/IMGUI/ScriptSide/GUI.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayoutControls.h"
+#include "Runtime/IMGUI/ScriptSide/GUISkin.h"
+#include "Runtime/IMGUI/ScriptSide/GUIWindowCallback.h"
+#include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/InputScriptClasses.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
@@ -13,8 +17,9 @@
 
 namespace
 {
-// The GUI the screens draw through; the script-side GUI takes its place under the same names.
-namespace gui = ImmediateGuiStandIn;
+using ZorvaEngine::GUI;
+using ZorvaEngine::GUILayoutControls;
+using ZorvaEngine::GUIStyle;
 using ZorvaEngine::Rect;
 
 constexpr int32_t kLargeScreenPixels = 960;
@@ -38,6 +43,22 @@ void OnLogCallback(scripthost::ManagedObject* target, scripthost::ManagedString*
 {
     if (auto* screen = dynamic_cast<DemoGuiBase*>(target))
         screen->HandleLog(message, stackTrace, type);
+}
+
+scripthost::ManagedString* S(const std::string& text)
+{
+    return scripthost::NewStringFromUtf8(text);
+}
+
+GUIStyle* ButtonStyle()
+{
+    return GUI::get_skin()->get_buttonStyle();
+}
+
+void DrawConsoleCallback(scripthost::ManagedObject* target, int32_t windowId)
+{
+    if (auto* screen = dynamic_cast<DemoGuiBase*>(target))
+        screen->DrawConsoleWindow(windowId);
 }
 
 float BottomButtonY(float buttonHeight)
@@ -74,52 +95,52 @@ void DemoGuiBase::BeginColumn()
     columnWidth = static_cast<float>(ZorvaEngine::Screen::get_width() / 2 - kColumnInset);
     buttonHeight = IsLargeScreen() ? kLargeButtonHeight : kSmallButtonHeight;
     // The skin's button style is shared: these settings stay for every later button of the application.
-    gui::GUIStyle* button = gui::GUI::get_skin()->get_button();
-    button->set_margin(gui::RectOffset(0, 0, 10, 0));
+    GUIStyle* button = ButtonStyle();
+    button->set_margin(ZorvaEngine::RectOffset::Create(0, 0, 10, 0));
     button->set_stretchWidth(true);
     button->set_fixedHeight(buttonHeight);
     button->set_wordWrap(false);
-    gui::GUILayoutControls::OpenArea(consoleVisible ? Rect(0.0f, 0.0f, 0.0f, 0.0f)
-                                                    : Rect(kEdgeGap, kEdgeGap, columnWidth, ScreenHeight()));
-    gui::GUILayoutControls::OpenColumn();
+    GUILayoutControls::OpenArea(consoleVisible ? Rect(0.0f, 0.0f, 0.0f, 0.0f)
+                                               : Rect(kEdgeGap, kEdgeGap, columnWidth, ScreenHeight()));
+    GUILayoutControls::OpenColumn();
 }
 
 void DemoGuiBase::BeginRightColumn()
 {
-    gui::GUILayoutControls::OpenArea(
+    GUILayoutControls::OpenArea(
         consoleVisible ? Rect(0.0f, 0.0f, 0.0f, 0.0f)
                        : Rect(ScreenWidth() - columnWidth - kEdgeGap, kEdgeGap, columnWidth, ScreenHeight()));
-    gui::GUILayoutControls::OpenColumn();
+    GUILayoutControls::OpenColumn();
 }
 
 void DemoGuiBase::EndColumn(bool startRightColumn)
 {
-    gui::GUILayoutControls::CloseColumn();
-    gui::GUILayoutControls::CloseArea();
+    GUILayoutControls::CloseColumn();
+    GUILayoutControls::CloseArea();
     // With the usual sequence this runs twice a pass, both times as window 1; the rectangle is not used.
     if (consoleVisible)
-        gui::GUILayoutControls::LayoutWindow(
-            kConsoleWindowId, Rect(0.0f, 0.0f, ScreenWidth(), ScreenHeight()),
-            [this](int32_t windowId) { DrawConsoleWindow(windowId); }, kConsoleTitle);
+        GUILayoutControls::LayoutWindow(kConsoleWindowId, Rect(0.0f, 0.0f, ScreenWidth(), ScreenHeight()),
+                                        ZorvaEngine::WindowCallback::Create(&DrawConsoleCallback, this),
+                                        S(kConsoleTitle));
     if (startRightColumn)
         BeginRightColumn();
 }
 
 bool DemoGuiBase::BottomRightButton(const std::string& text, float width)
 {
-    return gui::GUI::PushButton(
-        Rect(ScreenWidth() - width - kEdgeGap, BottomButtonY(buttonHeight), width, buttonHeight), text);
+    return GUI::PushButton(Rect(ScreenWidth() - width - kEdgeGap, BottomButtonY(buttonHeight), width, buttonHeight),
+                           S(text));
 }
 
 bool DemoGuiBase::BottomLeftButton(const std::string& text, float width)
 {
-    return gui::GUI::PushButton(Rect(kEdgeGap, BottomButtonY(buttonHeight), width, buttonHeight), text);
+    return GUI::PushButton(Rect(kEdgeGap, BottomButtonY(buttonHeight), width, buttonHeight), S(text));
 }
 
 bool DemoGuiBase::BottomCenterButton(const std::string& text, float width)
 {
     const float x = static_cast<float>(ZorvaEngine::Screen::get_width() / 2) - width / 2.0f;
-    return gui::GUI::PushButton(Rect(x, BottomButtonY(buttonHeight), width, buttonHeight), text);
+    return GUI::PushButton(Rect(x, BottomButtonY(buttonHeight), width, buttonHeight), S(text));
 }
 
 bool DemoGuiBase::ToggleState(const std::string& firstText)
@@ -131,13 +152,13 @@ bool DemoGuiBase::ToggleButton(const std::string& firstText, const std::string& 
 {
     bool& state = toggleStates.try_emplace(firstText, true).first->second;
     const std::string& label = state ? firstText : secondText;
-    gui::GUIStyle* button = gui::GUI::get_skin()->get_button();
+    GUIStyle* button = ButtonStyle();
     button->set_fontStyle(state ? 1 : 3);
-    gui::GUI::set_contentColor(state ? ZorvaEngine::Color::get_red() : ZorvaEngine::Color::get_yellow());
-    if (gui::GUILayoutControls::Button(label))
+    GUI::set_contentColor(state ? ZorvaEngine::Color::get_red() : ZorvaEngine::Color::get_yellow());
+    if (GUILayoutControls::Button(S(label)))
         state = label != firstText;
     button->set_fontStyle(0);
-    gui::GUI::set_contentColor(ZorvaEngine::Color::get_white());
+    GUI::set_contentColor(ZorvaEngine::Color::get_white());
     return state;
 }
 
@@ -199,12 +220,12 @@ void DemoGuiBase::AppendLog(const std::string& line)
 
 void DemoGuiBase::DrawConsoleWindow(int32_t)
 {
-    gui::GUI::get_skin()->get_label()->set_alignment(0);
-    consoleScroll = gui::GUILayoutControls::OpenScrollRegion(consoleScroll);
-    if (gui::GUILayoutControls::Button(kClearText))
+    GUI::get_skin()->get_labelStyle()->set_alignment(0);
+    consoleScroll = GUILayoutControls::OpenScrollRegion(consoleScroll);
+    if (GUILayoutControls::Button(S(kClearText)))
         logText.clear();
-    gui::GUILayoutControls::Label(logText);
-    gui::GUILayoutControls::CloseScrollRegion();
+    GUILayoutControls::Label(S(logText));
+    GUILayoutControls::CloseScrollRegion();
 }
 
 void DemoGuiBase::DeclareScriptMembers(scripthost::ClassBuilder<DemoGuiBase>& c)

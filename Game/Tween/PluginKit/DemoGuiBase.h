@@ -10,8 +10,8 @@
 // (the newest 64 KB of whole lines), and a double click anywhere toggles a full-screen window showing it,
 // with a button that empties it. While the console shows, both columns go to empty areas at the top left.
 //
-// GUI rectangles are (x, y, width, height) in screen pixels, origin top left, y downwards. The GUI calls go
-// to ImmediateGuiStandIn until the script-side GUI lands.
+// GUI rectangles are (x, y, width, height) in screen pixels, origin top left, y downwards. Every call runs
+// inside a GUI pass (the screen's OnGUI).
 
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/Math/Vectors.h"

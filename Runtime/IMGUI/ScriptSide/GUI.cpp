@@ -591,5 +591,7 @@ void DeclareGUIClass(scripthost::ModuleBuilder& m)
     GUI::DeclareSliderMembers(c);
     GUI::DeclareGridMembers(c);
     GUI::DeclareTextFieldMembers(c);
+    GUI::DeclareScrollAreaMembers(c);
+    GUI::DeclareWindowMembers(c);
 }
 } // namespace ZorvaEngine

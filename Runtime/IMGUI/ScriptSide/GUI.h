@@ -15,6 +15,7 @@
 #include "Runtime/ScriptInterface/Math/Color.h"
 #include "Runtime/ScriptInterface/Math/Matrix4x4.h"
 #include "Runtime/ScriptInterface/Math/Rect.h"
+#include "Runtime/ScriptInterface/Math/Vectors.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,7 +25,9 @@ namespace ZorvaEngine
 class GUIContent;
 class GUISkin;
 class GUIStyle;
+class ScrollAreaState;
 class Texture;
+class WindowCallback;
 
 // The control-ID hints of the kinds the script side numbers (the native button has its own).
 enum GUIControlKind : int32_t
@@ -218,10 +221,72 @@ class GUI
     static void OpenGroup(Rect position, GUIContent* content, GUIStyle* style);
     static void CloseGroup();
 
+    // Scroll areas (GUIScrollArea.h): the new scroll position. Without bar styles the skin's scroll bars and
+    // scroll-view background; with bar styles but no background, none is drawn.
+    static Vector2 OpenScrollArea(Rect position, Vector2 scrollPosition, Rect viewRect);
+    static Vector2 OpenScrollArea(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal,
+                                  bool alwaysShowVertical);
+    static Vector2 OpenScrollArea(Rect position, Vector2 scrollPosition, Rect viewRect, GUIStyle* horizontalBar,
+                                  GUIStyle* verticalBar);
+    static Vector2 OpenScrollArea(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal,
+                                  bool alwaysShowVertical, GUIStyle* horizontalBar, GUIStyle* verticalBar);
+    static Vector2 OpenScrollArea(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal,
+                                  bool alwaysShowVertical, GUIStyle* horizontalBar, GUIStyle* verticalBar,
+                                  GUIStyle* background);
+    // The worker; a null background draws none.
+    static Vector2 RunScrollArea(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal,
+                                 bool alwaysShowVertical, GUIStyle* horizontalBar, GUIStyle* verticalBar,
+                                 GUIStyle* background);
+    // Closing with no area open raises the stack's invalid-operation error and changes nothing. A wheel step
+    // over the area scrolls it by 20 units per step for the next open (when handleWheel is set).
+    static void CloseScrollArea();
+    static void CloseScrollArea(bool handleWheel);
+    // The innermost open area's state, or null.
+    static ScrollAreaState* TopScrollArea();
+    static void RevealInScrollArea(Rect rect);
+    static bool RevealInScrollAreaTowards(Rect rect, float maxStep);
+
+    // Windows: the window's rectangle, which is the user's once the window was dragged. ShowWindow fixes the
+    // window's layout to its rectangle's size; the modal and drag errors are reported, never raised.
+    static Rect ShowWindow(int32_t id, Rect clientRect, WindowCallback* function, Str text);
+    static Rect ShowWindow(int32_t id, Rect clientRect, WindowCallback* function, Texture* image);
+    static Rect ShowWindow(int32_t id, Rect clientRect, WindowCallback* function, GUIContent* title);
+    static Rect ShowWindow(int32_t id, Rect clientRect, WindowCallback* function, Str text, GUIStyle* style);
+    static Rect ShowWindow(int32_t id, Rect clientRect, WindowCallback* function, Texture* image, GUIStyle* style);
+    static Rect ShowWindow(int32_t id, Rect clientRect, WindowCallback* function, GUIContent* title, GUIStyle* style);
+    static Rect ShowModalWindow(int32_t id, Rect clientRect, WindowCallback* function, Str text);
+    static Rect ShowModalWindow(int32_t id, Rect clientRect, WindowCallback* function, Texture* image);
+    static Rect ShowModalWindow(int32_t id, Rect clientRect, WindowCallback* function, GUIContent* title);
+    static Rect ShowModalWindow(int32_t id, Rect clientRect, WindowCallback* function, Str text, GUIStyle* style);
+    static Rect ShowModalWindow(int32_t id, Rect clientRect, WindowCallback* function, Texture* image, GUIStyle* style);
+    static Rect ShowModalWindow(int32_t id, Rect clientRect, WindowCallback* function, GUIContent* title,
+                                GUIStyle* style);
+    static Rect DoWindow(int32_t id, Rect clientRect, WindowCallback* function, GUIContent* title, GUIStyle* style,
+                         GUISkin* skin, bool forceRect);
+    static Rect DoModalWindow(int32_t id, Rect clientRect, WindowCallback* function, GUIContent* title, GUIStyle* style,
+                              GUISkin* skin);
+    // Inside a window callback: that part of the window (window coordinates; none: all of it) drags it.
+    static void DragWindow();
+    static void DragWindow(Rect position);
+    static void BringWindowToFront(int32_t id);
+    static void BringWindowToBack(int32_t id);
+    static void FocusWindow(int32_t id);
+    static void UnfocusWindow();
+    // Called by the native window pass for every window: the window's layout cache selected (its layout pass
+    // begun in layout passes, fixed to width x height when forceRect is not 0), the window's skin current
+    // while the callback runs, the window laid out after it in layout passes, and the caller's skin back.
+    static void CallWindowDelegate(WindowCallback* function, int32_t id, GUISkin* skin, int32_t forceRect, float width,
+                                   float height, GUIStyle* style);
+    // Around the native window pass: the automatic-layout state (and, opening, the GUI matrix) as they were.
+    static void OpenWindowPass();
+    static void CloseWindowPass();
+
     static void DeclareScriptMembers(scripthost::ClassBuilder<GUI>& c);
     static void DeclareSliderMembers(scripthost::ClassBuilder<GUI>& c);
     static void DeclareGridMembers(scripthost::ClassBuilder<GUI>& c);
     static void DeclareTextFieldMembers(scripthost::ClassBuilder<GUI>& c);
+    static void DeclareScrollAreaMembers(scripthost::ClassBuilder<GUI>& c);
+    static void DeclareWindowMembers(scripthost::ClassBuilder<GUI>& c);
 
   private:
     static GUISkin* s_Skin;

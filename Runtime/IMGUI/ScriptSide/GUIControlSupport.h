@@ -2,6 +2,7 @@
 // What the script-side controls share: the event types they switch on, the current event and skin (each
 // raising the null-reference error when missing) and a style that must be given.
 
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
 #include "Runtime/IMGUI/ScriptSide/Event.h"
 #include "Runtime/IMGUI/ScriptSide/GUI.h"
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
@@ -36,6 +37,12 @@ inline GUISkin& CurrentSkin()
     if (skin == nullptr)
         RaiseNullReferenceException("There is no current skin");
     return *skin;
+}
+
+// What a stack (of scroll areas, of layout stacks) raises when closed with nothing open.
+[[noreturn]] inline void RaiseEmptyStack()
+{
+    scripthost::RaiseCore("System", "InvalidOperationException", "Stack empty.");
 }
 
 inline GUIStyle& StyleRef(GUIStyle* style)

@@ -9,8 +9,11 @@
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
 #include "Runtime/IMGUI/ScriptSide/GUIExitSignal.h"
 #include "Runtime/IMGUI/ScriptSide/GUILayout.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayoutControls.h"
+#include "Runtime/IMGUI/ScriptSide/GUIScrollArea.h"
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
 #include "Runtime/IMGUI/ScriptSide/GUISliderHandler.h"
+#include "Runtime/IMGUI/ScriptSide/GUIWindowCallback.h"
 #include "Runtime/IMGUI/ScriptSide/TextEditor.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
@@ -29,8 +32,11 @@ void DeclareIMGUIScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<GUISettings>();
     m.Class<GUISkin>();
     DeclareGUIClass(m);
+    m.Class<ScrollAreaState>();
+    m.Class<WindowCallback>();
     DeclareGuiSliderClasses(m);
     DeclareGUILayoutClasses(m);
+    DeclareGUILayoutControlsClasses(m);
     // The engine declares GUIStyle and GUIUtility; their members over skins, contents and layout are ours.
     scripthost::ClassBuilder<ZorvaEngine::GUIStyle> style(scripthost::ClassOf<ZorvaEngine::GUIStyle>());
     DeclareGUIStyleSkinMembers(style);

@@ -155,7 +155,6 @@ TEST_F(BindingTest, TheCoreClassTableReportsExactlyTheMissingRequiredEntries)
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
         "Unable to find method OnBeforeSerialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
         "Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
-        "Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.CacheIndex",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SkeletonBone",
         "Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone",

@@ -3,7 +3,9 @@
 // draws its controls over it in OnGUI with the built-in skin "GameSkin/GameSkin.guiskin": a box of placed
 // controls (label, push, hold and toggle buttons) and an area of rows and columns placed by the layout engine.
 // Its "More controls" button loads the second level, where SampleIMGUIControlsPanel shows text and password
-// fields, a button grid, sliders, a scroll bar and a group.
+// fields, a button grid, sliders, a scroll bar and a group; its "Layout controls" button loads the third level,
+// where SampleIMGUILayoutPanel lays out rows, columns, an area, a scroll view and a draggable window with the
+// automatic-layout controls.
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -52,4 +54,9 @@ bool BuildIMGUISample(SampleContext& context, core::string* error)
 bool BuildIMGUIControlsLevel(SampleContext& context, core::string* error)
 {
     return BuildIMGUILevel(context, "SampleIMGUIControlsPanel", error);
+}
+
+bool BuildIMGUILayoutLevel(SampleContext& context, core::string* error)
+{
+    return BuildIMGUILevel(context, "SampleIMGUILayoutPanel", error);
 }

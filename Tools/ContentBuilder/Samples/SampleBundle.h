@@ -90,6 +90,7 @@ bool BuildSkinnedMeshSample(SampleContext& context, core::string* error);
 bool BuildProceduralMaterialsSample(SampleContext& context, core::string* error);
 bool BuildIMGUISample(SampleContext& context, core::string* error);
 bool BuildIMGUIControlsLevel(SampleContext& context, core::string* error);
+bool BuildIMGUILayoutLevel(SampleContext& context, core::string* error);
 bool BuildToolkitMotionDemo(SampleContext& context, core::string* error);
 bool BuildToolkitInventoryDemo(SampleContext& context, core::string* error);
 bool BuildToolkitInteractionDemo(SampleContext& context, core::string* error);

@@ -1,10 +1,10 @@
 #include "Game/UI/Toolkit/Layout/UIDebugOverlay.h"
 
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
-#include "Game/UI/Toolkit/Layout/GUILayoutLabelStandIn.h"
 #include "Game/UI/Toolkit/Layout/LayoutHelperLiterals.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteAtlas.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayoutControls.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/Math/Color.h"
@@ -72,10 +72,8 @@ void UIDebugOverlay::DrawBoundsOutline(api::Bounds bounds)
 void UIDebugOverlay::OnGUI()
 {
     scripthost::ManagedList* list = Lines();
-    scripthost::ManagedArray* noHints =
-        scripthost::NewArrayOf<scripthost::ManagedObject*>(&scripthost::ClassOf<scripthost::ManagedObject>(), 0);
     for (int32_t i = 0; i < HostLists::Count(list); ++i)
-        GUILayoutLabelStandIn::Label(static_cast<scripthost::ManagedString*>(HostLists::At(list, i)), noHints);
+        api::GUILayoutControls::Label(static_cast<scripthost::ManagedString*>(HostLists::At(list, i)));
 }
 
 void UIDebugOverlay::DeclareScriptMembers(scripthost::ClassBuilder<UIDebugOverlay>& c)

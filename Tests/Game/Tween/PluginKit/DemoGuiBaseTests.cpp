@@ -1,12 +1,23 @@
-// The demonstration screens' base on the GUI stand-in in the started player: the layout from the screen
-// size, double clicks on the test clock toggling the console, the toggle buttons' states and styles, the
-// console window with its clear button and its capacity, and the log handler's life.
+// The demonstration screens' base on the script-side GUI in the started player: the layout from the screen
+// size (the areas' and buttons' rectangles as the real GUI handed them out), double clicks on the test clock
+// toggling the console, the toggle buttons' states and styles, the console window with its clear button and its
+// capacity, and the log handler's life. GUI passes are run as the GUI manager runs them, and pointer presses and
+// releases click the buttons where the GUI placed them.
 
+#include "Runtime/IMGUI/Base/GUIEventQueue.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIWindows.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayout.h"
+#include "Runtime/IMGUI/ScriptSide/GUISkin.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ScriptInterface/Debug.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
+#include "Runtime/ScriptInterface/GUIStyleAPI.h"
+#include "Runtime/ScriptInterface/GUIUtilityAPI.h"
+#include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Game/Tween/PluginKit/PluginKitTestSupport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,11 +25,11 @@ namespace pluginkit
 {
 namespace
 {
-using ImmediateGuiStandIn::GuiCall;
 using ZorvaEngine::Color;
 using ZorvaEngine::GameObject;
 using ZorvaEngine::Object;
 using ZorvaEngine::Rect;
+using ZorvaEngine::Vector2;
 
 constexpr int kPrimaryButtonKey = 323;
 
@@ -31,33 +42,69 @@ class DemoGuiBaseTest : public PluginKitPlayerTest
         if (HasFatalFailure())
             return;
         SetScreenSize(1136, 640);
+        RecordGUIControls();
         m_Screen = GameObject::Create(Text("Demo"))->AddComponent<ProbeDemoScreen>();
         ASSERT_NE(nullptr, m_Screen);
     }
 
-    // One GUI pass of the screen; the calls it made.
-    std::vector<GuiCall> Pass()
+    // One event's GUI passes of the screen (the layout pass, then a pointer move): the calls of the second.
+    std::vector<GuiControlCall> Pass()
     {
-        ImmediateGuiStandIn::ClearCalls();
-        m_Screen->OnGUI();
-        EXPECT_EQ(0, ImmediateGuiStandIn::GetOpenGroupCount());
-        EXPECT_EQ(0, ImmediateGuiStandIn::GetUnpairedCloseCount());
-        return ImmediateGuiStandIn::GetCalls();
+        RunBehaviourPass(m_Screen, 8);
+        GuiControlCalls().clear();
+        RunBehaviourPass(m_Screen, 2);
+        return GuiControlCalls();
     }
-    static std::vector<GuiCall> CallsOf(const std::vector<GuiCall>& calls, const std::string& control)
+    // A press and a release at (x, y) on the screen, each an event of its own.
+    void Click(float x, float y)
     {
-        std::vector<GuiCall> found;
-        for (const GuiCall& call : calls)
+        for (const int32_t type : {0, 1})
+        {
+            RunBehaviourPass(m_Screen, 8, x, y);
+            RunBehaviourPass(m_Screen, type, x, y);
+        }
+    }
+    // The same for code run as a GUI pass of its own.
+    static void ClickCode(const std::function<void()>& code, float x, float y)
+    {
+        for (const int32_t type : {0, 1})
+        {
+            RunCodePass(8, code, 424242, x, y);
+            RunCodePass(type, code, 424242, x, y);
+        }
+    }
+    // The screen's free-positioned areas as the layout placed them.
+    std::vector<Rect> Areas() const
+    {
+        std::vector<Rect> rects;
+        const int32_t owner = ScriptingObjectToObject<::MonoBehaviour>(m_Screen)->GetInstanceID();
+        for (ZorvaEngine::GUILayoutItem* area :
+             ZorvaEngine::GUILayoutUtility::SelectCache(owner, false)->areaStacks->items)
+            rects.push_back(area->rect);
+        return rects;
+    }
+    static ZorvaEngine::GUIStyle* SharedButtonStyle()
+    {
+        return ZorvaEngine::GUIUtility::GetDefaultSkin()->get_buttonStyle();
+    }
+    static std::vector<GuiControlCall> CallsOf(const std::vector<GuiControlCall>& calls, const std::string& control)
+    {
+        std::vector<GuiControlCall> found;
+        for (const GuiControlCall& call : calls)
             if (call.control == control)
                 found.push_back(call);
         return found;
     }
-    static const GuiCall* ButtonWithText(const std::vector<GuiCall>& calls, const std::string& text)
+    static const GuiControlCall* ButtonWithText(const std::vector<GuiControlCall>& calls, const std::string& text)
     {
-        for (const GuiCall& call : calls)
-            if (call.control == "GUILayoutControls.Button" && call.text == text)
+        for (const GuiControlCall& call : calls)
+            if (call.control == "Button" && call.text == text)
                 return &call;
         return nullptr;
+    }
+    static ZorvaEngine::Vector2 Middle(const Rect& r)
+    {
+        return ZorvaEngine::Vector2(r.get_x() + r.get_width() / 2.0f, r.get_y() + r.get_height() / 2.0f);
     }
     // A press of the primary button in the next frame of `seconds`, released after it.
     void ClickFrame(double seconds)
@@ -79,6 +126,16 @@ class DemoGuiBaseTest : public PluginKitPlayerTest
         EXPECT_EQ(expected.g, actual.g) << what;
         EXPECT_EQ(expected.b, actual.b) << what;
         EXPECT_EQ(expected.a, actual.a) << what;
+    }
+    // A pointer event for the next frame's GUI passes.
+    static void Queue(int32_t type, float x, float y)
+    {
+        NativeEvent event;
+        event.type = type;
+        event.mousePosition = Vector2f(x, y);
+        event.pressure = 1.0f;
+        event.clickCount = 1;
+        GetGUIEventQueue().Push(event);
     }
     // The console's text without the network time's lines, which level 0 may log at any frame.
     std::string ConsoleText() const
@@ -119,24 +176,35 @@ TEST_F(DemoGuiBaseTest, TheScreenSizeSetsTheColumnsTheButtonHeightAndTheSharedBu
     {
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
         SetScreenSize(c.width, c.height);
-        const std::vector<GuiCall> calls = Pass();
+        const std::vector<GuiControlCall> calls = Pass();
         EXPECT_EQ(c.buttonHeight, m_Screen->GetButtonHeight()) << what;
         EXPECT_EQ(c.columnWidth, m_Screen->GetColumnWidth()) << what;
-        const std::vector<GuiCall> areas = CallsOf(calls, "GUILayoutControls.OpenArea");
+        const std::vector<Rect> areas = Areas();
         ASSERT_EQ(2u, areas.size()) << what;
         const float w = static_cast<float>(c.width);
         const float h = static_cast<float>(c.height);
-        ExpectRect(Rect(10.0f, 10.0f, c.columnWidth, h), areas[0].rect, "left column");
-        ExpectRect(Rect(w - c.columnWidth - 10.0f, 10.0f, c.columnWidth, h), areas[1].rect, "right column");
-        EXPECT_TRUE(CallsOf(calls, "GUILayoutControls.LayoutWindow").empty()) << what;
-        const std::vector<GuiCall> bottom = CallsOf(calls, "GUI.PushButton");
-        ASSERT_EQ(1u, bottom.size()) << what;
-        ExpectRect(Rect(w - 350.0f, h - c.buttonHeight - 10.0f, 340.0f, c.buttonHeight), bottom[0].rect, "bottom");
-        const ImmediateGuiStandIn::GUIStyle& style = bottom[0].style;
-        EXPECT_EQ(ImmediateGuiStandIn::RectOffset(0, 0, 10, 0), style.get_margin()) << what;
-        EXPECT_TRUE(style.get_stretchWidth()) << what;
-        EXPECT_EQ(c.buttonHeight, style.get_fixedHeight()) << what;
-        EXPECT_FALSE(style.get_wordWrap()) << what;
+        ExpectRect(Rect(10.0f, 10.0f, c.columnWidth, h), areas[0], "left column");
+        ExpectRect(Rect(w - c.columnWidth - 10.0f, 10.0f, c.columnWidth, h), areas[1], "right column");
+        EXPECT_TRUE(GetGUIState().windows == nullptr ||
+                    GetGUIState().windows->Find(DemoGuiBase::kConsoleWindowId) == nullptr)
+            << what;
+        // In each column its buttons stretch across it, 10 below the one before (the first one's top margin is
+        // the column's, which its area, like every stack without a style, passes on); the bottom button is placed.
+        const std::vector<GuiControlCall> buttons = CallsOf(calls, "Button");
+        ASSERT_EQ(4u, buttons.size()) << what;
+        ExpectRect(Rect(0.0f, 0.0f, c.columnWidth, c.buttonHeight), buttons[0].rect, "the toggle");
+        ExpectRect(Rect(0.0f, 10.0f + c.buttonHeight, c.columnWidth, c.buttonHeight), buttons[1].rect, "left action");
+        ExpectRect(Rect(0.0f, 0.0f, c.columnWidth, c.buttonHeight), buttons[2].rect, "right action");
+        ExpectRect(Rect(w - 350.0f, h - c.buttonHeight - 10.0f, 340.0f, c.buttonHeight), buttons[3].rect, "bottom");
+        EXPECT_EQ(c.buttonHeight, buttons[3].fixedHeight) << what;
+        ZorvaEngine::GUIStyle* style = SharedButtonStyle();
+        EXPECT_EQ(0, style->get_margin()->get_left()) << what;
+        EXPECT_EQ(0, style->get_margin()->get_right()) << what;
+        EXPECT_EQ(10, style->get_margin()->get_top()) << what;
+        EXPECT_EQ(0, style->get_margin()->get_bottom()) << what;
+        EXPECT_TRUE(style->get_stretchWidth()) << what;
+        EXPECT_EQ(c.buttonHeight, style->get_fixedHeight()) << what;
+        EXPECT_FALSE(style->get_wordWrap()) << what;
     }
     // The large platform's marker forces the large layout.
     SetPlatform(11);
@@ -148,20 +216,30 @@ TEST_F(DemoGuiBaseTest, TheScreenSizeSetsTheColumnsTheButtonHeightAndTheSharedBu
     Object::DestroyImmediate(large->get_gameObject());
 
     // The other bottom buttons, at the last size (800 x 600, 30-pixel buttons).
-    ImmediateGuiStandIn::ClearCalls();
-    m_Screen->BottomLeftButton("left", 200.0f);
-    m_Screen->BottomCenterButton("centre", 201.0f);
-    ASSERT_EQ(2u, ImmediateGuiStandIn::GetCalls().size());
-    ExpectRect(Rect(10.0f, 560.0f, 200.0f, 30.0f), ImmediateGuiStandIn::GetCalls()[0].rect, "bottom left");
-    ExpectRect(Rect(400.0f - 100.5f, 560.0f, 201.0f, 30.0f), ImmediateGuiStandIn::GetCalls()[1].rect, "bottom centre");
+    GuiControlCalls().clear();
+    RunCodePass(2,
+                [&]
+                {
+                    m_Screen->BottomLeftButton("left", 200.0f);
+                    m_Screen->BottomCenterButton("centre", 201.0f);
+                });
+    ASSERT_EQ(2u, GuiControlCalls().size());
+    ExpectRect(Rect(10.0f, 560.0f, 200.0f, 30.0f), GuiControlCalls()[0].rect, "bottom left");
+    ExpectRect(Rect(400.0f - 100.5f, 560.0f, 201.0f, 30.0f), GuiControlCalls()[1].rect, "bottom centre");
 }
 
-TEST_F(DemoGuiBaseTest, BottomButtonsBeforeTheFirstColumnHaveNoHeightAndAnswerTheirClick)
+TEST_F(DemoGuiBaseTest, BottomButtonsBeforeTheFirstColumnHaveNoHeightAndAfterItAnswerTheirClickOnce)
 {
-    ImmediateGuiStandIn::QueueClick("Next scene");
-    EXPECT_TRUE(m_Screen->BottomRightButton("Next scene", 340.0f));
-    EXPECT_EQ(0.0f, ImmediateGuiStandIn::GetCalls().at(0).rect.get_height());
-    EXPECT_FALSE(m_Screen->BottomRightButton("Next scene", 340.0f));
+    RunCodePass(2, [&] { m_Screen->BottomRightButton("Next scene", 340.0f); });
+    ASSERT_EQ(1u, GuiControlCalls().size());
+    EXPECT_EQ(0.0f, GuiControlCalls()[0].rect.get_height());
+
+    // 1136 x 640 is large: 70-pixel buttons, the bottom one at (786, 560, 340, 70).
+    Pass();
+    Click(900.0f, 590.0f);
+    EXPECT_EQ(1, m_Screen->nextPresses);
+    Click(900.0f, 540.0f);
+    EXPECT_EQ(1, m_Screen->nextPresses) << "above it";
 }
 
 TEST_F(DemoGuiBaseTest, TwoClicksAFifthApartShowTheConsoleAndAThirdBecomesTheReference)
@@ -210,46 +288,58 @@ TEST_F(DemoGuiBaseTest, TheDoubleClickDifferenceIsTakenInSinglePrecision)
 
 TEST_F(DemoGuiBaseTest, ToggleButtonsShowTheirStateAndFlipWhenClicked)
 {
-    std::vector<GuiCall> calls = Pass();
-    const GuiCall* on = ButtonWithText(calls, ProbeDemoScreen::kToggleOn);
+    std::vector<GuiControlCall> calls = Pass();
+    const GuiControlCall* on = ButtonWithText(calls, ProbeDemoScreen::kToggleOn);
     ASSERT_NE(nullptr, on);
-    EXPECT_EQ(1, on->style.get_fontStyle());
+    EXPECT_EQ(1, on->fontStyle);
     ExpectColor(Color::get_red(), on->contentColor, "on");
     EXPECT_TRUE(m_Screen->toggle);
     // The style and the colour go back for the next control.
-    const GuiCall* next = ButtonWithText(calls, "Left action");
+    const GuiControlCall* next = ButtonWithText(calls, "Left action");
     ASSERT_NE(nullptr, next);
-    EXPECT_EQ(0, next->style.get_fontStyle());
+    EXPECT_EQ(0, next->fontStyle);
     ExpectColor(Color::get_white(), next->contentColor, "after the toggle");
 
-    ImmediateGuiStandIn::QueueClick(ProbeDemoScreen::kToggleOn);
-    Pass();
+    // The toggle is the left column's first button; the column's area is at (10, 10).
+    EXPECT_EQ(10.0f + on->rect.get_x(), on->screen.get_x());
+    EXPECT_EQ(10.0f + on->rect.get_y(), on->screen.get_y());
+    const ZorvaEngine::Vector2 toggle = Middle(on->screen);
+    Click(toggle.x, toggle.y);
     EXPECT_FALSE(m_Screen->toggle);
     calls = Pass();
-    const GuiCall* off = ButtonWithText(calls, ProbeDemoScreen::kToggleOff);
+    const GuiControlCall* off = ButtonWithText(calls, ProbeDemoScreen::kToggleOff);
     ASSERT_NE(nullptr, off);
-    EXPECT_EQ(3, off->style.get_fontStyle());
+    EXPECT_EQ(3, off->fontStyle);
     ExpectColor(Color::get_yellow(), off->contentColor, "off");
     EXPECT_EQ(nullptr, ButtonWithText(calls, ProbeDemoScreen::kToggleOn));
     EXPECT_FALSE(m_Screen->ToggleState(ProbeDemoScreen::kToggleOn));
-    ImmediateGuiStandIn::QueueClick(ProbeDemoScreen::kToggleOff);
-    Pass();
+    Click(toggle.x, toggle.y);
     EXPECT_TRUE(m_Screen->toggle);
 
     // Two equal texts: the label is always the first text, so a click turns it off for good.
-    EXPECT_TRUE(m_Screen->ToggleButton("Same", "Same"));
+    bool same = false;
+    const auto sameButton = [&] { same = m_Screen->ToggleButton("Same", "Same"); };
+    RunCodePass(8, sameButton);
+    GuiControlCalls().clear();
+    RunCodePass(2, sameButton);
+    EXPECT_TRUE(same);
+    ASSERT_EQ(1u, GuiControlCalls().size());
+    const ZorvaEngine::Vector2 sameAt = Middle(GuiControlCalls()[0].screen);
     for (int click = 0; click < 2; ++click)
     {
-        ImmediateGuiStandIn::QueueClick("Same");
-        EXPECT_FALSE(m_Screen->ToggleButton("Same", "Same")) << click;
+        ClickCode(sameButton, sameAt.x, sameAt.y);
+        EXPECT_FALSE(same) << click;
+        EXPECT_FALSE(m_Screen->ToggleState("Same")) << click;
     }
 
     // An unknown text starts on and is kept.
     EXPECT_TRUE(m_Screen->ToggleState("Never drawn"));
     EXPECT_TRUE(m_Screen->ToggleState("Never drawn"));
-    ImmediateGuiStandIn::ClearCalls();
-    EXPECT_TRUE(m_Screen->ToggleButton("Never drawn", "Drawn"));
-    EXPECT_EQ("Never drawn", ImmediateGuiStandIn::GetCalls().at(0).text);
+    bool drawn = false;
+    GuiControlCalls().clear();
+    RunCodePass(8, [&] { drawn = m_Screen->ToggleButton("Never drawn", "Drawn"); });
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ("Never drawn", GuiControlCalls().at(0).text);
 }
 
 TEST_F(DemoGuiBaseTest, TheConsoleWindowShowsTheLogAndItsClearButtonEmptiesIt)
@@ -262,29 +352,45 @@ TEST_F(DemoGuiBaseTest, TheConsoleWindowShowsTheLogAndItsClearButtonEmptiesIt)
     m_Screen->OnPrimaryClick(50.0f);
     m_Screen->OnPrimaryClick(50.05f);
     ASSERT_TRUE(m_Screen->IsConsoleVisible());
-    std::vector<GuiCall> calls = Pass();
-    // Both columns in empty areas, the window twice as window 1 over the screen, the bottom button still.
-    for (const GuiCall& area : CallsOf(calls, "GUILayoutControls.OpenArea"))
-        ExpectRect(Rect(0.0f, 0.0f, 0.0f, 0.0f), area.rect, "column area");
-    const std::vector<GuiCall> windows = CallsOf(calls, "GUILayoutControls.LayoutWindow");
-    ASSERT_EQ(2u, windows.size());
-    for (const GuiCall& window : windows)
-    {
-        EXPECT_EQ(1, window.windowId);
-        EXPECT_EQ(DemoGuiBase::kConsoleTitle, window.text);
-        ExpectRect(Rect(0.0f, 0.0f, 1136.0f, 640.0f), window.rect, "window");
-    }
-    EXPECT_EQ(1u, CallsOf(calls, "GUI.PushButton").size());
-    const std::vector<GuiCall> labels = CallsOf(calls, "GUILayoutControls.Label");
-    ASSERT_EQ(2u, labels.size());
-    EXPECT_EQ(m_Screen->GetLogText(), labels[0].text);
-    EXPECT_EQ(0, labels[0].style.get_alignment());
-    EXPECT_EQ(2u, CallsOf(calls, "GUILayoutControls.OpenScrollRegion").size());
+    std::vector<GuiControlCall> calls = Pass();
+    // Both columns in empty areas, window 1 over the screen, the bottom button still.
+    const std::vector<Rect> areas = Areas();
+    ASSERT_EQ(2u, areas.size());
+    for (const Rect& area : areas)
+        ExpectRect(Rect(0.0f, 0.0f, 0.0f, 0.0f), area, "column area");
+    ASSERT_NE(nullptr, GetGUIState().windows);
+    const GUIWindow* window = GetGUIState().windows->Find(DemoGuiBase::kConsoleWindowId);
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(0.0f, window->rect.x);
+    EXPECT_EQ(0.0f, window->rect.y);
+    EXPECT_EQ(1136.0f, window->rect.width) << "as declared, before the window's own layout";
+    EXPECT_EQ(640.0f, window->rect.height);
+    EXPECT_NE(0u, window->title.text.length) << "titled";
+    EXPECT_NE(nullptr, ButtonWithText(calls, "Next scene"));
 
-    ImmediateGuiStandIn::QueueClick(DemoGuiBase::kClearText);
-    calls = Pass();
-    EXPECT_EQ("", CallsOf(calls, "GUILayoutControls.Label").at(0).text);
-    EXPECT_EQ("", m_Screen->GetLogText());
+    // The window's callback runs in the player's GUI pass: the clear button and the log, left aligned.
+    GuiControlCalls().clear();
+    Frame();
+    const GuiControlCall* log = nullptr;
+    const GuiControlCall* clear = nullptr;
+    for (const GuiControlCall& call : GuiControlCalls())
+        if (call.pass == 7 && call.control == "Label" && !call.text.empty())
+            log = &call;
+        else if (call.pass == 7 && call.control == "Button" && call.text == DemoGuiBase::kClearText)
+            clear = &call;
+    ASSERT_NE(nullptr, log);
+    ASSERT_NE(nullptr, clear);
+    EXPECT_EQ(m_Screen->GetLogText(), log->text);
+    EXPECT_EQ(0, log->alignment);
+
+    // A click on its clear button where the window's layout put it.
+    const ZorvaEngine::Vector2 at = Middle(clear->screen);
+    for (const int32_t type : {0, 1})
+    {
+        Queue(type, at.x, at.y);
+        Frame();
+    }
+    EXPECT_EQ("", ConsoleText());
     ZorvaEngine::Debug::Log("after the clear");
     EXPECT_EQ("after the clear\n", ConsoleText());
 }

@@ -1,7 +1,19 @@
 #include "Tests/Game/Tween/PluginKit/PluginKitTestSupport.h"
 
+#include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Runtime/IMGUI/Base/BehaviourGUIState.h"
+#include "Runtime/IMGUI/Base/GUIStyle.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/ScriptSide/Event.h"
+#include "Runtime/IMGUI/ScriptSide/GUIClip.h"
+#include "Runtime/IMGUI/ScriptSide/GUIContent.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayoutControls.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 #include "Tests/Game/Plugins/GameNetwork/GameCenterRecording.h"
 #include "Tests/Game/Plugins/Support/CloudNatives.h"
 #include "Tests/Support/TestDataFolder.h"
@@ -127,9 +139,9 @@ void ProbeDemoScreen::OnGUI()
 {
     BeginColumn();
     toggle = ToggleButton(kToggleOn, kToggleOff);
-    ImmediateGuiStandIn::GUILayoutControls::Button("Left action");
+    ZorvaEngine::GUILayoutControls::Button(scripthost::NewStringFromUtf8("Left action"));
     EndColumn(true);
-    ImmediateGuiStandIn::GUILayoutControls::Button("Right action");
+    ZorvaEngine::GUILayoutControls::Button(scripthost::NewStringFromUtf8("Right action"));
     EndColumn();
     if (BottomRightButton("Next scene", 340.0f))
         ++nextPresses;
@@ -188,7 +200,7 @@ void PluginKitPlayerTest::SetUp()
     m_Folders.bundle = m_Bundle;
     SetApplicationFolderProvider(&m_Folders);
     PluginManagerBase::ResetForTests();
-    ImmediateGuiStandIn::Reset();
+    GuiControlCalls().clear();
     ProbeLog().clear();
     s_Platform = kDevicePlatform;
     RegisterGameScriptModule();
@@ -213,7 +225,7 @@ void PluginKitPlayerTest::TearDown()
         GetPlayerShellServices() = PlayerShellServices();
     }
     PluginManagerBase::ResetForTests();
-    ImmediateGuiStandIn::Reset();
+    GuiControlCalls().clear();
     SetScriptInterfaceInternalCallRegistration(nullptr);
     RemoveDataFolder();
 }
@@ -263,5 +275,116 @@ ZorvaEngine::GameObject* PluginKitPlayerTest::Find(const std::string& name)
 std::string PluginKitPlayerTest::NameOf(ZorvaEngine::Object* object)
 {
     return object != nullptr ? Utf8(object->get_name()) : std::string("null");
+}
+namespace
+{
+using ControlNative = scripthost::InternalCallFunction;
+ControlNative g_NativeButton = nullptr;
+ControlNative g_NativeLabel = nullptr;
+
+ZorvaEngine::Color ToColor(const ColorRGBAf& c)
+{
+    return ZorvaEngine::Color(c.r, c.g, c.b, c.a);
+}
+
+void Record(const char* control, const ZorvaEngine::Rect* rect, ScriptingObjectPtr content, intptr_t style)
+{
+    GuiControlCall call;
+    call.control = control;
+    call.rect = *rect;
+    const ZorvaEngine::Vector2 corner =
+        ZorvaEngine::GUIClip::Unclip(ZorvaEngine::Vector2(rect->get_x(), rect->get_y()));
+    call.screen = ZorvaEngine::Rect(corner.x, corner.y, rect->get_width(), rect->get_height());
+    auto* text = static_cast<ZorvaEngine::GUIContent*>(content);
+    call.text = text != nullptr && text->get_text() != nullptr ? scripthost::StringToUtf8(text->get_text()) : "";
+    if (const auto* record = reinterpret_cast<const ::GUIStyle*>(style))
+    {
+        call.fontStyle = record->m_FontStyle;
+        call.alignment = record->m_Alignment;
+        call.fixedHeight = record->m_FixedHeight;
+    }
+    if (const GUIState* state = GetGUIStatePtr())
+    {
+        call.contentColor = ToColor(state->contentColor);
+        call.color = ToColor(state->color);
+        call.pass = state->currentEvent != nullptr ? state->currentEvent->type : -1;
+    }
+    GuiControlCalls().push_back(call);
+}
+
+bool RecordButton(const ZorvaEngine::Rect* rect, ScriptingObjectPtr content, intptr_t style)
+{
+    Record("Button", rect, content, style);
+    return reinterpret_cast<bool (*)(const ZorvaEngine::Rect*, ScriptingObjectPtr, intptr_t)>(g_NativeButton)(
+        rect, content, style);
+}
+
+void RecordLabel(const ZorvaEngine::Rect* rect, ScriptingObjectPtr content, intptr_t style)
+{
+    Record("Label", rect, content, style);
+    reinterpret_cast<void (*)(const ZorvaEngine::Rect*, ScriptingObjectPtr, intptr_t)>(g_NativeLabel)(rect, content,
+                                                                                                      style);
+}
+
+template <class Signature, class Function> void Replace(const char* name, Function recorder, ControlNative& original)
+{
+    const auto recording = reinterpret_cast<ControlNative>(recorder);
+    const ControlNative current = scripthost::LookupInternalCall(name);
+    if (current != recording)
+        original = current;
+    scripthost::AddInternalCall(name, recording, scripthost::InternalCallSignatureOf<Signature>::Get());
+}
+
+// The master event (the one the GUI manager fills) as the pass's event.
+void SetEvent(int32_t type, float x, float y)
+{
+    ZorvaEngine::Event::set_currentEvent(nullptr);
+    ZorvaEngine::Event* current = ZorvaEngine::Event::get_currentEvent();
+    current->set_type(type);
+    current->set_mousePosition(ZorvaEngine::Vector2(x, y));
+}
+} // namespace
+
+std::vector<GuiControlCall>& GuiControlCalls()
+{
+    static std::vector<GuiControlCall> calls;
+    return calls;
+}
+
+void RecordGUIControls()
+{
+    using ZorvaEngine::Rect;
+    Replace<bool(const Rect*, ScriptingObjectPtr, intptr_t)>("ZorvaEngine.GUI::INTERNAL_CALL_DoButton", &RecordButton,
+                                                             g_NativeButton);
+    Replace<void(const Rect*, ScriptingObjectPtr, intptr_t)>("ZorvaEngine.GUI::INTERNAL_CALL_DoLabel", &RecordLabel,
+                                                             g_NativeLabel);
+}
+
+void RunBehaviourPass(ZorvaEngine::MonoBehaviour* behaviour, int32_t type, float x, float y)
+{
+    SetEvent(type, x, y);
+    ScriptingObjectToObject<::MonoBehaviour>(behaviour)->DoGUI(1, 0);
+}
+
+void RunCodePass(int32_t type, const std::function<void()>& code, int32_t ownerId, float x, float y)
+{
+    static BehaviourGUIState controls;
+    SetEvent(type, x, y);
+    GUIState& state = GetGUIState();
+    state.clipStack.Begin(*state.currentEvent);
+    state.BeginOnGUI(controls);
+    try
+    {
+        ZorvaEngine::GUIUtility::BeginGUI(0, ownerId, 1);
+        code();
+        ZorvaEngine::GUIUtility::EndGUI(1);
+    }
+    catch (const scripthost::ScriptExceptionThrow& thrown)
+    {
+        ADD_FAILURE() << "the pass raised " << thrown.exception->GetClass()->GetFullName() << ": "
+                      << scripthost::StringToUtf8(thrown.exception->m_Message);
+    }
+    state.EndOnGUI();
+    state.clipStack.End(*state.currentEvent);
 }
 } // namespace pluginkit

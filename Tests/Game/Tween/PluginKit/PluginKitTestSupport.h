@@ -8,7 +8,6 @@
 #include "Game/Tween/PluginKit/DemoGuiBase.h"
 #include "Game/Tween/PluginKit/EventInvoker.h"
 #include "Game/Tween/PluginKit/PluginManagerBase.h"
-#include "Game/Tween/PluginKit/StandIns/ImmediateGuiStandIn.h"
 #include "Platform/Clock/Clock.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -17,6 +16,8 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ModuleRegistry.h"
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
+#include "Runtime/ScriptInterface/Math/Color.h"
+#include "Runtime/ScriptInterface/Math/Rect.h"
 #include "Runtime/ScriptInterface/ZorvaEngineScriptModule.h"
 #include "Runtime/Serialize/Player/ApplicationBindings.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
@@ -28,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,32 @@ class ProbeDemoScreen : public DemoGuiBase
 };
 
 void DeclarePluginKitProbeModule(scripthost::ModuleBuilder& m);
+
+// What the real GUI's native label and push button were handed (RecordGUIControls): the control ("Label",
+// "Button"), the rectangle in its clip's coordinates and on the screen, the text, the style's font style, alignment and
+// fixed height, the GUI's content colour and tint at the call, and the pass's event type.
+struct GuiControlCall
+{
+    std::string control;
+    ZorvaEngine::Rect rect;
+    ZorvaEngine::Rect screen; // the same rectangle on the screen
+    std::string text;
+    int32_t fontStyle = 0;
+    int32_t alignment = 0;
+    float fixedHeight = 0.0f;
+    ZorvaEngine::Color contentColor;
+    ZorvaEngine::Color color;
+    int32_t pass = -1;
+};
+std::vector<GuiControlCall>& GuiControlCalls();
+// Puts recorders in front of the native label and push button (after the player started; every test that
+// reads the calls installs them, as call sites bind their native once per process).
+void RecordGUIControls();
+// One GUI pass of the event type with the pointer at (x, y), run as the GUI manager runs a behaviour's: the
+// behaviour's DoGUI, or the code framed by GUIUtility.BeginGUI and EndGUI for a behaviour of that ID.
+void RunBehaviourPass(ZorvaEngine::MonoBehaviour* behaviour, int32_t type, float x = -100.0f, float y = -100.0f);
+void RunCodePass(int32_t type, const std::function<void()>& code, int32_t ownerId = 424242, float x = -100.0f,
+                 float y = -100.0f);
 
 // A report of the engine: its log type and text.
 struct Report

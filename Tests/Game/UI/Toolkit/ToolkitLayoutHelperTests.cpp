@@ -3,7 +3,6 @@
 
 #include "Game/UI/Toolkit/Core/UIPanel.h"
 #include "Game/UI/Toolkit/Core/UIToolkitTools.h"
-#include "Game/UI/Toolkit/Layout/GUILayoutLabelStandIn.h"
 #include "Game/UI/Toolkit/Layout/LayoutHelperLiterals.h"
 #include "Game/UI/Toolkit/Layout/UIDebugOverlay.h"
 #include "Game/UI/Toolkit/Layout/UIHoverTip.h"
@@ -16,6 +15,8 @@
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
 #include "Game/UI/Toolkit/Widgets/UITextWidget.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/IMGUI/ScriptSide/Event.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayout.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Tests/Game/UI/Toolkit/Support/InputSceneFixture.h"
 #include "Tests/Game/UI/Toolkit/Support/ToolkitTestScripts.h"
@@ -48,6 +49,22 @@ std::string HelperText(api::ManagedString* text)
 class ToolkitLayoutHelperTest : public InputSceneFixture
 {
   protected:
+    // The overlay's GUI run by hand as the GUI manager runs it, a layout pass and then a repaint: the
+    // rectangles the real GUI's layout handed its labels.
+    static std::vector<api::Rect> OverlayLabels()
+    {
+        MonoBehaviour* overlay = ScriptingObjectToObject<MonoBehaviour>(UIDebugOverlay::current);
+        api::Event* current = api::Event::get_currentEvent();
+        current->set_type(8);
+        overlay->DoGUI(1, 0);
+        current->set_type(7);
+        overlay->DoGUI(1, 0);
+        std::vector<api::Rect> rects;
+        for (api::GUILayoutItem* item :
+             api::GUILayoutUtility::SelectCache(overlay->GetInstanceID(), false)->topStack->items)
+            rects.push_back(item->rect);
+        return rects;
+    }
     api::ManagedString* T(const std::string& text) { return InputText(text); }
 
     UISpriteAtlas* MakeAtlas(const std::vector<const char*>& names)
@@ -412,14 +429,17 @@ TEST_F(ToolkitLayoutHelperTest, TheOverlayShowsTheLatestTwentyOneTextsOfOneObjec
     EXPECT_EQ(UIToolkitTools::FindAllOfType<UIDebugOverlay>()->GetLength(), 1);
     EXPECT_EQ(HelperText(UIDebugOverlay::current->get_gameObject()->get_name()), Toolkit::DebugOverlayObjectName);
 
-    // The GUI pass run by hand: one label per text, calls 5 to 25.
+    // The GUI pass run by hand: one label per text, calls 5 to 25, one under the other from the top left.
     Frame();
-    Toolkit::GUILayoutLabelStandIn::Clear();
-    ScriptingObjectToObject<MonoBehaviour>(UIDebugOverlay::current)->DoGUI(1, 0);
-    const std::vector<std::u16string>& labels = Toolkit::GUILayoutLabelStandIn::Labels();
+    std::vector<api::Rect> labels = OverlayLabels();
     ASSERT_EQ(labels.size(), 21u);
-    EXPECT_EQ(labels.front(), u"call 5");
-    EXPECT_EQ(labels.back(), u"call 25");
+    for (size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GT(labels[i].get_y(), labels[i - 1].get_y()) << i;
+    EXPECT_LT(labels.front().get_y(), 20.0f) << "at the top";
+    EXPECT_EQ(HelperText(static_cast<api::ManagedString*>(Toolkit::HostLists::At(UIDebugOverlay::Lines(), 0))),
+              "call 5");
+    EXPECT_EQ(HelperText(static_cast<api::ManagedString*>(Toolkit::HostLists::At(UIDebugOverlay::Lines(), 20))),
+              "call 25");
 
     SetPlaying(false);
     UIDebugOverlay::AddLine(T("outside play"));
@@ -432,10 +452,9 @@ TEST_F(ToolkitLayoutHelperTest, TheOverlayShowsTheLatestTwentyOneTextsOfOneObjec
     Frame();
     UIDebugOverlay::AddLine(T("call 26"));
     ASSERT_TRUE(UIToolkitTools::IsPresent(UIDebugOverlay::current));
-    Toolkit::GUILayoutLabelStandIn::Clear();
-    ScriptingObjectToObject<MonoBehaviour>(UIDebugOverlay::current)->DoGUI(1, 0);
-    ASSERT_EQ(Toolkit::GUILayoutLabelStandIn::Labels().size(), 21u);
-    EXPECT_EQ(Toolkit::GUILayoutLabelStandIn::Labels().front(), u"call 6");
+    EXPECT_EQ(OverlayLabels().size(), 21u);
+    EXPECT_EQ(HelperText(static_cast<api::ManagedString*>(Toolkit::HostLists::At(UIDebugOverlay::Lines(), 0))),
+              "call 6");
 }
 TEST_F(ToolkitLayoutHelperTest, ABoundsOutlineIsFourRedLinesRoundTheBoxsXAndYExtentAtTheCentresDepth)
 {

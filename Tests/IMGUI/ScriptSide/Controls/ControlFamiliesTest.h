@@ -151,7 +151,8 @@ class ControlFamiliesTest : public GUIScriptSideTest
     static std::vector<controlfamilies::Drawn>& Draws() { return controlfamilies::TheRecorder().draws; }
     static void Advance(int64_t milliseconds) { controlfamilies::TheRecorder().now += milliseconds; }
 
-  private:
+    // Installs the recorder for the internal call, keeping the native it replaces (once per process: call sites
+    // bind their native once).
     template <class Signature, class Function>
     static void Replace(const char* name, Function recorder, scripthost::InternalCallFunction& original)
     {
@@ -162,5 +163,6 @@ class ControlFamiliesTest : public GUIScriptSideTest
         guiscriptsidetest::Install<Signature>(name, recorder);
     }
 
+  private:
     KeyboardShellFunctions m_SavedKeyboard;
 };

@@ -4,10 +4,6 @@
 // and release inside the button make it answer true once.
 
 #include "Runtime/Core/Objects/PPtr.h"
-#include "Runtime/GfxDevice/GLES/FixedFunctionProgramCache.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/IMGUI/Base/GUIEventQueue.h"
@@ -17,13 +13,11 @@
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
 #include "Runtime/ScriptInterface/GUIUtilityAPI.h"
 #include "Runtime/Text/Font.h"
-#include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
-#include "Tests/ScriptInterface/PlayerLoop/ScriptAPIPlayerTest.h"
+#include "Tests/IMGUI/ScriptSide/PlayerLoop/GLRecorderPlayerTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,45 +50,13 @@ void DeclarePushButtonModule(scripthost::ModuleBuilder& m)
     m.Class<PushButtonPanel>();
 }
 
-class PushButtonRecorderTest : public ScriptAPIPlayerTest
+class PushButtonRecorderTest : public GLRecorderPlayerTest
 {
   protected:
     void SetUp() override
     {
         scripthost::RegisterModule("PushButtonProbe.dll", &DeclarePushButtonModule);
-        m_SavedCaps = GetGraphicsCaps();
-        m_Recorder->SetString(GL_RENDERER, "PowerVR SGX 543");
-        m_Recorder->SetInteger(GL_MAX_TEXTURE_SIZE, 4096);
-        m_Recorder->SetInteger(GL_MAX_RENDERBUFFER_SIZE, 4096);
-        m_Recorder->SetInteger(GL_MAX_VERTEX_ATTRIBS, 8);
-        m_Recorder->SetInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 8);
-        m_Recorder->SetInteger(GL_DEPTH_BITS, 24);
-        {
-            ScopedConsoleCapture quiet;
-            m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGLES20Device()));
-        }
-        SetGfxDevice(m_Device.get());
-        GetGraphicsCaps().hasProgramBinaryCache = false;
-        ScriptAPIPlayerTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ScriptAPIPlayerTest::TearDown();
-        DestroyFixedFunctionCaches();
-        SetGfxDevice(nullptr);
-        m_Device.reset();
-        SetGlslGpuProgramFactory(nullptr);
-        GetGraphicsCaps() = m_SavedCaps;
-    }
-
-    static void Queue(int32_t type, float x, float y)
-    {
-        NativeEvent event;
-        event.type = type;
-        event.mousePosition = Vector2f(x, y);
-        event.pressure = 1.0f;
-        event.clickCount = 1;
-        GetGUIEventQueue().Push(event);
+        GLRecorderPlayerTest::SetUp();
     }
 
     // The GL name the device gave the texture, 0 when it has none.
@@ -105,10 +67,6 @@ class PushButtonRecorderTest : public ScriptAPIPlayerTest
         const TextureIdMap::iterator found = GetTextureIdMap().Find(texture->GetTextureID());
         return found != GetTextureIdMap().End() ? found->glName : 0;
     }
-
-    ScopedGLRecorder m_Recorder;
-    std::unique_ptr<GfxDeviceGLES20> m_Device;
-    GfxCapabilities m_SavedCaps;
 };
 
 TEST_F(PushButtonRecorderTest, TheRepaintDrawsTheButtonsTextureAndTextAndAClickInsideAnswersTrueOnce)

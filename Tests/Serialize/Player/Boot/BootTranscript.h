@@ -57,10 +57,6 @@ Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerial
  
 (Filename:  Line: 0)
 
-Unable to find method CallWindowDelegate in [ZorvaEngine.dll]ZorvaEngine.GUI
- 
-(Filename:  Line: 0)
-
 Unable to find type [ZorvaEngine.dll]ZorvaEngine.CacheIndex
  
 (Filename:  Line: 0)
@@ -122,8 +118,6 @@ inline const char* const kExpectedOpenSeams = R"seams(Animation SampleAnimationS
 Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
 Camera SetDisplayCountQuery
-Game/Tween ImmediateGuiStandIn
-Game/UI/Toolkit GUILayoutLabelStandIn
 GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxShell
 GfxDevice SetGlslGpuProgramFactory

@@ -155,3 +155,50 @@ TEST(IMGUISampleTest, TheControlsLevelTakesTheKeyboardsTextAndAPointerDragsTheSl
                                             ZORVA_SAMPLE_REFERENCE_FOLDER, "imgui-controls"));
 }
 } // namespace
+
+namespace
+{
+TEST(IMGUISampleTest, TheLayoutLevelsWindowIsDraggedItsScrollViewScrolledAndItsRowButtonsClicked)
+{
+    const ShellTestBundle sample = StartSample("IMGUI");
+    ASSERT_FALSE(sample.bundle.empty());
+
+    // "More controls" at (40, 370, 150, 40) loads the second level, its "Layout controls" at (600, 380, 160, 40)
+    // the third. There the window, given at (440, 40), is dragged by (20, 40) from a point of its own that no
+    // control takes; then a tap on the row's "Blue" button, one on the scroll view's bar below its thumb (a page
+    // down) and one on the moved window's button.
+    const char* const script = "8:touch-began 1 100 390;10:touch-ended 1 100 390;"
+                               "16:touch-began 1 680 400;18:touch-ended 1 680 400;"
+                               "26:touch-began 1 700 50;28:touch-moved 1 710 70;30:touch-moved 1 720 90;"
+                               "32:touch-ended 1 720 90;"
+                               "36:touch-began 1 217 83;38:touch-ended 1 217 83;"
+                               "40:touch-began 1 388 330;42:touch-ended 1 388 330;"
+                               "44:touch-began 1 600 184;46:touch-ended 1 600 184";
+    constexpr long long kShotTick = 56;
+    ManualClock clock(100.0);
+    ScopedClockSource clockScope(clock);
+    ScopedConsoleCapture capture;
+    ZorvaAppController controller;
+    RunClockedFrames(controller, "800x450", kShotTick + 4, script, clock, 1.0 / 60.0,
+                     [&](long long tick)
+                     {
+                         if (tick == kShotTick)
+                             RequestScreenshot("imgui-layout.png", 0);
+                     });
+    WaitForScreenshotWriter();
+    const std::string console = capture.GetText();
+
+    // The window follows the pointer's two moves.
+    EXPECT_EQ(1u, Count(console, "IMGUI sample: window at 450 60\n")) << console;
+    EXPECT_EQ(1u, Count(console, "IMGUI sample: window at 460 80\n")) << console;
+    EXPECT_EQ(2u, Count(console, "IMGUI sample: window at")) << console;
+    EXPECT_EQ(1u, Count(console, "IMGUI sample: Blue clicked")) << console;
+    EXPECT_EQ(1u, Count(console, "IMGUI sample: window button")) << console;
+    EXPECT_EQ(1u, Count(console, "IMGUI sample: scrolled to ")) << "one page down" << console;
+    EXPECT_EQ(0u, Count(console, "IMGUI sample: scrolled to 0")) << console;
+    EXPECT_EQ(0u, Count(console, "IMGUI sample: item")) << "the bar took the tap";
+    EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
+    EXPECT_EQ("", CompareWithReferenceImage(sample.home + "/Documents/imgui-layout.png", ZORVA_SAMPLE_REFERENCE_FOLDER,
+                                            "imgui-layout"));
+}
+} // namespace

@@ -7,7 +7,6 @@
 #include "Game/UI/Toolkit/Core/UIWidget.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Game/UI/Toolkit/Input/UIInputField.h"
-#include "Game/UI/Toolkit/Layout/GUILayoutLabelStandIn.h"
 #include "Game/UI/Toolkit/Layout/UIDebugOverlay.h"
 #include "Game/UI/Toolkit/Layout/UIHoverTip.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
@@ -92,7 +91,6 @@ void ResetToolkitStatics()
     Toolkit::UIHoverTip::current = nullptr;
     Toolkit::UIDebugOverlay::lines = nullptr;
     Toolkit::UIDebugOverlay::current = nullptr;
-    Toolkit::GUILayoutLabelStandIn::Clear();
 }
 } // namespace
 
