@@ -40,8 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string folder =
         (std::filesystem::temp_directory_path() / ("zorva-ads-fuzz-" + std::to_string(::getpid()))).string();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    // Bytes that spell a credential themselves would be echoed as placements, rightly.
-    if (text.find(kToken) != std::string::npos || text.find(kSecret) != std::string::npos)
+    // Bytes that spell a credential themselves would be echoed as placements, rightly; so would bytes that
+    // spell one once the service has dropped what a message cannot carry (control and non-ASCII bytes).
+    std::string printable;
+    for (char c : text)
+        if (c >= 0x20 && c < 0x7f)
+            printable += c;
+    if (printable.find(kToken) != std::string::npos || printable.find(kSecret) != std::string::npos)
         return 0;
     std::error_code error;
     std::filesystem::create_directories(folder + "/Preferences", error);
