@@ -183,8 +183,7 @@ int UploadGLES3Levels(GLES3LoopKind loop, GLenum target, int format, bool srgb, 
         case kGLES3LoopDecompressed:
         {
             const int rowPixels = Align4(lw);
-            if (source == nullptr ||
-                !services.decompress(format, lw, lh, source, rowPixels, Align4(lh), scratch.get()))
+            if (source == nullptr || !services.decompress(format, lw, lh, source, rowPixels, Align4(lh), scratch.get()))
             {
                 std::memset(scratch.get(), 0, scratchSize);
                 ReportMessage(FormatString("Decompressing level %d failed!", l).c_str(), 0, "", 0, kModeError);

@@ -154,8 +154,8 @@ std::vector<uint8_t> InflatedImageData(const std::vector<uint8_t>& file)
     std::vector<uint8_t> deflated;
     for (size_t at = 8; at + 12 <= file.size();)
     {
-        const size_t length = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) |
-                              (size_t{file[at + 2]} << 8) | size_t{file[at + 3]};
+        const size_t length = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) | (size_t{file[at + 2]} << 8) |
+                              size_t{file[at + 3]};
         if (std::memcmp(file.data() + at + 4, "IDAT", 4) == 0)
             deflated.insert(deflated.end(), file.begin() + static_cast<ptrdiff_t>(at + 8),
                             file.begin() + static_cast<ptrdiff_t>(at + 8 + length));
