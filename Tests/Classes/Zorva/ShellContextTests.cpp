@@ -84,6 +84,11 @@ class ShellContextTest : public ::testing::Test
             GetDisplayShellServices() = MakeDefaultDisplayShellServices();
             ResetDisplayScreens();
         }
+        m_Started = false;
+        m_Presenter.reset();
+        m_Context.reset();
+        m_WindowContext = nullptr;
+        m_Application.reset();
     }
 
     // Clears the surface's frame red, presents it and checks that the whole window shows it.
@@ -153,7 +158,6 @@ TEST_F(ShellContextTest, PreparingThePresentKeepsTheBindingsAndTheFirstPresentCo
     {
         SCOPED_TRACE(c.imageName);
         TearDown();
-        m_Started = false;
         if (!Start(c.screenWidth, c.screenHeight))
             GTEST_SKIP() << "no headless GL context";
         ScopedConsoleCapture console;
