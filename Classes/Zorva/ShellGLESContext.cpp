@@ -14,6 +14,17 @@ bool ShellGLESContext::MakeCurrentNative()
     return m_Context.MakeCurrent();
 }
 
+namespace
+{
+// The scratch side for a drawable side: one pixel for a power of two, three (no power of two) otherwise.
+GLint ScratchSide(GLint side)
+{
+    if ((side & (side - 1)) == 0)
+        return 1;
+    return side < 3 ? side : 3;
+}
+} // namespace
+
 void ShellWindowPresenter::PreparePresent(GLLayer& layer, GLESContext& context)
 {
     const GLDispatchTable& gl = context.GetDispatch();
@@ -31,13 +42,23 @@ void ShellWindowPresenter::PreparePresent(GLLayer& layer, GLESContext& context)
     GLuint readFramebuffer = 0;
     gl.glGenRenderbuffers(1, &scratch);
     gl.glBindRenderbuffer(GL_RENDERBUFFER, scratch);
-    layer.AllocateStorage(context);
+    // A present that copies pixel for pixel is built from a few pixels: the programs depend on the formats,
+    // the filter (an unscaled blit samples the nearest pixel) and whether each side is a power of two, not
+    // on the size. A scaled present is prepared at its own size.
+    const bool unscaled = width == m_Context.GetWidth() && height == m_Context.GetHeight();
+    const GLint scratchWidth = unscaled ? ScratchSide(width) : width;
+    const GLint scratchHeight = unscaled ? ScratchSide(height) : height;
+    if (unscaled)
+        gl.glRenderbufferStorage(GL_RENDERBUFFER, layer.GetDrawableProperties().rgba8 ? GL_RGBA8 : GL_RGB565,
+                                 scratchWidth, scratchHeight);
+    else
+        layer.AllocateStorage(context);
     gl.glGenFramebuffers(1, &readFramebuffer);
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
     gl.glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scratch);
     gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.glBlitFramebuffer(0, 0, width, height, 0, 0, m_Context.GetWidth(), m_Context.GetHeight(), GL_COLOR_BUFFER_BIT,
-                         GL_LINEAR);
+    gl.glBlitFramebuffer(0, 0, scratchWidth, scratchHeight, 0, 0, unscaled ? scratchWidth : m_Context.GetWidth(),
+                         unscaled ? scratchHeight : m_Context.GetHeight(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
     gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
     gl.glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbufferBinding));

@@ -27,10 +27,11 @@ class ShellWindowPresenter final : public GLLayerPresenter
     explicit ShellWindowPresenter(shell::GLContext& context) : m_Context(context) {}
     // Scales the renderbuffer onto the window's framebuffer (its whole drawable), then presents it.
     bool PresentRenderbuffer(GLLayer& layer, GLESContext& context, uint32_t renderbuffer) override;
-    // The same blit from a scratch renderbuffer of the layer's format and size, without presenting: the GL
-    // builds the blit's programs now (Mesa compiles them at the first blit), not at the first present. What
-    // it writes into the window's framebuffer is covered by the first present's blit of the same rectangle.
-    // The framebuffer and renderbuffer bindings are restored.
+    // The same blit from a scratch renderbuffer of the layer's format without presenting: the GL builds the
+    // blit's programs now (Mesa compiles them at the first blit), not at the first present. An unscaled
+    // present is prepared with a scratch of a few pixels, blitted unscaled into the corner; a scaled one with
+    // a scratch of the layer's size. What it writes into the window's framebuffer is covered by the first
+    // present's blit. The framebuffer and renderbuffer bindings are restored.
     void PreparePresent(GLLayer& layer, GLESContext& context);
 
   private:

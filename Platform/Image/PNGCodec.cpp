@@ -121,6 +121,8 @@ bool WriteImage(png_structp png, png_infop info, OutputSink* output, const Encod
     png_set_write_fn(png, output, &WriteToSink, &FlushNothing);
     if (request->compressionLevel >= 0)
         png_set_compression_level(png, request->compressionLevel);
+    if (request->unfiltered)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, request->width, request->height, 8,
                  request->alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -42,8 +42,11 @@ struct EncodeRequest
 {
     uint32_t width = 0;
     uint32_t height = 0;
-    bool alpha = true;                 // RGBA rows (4 bytes a pixel), else RGB rows (3 bytes)
-    int compressionLevel = -1;         // zlib level 0..9, -1 the library's default
+    bool alpha = true;         // RGBA rows (4 bytes a pixel), else RGB rows (3 bytes)
+    int compressionLevel = -1; // zlib level 0..9, -1 the library's default
+    // Every row stored without a filter: a reader then only inflates. For flat, drawn art at level 9 the file
+    // stays about as small, and its decode costs about a third; photographs grow.
+    bool unfiltered = false;
     const uint8_t* firstRow = nullptr; // the file's first (top) row
     ptrdiff_t rowStride = 0;           // byte step from one file row to the next
     // Receives the file's bytes in order.

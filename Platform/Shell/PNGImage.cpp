@@ -60,7 +60,7 @@ bool LoadPNGFile(const std::string& path, RGBAImage& out)
     return DecodePNG(bytes.data(), bytes.size(), out);
 }
 
-std::vector<uint8_t> EncodePNG(const RGBAImage& image)
+std::vector<uint8_t> EncodePNG(const RGBAImage& image, PNGEncoding encoding)
 {
     std::vector<uint8_t> out;
     if (image.width <= 0 || image.height <= 0 || image.width > kMaxPNGImageSide || image.height > kMaxPNGImageSide ||
@@ -70,6 +70,11 @@ std::vector<uint8_t> EncodePNG(const RGBAImage& image)
     request.width = static_cast<uint32_t>(image.width);
     request.height = static_cast<uint32_t>(image.height);
     request.alpha = true;
+    if (encoding == PNGEncoding::kFastDecode)
+    {
+        request.unfiltered = true;
+        request.compressionLevel = 9;
+    }
     request.firstRow = image.pixels.data();
     request.rowStride = static_cast<ptrdiff_t>(image.width) * 4;
     request.append = &AppendToVector;

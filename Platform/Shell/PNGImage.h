@@ -23,6 +23,14 @@ constexpr int kMaxPNGImageSide = 4096;
 bool DecodePNG(const uint8_t* data, size_t size, RGBAImage& out);
 // Reads and decodes a file; false when it cannot be read or decoded.
 bool LoadPNGFile(const std::string& path, RGBAImage& out);
+// How EncodePNG writes: the smallest file for any picture, or rows without filters at the strongest
+// compression, which decode at about a third of the work for flat, drawn art (a file read at every start).
+enum class PNGEncoding
+{
+    kDefault,
+    kFastDecode,
+};
+
 // The PNG bytes of the image; empty when the image is malformed.
-std::vector<uint8_t> EncodePNG(const RGBAImage& image);
+std::vector<uint8_t> EncodePNG(const RGBAImage& image, PNGEncoding encoding = PNGEncoding::kDefault);
 } // namespace shell

@@ -169,7 +169,9 @@ bool WriteBundleFiles(const core::string& bundleFolder, core::string* error)
         return false;
     const shell::RGBAImage single = MakeLaunchImage();
     const shell::RGBAImage doubled = Doubled(single);
-    const std::vector<uint8_t> encoded[2] = {shell::EncodePNG(single), shell::EncodePNG(doubled)};
+    // The splash view decodes its launch image on the main thread at every start, before the first frame.
+    const std::vector<uint8_t> encoded[2] = {shell::EncodePNG(single, shell::PNGEncoding::kFastDecode),
+                                             shell::EncodePNG(doubled, shell::PNGEncoding::kFastDecode)};
     for (const LaunchImageFile& file : kLaunchImages)
     {
         const std::vector<uint8_t>& png = encoded[file.scale - 1];

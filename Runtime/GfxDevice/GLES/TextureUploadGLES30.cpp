@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -137,13 +138,23 @@ int UploadGLES3Levels(GLES3LoopKind loop, GLenum target, int format, bool srgb, 
     const TextureFormatServices& services = GetTextureFormatServices();
     const GLES3TextureFormatRow& row = GetGLES3TextureFormatRow(format);
     int total = 0;
-    std::vector<uint8_t> scratch;
+    // The converted levels overwrite the scratch before each upload, so it is not cleared first (the largest
+    // textures are converted during the first level's load); without source pixels the levels are zeros.
+    std::unique_ptr<uint8_t[]> scratch;
+    size_t scratchSize = 0;
     const int targetFormat = row.conversionTarget;
     const GLES3TextureFormatRow& targetRow = GetGLES3TextureFormatRow(targetFormat);
     if (loop == kGLES3LoopConverted)
-        scratch.assign(static_cast<size_t>(std::max(services.calculateImageSize(w, h, targetFormat), 1)), 0);
+    {
+        scratchSize = static_cast<size_t>(std::max(services.calculateImageSize(w, h, targetFormat), 1));
+        scratch = source != nullptr ? std::make_unique_for_overwrite<uint8_t[]>(scratchSize)
+                                    : std::make_unique<uint8_t[]>(scratchSize);
+    }
     else if (loop == kGLES3LoopDecompressed)
-        scratch.assign(static_cast<size_t>(std::max(services.calculateImageSize(Align4(w), Align4(h), 4), 1)), 0);
+    {
+        scratchSize = static_cast<size_t>(std::max(services.calculateImageSize(Align4(w), Align4(h), 4), 1));
+        scratch = std::make_unique<uint8_t[]>(scratchSize);
+    }
     for (int l = 0; l < n; ++l)
     {
         const int lw = std::max(w >> l, 1);
@@ -161,27 +172,27 @@ int UploadGLES3Levels(GLES3LoopKind loop, GLenum target, int format, bool srgb, 
             total += sourceBytes;
             break;
         case kGLES3LoopConverted:
-            if (source != nullptr)
-                services.convertPixels(lw, lh, source, services.computeRowBytes(lw, format), format, scratch.data(),
-                                       services.computeRowBytes(lw, targetFormat), targetFormat);
+            if (source != nullptr &&
+                !services.convertPixels(lw, lh, source, services.computeRowBytes(lw, format), format, scratch.get(),
+                                        services.computeRowBytes(lw, targetFormat), targetFormat))
+                std::memset(scratch.get(), 0, static_cast<size_t>(lh) * services.computeRowBytes(lw, targetFormat));
             gl.glTexImage2D(target, l, static_cast<GLint>(ChooseGLES3InternalFormat(targetRow, srgb)), lw, lh, 0,
-                            targetRow.format, targetRow.type, scratch.data());
+                            targetRow.format, targetRow.type, scratch.get());
             total += lh * services.computeRowBytes(lw, targetFormat);
             break;
         case kGLES3LoopDecompressed:
         {
             const int rowPixels = Align4(lw);
-            if (source == nullptr ||
-                !services.decompress(format, lw, lh, source, rowPixels, Align4(lh), scratch.data()))
+            if (source == nullptr || !services.decompress(format, lw, lh, source, rowPixels, Align4(lh), scratch.get()))
             {
-                std::memset(scratch.data(), 0, scratch.size());
+                std::memset(scratch.get(), 0, scratchSize);
                 ReportMessage(FormatString("Decompressing level %d failed!", l).c_str(), 0, "", 0, kModeError);
             }
             // The decoded rows are rowPixels long; the GL is told so when the level is narrower.
             if (rowPixels != lw)
                 gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
             gl.glTexImage2D(target, l, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                            scratch.data());
+                            scratch.get());
             if (rowPixels != lw)
                 gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             total += services.calculateImageSize(Align4(lw), Align4(lh), 4);

@@ -1,9 +1,11 @@
 // The libpng driver on its own: the two channel orders, rows placed by the caller in either direction,
-// a caller that refuses the size, files that end early or are no PNG, and rows encoded from the last one up.
+// a caller that refuses the size, files that end early or are no PNG, rows encoded from the last one up, and
+// rows written without filters.
 
 #include "Platform/Image/PNGCodec.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <vector>
@@ -143,5 +145,76 @@ TEST(PNGCodec, ANegativeStrideEncodesTheLastRowFirstAndEmptyRequestsFail)
     empty.width = empty.height = 1;
     EXPECT_FALSE(pngcodec::EncodePNG(empty)); // no rows
     EXPECT_TRUE(out.empty());
+}
+
+// The inflated image data of a file: its IDAT chunks' bytes, inflated (each row is its filter byte, then
+// the row's filtered bytes).
+std::vector<uint8_t> InflatedImageData(const std::vector<uint8_t>& file)
+{
+    std::vector<uint8_t> deflated;
+    for (size_t at = 8; at + 12 <= file.size();)
+    {
+        const size_t length = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) | (size_t{file[at + 2]} << 8) |
+                              size_t{file[at + 3]};
+        if (std::memcmp(file.data() + at + 4, "IDAT", 4) == 0)
+            deflated.insert(deflated.end(), file.begin() + static_cast<ptrdiff_t>(at + 8),
+                            file.begin() + static_cast<ptrdiff_t>(at + 8 + length));
+        at += 12 + length;
+    }
+    std::vector<uint8_t> inflated(1 << 16);
+    uLongf size = static_cast<uLongf>(inflated.size());
+    EXPECT_EQ(uncompress(inflated.data(), &size, deflated.data(), static_cast<uLong>(deflated.size())), Z_OK);
+    inflated.resize(size);
+    return inflated;
+}
+
+TEST(PNGCodec, UnfilteredRowsStoreEveryRowAsItIsAndDecodeToTheSamePixels)
+{
+    // A gradient in both directions, which the library's own choice stores with filters.
+    constexpr uint32_t kWidth = 32;
+    constexpr uint32_t kHeight = 16;
+    std::vector<uint8_t> rgba;
+    for (uint32_t y = 0; y < kHeight; ++y)
+        for (uint32_t x = 0; x < kWidth; ++x)
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 13),
+                                     static_cast<uint8_t>(x * 3 + y * 5), 255});
+    for (const bool unfiltered : {false, true})
+    {
+        SCOPED_TRACE(unfiltered ? "unfiltered" : "the library's filters");
+        std::vector<uint8_t> file;
+        pngcodec::EncodeRequest request;
+        request.width = kWidth;
+        request.height = kHeight;
+        request.unfiltered = unfiltered;
+        request.compressionLevel = unfiltered ? 9 : -1;
+        request.firstRow = rgba.data();
+        request.rowStride = kWidth * 4;
+        request.append = &AppendTo;
+        request.sink = &file;
+        ASSERT_TRUE(pngcodec::EncodePNG(request));
+
+        const std::vector<uint8_t> data = InflatedImageData(file);
+        ASSERT_EQ(data.size(), kHeight * (kWidth * 4 + 1));
+        int filteredRows = 0;
+        for (uint32_t y = 0; y < kHeight; ++y)
+        {
+            const uint8_t* row = data.data() + y * (kWidth * 4 + 1);
+            if (row[0] != 0)
+                ++filteredRows;
+            else
+                EXPECT_EQ(std::memcmp(row + 1, rgba.data() + y * kWidth * 4, kWidth * 4), 0) << "row " << y;
+        }
+        if (unfiltered)
+            EXPECT_EQ(filteredRows, 0);
+        else
+            EXPECT_GT(filteredRows, 0);
+
+        Placement placement;
+        pngcodec::DecodeRequest decode;
+        decode.placeRows = &Place;
+        decode.user = &placement;
+        ASSERT_TRUE(pngcodec::DecodePNG(file.data(), file.size(), decode));
+        EXPECT_EQ(placement.pixels, rgba);
+    }
 }
 } // namespace
