@@ -1,6 +1,7 @@
 #include "Tools/Samples/SampleScriptModule.h"
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
+#include "Tools/Samples/AnimatorSampleBehaviours.h"
 #include "Tools/Samples/AudioSampleBehaviours.h"
 #include "Tools/Samples/CanvasSampleBehaviours.h"
 #include "Tools/Samples/ClothSampleBehaviours.h"
@@ -26,6 +27,7 @@ void DeclareSampleScriptModule(scripthost::ModuleBuilder& m)
     DeclareIMGUISampleClasses(m);
     DeclareTerrainSampleClasses(m);
     DeclareClothSampleClasses(m);
+    DeclareAnimatorSampleClasses(m);
 }
 } // namespace
 

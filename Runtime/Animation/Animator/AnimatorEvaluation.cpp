@@ -301,8 +301,12 @@ void SecondPass(Animator* const* animators, size_t count, float deltaTime, float
         Transform* root = animator->GetBindingRoot();
         if (animator->GetHasTransformHierarchy())
         {
+            // The write-back leaves the Animator's own Transform alone, so only the transforms below it hear
+            // of the change: told that it moved, a rigid body on the Animator's object would put itself back
+            // where its Transform still is and lose the root motion it took in the first pass.
             if (root != nullptr)
-                SendTransformChangedForBindings(*root, set.controllerBindings, set.avatarBindings, 0);
+                SendTransformChangedForBindings(*root, set.controllerBindings, set.avatarBindings,
+                                                kSendTransformChangedToChildren);
         }
         else if (set.runtimeState->m_SkeletonPoseOutputReady && set.frameResult->m_SkeletonPose != nullptr &&
                  set.avatarBindings != nullptr)

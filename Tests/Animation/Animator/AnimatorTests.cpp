@@ -9,8 +9,15 @@
 #include "Runtime/Animation/Animator/AnimatorManager.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Binding/BoundCurve.h"
 #include "Runtime/Animation/Motion.h"
+#include "Runtime/Animation/Velarin/BlendTree.h"
+#include "Runtime/Animation/Velarin/ClipMuscleSampling.h"
+#include "Runtime/Animation/Velarin/EvaluationRecords.h"
+#include "Runtime/Animation/Velarin/Human.h"
 #include "Runtime/Animation/Velarin/Skeleton.h"
+#include "Runtime/Animation/Velarin/StateMachine.h"
+#include "Runtime/Animation/Velarin/ValueArray.h"
 #include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
@@ -27,7 +34,9 @@
 #include "Tests/Animation/Binding/BindingTestSupport.h"
 #include "Tests/Animation/OneStateControllerConstant.h"
 #include "Tests/Animation/Velarin/ClipFixture.h"
+#include "Tests/Animation/Velarin/MuscleClipBuilder.h"
 #include "Tests/Support/ScriptComponentTestSupport.h"
+#include "Tools/ContentBuilder/Samples/SyntheticHumanoid.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +69,12 @@ class MoveConsumer : public Component
         consumer.GetGameObject().GetTransformPtr()->SetPosition(Vector3f(5, 0, 0));
         record.didApply = 1;
     }
+    static void OnTransformChanged(Object* receiver, int, MessageData&)
+    {
+        ++static_cast<MoveConsumer*>(receiver)->changes;
+    }
     int moves = 0;
+    int changes = 0; // transform-changed notifications heard
 };
 
 class AnimatorTest : public BindingTest, public ::testing::WithParamInterface<int>
@@ -72,6 +86,7 @@ class AnimatorTest : public BindingTest, public ::testing::WithParamInterface<in
         AddClassRegistration(MoveConsumer::kClassID, &MoveConsumer::RegisterClass, nullptr, nullptr, nullptr);
         RegisterAnimatorClassesForTest();
         RegisterMessageHandler(MoveConsumer::kClassID, kAnimatorMoveBuiltin, &MoveConsumer::OnMove);
+        RegisterMessageHandler(MoveConsumer::kClassID, kTransformChanged, &MoveConsumer::OnTransformChanged);
         // The message table again, with the handlers the class initialisations registered.
         MessageHandlerTable& table = CreateMessageHandlerTable();
         NumberMessages(table);
@@ -349,6 +364,25 @@ TEST_F(AnimatorTest, WithoutRootMotionTheRootCurvesAreWrittenAfterTheFirstPass)
     EXPECT_NEAR(Arm().x, 1.0f, 1e-5f);
 }
 
+TEST_F(AnimatorTest, TheWriteBacksNotificationsReachTheTransformsBelowTheAnimatorNotItsOwn)
+{
+    // A rigid body on the Animator's object, told that its Transform moved, would go back to it.
+    auto* onRoot =
+        static_cast<MoveConsumer*>(Object::Produce(MoveConsumer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* onArm =
+        static_cast<MoveConsumer*>(Object::Produce(MoveConsumer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    root->AddComponentInternal(onRoot);
+    arm->AddComponentInternal(onArm);
+    root->UpdateSupportedMessages();
+    arm->UpdateSupportedMessages();
+    Animator* animator = AddAnimator(root);
+    Animator* list[] = {animator};
+    EvaluateAnimators(list, 1, 0.1f, true, true, 0.1f);
+    EXPECT_EQ(onRoot->changes, 0);
+    EXPECT_EQ(onArm->changes, 1);
+    EXPECT_NEAR(Arm().x, 0.2f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, ImmediateEvaluationAfterTheFirstRunsOnlyTheSecondPass)
 {
     Animator* animator = AddAnimator(root);
@@ -405,6 +439,157 @@ class RootMotionTest : public AnimatorTest
 
     Avatar* avatar = nullptr;
 };
+
+// A generic clip whose motion curves walk along z at kWalkSpeed (no heading change): a muscle-type binding for
+// each motion curve, streamed "MotionT.z" then the constants "MotionT.x" and "MotionQ.w" (a clip names its
+// motion by the first slot).
+constexpr float kWalkSpeed = 0.5f;
+
+AnimatorController* MakeWalkingController()
+{
+    using namespace velarin_test;
+    auto* clip =
+        static_cast<AnimationClip*>(Object::Produce(AnimationClip::kClassID, 0, kMemAnimation, kCreateObjectDefault));
+    clip->Reset();
+    clip->CreateCompiledClip(4096);
+    velarin::ClipMuscleConstant* built = MuscleClipBuilder(0.0f, kClipLength)
+                                             .Streamed(velarin::kClipMotionSlot + 2, 0.0f, 0.0f, kWalkSpeed, 0.0f)
+                                             .Constant(velarin::kClipMotionSlot + 0, 0.0f)
+                                             .Constant(velarin::kClipMotionSlot + 6, 1.0f)
+                                             .Build(clip->GetClipAllocator());
+    velarin::ClipMuscleConstant& constant = *clip->GetCompiledClip();
+    constant = *built;
+    constant.m_MotionStopX.t = velarin::math::Float4(0.0f, 0.0f, kWalkSpeed * kClipLength, 0.0f);
+    for (int slot : {velarin::kClipMotionSlot + 2, velarin::kClipMotionSlot + 0, velarin::kClipMotionSlot + 6})
+    {
+        const char* name = velarin::ClipCurveSlotName(slot);
+        clip->GetBindingConstant().genericBindings.push_back(
+            Curve(kGenericBindingAnimatorClassID, Crc(name), kGenericBindingMuscleType, 0, ""));
+    }
+    auto* made = static_cast<AnimatorController*>(
+        Object::Produce(AnimatorController::kClassID, 0, kMemAnimation, kCreateObjectDefault));
+    made->SetControllerConstant(BuildOneStateConstant(made->GetAllocator()), 2048);
+    made->SetAnimationClips({PPtr<AnimationClip>(clip)});
+    made->AwakeAfterLoad(0);
+    return made;
+}
+
+TEST_F(RootMotionTest, AGenericClipsMotionCurvesMoveTheTransformByTheirDelta)
+{
+    controller = MakeWalkingController();
+    Animator* animator = AddRootMotionAnimator();
+    ASSERT_TRUE(animator->IsBound());
+    TransformOf(root).SetPosition(Vector3f(1, 0, 0));
+    // Turned a quarter about y: the delta along the clip's z goes along the world's x.
+    TransformOf(root).SetRotation(Quaternionf(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f)));
+    animator->TransformChanged(3);
+    Animator* list[] = {animator};
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        EvaluateAnimators(list, 1, 0.1f, true, true, 0.1f);
+        EXPECT_NEAR(animator->GetRootMotionDeltaPosition().x, kWalkSpeed * 0.1f, 1e-5f);
+        EXPECT_NEAR(animator->GetRootMotionDeltaPosition().z, 0.0f, 1e-5f);
+        EXPECT_NEAR(TransformOf(root).GetPosition().x, 1.0f + kWalkSpeed * 0.1f * static_cast<float>(frame + 1), 1e-4f);
+        EXPECT_NEAR(TransformOf(root).GetPosition().z, 0.0f, 1e-4f);
+    }
+    // The heading is the object's own: the motion turned nothing.
+    EXPECT_NEAR(TransformOf(root).GetRotation().y, std::sqrt(0.5f), 1e-5f);
+}
+
+// Humanoid Animators on the synthetic humanoid: controllers whose layers have or lack the IK pass.
+class HumanoidIKTest : public AnimatorTest
+{
+  protected:
+    void SetUp() override
+    {
+        AnimatorTest::SetUp();
+        avatar = static_cast<Avatar*>(Object::Produce(Avatar::kClassID, 0, kMemAnimation, kCreateObjectDefault));
+        const content::SyntheticHumanoid humanoid = content::BuildSyntheticHumanoid(avatar->GetAllocator());
+        ASSERT_NE(humanoid.constant, nullptr);
+        avatar->SetAvatarConstant(humanoid.constant, humanoid.size);
+        ASSERT_TRUE(avatar->IsHuman());
+    }
+
+    // One layer per entry (its IK pass as given), each over a state machine of its own playing the clip.
+    AnimatorController* MakeLayeredController(std::initializer_list<bool> ikPasses)
+    {
+        using namespace velarin;
+        AnimatorController* made = MakeController();
+        const RuntimeAnimatorController::ClipList one = made->CopyClipList();
+        memory::Allocator& a = made->GetAllocator();
+        ValueArrayConstant* parameters = MakeValueArrayConstant(0, kFloatType, a);
+        ValueArray* defaults = MakeValueArray(*parameters, a);
+        std::vector<StateMachineConstant*> machines;
+        std::vector<LayerConstant*> layers;
+        RuntimeAnimatorController::ClipList clips;
+        for (bool ik : ikPasses)
+        {
+            BlendTreeConstant* tree = CreateSingleClipBlendTree(0x5678, a);
+            StateConstant* state =
+                CreateStateConstant(nullptr, 0, 1.0f, false, false, 0.0f, &tree, 1, 11, 12, 13, true, a);
+            machines.push_back(CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, a));
+            LayerConstant* layer = CreateLayerConstant(static_cast<uint32_t>(layers.size()), 0, a);
+            FullHumanPoseMask(layer->m_BodyMask);
+            layer->m_IKPass = ik;
+            layers.push_back(layer);
+            clips.push_back(one[0]);
+        }
+        made->SetControllerConstant(BuildControllerConstant(static_cast<uint32_t>(layers.size()), layers.data(),
+                                                            static_cast<uint32_t>(machines.size()), machines.data(),
+                                                            parameters, defaults, a),
+                                    4096);
+        made->SetAnimationClips(clips);
+        made->AwakeAfterLoad(0);
+        return made;
+    }
+
+    // A humanoid Animator on a new object with an "OnAnimatorIK" listener.
+    Animator* AddHumanoid(const char* name, AnimatorController& layered, IKListener** listener)
+    {
+        GameObject* owner = MakeGameObjectWithTransform(name);
+        MonoBehaviour* script = AddScript<IKListener>(owner);
+        owner->UpdateSupportedMessages();
+        auto* animator =
+            static_cast<Animator*>(Object::Produce(Animator::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        animator->Reset();
+        owner->AddComponentInternal(animator);
+        animator->SetAvatar(avatar->GetInstanceID());
+        animator->SetController(layered.GetInstanceID());
+        animator->AwakeAfterLoad(0);
+        *listener = script != nullptr ? static_cast<IKListener*>(script->GetInstance()) : nullptr;
+        return animator;
+    }
+
+    Avatar* avatar = nullptr;
+};
+
+TEST_F(HumanoidIKTest, OnAnimatorIKGoesOnlyToTheLayersEachAnimatorHasWithTheIKPass)
+{
+    IKListener* twoLayers = nullptr;
+    IKListener* oneLayer = nullptr;
+    Animator* a = AddHumanoid("Two Layers", *MakeLayeredController({false, true}), &twoLayers);
+    Animator* b = AddHumanoid("One Layer", *MakeLayeredController({true}), &oneLayer);
+    ASSERT_TRUE(a->IsBound());
+    ASSERT_TRUE(b->IsBound());
+    ASSERT_NE(twoLayers, nullptr);
+    ASSERT_NE(oneLayer, nullptr);
+    // The generic Animator of the fixture has no human: it gets its write-back in the last wave only.
+    Animator* generic = AddAnimator(root);
+    Animator* list[] = {a, generic, b};
+    ResetAnimatorJobGroupCount();
+    EvaluateAnimators(list, 3, 0.1f, false, true, 0.1f);
+    EXPECT_EQ(GetAnimatorJobGroupCount(), 3 + 2 * 2 + 1);
+    EXPECT_EQ(twoLayers->layers, std::vector<int>({1}));
+    EXPECT_EQ(oneLayer->layers, std::vector<int>({0}));
+    EXPECT_NEAR(Arm().x, 0.0f, 1e-5f); // the generic one written back, at clip time 0
+    EXPECT_FALSE(a->GetEvaluationSet().runtimeState->m_FirstEval);
+    // A whole frame: again one call per IK layer, and the generic Animator follows its clip.
+    EvaluateAnimators(list, 3, 0.1f, true, true, 0.1f);
+    EXPECT_EQ(twoLayers->layers, std::vector<int>({1, 1}));
+    EXPECT_EQ(oneLayer->layers, std::vector<int>({0, 0}));
+    EXPECT_NEAR(Arm().x, 0.2f, 1e-5f);
+}
 
 TEST_F(RootMotionTest, WithoutAConsumerTheTransformTakesTheAvatarTransform)
 {

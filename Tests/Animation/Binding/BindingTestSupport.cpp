@@ -81,6 +81,11 @@ void Mover::DeclareScriptMembers(scripthost::ClassBuilder<Mover>& c)
     c.Method<&Mover::OnAnimatorMove>("OnAnimatorMove");
 }
 
+void IKListener::DeclareScriptMembers(scripthost::ClassBuilder<IKListener>& c)
+{
+    c.Method<&IKListener::OnAnimatorIK>("OnAnimatorIK");
+}
+
 void Beacon::DeclareScriptMembers(scripthost::ClassBuilder<Beacon>& c)
 {
     c.Field<&Beacon::intensity>("intensity").Field<&Beacon::lit>("lit");
@@ -110,6 +115,7 @@ void DeclareGameModule(scripthost::ModuleBuilder& m)
     m.Class<Glider>();
     m.Class<Beacon>();
     m.Class<Mover>();
+    m.Class<IKListener>();
 }
 
 void RegisterModulesOnce()

@@ -127,6 +127,16 @@ class Mover : public ScriptMonoBehaviour
     static void DeclareScriptMembers(scripthost::ClassBuilder<Mover>& c);
 };
 
+// A behaviour answering "OnAnimatorIK": the layers it was called for, in order.
+class IKListener : public ScriptMonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(IKListener, ScriptMonoBehaviour, "", "IKListener")
+  public:
+    std::vector<int> layers;
+    void OnAnimatorIK(int layer) { layers.push_back(layer); }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<IKListener>& c);
+};
+
 class BindingTest : public ::testing::Test
 {
   protected:

@@ -133,6 +133,7 @@ const std::vector<SampleDescription>& GetEngineSamples()
         // The terrain keeps to OpenGL ES 2.0: its patches and details are drawn as the older devices do.
         {"Terrain", "Assets/Samples/Terrain.scene", &BuildTerrainSample, {}, false, 1},
         {"Cloth", "Assets/Samples/Cloth.scene", &BuildClothSample},
+        {"Animator", "Assets/Samples/Animator.scene", &BuildAnimatorSample},
     };
     return samples;
 }

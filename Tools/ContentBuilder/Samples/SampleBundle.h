@@ -78,7 +78,7 @@ bool BuildSampleBundles(const char* samplesFolder, core::string* error);
 // The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp, ShadowsSample.cpp,
 // NavigationSample.cpp, LightEffectsSample.cpp, CanvasSample.cpp, Physics3DSample.cpp, SkinnedMeshSample.cpp,
 // ProceduralMaterialsSample.cpp, IMGUISample.cpp, ToolkitDemosSample.cpp, TerrainSample.cpp,
-// ClothSample.cpp).
+// ClothSample.cpp, AnimatorSample.cpp).
 bool BuildRenderingSample(SampleContext& context, core::string* error);
 bool BuildAudioSample(SampleContext& context, core::string* error);
 bool BuildShadowsSample(SampleContext& context, core::string* error);
@@ -95,3 +95,4 @@ bool BuildToolkitInventoryDemo(SampleContext& context, core::string* error);
 bool BuildToolkitInteractionDemo(SampleContext& context, core::string* error);
 bool BuildTerrainSample(SampleContext& context, core::string* error);
 bool BuildClothSample(SampleContext& context, core::string* error);
+bool BuildAnimatorSample(SampleContext& context, core::string* error);

@@ -42,6 +42,12 @@ struct SampleMeshData
 // A box of the size centred on the origin.
 SampleMeshData MakeBoxMeshData(const Vector3f& size);
 
+// The skinned mesh sample's column (SkinnedMeshSample.cpp): 0.6 m square and 2.4 m tall, standing on the
+// origin; its skin has two bones, a base bone at its foot and a tip bone 1.2 m up (the bone name hashes
+// given), and the "Bulge" blend shape.
+SampleMeshData SkinnedColumnMeshData();
+void MakeSkinnedColumn(Mesh& mesh, const SampleMeshData& data, const uint32_t boneHashes[2]);
+
 class SampleScene;
 // The level's render settings with the ambient colour, spot lights without a cookie of their own lighting
 // through the scene's default one (the built-in soft disc, as a new scene has it); null when the level has none.

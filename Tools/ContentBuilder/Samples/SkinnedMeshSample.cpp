@@ -53,8 +53,10 @@ float BulgeAt(float y)
     return kBulge * std::sin(3.14159265f * (y - 0.4f) / 1.6f);
 }
 
+} // namespace
+
 // Four sides of kRows quads each and a cap on top: the column's shape.
-SampleMeshData ColumnMeshData()
+SampleMeshData SkinnedColumnMeshData()
 {
     SampleMeshData data;
     const Vector3f normals[4] = {Vector3f(0, 0, -1), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(-1, 0, 0)};
@@ -78,8 +80,7 @@ SampleMeshData ColumnMeshData()
     return data;
 }
 
-// Bone weights, bind poses, bone names and the blend shape of the column mesh.
-void MakeColumnSkinned(Mesh& mesh, const SampleMeshData& data)
+void MakeSkinnedColumn(Mesh& mesh, const SampleMeshData& data, const uint32_t boneHashes[2])
 {
     std::vector<BoneInfluence> influences;
     BlendShapeData shapes;
@@ -111,8 +112,7 @@ void MakeColumnSkinned(Mesh& mesh, const SampleMeshData& data)
     Matrix4x4f bindPoses[2];
     bindPoses[1].SetTranslate(Vector3f(0.0f, -kJointHeight, 0.0f));
     mesh.SetBindposes(bindPoses, 2);
-    const uint32_t hashes[2] = {ComputeCRC32("Base Bone", 9), ComputeCRC32("Tip Bone", 8)};
-    mesh.SetBoneNameHashes(hashes, 2);
+    mesh.SetBoneNameHashes(boneHashes, 2);
     bulge.vertexCount = static_cast<uint32_t>(shapes.vertices.size());
     shapes.shapes.push_back(bulge);
     shapes.fullWeights.push_back(100.0f);
@@ -124,6 +124,8 @@ void MakeColumnSkinned(Mesh& mesh, const SampleMeshData& data)
     mesh.SetBlendShapeData(shapes);
 }
 
+namespace
+{
 class SkinnedMeshScene
 {
   public:
@@ -140,11 +142,12 @@ class SkinnedMeshScene
         Material* warm = m_Scene.AddMaterial("Skin Warm", *diffuse, ColorRGBAf(0.95f, 0.55f, 0.25f, 1.0f));
         Material* cool = m_Scene.AddMaterial("Skin Cool", *diffuse, ColorRGBAf(0.3f, 0.7f, 0.8f, 1.0f));
         Mesh* plane = m_Scene.AddMesh("Skin Plane", MakeBoxMeshData(Vector3f(10.0f, 0.2f, 6.0f)));
-        const SampleMeshData column = ColumnMeshData();
+        const SampleMeshData column = SkinnedColumnMeshData();
         Mesh* mesh = m_Scene.AddMesh("Skinned Column", column);
         if (floor == nullptr || warm == nullptr || cool == nullptr || plane == nullptr || mesh == nullptr)
             return Fail(error, "a material or mesh cannot be made");
-        MakeColumnSkinned(*mesh, column);
+        const uint32_t hashes[2] = {ComputeCRC32("Base Bone", 9), ComputeCRC32("Tip Bone", 8)};
+        MakeSkinnedColumn(*mesh, column, hashes);
         GameObject* ground = m_Scene.NewObject("Floor", Vector3f(0.0f, -0.1f, 1.0f));
         if (ground == nullptr || m_Scene.AddMeshRenderer(*ground, *plane, *floor) == nullptr)
             return Fail(error, "the floor cannot be made");
