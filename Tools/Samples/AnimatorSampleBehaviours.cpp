@@ -51,8 +51,9 @@ void SampleClipPoser::Start()
 {
     constexpr int kKeys = 9;
     constexpr float kPi = 3.14159265f;
-    ZorvaEngine::AnimationCurve* rotation[4] = {ZorvaEngine::AnimationCurve::Create(), ZorvaEngine::AnimationCurve::Create(),
-                                                ZorvaEngine::AnimationCurve::Create(), ZorvaEngine::AnimationCurve::Create()};
+    ZorvaEngine::AnimationCurve* rotation[4] = {
+        ZorvaEngine::AnimationCurve::Create(), ZorvaEngine::AnimationCurve::Create(),
+        ZorvaEngine::AnimationCurve::Create(), ZorvaEngine::AnimationCurve::Create()};
     for (int k = 0; k < kKeys; ++k)
     {
         const float t = kSwingSeconds * static_cast<float>(k) / static_cast<float>(kKeys - 1);

@@ -251,10 +251,9 @@ bool Animator::CreateAvatarSide(AnimatorEvaluationSet& set, const velarin::Avata
     if (bindingRoot == nullptr)
         bindingRoot = GetGameObject().GetTransformPtr();
     if (bindingRoot != nullptr)
-        set.avatarBindings =
-            m_HasTransformHierarchy
-                ? CreateAvatarTransformBindings(*bindingRoot, avatarConstant, allocator)
-                : CreateAvatarTransformBindingsFlattened(*bindingRoot, avatarConstant, allocator);
+        set.avatarBindings = m_HasTransformHierarchy
+                                 ? CreateAvatarTransformBindings(*bindingRoot, avatarConstant, allocator)
+                                 : CreateAvatarTransformBindingsFlattened(*bindingRoot, avatarConstant, allocator);
     StoreWorldTransform(set);
     return true;
 }

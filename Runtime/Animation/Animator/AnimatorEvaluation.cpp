@@ -236,7 +236,7 @@ void FirstPass(Animator* const* animators, size_t count, float deltaTime, float 
             selected.push_back(animators[i]);
     for (Animator* animator : selected)
         animator->SetFrameDeltaTime(animator->GetUpdateMode() == Animator::kUpdateUnscaledTime ? unscaledDeltaTime
-                                                                                                : deltaTime);
+                                                                                               : deltaTime);
     Wave(selected.data(), selected.size(), &FirstPassJob);
     for (Animator* animator : selected)
         FireEvents(*animator);
@@ -319,7 +319,7 @@ void SecondPass(Animator* const* animators, size_t count, float deltaTime, float
             ApplyPPtrValues(*set.controllerBindings, *set.frameResult->m_Values);
         }
         animator->RecordAfterFrame(animator->GetUpdateMode() == Animator::kUpdateUnscaledTime ? unscaledDeltaTime
-                                                                                               : deltaTime);
+                                                                                              : deltaTime);
         if (deltaTime != 0.0f)
             set.runtimeState->m_FirstEval = false;
     }

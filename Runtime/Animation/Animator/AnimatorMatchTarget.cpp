@@ -2,8 +2,11 @@
 // 0's current state reaches a normalized time. Nothing in the program makes a request; tests do, through
 // Animator::MatchTarget.
 #include "Runtime/Animation/Animator/Animator.h"
-
+#include "Runtime/Animation/Velarin/ControllerConstant.h"
+#include "Runtime/Animation/Velarin/ControllerMemory.h"
+#include "Runtime/Animation/Velarin/EvaluationRecords.h"
 #include "Runtime/Animation/Velarin/Human.h"
+#include "Runtime/Animation/Velarin/StateMachine.h"
 #include "Runtime/Animation/Velarin/VectorMath.h"
 #include "Runtime/Animation/Velarin/XformMath.h"
 
@@ -20,8 +23,7 @@ float4 Divide(const float4& a, const float4& b)
 }
 
 // Layer 0's state machine and its run state, or false when the controller has neither.
-bool LayerZero(const AnimatorEvaluationSet& set, const StateMachineConstant*& machine,
-               const StateMachineRunState*& run)
+bool LayerZero(const AnimatorEvaluationSet& set, const StateMachineConstant*& machine, const StateMachineRunState*& run)
 {
     const ControllerConstant* controller = set.controllerConstant;
     const ControllerRuntimeState* memory =

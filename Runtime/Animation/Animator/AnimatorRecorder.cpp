@@ -1,7 +1,6 @@
 // The Animator's recorder and playback: the delta time of a frame, the capture after the second pass, and
 // seeking to a recorded time. Nothing in the program switches it on (mode 0, speed 1); tests do.
 #include "Runtime/Animation/Animator/Animator.h"
-
 #include "Runtime/Animation/Velarin/ControllerMemory.h"
 #include "Runtime/Animation/Velarin/StateBlob.h"
 

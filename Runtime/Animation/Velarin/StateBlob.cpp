@@ -57,8 +57,8 @@ class BlobWriter
         return position;
     }
 
-    template <class R, class T> void ElementsField(size_t block, const R& record, const OffsetPtr<T>& field,
-                                                   uint32_t count, size_t alignment)
+    template <class R, class T>
+    void ElementsField(size_t block, const R& record, const OffsetPtr<T>& field, uint32_t count, size_t alignment)
     {
         Pointer(block, record, field,
                 [&](const T& first) { return count == 0 ? kNoBlock : Elements(&first, count, alignment); });
@@ -81,7 +81,8 @@ class BlobWriter
   private:
     template <class R, class F> static size_t FieldOffset(const R& record, const F& field)
     {
-        return static_cast<size_t>(reinterpret_cast<const uint8_t*>(&field) - reinterpret_cast<const uint8_t*>(&record));
+        return static_cast<size_t>(reinterpret_cast<const uint8_t*>(&field) -
+                                   reinterpret_cast<const uint8_t*>(&record));
     }
     template <class T> static size_t RecordAlignment(size_t wanted) { return std::max(wanted, alignof(T)); }
 

@@ -292,16 +292,15 @@ class AnimatorRecorderTest : public BindingTest
         constant->m_StartTime = 0.0f;
         constant->m_StopTime = 4.0f;
         ClipParts parts;
-        parts.stream = StreamWords({StreamFrame{0.0f, {{0, 0, 0, 2, 0}, {1, 0, 0, 0, 1}, {2, 0, 0, -1, 0}}},
-                                    StreamFrame{1e30f, {}}});
+        parts.stream = StreamWords(
+            {StreamFrame{0.0f, {{0, 0, 0, 2, 0}, {1, 0, 0, 0, 1}, {2, 0, 0, -1, 0}}}, StreamFrame{1e30f, {}}});
         parts.streamedCurves = 3;
         constant->m_Clip = MakeClip(clip->GetClipAllocator(), parts);
         clip->GetBindingConstant().genericBindings.push_back(TransformCurve("Arm", 1));
         auto* made = static_cast<AnimatorController*>(
             Object::Produce(AnimatorController::kClassID, 0, kMemAnimation, kCreateObjectDefault));
-        made->SetControllerConstant(build != nullptr ? build(made->GetAllocator())
-                                                     : BuildOneStateConstant(made->GetAllocator()),
-                                    2048);
+        made->SetControllerConstant(
+            build != nullptr ? build(made->GetAllocator()) : BuildOneStateConstant(made->GetAllocator()), 2048);
         made->SetAnimationClips({PPtr<AnimationClip>(clip)});
         made->AwakeAfterLoad(0);
         return made;

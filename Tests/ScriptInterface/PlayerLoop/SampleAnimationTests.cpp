@@ -229,8 +229,8 @@ TEST_F(SampleAnimationTest, AHumanoidClipWithoutConstantSetsTheDefaultHumanPoseT
     InUpdate(
         [&]
         {
-            auto* avatar = static_cast<Avatar*>(
-                Object::Produce(Avatar::kClassID, 0, kMemAnimation, kCreateObjectDefault));
+            auto* avatar =
+                static_cast<Avatar*>(Object::Produce(Avatar::kClassID, 0, kMemAnimation, kCreateObjectDefault));
             content::SyntheticHumanoid humanoid = content::BuildSyntheticHumanoid(avatar->GetAllocator());
             ASSERT_NE(humanoid.constant, nullptr);
             avatar->SetAvatarConstant(humanoid.constant, humanoid.size);

@@ -7,8 +7,8 @@
 // follows its muscle curves; the skinned column draws from the evaluated pose of an Animator without transform
 // hierarchy; the sampled pose's arm swings as its behaviour samples its clip each frame. With the values the
 // program leaves them (speed 1, recorder off, no match target) the Animators record nothing, warn of nothing
-// and evaluate every frame with the frame's own delta time. A frame is held against References/animator.png (EngineSampleTests.cpp says how to rewrite the
-// references).
+// and evaluate every frame with the frame's own delta time. A frame is held against References/animator.png
+// (EngineSampleTests.cpp says how to rewrite the references).
 
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Camera/Skinning/SkinnedMeshRenderer.h"
