@@ -237,6 +237,10 @@ void FirstPass(Animator* const* animators, size_t count, float deltaTime, float 
     for (Animator* animator : selected)
         animator->SetFrameDeltaTime(animator->GetUpdateMode() == Animator::kUpdateUnscaledTime ? unscaledDeltaTime
                                                                                                : deltaTime);
+    // A seek that could not place its recorded state left the Animator unbound: it sits this pass out.
+    selected.erase(std::remove_if(selected.begin(), selected.end(),
+                                  [](Animator* animator) { return !animator->IsBoundNoRebind(); }),
+                   selected.end());
     Wave(selected.data(), selected.size(), &FirstPassJob);
     for (Animator* animator : selected)
         FireEvents(*animator);

@@ -75,32 +75,32 @@ GenericBinding BindingOfCurve(const GenericAnimationBindingCache& cache, const F
     return binding;
 }
 
+// Each curve of two keys or more whose path names a transform: its value stored there, then the transform's
+// after-load refresh (mode 0), which notifies.
+template <class Curves, class Store>
+void SampleCurvesOnto(Transform& root, const Curves& curves, float time, Store store)
+{
+    for (const auto& curve : curves)
+    {
+        Transform* transform = curve.curve.GetKeyCount() >= 2 ? FindCurveTransform(root, curve.path) : nullptr;
+        if (transform == nullptr)
+            continue;
+        store(*transform, curve.curve.Evaluate(time));
+        transform->AwakeAfterLoad(0);
+    }
+}
+
 void SampleTransformCurves(Transform& root, const AnimationClip& clip, float time)
 {
-    for (const QuaternionCurve& curve : clip.GetRotationCurves())
-    {
-        Transform* transform = curve.curve.GetKeyCount() >= 2 ? FindCurveTransform(root, curve.path) : nullptr;
-        if (transform == nullptr)
-            continue;
-        transform->SetLocalRotationWithoutNotification(NormalizedRotation(curve.curve.Evaluate(time)));
-        transform->AwakeAfterLoad(0);
-    }
-    for (const Vector3Curve& curve : clip.GetPositionCurves())
-    {
-        Transform* transform = curve.curve.GetKeyCount() >= 2 ? FindCurveTransform(root, curve.path) : nullptr;
-        if (transform == nullptr)
-            continue;
-        transform->SetLocalPositionWithoutNotification(curve.curve.Evaluate(time));
-        transform->AwakeAfterLoad(0);
-    }
-    for (const Vector3Curve& curve : clip.GetScaleCurves())
-    {
-        Transform* transform = curve.curve.GetKeyCount() >= 2 ? FindCurveTransform(root, curve.path) : nullptr;
-        if (transform == nullptr)
-            continue;
-        transform->SetLocalScaleWithoutNotification(curve.curve.Evaluate(time));
-        transform->AwakeAfterLoad(0);
-    }
+    SampleCurvesOnto(root, clip.GetRotationCurves(), time,
+                     [](Transform& transform, const Quaternionf& q)
+                     { transform.SetLocalRotationWithoutNotification(NormalizedRotation(q)); });
+    SampleCurvesOnto(root, clip.GetPositionCurves(), time,
+                     [](Transform& transform, const Vector3f& position)
+                     { transform.SetLocalPositionWithoutNotification(position); });
+    SampleCurvesOnto(root, clip.GetScaleCurves(), time,
+                     [](Transform& transform, const Vector3f& scale)
+                     { transform.SetLocalScaleWithoutNotification(scale); });
 }
 
 void SampleFloatCurves(Transform& root, const AnimationClip& clip, float time)
@@ -110,7 +110,9 @@ void SampleFloatCurves(Transform& root, const AnimationClip& clip, float time)
         return;
     for (const FloatCurve& curve : clip.GetFloatCurves())
     {
-        Transform* transform = curve.curve.GetKeyCount() >= 2 ? FindCurveTransform(root, curve.path) : nullptr;
+        // A class ID the 16-bit binding cannot name binds nothing (it would wrap to another class).
+        const bool named = curve.classID >= 0 && curve.classID <= 0xFFFF;
+        Transform* transform = named && curve.curve.GetKeyCount() >= 2 ? FindCurveTransform(root, curve.path) : nullptr;
         if (transform == nullptr)
             continue;
         const GenericBinding binding = BindingOfCurve(*cache, curve);

@@ -156,41 +156,27 @@ class BlobWriter
         Field(b, r, r.m_BlendFactor);
     }
 
-    size_t Values(const ValueArray& r)
+    // A value array or a mask: six counts, each followed by its elements (aligned per kind: bools, ints,
+    // floats, positions, rotations, scales).
+    template <class R> size_t Slots(const R& r, const size_t (&alignments)[6])
     {
-        const size_t b = Reserve(sizeof(r), RecordAlignment<ValueArray>(4));
+        const size_t b = Reserve(sizeof(r), RecordAlignment<R>(4));
         Field(b, r, r.m_BoolCount);
-        ElementsField(b, r, r.m_BoolValues, r.m_BoolCount, 1);
+        ElementsField(b, r, r.m_BoolValues, r.m_BoolCount, alignments[0]);
         Field(b, r, r.m_IntCount);
-        ElementsField(b, r, r.m_IntValues, r.m_IntCount, 4);
+        ElementsField(b, r, r.m_IntValues, r.m_IntCount, alignments[1]);
         Field(b, r, r.m_FloatCount);
-        ElementsField(b, r, r.m_FloatValues, r.m_FloatCount, 4);
+        ElementsField(b, r, r.m_FloatValues, r.m_FloatCount, alignments[2]);
         Field(b, r, r.m_PositionCount);
-        ElementsField(b, r, r.m_PositionValues, r.m_PositionCount, 16);
+        ElementsField(b, r, r.m_PositionValues, r.m_PositionCount, alignments[3]);
         Field(b, r, r.m_QuaternionCount);
-        ElementsField(b, r, r.m_QuaternionValues, r.m_QuaternionCount, 16);
+        ElementsField(b, r, r.m_QuaternionValues, r.m_QuaternionCount, alignments[4]);
         Field(b, r, r.m_ScaleCount);
-        ElementsField(b, r, r.m_ScaleValues, r.m_ScaleCount, 16);
+        ElementsField(b, r, r.m_ScaleValues, r.m_ScaleCount, alignments[5]);
         return b;
     }
-
-    size_t Mask(const ValueMask& r)
-    {
-        const size_t b = Reserve(sizeof(r), RecordAlignment<ValueMask>(4));
-        Field(b, r, r.m_BoolCount);
-        ElementsField(b, r, r.m_BoolValues, r.m_BoolCount, 1);
-        Field(b, r, r.m_IntCount);
-        ElementsField(b, r, r.m_IntValues, r.m_IntCount, 1);
-        Field(b, r, r.m_FloatCount);
-        ElementsField(b, r, r.m_FloatValues, r.m_FloatCount, 1);
-        Field(b, r, r.m_PositionCount);
-        ElementsField(b, r, r.m_PositionValues, r.m_PositionCount, 1);
-        Field(b, r, r.m_QuaternionCount);
-        ElementsField(b, r, r.m_QuaternionValues, r.m_QuaternionCount, 1);
-        Field(b, r, r.m_ScaleCount);
-        ElementsField(b, r, r.m_ScaleValues, r.m_ScaleCount, 1);
-        return b;
-    }
+    size_t Values(const ValueArray& r) { return Slots(r, {1, 4, 4, 16, 16, 16}); }
+    size_t Mask(const ValueMask& r) { return Slots(r, {1, 1, 1, 1, 1, 1}); }
 
     size_t Motion(const MotionFrame& r)
     {

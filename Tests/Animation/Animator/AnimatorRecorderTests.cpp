@@ -623,4 +623,38 @@ TEST_F(MatchTargetTest, AControllerWhoseLayerZeroHasNoStateMachineRefusesAReques
     Frame(0.0);
     Frame(0.1);
 }
+using HumanoidRecorderTest = MatchTargetTest;
+
+TEST_F(HumanoidRecorderTest, AHumanoidStateBlobCarriesItsSnapshotsMotionAndPoseAligned)
+{
+    Frame(0.0);
+    Frame(0.1);
+    const AvatarRuntimeState& state = *animator->GetEvaluationSet().runtimeState;
+    const LayerTransitionSnapshot& snapshot = state.m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+    ASSERT_NE(snapshot.m_MotionBlending.Get(), nullptr);
+    ASSERT_NE(snapshot.m_HumanPoseBlending.Get(), nullptr);
+    snapshot.m_MotionBlending->m_DX.t = math::Float4(1, 2, 3, 0);
+    snapshot.m_HumanPoseBlending->m_DoFArray[5] = 0.5f;
+    dynamic_array<uint8_t> blob(kMemDynamicArray);
+    WriteStateBlob(state, blob);
+    std::vector<math::float4> copy(blob.size() / 16 + 1);
+    std::memcpy(copy.data(), blob.data(), blob.size());
+    const auto& copied = *reinterpret_cast<const AvatarRuntimeState*>(copy.data());
+    const LayerTransitionSnapshot& inCopy = copied.m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+    const MotionFrame* motion = inCopy.m_MotionBlending.Get();
+    const HumanPose* pose = inCopy.m_HumanPoseBlending.Get();
+    const auto* begin = reinterpret_cast<const uint8_t*>(copy.data());
+    for (const void* record : {static_cast<const void*>(motion), static_cast<const void*>(pose)})
+    {
+        const auto offset = static_cast<const uint8_t*>(record) - begin;
+        EXPECT_GT(offset, 0);
+        EXPECT_LT(static_cast<size_t>(offset), blob.size());
+        EXPECT_EQ(offset % 16, 0);
+    }
+    EXPECT_EQ(motion->m_DX.t.y, 2.0f);
+    EXPECT_EQ(pose->m_DoFArray[5], 0.5f);
+    EXPECT_EQ(std::memcmp(&pose->m_RootX, &snapshot.m_HumanPoseBlending->m_RootX, sizeof(math::xform)), 0);
+    ASSERT_NE(inCopy.m_DynamicValuesBlending.Get(), nullptr);
+    EXPECT_EQ(inCopy.m_DynamicValuesBlending->m_PositionCount, snapshot.m_DynamicValuesBlending->m_PositionCount);
+}
 } // namespace

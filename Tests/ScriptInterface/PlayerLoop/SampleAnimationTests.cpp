@@ -9,6 +9,7 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Velarin/ClipMuscleConstant.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
@@ -157,6 +158,37 @@ TEST_F(SampleAnimationTest, LegacyCurvesWrapTheTimeAndSkipCurvesOfOneKey)
             clip->GetPositionCurves().push_back(LinearX("Missing", {0.0f, 1.0f}));
             Sample(root, *clip, 0.5f);
             EXPECT_NEAR(arm.GetTransformPtr()->GetLocalPosition().x, 0.5f, 1e-5f);
+        });
+}
+
+TEST_F(SampleAnimationTest, LegacyFloatCurvesSetTheirFieldsThroughTheBindingCache)
+{
+    InUpdate(
+        [&]
+        {
+            ::GameObject& root = NewObject("Stage");
+            ::GameObject& lamp = NewObject("Lamp", &root);
+            auto* light =
+                static_cast<Light*>(Object::Produce(Light::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            light->Reset();
+            lamp.AddComponentInternal(light);
+            light->AwakeAfterLoad(0);
+            ::AnimationClip* clip = NewEngineClip("dim", ::AnimationClip::kLegacyAnimationType);
+            FloatCurve intensity;
+            intensity.path = "Lamp";
+            intensity.attribute = "m_Intensity";
+            intensity.classID = Light::kClassID;
+            intensity.curve.AddKey(KeyframeTpl<float>(0.0f, 2.0f, -2.0f, -2.0f));
+            intensity.curve.AddKey(KeyframeTpl<float>(1.0f, 0.0f, -2.0f, -2.0f));
+            clip->GetFloatCurves().push_back(intensity);
+            FloatCurve unknown = intensity;
+            unknown.attribute = "m_NoSuchField";
+            clip->GetFloatCurves().push_back(unknown);
+            Sample(root, *clip, 0.25f);
+            EXPECT_NEAR(light->GetIntensity(), 1.5f, 1e-5f);
+            // Beyond the keys the curve holds its end (evaluated clamped after the clip's own wrapping).
+            Sample(root, *clip, 3.0f);
+            EXPECT_NEAR(light->GetIntensity(), 0.0f, 1e-5f);
         });
 }
 
