@@ -263,20 +263,13 @@ class AnimatorRecorderTest : public BindingTest
     {
         BindingTest::SetUp();
         RegisterAnimatorClassesForTest();
-        MessageHandlerTable& table = CreateMessageHandlerTable();
-        NumberMessages(table);
-        MessageForwarders& forwarders = GetRegisteredMessageForwarders();
-        RegisterMonoBehaviourMessageHandlers(forwarders);
-        BuildMessageHandlerTableFromForwarders(table, forwarders);
-        CreateJobScheduler(0);
+        StartAnimatorTestMessagesAndJobs(0);
         root = MakeGameObjectWithTransform("Character");
         arm = MakeGameObjectWithTransform("Arm", &TransformOf(root));
     }
     void TearDown() override
     {
-        DestroyRootGameObjects();
-        DestroyJobScheduler();
-        Animator::CleanupClass();
+        StopAnimatorTestObjectsAndJobs();
         BindingTest::TearDown();
         ClearRegisteredMessageForwarders();
     }
