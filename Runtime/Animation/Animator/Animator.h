@@ -7,6 +7,10 @@
 //
 // Binding (rebind) and releasing run on the main thread only, never while a job wave of the evaluation is
 // open; the jobs read the set without locks.
+//
+// Besides: clip sampling onto the hierarchy in a second set (AnimatorSampling.h), and the recorder with
+// playback and the match target, which only tests switch on (the program leaves speed 1, recorder mode 0
+// and no request).
 
 #include "Runtime/Animation/Animator/AvatarPlayback.h"
 #include "Runtime/Animation/Binding/Hierarchy/AnimatorHierarchyBindings.h"
@@ -138,7 +142,7 @@ class Animator : public Behaviour
     AvatarPlayback& GetRecorder() { return m_Recorder; }
     const AvatarPlayback& GetRecorder() const { return m_Recorder; }
     float GetPendingReplayDelta() const { return m_PendingReplayDelta; }
-    // Recording plays backwards: capture mode with a negative speed.
+    // Recorded states drive the evaluation: replay mode, or capture mode with a negative speed (backwards).
     bool IsPlayingBackRecording() const
     {
         return m_RecorderMode == kRecorderReplay || (m_RecorderMode == kRecorderCapture && m_Speed < 0.0f);
