@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Animator/Animator.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator/AnimatorEvaluation.h"
 #include "Runtime/Animation/Animator/AnimatorManager.h"
 #include "Runtime/Animation/Animator/VelarinAnimation.h"
@@ -220,6 +221,11 @@ void Animator::Rebind()
     {
         controller->AddObjectUser(m_ControllerListener);
         CreateControllerSide(m_Set, controller->GetConstant(), controller->GetClipSet(), m_BindingRoot, m_Allocator);
+        if (IsBoundNoRebind())
+            for (const PPtr<AnimationClip>& clip : controller->CopyClipList())
+                if (Object* object = ResolveInstanceID(clip.GetInstanceID()))
+                    m_Set.clipsHaveEvents |=
+                        object->IsDerivedFrom<AnimationClip>() && static_cast<AnimationClip*>(object)->HasEvents();
     }
 }
 

@@ -49,6 +49,9 @@ struct AnimatorEvaluationSet
     const AnimationSetBindings* clipSet = nullptr; // borrowed from the controller
     int32_t stateBlobSize = 0;
     bool ownsDefaultAvatar = false;
+    // A clip of the controller's list had animation events at bind time (a clip that gains events tells its
+    // users, and the Animator binds again).
+    bool clipsHaveEvents = false;
 };
 
 // A request to steer the root motion so that a body part reaches a place when layer 0's current state

@@ -144,6 +144,8 @@ int WriteBackJob(void* data)
 
 void FireEvents(Animator& animator)
 {
+    if (!animator.GetEvaluationSet().clipsHaveEvents)
+        return;
     RuntimeAnimatorController* controller = animator.GetController();
     if (controller == nullptr)
         return;

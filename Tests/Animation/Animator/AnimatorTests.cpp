@@ -77,6 +77,17 @@ class MoveConsumer : public Component
     int changes = 0; // transform-changed notifications heard
 };
 
+// The one-state controller playing the clip, awoken.
+AnimatorController* MakeOneStateController(AnimationClip* clip)
+{
+    auto* made = static_cast<AnimatorController*>(
+        Object::Produce(AnimatorController::kClassID, 0, kMemAnimation, kCreateObjectDefault));
+    made->SetControllerConstant(BuildOneStateConstant(made->GetAllocator()), 2048);
+    made->SetAnimationClips({PPtr<AnimationClip>(clip)});
+    made->AwakeAfterLoad(0);
+    return made;
+}
+
 class AnimatorTest : public BindingTest, public ::testing::WithParamInterface<int>
 {
   protected:
@@ -123,12 +134,7 @@ class AnimatorTest : public BindingTest, public ::testing::WithParamInterface<in
         clip->GetBindingConstant().genericBindings.push_back(TransformCurve("Arm", 1));
         if (animateRoot)
             clip->GetBindingConstant().genericBindings.push_back(TransformCurve("", 1));
-        auto* made = static_cast<AnimatorController*>(
-            Object::Produce(AnimatorController::kClassID, 0, kMemAnimation, kCreateObjectDefault));
-        made->SetControllerConstant(BuildOneStateConstant(made->GetAllocator()), 2048);
-        made->SetAnimationClips({PPtr<AnimationClip>(clip)});
-        made->AwakeAfterLoad(0);
-        return made;
+        return MakeOneStateController(clip);
     }
 
     Animator* AddAnimator(GameObject* owner, int32_t cullingMode = 0)
@@ -375,6 +381,32 @@ TEST_F(AnimatorTest, TheWriteBacksNotificationsReachTheTransformsBelowTheAnimato
     EXPECT_NEAR(Arm().x, 0.2f, 1e-5f);
 }
 
+TEST_F(AnimatorTest, ClipEventsFireWhileCulledAndAnEventAddedLaterFiresAfterTheRebind)
+{
+    MonoBehaviour* script = AddScript<AnimatorListener>(root);
+    ASSERT_NE(script, nullptr);
+    root->UpdateSupportedMessages();
+    auto* listener = static_cast<AnimatorListener*>(script->GetInstance());
+    // Culled by renderers and without any: invisible, so only the first pass runs.
+    Animator* animator = AddAnimator(root, Animator::kCullBasedOnRenderers);
+    ASSERT_FALSE(animator->IsVisible());
+    Animator* list[] = {animator};
+    EvaluateAnimators(list, 1, 0.25f, true, true, 0.25f);
+    EXPECT_EQ(listener->steps, 0);
+    const RuntimeAnimatorController::ClipList clips = controller->CopyClipList();
+    AnimationEvent step;
+    step.time = 0.4f;
+    step.functionName = "Step";
+    clips[0].Resolve()->AddEvent(step);
+    // The clip told its users: the set went and the next pass binds again, with the event.
+    EXPECT_FALSE(animator->IsBoundNoRebind());
+    EvaluateAnimators(list, 1, 0.25f, true, true, 0.25f);
+    EXPECT_EQ(listener->steps, 0); // clip time 0 to 0.25 after the rebind
+    EvaluateAnimators(list, 1, 0.25f, true, true, 0.25f);
+    EXPECT_EQ(listener->steps, 1);
+    EXPECT_EQ(Arm(), Vector3f(9, 9, 9)); // culled: nothing written
+}
+
 TEST_F(AnimatorTest, ImmediateEvaluationAfterTheFirstRunsOnlyTheSecondPass)
 {
     Animator* animator = AddAnimator(root);
@@ -458,12 +490,7 @@ AnimatorController* MakeWalkingController()
         clip->GetBindingConstant().genericBindings.push_back(
             Curve(kGenericBindingAnimatorClassID, Crc(name), kGenericBindingMuscleType, 0, ""));
     }
-    auto* made = static_cast<AnimatorController*>(
-        Object::Produce(AnimatorController::kClassID, 0, kMemAnimation, kCreateObjectDefault));
-    made->SetControllerConstant(BuildOneStateConstant(made->GetAllocator()), 2048);
-    made->SetAnimationClips({PPtr<AnimationClip>(clip)});
-    made->AwakeAfterLoad(0);
-    return made;
+    return MakeOneStateController(clip);
 }
 
 TEST_F(RootMotionTest, AGenericClipsMotionCurvesMoveTheTransformByTheirDelta)
@@ -537,10 +564,10 @@ class HumanoidIKTest : public AnimatorTest
     }
 
     // A humanoid Animator on a new object with an "OnAnimatorIK" listener.
-    Animator* AddHumanoid(const char* name, AnimatorController& layered, IKListener** listener)
+    Animator* AddHumanoid(const char* name, AnimatorController& layered, AnimatorListener** listener)
     {
         GameObject* owner = MakeGameObjectWithTransform(name);
-        MonoBehaviour* script = AddScript<IKListener>(owner);
+        MonoBehaviour* script = AddScript<AnimatorListener>(owner);
         owner->UpdateSupportedMessages();
         auto* animator =
             static_cast<Animator*>(Object::Produce(Animator::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -549,7 +576,7 @@ class HumanoidIKTest : public AnimatorTest
         animator->SetAvatar(avatar->GetInstanceID());
         animator->SetController(layered.GetInstanceID());
         animator->AwakeAfterLoad(0);
-        *listener = script != nullptr ? static_cast<IKListener*>(script->GetInstance()) : nullptr;
+        *listener = script != nullptr ? static_cast<AnimatorListener*>(script->GetInstance()) : nullptr;
         return animator;
     }
 
@@ -558,8 +585,8 @@ class HumanoidIKTest : public AnimatorTest
 
 TEST_F(HumanoidIKTest, OnAnimatorIKGoesOnlyToTheLayersEachAnimatorHasWithTheIKPass)
 {
-    IKListener* twoLayers = nullptr;
-    IKListener* oneLayer = nullptr;
+    AnimatorListener* twoLayers = nullptr;
+    AnimatorListener* oneLayer = nullptr;
     Animator* a = AddHumanoid("Two Layers", *MakeLayeredController({false, true}), &twoLayers);
     Animator* b = AddHumanoid("One Layer", *MakeLayeredController({true}), &oneLayer);
     ASSERT_TRUE(a->IsBound());

@@ -81,9 +81,9 @@ void Mover::DeclareScriptMembers(scripthost::ClassBuilder<Mover>& c)
     c.Method<&Mover::OnAnimatorMove>("OnAnimatorMove");
 }
 
-void IKListener::DeclareScriptMembers(scripthost::ClassBuilder<IKListener>& c)
+void AnimatorListener::DeclareScriptMembers(scripthost::ClassBuilder<AnimatorListener>& c)
 {
-    c.Method<&IKListener::OnAnimatorIK>("OnAnimatorIK");
+    c.Method<&AnimatorListener::OnAnimatorIK>("OnAnimatorIK").Method<&AnimatorListener::Step>("Step");
 }
 
 void Beacon::DeclareScriptMembers(scripthost::ClassBuilder<Beacon>& c)
@@ -115,7 +115,7 @@ void DeclareGameModule(scripthost::ModuleBuilder& m)
     m.Class<Glider>();
     m.Class<Beacon>();
     m.Class<Mover>();
-    m.Class<IKListener>();
+    m.Class<AnimatorListener>();
 }
 
 void RegisterModulesOnce()

@@ -127,14 +127,17 @@ class Mover : public ScriptMonoBehaviour
     static void DeclareScriptMembers(scripthost::ClassBuilder<Mover>& c);
 };
 
-// A behaviour answering "OnAnimatorIK": the layers it was called for, in order.
-class IKListener : public ScriptMonoBehaviour
+// A behaviour answering "OnAnimatorIK" (the layers it was called for, in order) and the animation event
+// "Step" (counted).
+class AnimatorListener : public ScriptMonoBehaviour
 {
-    ZORVA_SCRIPT_CLASS(IKListener, ScriptMonoBehaviour, "", "IKListener")
+    ZORVA_SCRIPT_CLASS(AnimatorListener, ScriptMonoBehaviour, "", "AnimatorListener")
   public:
     std::vector<int> layers;
+    int steps = 0;
     void OnAnimatorIK(int layer) { layers.push_back(layer); }
-    static void DeclareScriptMembers(scripthost::ClassBuilder<IKListener>& c);
+    void Step() { ++steps; }
+    static void DeclareScriptMembers(scripthost::ClassBuilder<AnimatorListener>& c);
 };
 
 class BindingTest : public ::testing::Test

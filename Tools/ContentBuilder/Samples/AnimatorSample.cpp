@@ -24,6 +24,7 @@
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/Velarin/AvatarConstant.h"
 #include "Runtime/Animation/Velarin/BlendTree.h"
 #include "Runtime/Animation/Velarin/ClipMuscleSampling.h"
 #include "Runtime/Animation/Velarin/EvaluationRecords.h"
@@ -44,9 +45,9 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Tools/ContentBuilder/AnimationContent.h"
 #include "Tools/ContentBuilder/ContentFile.h"
+#include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/Samples/SampleBundle.h"
 #include "Tools/ContentBuilder/Samples/SampleContent.h"
-#include "Tools/ContentBuilder/Samples/SyntheticHumanoid.h"
 
 #include <cmath>
 #include <string>

@@ -16,7 +16,6 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
