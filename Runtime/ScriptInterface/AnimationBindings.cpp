@@ -2,8 +2,8 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationCurveOperations.h"
+#include "Runtime/Animation/Animator/AnimatorSampling.h"
 #include "Runtime/Animation/Legacy/Animation.h"
-#include "Runtime/Animation/Legacy/SampleAnimationStandIn.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Scene/GameObject.h"
@@ -511,7 +511,7 @@ void GameObject_CUSTOM_SampleAnimation(Ref self, Ref clip, float time)
 {
     ::GameObject& target = *ScriptingObjectToObjectOrRaise<::GameObject>(self);
     ::AnimationClip& sampled = ClipOf(clip);
-    SampleAnimationStandIn(target, sampled, time, sampled.GetWrapMode());
+    SampleAnimation(target, sampled, time);
 }
 } // namespace
 

@@ -3,7 +3,8 @@
 // AnimationInfo, Animator and GameObject.SampleAnimation. Components resolve as class 111 and clips as class
 // 74 (a missing one raises the null-reference error); states and curves read their native record, and a
 // missing record raises NullReferenceException "GetRef". The component is the legacy Animation component
-// (Runtime/Animation/Legacy); GameObject.SampleAnimation is still its stand-in (SampleAnimationStandIn.h).
+// (Runtime/Animation/Legacy); GameObject.SampleAnimation is the animator's clip sampling
+// (Runtime/Animation/Animator/AnimatorSampling.h).
 
 #include "Runtime/Mono/ScriptingTypes.h"
 

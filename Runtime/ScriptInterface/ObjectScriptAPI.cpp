@@ -6,6 +6,7 @@
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
 
 namespace ZorvaEngine
@@ -89,6 +90,7 @@ const InternalCallSite<bool(Ref)> s_GetActiveSelf("ZorvaEngine.GameObject::get_a
 const InternalCallSite<bool(Ref)> s_GetActiveInHierarchy("ZorvaEngine.GameObject::get_activeInHierarchy");
 const InternalCallSite<void(Ref, bool)> s_SetActive("ZorvaEngine.GameObject::SetActive");
 const InternalCallSite<void(Ref, bool)> s_SetActiveRecursively("ZorvaEngine.GameObject::SetActiveRecursively");
+const InternalCallSite<void(Ref, Ref, float)> s_SampleAnimation("ZorvaEngine.GameObject::SampleAnimation");
 const InternalCallSite<Str(Ref)> s_GetTag("ZorvaEngine.GameObject::get_tag");
 const InternalCallSite<void(Ref, Str)> s_SetTag("ZorvaEngine.GameObject::set_tag");
 const InternalCallSite<bool(Ref, Str)> s_CompareTag("ZorvaEngine.GameObject::CompareTag");
@@ -611,6 +613,10 @@ void GameObject::SetActiveRecursively(bool state)
 {
     s_SetActiveRecursively(this, state);
 }
+void GameObject::SampleAnimation(AnimationClip* clip, float time)
+{
+    s_SampleAnimation(this, clip, time);
+}
 
 ManagedString* GameObject::get_tag()
 {
@@ -747,6 +753,7 @@ void GameObject::DeclareScriptMembers(scripthost::ClassBuilder<GameObject>& c)
         .Method<&G::get_activeInHierarchy>("get_activeInHierarchy")
         .Method<&G::SetActive>("SetActive")
         .Method<&G::SetActiveRecursively>("SetActiveRecursively")
+        .Method<&G::SampleAnimation>("SampleAnimation")
         .Method<&G::get_tag>("get_tag")
         .Method<&G::set_tag>("set_tag")
         .Method<&G::CompareTag>("CompareTag")

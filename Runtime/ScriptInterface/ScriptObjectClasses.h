@@ -69,6 +69,7 @@ class Object : public ScriptingObject
 // The message of the argument error that Instantiate raises for a null original.
 inline constexpr const char* kInstantiateNullMessage = "The thing you want to instantiate is null.";
 
+class AnimationClip;
 class GameObject;
 class Transform;
 
@@ -184,6 +185,8 @@ class GameObject : public Object
     bool get_activeInHierarchy();
     void SetActive(bool value);
     void SetActiveRecursively(bool state);
+    // Poses the hierarchy as the clip is at time (the animator's clip sampling).
+    void SampleAnimation(AnimationClip* clip, float time);
 
     ManagedString* get_tag();
     void set_tag(ManagedString* value);

@@ -7,6 +7,11 @@
 
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
+namespace ZorvaEngine
+{
+class AnimationClip;
+}
+
 namespace scripthost
 {
 class ModuleBuilder;
@@ -24,6 +29,23 @@ class SampleStrideDriver : public ZorvaEngine::MonoBehaviour
 
     void Update();
     static void DeclareScriptMembers(scripthost::ClassBuilder<SampleStrideDriver>& c);
+};
+
+// SampleClipPoser poses its object's child "Arm" with GameObject.SampleAnimation every frame: in Start it
+// fills a looping clip with AnimationClip.SetCurve (the arm swings about z by kSwingDegrees either way and
+// back every kSwingSeconds), and each Update samples it at the game time. No Animator plays anything here.
+class SampleClipPoser : public ZorvaEngine::MonoBehaviour
+{
+    ZORVA_SCRIPT_CLASS(SampleClipPoser, ZorvaEngine::MonoBehaviour, "ZorvaSamples", "SampleClipPoser")
+  public:
+    static constexpr float kSwingDegrees = 50.0f;
+    static constexpr float kSwingSeconds = 2.0f;
+
+    void Start();
+    void Update();
+    static void DeclareScriptMembers(scripthost::ClassBuilder<SampleClipPoser>& c);
+
+    ZorvaEngine::AnimationClip* m_Clip = nullptr;
 };
 
 void DeclareAnimatorSampleClasses(scripthost::ModuleBuilder& m);

@@ -58,7 +58,8 @@ void OnAnimatorDidAddComponent(Object* receiver, int, MessageData& data)
 } // namespace
 
 Animator::Animator(MemLabelIdentifier label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_Allocator(kMemAnimation), m_AvatarListener(this), m_ControllerListener(this)
+    : Behaviour(label, mode), m_Allocator(kMemAnimation), m_Recorder(kMemAnimation), m_AvatarListener(this),
+      m_ControllerListener(this)
 {
 }
 
@@ -191,12 +192,12 @@ const velarin::AvatarConstant* Animator::GetAvatarConstantForModule()
     return m_Set.avatarConstant;
 }
 
-void Animator::StoreWorldTransform()
+void Animator::StoreWorldTransform(AnimatorEvaluationSet& set)
 {
     Transform* transform = GetGameObject().GetTransformPtr();
-    if (transform == nullptr || m_Set.runtimeState == nullptr)
+    if (transform == nullptr || set.runtimeState == nullptr)
         return;
-    velarin::math::xform& avatarX = m_Set.runtimeState->m_AvatarX;
+    velarin::math::xform& avatarX = set.runtimeState->m_AvatarX;
     avatarX.t = Position4(transform->GetPosition());
     avatarX.q = Rotation4(transform->GetRotation());
     avatarX.s = Scale4(transform->GetWorldScaleLossy());
@@ -214,96 +215,97 @@ void Animator::Rebind()
         avatarConstant = avatar->GetAvatarConstant();
         avatar->AddObjectUser(m_AvatarListener);
     }
-    if (!CreateAvatarSide(avatarConstant))
+    if (!CreateAvatarSide(m_Set, avatarConstant, m_Allocator, m_BindingRoot))
         return;
     if (RuntimeAnimatorController* controller = GetController())
     {
         controller->AddObjectUser(m_ControllerListener);
-        CreateControllerSide(*controller);
+        CreateControllerSide(m_Set, controller->GetConstant(), controller->GetClipSet(), m_BindingRoot, m_Allocator);
+        if (IsBoundNoRebind())
+            for (const PPtr<AnimationClip>& clip : controller->CopyClipList())
+                if (Object* object = ResolveInstanceID(clip.GetInstanceID()))
+                    m_Set.clipsHaveEvents |=
+                        object->IsDerivedFrom<AnimationClip>() && static_cast<AnimationClip*>(object)->HasEvents();
     }
 }
 
-bool Animator::CreateAvatarSide(const velarin::AvatarConstant* avatarConstant)
+bool Animator::CreateAvatarSide(AnimatorEvaluationSet& set, const velarin::AvatarConstant* avatarConstant,
+                                velarin::memory::Allocator& allocator, Transform*& bindingRoot)
 {
     using namespace velarin;
     if (avatarConstant == nullptr)
     {
-        m_Set.avatarConstant =
-            BuildAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, math::xform(), m_Allocator);
-        m_Set.ownsDefaultAvatar = true;
+        set.avatarConstant =
+            BuildAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, math::xform(), allocator);
+        set.ownsDefaultAvatar = true;
     }
     else
-        m_Set.avatarConstant = const_cast<AvatarConstant*>(avatarConstant);
-    if (m_Set.avatarConstant == nullptr)
+        set.avatarConstant = const_cast<AvatarConstant*>(avatarConstant);
+    if (set.avatarConstant == nullptr)
         return false;
-    m_Set.runtimeState = CreateAvatarRuntimeState(m_Allocator);
-    m_Set.frameInput = CreateAvatarFrameInput(m_Allocator);
-    m_Set.scratch = CreateAvatarScratch(*m_Set.avatarConstant, m_Allocator);
-    m_Set.frameResult = CreateAvatarFrameResult(*m_Set.avatarConstant, m_HasTransformHierarchy, m_Allocator);
-    if (m_Set.runtimeState == nullptr || m_Set.frameInput == nullptr || m_Set.scratch == nullptr ||
-        m_Set.frameResult == nullptr)
+    set.runtimeState = CreateAvatarRuntimeState(allocator);
+    set.frameInput = CreateAvatarFrameInput(allocator);
+    set.scratch = CreateAvatarScratch(*set.avatarConstant, allocator);
+    set.frameResult = CreateAvatarFrameResult(*set.avatarConstant, m_HasTransformHierarchy, allocator);
+    if (set.runtimeState == nullptr || set.frameInput == nullptr || set.scratch == nullptr ||
+        set.frameResult == nullptr)
     {
-        ReleaseEvaluationSet();
+        ReleaseSet(set, allocator);
         return false;
     }
-    m_BindingRoot = FindAnimatorBindingRoot(*this);
-    if (m_BindingRoot == nullptr)
-        m_BindingRoot = GetGameObject().GetTransformPtr();
-    if (m_BindingRoot != nullptr)
-        m_Set.avatarBindings =
-            m_HasTransformHierarchy
-                ? CreateAvatarTransformBindings(*m_BindingRoot, avatarConstant, m_Allocator)
-                : CreateAvatarTransformBindingsFlattened(*m_BindingRoot, avatarConstant, m_Allocator);
-    StoreWorldTransform();
+    bindingRoot = FindAnimatorBindingRoot(*this);
+    if (bindingRoot == nullptr)
+        bindingRoot = GetGameObject().GetTransformPtr();
+    if (bindingRoot != nullptr)
+        set.avatarBindings = m_HasTransformHierarchy
+                                 ? CreateAvatarTransformBindings(*bindingRoot, avatarConstant, allocator)
+                                 : CreateAvatarTransformBindingsFlattened(*bindingRoot, avatarConstant, allocator);
+    StoreWorldTransform(set);
     return true;
 }
 
-void Animator::CreateControllerSide(const RuntimeAnimatorController& controller)
+void Animator::CreateControllerSide(AnimatorEvaluationSet& set, const velarin::ControllerConstant* constant,
+                                    const AnimationSetBindings* clipSet, Transform* bindingRoot,
+                                    velarin::memory::Allocator& allocator)
 {
     using namespace velarin;
-    const ControllerConstant* constant = controller.GetConstant();
-    const AnimationSetBindings* clipSet = controller.GetClipSet();
-    if (constant == nullptr || clipSet == nullptr || clipSet->animationSet == nullptr || m_BindingRoot == nullptr)
+    if (constant == nullptr || clipSet == nullptr || clipSet->animationSet == nullptr || bindingRoot == nullptr)
         return;
-    m_Set.controllerConstant = constant;
-    m_Set.clipSet = clipSet;
-    const AvatarConstant* avatar = m_Set.ownsDefaultAvatar ? nullptr : m_Set.avatarConstant;
-    m_Set.controllerBindings =
+    set.controllerConstant = constant;
+    set.clipSet = clipSet;
+    const AvatarConstant* avatar = set.ownsDefaultAvatar ? nullptr : set.avatarConstant;
+    set.controllerBindings =
         m_HasTransformHierarchy
-            ? CreateAnimatorGenericBindings(*clipSet, *m_BindingRoot, avatar, constant,
-                                            m_AllowConstantClipSamplingOptimization, m_Allocator)
-            : CreateAnimatorGenericBindingsFlattened(*clipSet, *m_BindingRoot, avatar, constant,
-                                                     m_AllowConstantClipSamplingOptimization, m_Allocator);
-    if (m_Set.controllerBindings == nullptr)
+            ? CreateAnimatorGenericBindings(*clipSet, *bindingRoot, avatar, constant,
+                                            m_AllowConstantClipSamplingOptimization, allocator)
+            : CreateAnimatorGenericBindingsFlattened(*clipSet, *bindingRoot, avatar, constant,
+                                                     m_AllowConstantClipSamplingOptimization, allocator);
+    if (set.controllerBindings == nullptr)
         return;
-    FillControllerEvalContext(*m_Set.controllerBindings, m_Set.evalContext);
+    FillControllerEvalContext(*set.controllerBindings, set.evalContext);
     // The evaluation reads the Animator's own avatar constant (the default one included).
-    m_Set.evalContext.m_Avatar = m_Set.avatarConstant;
-    const ValueArrayConstant& animated = *m_Set.controllerBindings->memory->activeValues;
+    set.evalContext.m_Avatar = set.avatarConstant;
+    const ValueArrayConstant& animated = *set.controllerBindings->memory->activeValues;
     const AnimationSet& animationSet = *clipSet->animationSet;
     ControllerRuntimeState* state =
-        CreateControllerRuntimeState(*constant, m_Set.avatarConstant, animationSet, &animated, m_Allocator);
-    m_Set.clipMemory = CreateClipMemorySet(animationSet, m_Set.controllerBindings->constantsAtDefault, m_Allocator);
+        CreateControllerRuntimeState(*constant, set.avatarConstant, animationSet, &animated, allocator);
+    set.clipMemory = CreateClipMemorySet(animationSet, set.controllerBindings->constantsAtDefault, allocator);
     ControllerScratch* scratch =
-        CreateControllerScratch(*constant, m_Set.avatarConstant, animationSet, animated, m_Allocator);
-    m_Set.scratch->m_ControllerScratch = scratch;
+        CreateControllerScratch(*constant, set.avatarConstant, animationSet, animated, allocator);
+    set.scratch->m_ControllerScratch = scratch;
     const bool frameRecords =
-        CreateControllerFrameRecords(*m_Set.frameInput, *m_Set.frameResult, *constant, animated, m_Allocator);
-    if (state == nullptr || m_Set.clipMemory == nullptr || scratch == nullptr || !frameRecords)
+        CreateControllerFrameRecords(*set.frameInput, *set.frameResult, *constant, animated, allocator);
+    if (state == nullptr || set.clipMemory == nullptr || scratch == nullptr || !frameRecords)
     {
-        DestroyControllerRuntimeState(state, m_Allocator);
-        ReleaseEvaluationSet();
+        DestroyControllerRuntimeState(state, allocator);
+        ReleaseSet(set, allocator);
         return;
     }
-    for (const PPtr<AnimationClip>& clip : controller.CopyClipList())
-        if (Object* object = ResolveInstanceID(clip.GetInstanceID()))
-            m_Set.clipsHaveEvents |=
-                object->IsDerivedFrom<AnimationClip>() && static_cast<AnimationClip*>(object)->HasEvents();
     // Nested Animators would write the same transforms from two jobs at once: such Animators write back on
     // the main thread instead.
     m_WritesBackSerially = SharesTransformsWithAnotherAnimator(*this);
     // Last: this is what makes the Animator bound.
-    m_Set.runtimeState->m_ControllerMemory = state;
+    set.runtimeState->m_ControllerMemory = state;
 }
 
 namespace
@@ -340,27 +342,34 @@ bool SharesTransformsWithAnotherAnimator(const Animator& animator)
 
 void Animator::ReleaseEvaluationSet()
 {
-    using namespace velarin;
     Object::InvokeEvent(this, kObjectEventAnimatorCleared);
-    FreeClipMemorySet(m_Set.clipMemory, m_Allocator);
-    DestroyAnimatorGenericBindings(m_Set.controllerBindings, m_Allocator);
-    DestroyAvatarTransformBindings(m_Set.avatarBindings, m_Allocator);
-    if (m_Set.scratch != nullptr)
-        DestroyControllerScratch(m_Set.scratch->m_ControllerScratch, m_Allocator);
-    if (m_Set.frameInput != nullptr && m_Set.frameResult != nullptr)
-        DestroyControllerFrameRecords(*m_Set.frameInput, *m_Set.frameResult, m_Allocator);
-    DestroyAvatarFrameResult(m_Set.frameResult, m_Allocator);
-    DestroyAvatarFrameInput(m_Set.frameInput, m_Allocator);
-    if (m_Set.runtimeState != nullptr && m_Set.stateBlobSize == 0)
-        DestroyControllerRuntimeState(m_Set.runtimeState->m_ControllerMemory.Get(), m_Allocator);
-    DestroyAvatarRuntimeState(m_Set.runtimeState, m_Allocator);
-    DestroyAvatarScratch(m_Set.scratch, m_Allocator);
-    if (m_Set.ownsDefaultAvatar)
-        FreeAvatarConstant(m_Set.avatarConstant, m_Allocator);
-    m_Set = AnimatorEvaluationSet();
+    ReleaseSet(m_Set, m_Allocator);
     m_BindingRoot = nullptr;
     m_ControllerListener.Clear();
     m_AvatarListener.Clear();
+    ReleaseSamplingSet();
+}
+
+void Animator::ReleaseSet(AnimatorEvaluationSet& set, velarin::memory::Allocator& allocator)
+{
+    using namespace velarin;
+    FreeClipMemorySet(set.clipMemory, allocator);
+    DestroyAnimatorGenericBindings(set.controllerBindings, allocator);
+    DestroyAvatarTransformBindings(set.avatarBindings, allocator);
+    if (set.scratch != nullptr)
+        DestroyControllerScratch(set.scratch->m_ControllerScratch, allocator);
+    if (set.frameInput != nullptr && set.frameResult != nullptr)
+        DestroyControllerFrameRecords(*set.frameInput, *set.frameResult, allocator);
+    DestroyAvatarFrameResult(set.frameResult, allocator);
+    DestroyAvatarFrameInput(set.frameInput, allocator);
+    if (set.runtimeState != nullptr && set.stateBlobSize == 0)
+        DestroyControllerRuntimeState(set.runtimeState->m_ControllerMemory.Get(), allocator);
+    // A packed runtime state (the recorder's state blob) is one block holding every record: this frees it.
+    DestroyAvatarRuntimeState(set.runtimeState, allocator);
+    DestroyAvatarScratch(set.scratch, allocator);
+    if (set.ownsDefaultAvatar)
+        FreeAvatarConstant(set.avatarConstant, allocator);
+    set = AnimatorEvaluationSet();
 }
 
 void Animator::ClearRenderers()

@@ -7,12 +7,18 @@
 //
 // Binding (rebind) and releasing run on the main thread only, never while a job wave of the evaluation is
 // open; the jobs read the set without locks.
+//
+// Besides: clip sampling onto the hierarchy in a second set (AnimatorSampling.h), and the recorder with
+// playback and the match target, which only tests switch on (the program leaves speed 1, recorder mode 0
+// and no request).
 
+#include "Runtime/Animation/Animator/AvatarPlayback.h"
 #include "Runtime/Animation/Binding/Hierarchy/AnimatorHierarchyBindings.h"
 #include "Runtime/Animation/Velarin/AnimationSet.h"
 #include "Runtime/Animation/Velarin/EvaluationRecords.h"
 #include "Runtime/Animation/Velarin/Memory.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/ObjectTransfer.h"
 #include "Runtime/Core/Objects/PPtr.h"
@@ -21,6 +27,7 @@
 
 #include <cstdint>
 
+class AnimationClip;
 class Avatar;
 class Renderer;
 class RuntimeAnimatorController;
@@ -45,6 +52,19 @@ struct AnimatorEvaluationSet
     // A clip of the controller's list had animation events at bind time (a clip that gains events tells its
     // users, and the Animator binds again).
     bool clipsHaveEvents = false;
+};
+
+// A request to steer the root motion so that a body part reaches a place when layer 0's current state
+// reaches a normalized time; a start time below 0 is no request.
+struct AnimatorMatchTarget
+{
+    float startTime = -1.0f;
+    int32_t targetState = -1; // path or name hash of the layer-0 state the request was made in
+    Vector3f position{0.0f, 0.0f, 0.0f};
+    Quaternionf rotation{0.0f, 0.0f, 0.0f, 1.0f};
+    Vector3f positionWeights{1.0f, 1.0f, 1.0f};
+    float rotationWeight = 0.0f;
+    bool interrupted = false; // this frame only
 };
 
 class Animator : public Behaviour
@@ -106,6 +126,51 @@ class Animator : public Behaviour
 
     bool IsVisible() const { return m_Visible; }
     float GetSpeed() const { return m_Speed; }
+    void SetSpeed(float speed) { m_Speed = speed; }
+
+    // --- Clip sampling (AnimatorSampling.cpp) ---------------------------------------------------------------
+    // Poses the hierarchy with a generic or humanoid clip at time through a one-state controller built in the
+    // sampling set: true when it set the pose, false when the caller samples the clip's curves itself (a
+    // legacy clip, or a clip without compiled constant, after the default human pose has been set).
+    bool SampleClip(AnimationClip& clip, float time);
+    const AnimatorEvaluationSet& GetSamplingSet() const { return m_SamplingSet; }
+    const velarin::memory::ChainedAllocator& GetSamplingAllocator() const { return m_SamplingAllocator; }
+
+    // --- Recorder and playback (AnimatorRecorder.cpp) -------------------------------------------------------
+    static constexpr int32_t kRecorderOff = 0;
+    static constexpr int32_t kRecorderReplay = 1;
+    static constexpr int32_t kRecorderCapture = 2;
+    int32_t GetRecorderMode() const { return m_RecorderMode; }
+    void SetRecorderMode(int32_t mode) { m_RecorderMode = mode; }
+    AvatarPlayback& GetRecorder() { return m_Recorder; }
+    const AvatarPlayback& GetRecorder() const { return m_Recorder; }
+    float GetPendingReplayDelta() const { return m_PendingReplayDelta; }
+    // Recorded states drive the evaluation: replay mode, or capture mode with a negative speed (backwards).
+    bool IsPlayingBackRecording() const
+    {
+        return m_RecorderMode == kRecorderReplay || (m_RecorderMode == kRecorderCapture && m_Speed < 0.0f);
+    }
+    // The first pass's delta-time step: dt is the batch's delta time (unscaled for update mode 2).
+    void SetFrameDeltaTime(float dt);
+    // Turns a runtime state of separate records into one state blob.
+    void PackRuntimeState();
+    // Puts back the recorded state of time and leaves the rest of the way to the next evaluation.
+    void SeekRecordedTime(float time);
+    // The capture hook after the second pass.
+    void RecordAfterFrame(float dt);
+
+    // --- Match target (AnimatorMatchTarget.cpp) -------------------------------------------------------------
+    // Makes a request in layer 0's current state (refused without layer 0 and its state machine): the body part
+    // (frame input's target index, 0 to 5) reaches position and rotation at stopTime of that state.
+    bool MatchTarget(const Vector3f& position, const Quaternionf& rotation, int32_t bodyPart,
+                     const Vector3f& positionWeights, float rotationWeight, float startTime, float stopTime);
+    AnimatorMatchTarget& GetMatchTarget() { return m_MatchTarget; }
+    const AnimatorMatchTarget& GetMatchTarget() const { return m_MatchTarget; }
+    // Run in the first-pass job of Animators with a human, after the layer pass.
+    void TargetMatchStep();
+    bool TargetMatchInterrupted() const;
+    bool LayerInTransition(uint32_t layer) const;
+    bool LayerZeroInTargetState() const;
     const Vector3f& GetRootMotionDeltaPosition() const { return m_DeltaPosition; }
     Vector3f& RootMotionDeltaPosition() { return m_DeltaPosition; }
     AnimatorEvaluationSet& GetEvaluationSet() { return m_Set; }
@@ -128,9 +193,16 @@ class Animator : public Behaviour
     void ClearRenderers();
     void SetVisible(bool visible);
     static void VisibilityCallback(void* userData, Object* sender, int eventKind);
-    bool CreateAvatarSide(const velarin::AvatarConstant* avatarConstant);
-    void CreateControllerSide(const RuntimeAnimatorController& controller);
-    void StoreWorldTransform();
+    bool CreateAvatarSide(AnimatorEvaluationSet& set, const velarin::AvatarConstant* avatarConstant,
+                          velarin::memory::Allocator& allocator, Transform*& bindingRoot);
+    void CreateControllerSide(AnimatorEvaluationSet& set, const velarin::ControllerConstant* constant,
+                              const AnimationSetBindings* clipSet, Transform* bindingRoot,
+                              velarin::memory::Allocator& allocator);
+    static void ReleaseSet(AnimatorEvaluationSet& set, velarin::memory::Allocator& allocator);
+    void ReleaseSamplingSet();
+    void StoreWorldTransform(AnimatorEvaluationSet& set);
+    // The run state of the layer's state machine in the main set; null without one.
+    const velarin::StateMachineRunState* LayerRunState(uint32_t layer) const;
 
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
@@ -145,6 +217,14 @@ class Animator : public Behaviour
     AnimatorEvaluationSet m_Set;
     Vector3f m_DeltaPosition{0.0f, 0.0f, 0.0f};
     float m_Speed = 1.0f;
+    // Clip sampling's records: every block of one sampling comes from the sampling allocator.
+    AnimatorEvaluationSet m_SamplingSet;
+    velarin::memory::ChainedAllocator m_SamplingAllocator{256 * 1024};
+    AnimationSetBindings* m_SamplingClipSet = nullptr;
+    AvatarPlayback m_Recorder;
+    int32_t m_RecorderMode = kRecorderOff;
+    float m_PendingReplayDelta = 0.0f;
+    AnimatorMatchTarget m_MatchTarget;
     core::vector<Renderer*> m_Renderers;
     ObjectReferenceList m_AvatarListener;
     ObjectReferenceList m_ControllerListener;

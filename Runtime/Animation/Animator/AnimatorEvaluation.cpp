@@ -79,6 +79,8 @@ int FirstPassJob(void* data)
     {
         scale = avatar.m_Human->m_Scale;
         motion->m_TargetX.t = motion->m_TargetX.t * scale;
+        animator.TargetMatchStep();
+        animator.GetMatchTarget().interrupted = false;
     }
     const math::float4 q = math::Normalize(state.m_AvatarX.q);
     const math::float4 d = math::QuatRotate(q, motion->m_DX.t * state.m_AvatarX.s * scale);
@@ -180,6 +182,20 @@ void ApplyRootMotion(Animator& animator)
         return;
     AvatarRuntimeState& state = *set.runtimeState;
     const bool applied = animator.GetApplyRootMotion() && AvatarHasMotion(set.avatarConstant);
+    if (animator.IsPlayingBackRecording())
+    {
+        // The recorded m_AvatarX places the object; it is not read back, so the next frame starts from it.
+        if (applied)
+        {
+            const math::float4 q = math::Normalize(state.m_AvatarX.q);
+            transform->SetPositionAndRotation(Vector3f(state.m_AvatarX.t.x, state.m_AvatarX.t.y, state.m_AvatarX.t.z),
+                                              Quaternionf(q.x, q.y, q.z, q.w));
+        }
+        else if (set.controllerBindings != nullptr && set.frameResult->m_Values != nullptr &&
+                 HasRootTransformBinding(*set.controllerBindings))
+            WriteRootTransformValues(*set.controllerBindings, *set.frameResult->m_Values, *transform);
+        return;
+    }
     if ((owner.GetSupportedMessages() & kAnswersAnimatorMove) != 0)
     {
         MessageData none;
@@ -221,10 +237,12 @@ void FirstPass(Animator* const* animators, size_t count, float deltaTime, float 
         if (animators[i]->IsBound())
             selected.push_back(animators[i]);
     for (Animator* animator : selected)
-    {
-        const float dt = animator->GetUpdateMode() == Animator::kUpdateUnscaledTime ? unscaledDeltaTime : deltaTime;
-        animator->GetEvaluationSet().frameInput->m_DeltaTime = dt * animator->GetSpeed();
-    }
+        animator->SetFrameDeltaTime(animator->GetUpdateMode() == Animator::kUpdateUnscaledTime ? unscaledDeltaTime
+                                                                                               : deltaTime);
+    // A seek that could not place its recorded state left the Animator unbound: it sits this pass out.
+    selected.erase(std::remove_if(selected.begin(), selected.end(),
+                                  [](Animator* animator) { return !animator->IsBoundNoRebind(); }),
+                   selected.end());
     Wave(selected.data(), selected.size(), &FirstPassJob);
     for (Animator* animator : selected)
         FireEvents(*animator);
@@ -232,7 +250,7 @@ void FirstPass(Animator* const* animators, size_t count, float deltaTime, float 
         ApplyRootMotion(*animator);
 }
 
-void SecondPass(Animator* const* animators, size_t count, float deltaTime)
+void SecondPass(Animator* const* animators, size_t count, float deltaTime, float unscaledDeltaTime)
 {
     core::vector<Animator*> selected;
     core::vector<Animator*> humans;
@@ -306,6 +324,8 @@ void SecondPass(Animator* const* animators, size_t count, float deltaTime)
             ApplyFloatValues(*set.controllerBindings, *set.frameResult->m_Values);
             ApplyPPtrValues(*set.controllerBindings, *set.frameResult->m_Values);
         }
+        animator->RecordAfterFrame(animator->GetUpdateMode() == Animator::kUpdateUnscaledTime ? unscaledDeltaTime
+                                                                                              : deltaTime);
         if (deltaTime != 0.0f)
             set.runtimeState->m_FirstEval = false;
     }
@@ -321,7 +341,7 @@ void EvaluateAnimators(Animator* const* animators, size_t count, float deltaTime
     if (firstPass)
         FirstPass(batch.data(), batch.size(), deltaTime, unscaledDeltaTime);
     if (secondPass)
-        SecondPass(batch.data(), batch.size(), deltaTime);
+        SecondPass(batch.data(), batch.size(), deltaTime, unscaledDeltaTime);
 }
 
 void EvaluateAnimatorImmediately(Animator& animator)

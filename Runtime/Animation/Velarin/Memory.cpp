@@ -112,5 +112,17 @@ int ChainedAllocator::GetBlockCount() const
         ++count;
     return count;
 }
+
+void* InPlaceAllocator::Allocate(uint32_t size, uint32_t alignment)
+{
+    if (alignment == 0)
+        alignment = 1;
+    // In 64 bits, so that neither the rounding nor the sum can wrap.
+    const uintptr_t rounded = AlignUp(reinterpret_cast<uintptr_t>(m_Position), alignment);
+    if (reinterpret_cast<uintptr_t>(m_Start) + m_Capacity < rounded + size)
+        return nullptr;
+    m_Position = reinterpret_cast<uint8_t*>(rounded + size);
+    return reinterpret_cast<void*>(rounded);
+}
 } // namespace memory
 } // namespace velarin

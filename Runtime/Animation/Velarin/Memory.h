@@ -184,3 +184,27 @@ struct alignas(16) xform
 };
 } // namespace math
 } // namespace velarin
+
+namespace velarin
+{
+namespace memory
+{
+// Carves blocks one after the other out of a buffer its user gives; a block that does not fit is refused
+// (null) and nothing changes. Deallocate does nothing: the buffer's owner frees it.
+class InPlaceAllocator final : public Allocator
+{
+  public:
+    InPlaceAllocator(void* buffer, uint32_t capacity)
+        : m_Position(static_cast<uint8_t*>(buffer)), m_Start(static_cast<uint8_t*>(buffer)), m_Capacity(capacity)
+    {
+    }
+    void* Allocate(uint32_t size, uint32_t alignment) override;
+    void Deallocate(void*) override {}
+
+  private:
+    uint8_t* m_Position;
+    uint8_t* m_Start;
+    uint32_t m_Capacity;
+};
+} // namespace memory
+} // namespace velarin

@@ -5,7 +5,12 @@
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Objects/ClassRegistrationLists.h"
+#include "Runtime/Core/Objects/MessageHandler.h"
+#include "Runtime/Core/Objects/MessageHandlerRegistration.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Tests/Support/TestGameObjects.h"
 
 inline void RegisterAnimatorClassesForTest()
 {
@@ -17,4 +22,24 @@ inline void RegisterAnimatorClassesForTest()
     RunClassRegistrations();
     AnimatorController::InitializeClass();
     Animator::InitializeClass();
+}
+
+// The message table made again with the handlers the class initialisations (and the test) registered, then
+// a job scheduler of that many workers.
+inline void StartAnimatorTestMessagesAndJobs(int workers)
+{
+    MessageHandlerTable& table = CreateMessageHandlerTable();
+    NumberMessages(table);
+    MessageForwarders& forwarders = GetRegisteredMessageForwarders();
+    RegisterMonoBehaviourMessageHandlers(forwarders);
+    BuildMessageHandlerTableFromForwarders(table, forwarders);
+    CreateJobScheduler(workers);
+}
+
+// The test's objects, then the scheduler and the Animator class.
+inline void StopAnimatorTestObjectsAndJobs()
+{
+    DestroyRootGameObjects();
+    DestroyJobScheduler();
+    Animator::CleanupClass();
 }

@@ -98,13 +98,7 @@ class AnimatorTest : public BindingTest, public ::testing::WithParamInterface<in
         RegisterAnimatorClassesForTest();
         RegisterMessageHandler(MoveConsumer::kClassID, kAnimatorMoveBuiltin, &MoveConsumer::OnMove);
         RegisterMessageHandler(MoveConsumer::kClassID, kTransformChanged, &MoveConsumer::OnTransformChanged);
-        // The message table again, with the handlers the class initialisations registered.
-        MessageHandlerTable& table = CreateMessageHandlerTable();
-        NumberMessages(table);
-        MessageForwarders& forwarders = GetRegisteredMessageForwarders();
-        RegisterMonoBehaviourMessageHandlers(forwarders);
-        BuildMessageHandlerTableFromForwarders(table, forwarders);
-        CreateJobScheduler(workers);
+        StartAnimatorTestMessagesAndJobs(workers);
 
         root = MakeGameObjectWithTransform("Character");
         arm = MakeGameObjectWithTransform("Arm", &TransformOf(root));
@@ -113,9 +107,7 @@ class AnimatorTest : public BindingTest, public ::testing::WithParamInterface<in
     }
     void TearDown() override
     {
-        DestroyRootGameObjects();
-        DestroyJobScheduler();
-        Animator::CleanupClass();
+        StopAnimatorTestObjectsAndJobs();
         BindingTest::TearDown();
         ClearRegisteredMessageForwarders();
     }

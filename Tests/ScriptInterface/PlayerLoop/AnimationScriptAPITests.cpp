@@ -5,10 +5,10 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Legacy/Animation.h"
-#include "Runtime/Animation/Legacy/SampleAnimationStandIn.h"
 #include "Runtime/Animation/Velarin/NamedValueIds.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/ScriptInterface/AnimationAPI.h"
 #include "Tests/ScriptInterface/PlayerLoop/ScriptAPIPlayerTest.h"
 #include "Tests/Support/RaisedScriptException.h"
@@ -401,9 +401,12 @@ TEST_F(AnimationScriptAPITest, ClipsKeepTimesRatesCurvesAndEventsAndTheNameHashI
             ZorvaEngine::GameObject* target = m_Animation->get_gameObject();
             static const scripthost::InternalCallSite<void(ScriptingObjectPtr, ScriptingObjectPtr, float)> sample(
                 "ZorvaEngine.GameObject::SampleAnimation");
+            // A clip without curves leaves the object where it is.
+            ::Transform* transform = static_cast<::GameObject*>(target->m_CachedPtr)->GetTransformPtr();
+            ASSERT_NE(transform, nullptr);
+            const Vector3f before = transform->GetLocalPosition();
             sample(target, clip, 0.25f);
-            ASSERT_EQ(GetAnimationSampleLog(*engineClip).size(), 1u);
-            EXPECT_EQ(GetAnimationSampleLog(*engineClip)[0], "sample Skier 0.25 2");
+            EXPECT_EQ(transform->GetLocalPosition(), before);
 
             EXPECT_EQ(ZorvaEngine::Animator::StringToHash(nullptr), 0);
             EXPECT_EQ(ZorvaEngine::Animator::StringToHash(S("")), 0);

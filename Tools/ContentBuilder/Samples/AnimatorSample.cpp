@@ -12,6 +12,8 @@
 //                       root motion along x, in the 2D body's plane).
 //   Skinned Mesh        the skinned mesh sample's column bound to an Animator without transform hierarchy: its
 //                       bones are nodes of the Animator's avatar, bent by the clip, never transforms.
+//   Sampled Pose        behind, a post whose arm SampleClipPoser swings with GameObject.SampleAnimation every
+//                       frame (a clip the behaviour fills itself; no Animator).
 // The walkers share one generic avatar (the root and its child "Body", the root-motion node) and one
 // controller; their "Stride" clip carries the motion in the body's own curves, from which the Animator takes
 // it out again.
@@ -203,6 +205,8 @@ class AnimatorScene
             return Fail(error, "the 2D rigid body walker cannot be made");
         if (!SkinnedColumn(Vector3f(x0 + 4.0f * kExhibitSpacing, 0.0f, 0.0f)))
             return Fail(error, "the skinned column cannot be made");
+        if (!SampledPose(Vector3f(x0 + 2.5f * kExhibitSpacing, 0.0f, 2.4f)))
+            return Fail(error, "the sampled pose cannot be made");
         if (!MainCamera() || !AddLight())
             return Fail(error, "the camera or the light cannot be made");
         return true;
@@ -540,6 +544,32 @@ class AnimatorScene
         m_Scene.AddComponent(*body, *renderer);
         m_Scene.Finish(*body);
         return Label("Skinned Mesh", position);
+    }
+
+    // A post with an arm pivoting at its top; the behaviour poses the arm.
+    bool SampledPose(const Vector3f& position)
+    {
+        constexpr float kPostHeight = 1.0f;
+        constexpr float kArmLength = 0.9f;
+        GameObject* post = m_Scene.NewObject("Sampled Post", position);
+        if (post == nullptr || !m_Scene.AddBehaviour(*post, "SampleClipPoser"))
+            return false;
+        m_Scene.Finish(*post);
+        GameObject* column = m_Scene.NewObject("Post", Vector3f(0.0f, 0.5f * kPostHeight, 0.0f), post);
+        if (column == nullptr || m_Scene.AddMeshRenderer(*column, *m_Cube, *m_Stone) == nullptr)
+            return false;
+        column->GetTransformPtr()->SetLocalScale(Vector3f(0.16f, kPostHeight, 0.16f));
+        m_Scene.Finish(*column);
+        GameObject* arm = m_Scene.NewObject("Arm", Vector3f(0.0f, kPostHeight, 0.0f), post);
+        if (arm == nullptr)
+            return false;
+        m_Scene.Finish(*arm);
+        GameObject* box = m_Scene.NewObject("Arm Box", Vector3f(0.5f * kArmLength, 0.0f, 0.0f), arm);
+        if (box == nullptr || m_Scene.AddMeshRenderer(*box, *m_Cube, *m_Violet) == nullptr)
+            return false;
+        box->GetTransformPtr()->SetLocalScale(Vector3f(kArmLength, 0.14f, 0.14f));
+        m_Scene.Finish(*box);
+        return Label("Sampled Pose", position + Vector3f(0.0f, -1.0f, 0.0f));
     }
 
     bool MainCamera()

@@ -114,8 +114,7 @@ Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: 
 
 )transcript";
 
-inline const char* const kExpectedOpenSeams = R"seams(Animation SampleAnimationStandIn
-Audio SetCaptureTextureCacheHooks
+inline const char* const kExpectedOpenSeams = R"seams(Audio SetCaptureTextureCacheHooks
 Bundles SetPlatformDownloadFactory
 Camera SetDisplayCountQuery
 GfxDevice SetGfxDeviceFactory

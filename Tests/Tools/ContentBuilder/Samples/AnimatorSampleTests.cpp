@@ -5,14 +5,17 @@
 // it to 0; the rigid body and the character controller take the walkers' root motion, the controller's sweep
 // stopping at the wall, and a kinematic 2D rigid body takes a shuffle's root motion in its plane; the humanoid's arm
 // follows its muscle curves; the skinned column draws from the evaluated pose of an Animator without transform
-// hierarchy. A frame is held against References/animator.png (EngineSampleTests.cpp says how to rewrite the
-// references).
+// hierarchy; the sampled pose's arm swings as its behaviour samples its clip each frame. With the values the
+// program leaves them (speed 1, recorder off, no match target) the Animators record nothing, warn of nothing
+// and evaluate every frame with the frame's own delta time. A frame is held against References/animator.png
+// (EngineSampleTests.cpp says how to rewrite the references).
 
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Camera/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/Core/Modules/ModuleInterfaces.h"
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/Core/Scene/Transform.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
@@ -97,6 +100,10 @@ TEST(AnimatorSampleTest, TheAnimatorsBindAndAnimateThroughThePlayerLoop)
     Vector3f standing[2];
     int boundBones = 0;
     bool poseDrawn = false;
+    int recordedFrames = 0;
+    int otherDeltas = 0; // evaluations whose delta time was not the frame's
+    float swing[2] = {0.0f, 0.0f};
+    float swingOffAxis = 0.0f;
     bool rigidBodyDynamic = false;
     const std::string console = RunSample(
         "Animator", kLastTick + 4,
@@ -121,6 +128,24 @@ TEST(AnimatorSampleTest, TheAnimatorsBindAndAnimateThroughThePlayerLoop)
             for (const char* name :
                  {"Generic Walker", "Rigid Body Walker", "Controller Walker", "Rigid Body 2D Walker"})
                 worstAvatarOffset = std::max(worstAvatarOffset, AvatarOffset(AnimatorOf(name)));
+            for (const char* name : names)
+                if (Animator* animator = AnimatorOf(name))
+                {
+                    recordedFrames += static_cast<int>(animator->GetRecorder().GetFrames().size());
+                    const velarin::AvatarFrameInput* input = animator->GetEvaluationSet().frameInput;
+                    if (animator->GetSpeed() != 1.0f || animator->GetRecorderMode() != Animator::kRecorderOff ||
+                        animator->GetMatchTarget().startTime != -1.0f ||
+                        (input != nullptr && input->m_DeltaTime != GetTimeManager().GetDeltaTime()))
+                        ++otherDeltas;
+                }
+            if (GameObject* sampledArm = FindSceneObject("Sampled Post"))
+                if (Transform* arm = sampledArm->GetTransformPtr()->FindRelative("Arm"))
+                {
+                    const Quaternionf q = arm->GetLocalRotation();
+                    swingOffAxis = std::max(swingOffAxis, std::fabs(q.x) + std::fabs(q.y));
+                    if (tick == kShotTick || tick == kShotTick + 30)
+                        swing[tick == kShotTick ? 0 : 1] = 2.0f * std::asin(q.z) * 180.0f / 3.14159265f;
+                }
             if (tick > 30 && tick < 170)
                 if (GameObject* walker = FindSceneObject("Generic Walker"))
                     for (const CachedObjectRef<Transform>& child : walker->GetTransformPtr()->GetChildrenInternal())
@@ -182,6 +207,14 @@ TEST(AnimatorSampleTest, TheAnimatorsBindAndAnimateThroughThePlayerLoop)
     // The skinned column's bones are the avatar's nodes, its matrices the evaluated pose.
     EXPECT_EQ(2, boundBones);
     EXPECT_TRUE(poseDrawn);
+    // The recorder and the match target stay off: nothing recorded, every delta the frame's.
+    EXPECT_EQ(0, recordedFrames);
+    EXPECT_EQ(0, otherDeltas);
+    EXPECT_EQ(std::string::npos, console.find("Could not record Animator"));
+    // GameObject.SampleAnimation swings the arm about z only, within the clip's 50 degrees each way.
+    EXPECT_LT(swingOffAxis, 1e-5f);
+    EXPECT_GT(std::fabs(swing[0] - swing[1]), 5.0f);
+    EXPECT_LE(std::max(std::fabs(swing[0]), std::fabs(swing[1])), 50.5f);
     EXPECT_EQ("", CompareWithReferenceImage(sample.home + "/Documents/animator.png", ZORVA_SAMPLE_REFERENCE_FOLDER,
                                             "animator"));
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
