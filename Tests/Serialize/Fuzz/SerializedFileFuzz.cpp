@@ -77,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (produced)
             DestroySingleObject(produced);
     }
-    file.MarkDestroyed(file.GetHighestID() + 1);
+    // A path ID the file does not hold (a file whose highest ID is the largest one has none above it).
+    const int32_t highest = file.GetHighestID();
+    file.MarkDestroyed(highest < std::numeric_limits<int32_t>::max() ? highest + 1 : 0);
     return 0;
 }
