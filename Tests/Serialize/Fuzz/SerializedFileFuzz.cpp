@@ -9,6 +9,9 @@
 #include "Tests/Support/FuzzSupport.h"
 #include "Tests/Support/TestClassRegistration.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace
 {
 class FuzzMesh : public NamedObject
