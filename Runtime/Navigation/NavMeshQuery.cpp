@@ -200,7 +200,9 @@ void dtNavMeshQuery::closestPointOnGroundPoly(const dtMeshTile* tile, const dtPo
         for (int i = 1; i < count; ++i)
             if (distances[i] < distances[nearest])
                 nearest = i;
-        Lerp(outPoint, &verts[nearest * 3], &verts[((nearest + 1) % count) * 3], parameters[nearest]);
+        // The edge's far end, without a division.
+        const int after = nearest + 1 < count ? nearest + 1 : 0;
+        Lerp(outPoint, &verts[nearest * 3], &verts[after * 3], parameters[nearest]);
     }
 
     float height;
