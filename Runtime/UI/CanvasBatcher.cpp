@@ -199,10 +199,10 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
     // The first entry binned into a cell is kept in the cell itself, as columns (left, bottom, negated right,
     // negated top, depth), so the cells of a row around an entry are four neighbouring lanes that one set of
     // comparisons tests at once; the fourth cell, one right of the 3 x 3, holds only earlier entries too, and
-    // testing more earlier entries than needed changes nothing. An empty cell has depth -1, which never raises
-    // a depth, so its lane needs no test of its own. Further entries of a cell go on a list through the node
-    // array (node 0 ends it). The cells carry a border of empty ones (one column left, two right, a row above
-    // and below), so the cells around any cell lie at fixed offsets.
+    // testing more earlier entries than needed changes nothing. Further entries of a cell go on a list through
+    // the node array. An empty cell is all one bits: its edges are NaNs, which meet nothing, its depth is -1
+    // and its list is empty (-1 ends a list). The cells carry a border of empty ones (one column left, two
+    // right, a row above and below), so the cells around any cell lie at fixed offsets.
     const int rowLength = cellsX + 3;
     const size_t cellCount = static_cast<size_t>(rowLength) * static_cast<size_t>(cellsY + 2);
     TempBlock<float> columns(cellCount * 4);
@@ -213,16 +213,15 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
     float* const negTops = negRights + cellCount;
     int32_t* const cellDepths = cellLinks.data();
     int32_t* const cellNext = cellDepths + cellCount;
-    std::fill_n(lefts, cellCount * 4, std::numeric_limits<float>::infinity());
-    std::fill_n(cellDepths, cellCount, -1);
-    std::fill_n(cellNext, cellCount, 0);
+    std::memset(lefts, 0xFF, sizeof(float) * cellCount * 4);
+    std::memset(cellDepths, 0xFF, sizeof(int32_t) * cellCount * 2);
     struct Node
     {
         Edges rect;
         int32_t depth;
         int32_t next;
     };
-    TempBlock<Node> nodes(static_cast<size_t>(count) + 1);
+    TempBlock<Node> nodes(static_cast<size_t>(count));
     core::vector<int32_t, kMemTempAlloc> wide; // entries tested against every later one
     for (int i = 0; i < count; ++i)
     {
@@ -255,7 +254,7 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
                      nry0 = _mm_set1_ps(-r.y0);
         __m128 meets[3];
         __m128 anyMeets = _mm_setzero_ps();
-        __m128i anyNext = _mm_setzero_si128();
+        __m128i allEmpty = _mm_set1_epi32(-1);
         for (int k = 0; k < 3; ++k)
         {
             const size_t row = firstRow + static_cast<size_t>(k * rowLength);
@@ -264,7 +263,7 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
                 _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(negRights + row), nrx0),
                            _mm_cmple_ps(_mm_loadu_ps(negTops + row), nry0)));
             anyMeets = _mm_or_ps(anyMeets, meets[k]);
-            anyNext = _mm_or_si128(anyNext, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cellNext + row)));
+            allEmpty = _mm_and_si128(allEmpty, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cellNext + row)));
         }
         // Only an entry that meets an earlier one reads their depths: depths run from one entry to the next,
         // rectangles do not.
@@ -276,7 +275,8 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
                 for (int lane = 0; lane < 4; ++lane)
                     depth = (mask >> lane & 1) != 0 && d[lane] > depth ? d[lane] : depth;
             }
-        const bool crowded = _mm_movemask_epi8(_mm_cmpeq_epi32(anyNext, _mm_setzero_si128())) != 0xFFFF;
+        // Lists hold indices of 0 and up, so the and of their heads keeps all bits only when all are empty.
+        const bool crowded = _mm_movemask_epi8(_mm_cmpeq_epi32(allEmpty, _mm_set1_epi32(-1))) != 0xFFFF;
 #else
         bool crowded = false;
         for (size_t row = firstRow; row <= lastRow; row += static_cast<size_t>(rowLength))
@@ -285,14 +285,14 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
                 const bool meets = lefts[c] <= r.x1 && bottoms[c] <= r.y1 && negRights[c] <= -r.x0 &&
                                    negTops[c] <= -r.y0;
                 depth = meets && cellDepths[c] > depth ? cellDepths[c] : depth;
-                crowded = crowded || cellNext[c] != 0;
+                crowded = crowded || cellNext[c] >= 0;
             }
 #endif
         // Cells of more than one entry: their further entries.
         if (crowded)
             for (size_t row = firstRow; row <= lastRow; row += static_cast<size_t>(rowLength))
                 for (size_t c = row; c < row + 4; ++c)
-                    for (int32_t j = cellNext[c]; j != 0;)
+                    for (int32_t j = cellNext[c]; j >= 0;)
                     {
                         const Node& node = nodes[static_cast<size_t>(j)];
                         depth = RectsMeet(node.rect, r) && node.depth > depth ? node.depth : depth;
@@ -309,8 +309,8 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
         }
         else
         {
-            nodes[static_cast<size_t>(i) + 1] = Node{r, depth + 1, cellNext[cell]};
-            cellNext[cell] = i + 1;
+            nodes[static_cast<size_t>(i)] = Node{r, depth + 1, cellNext[cell]};
+            cellNext[cell] = i;
         }
     }
 }
