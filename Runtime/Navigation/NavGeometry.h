@@ -60,13 +60,13 @@ inline float pointSegmentDistanceSq2D(const float* p, const float* s, const floa
 // Inside or on the border of a convex polygon.
 bool pointInConvexPoly2D(const float* p, const float* verts, int count);
 #if defined(__SSE2__)
-// pointPolyEdgeDistances2D for one to four vertices: edge e in lane e, each lane with the operations of the
-// scalar steps in their order (a comparison that picks a value stands for each branch). Lanes past the count
-// repeat vertex 0 and are not read.
-inline bool pointPolyEdgeDistances2DLanes(const float* p, const float* verts, int count, float* outDistances,
-                                          float* outParameters)
+// pointPolyEdgeDistances2D for one to four vertices given as four points (those past the count repeat vertex
+// 0): edge e in lane e, each lane with the operations of the scalar steps in their order (a comparison that
+// picks a value stands for each branch). Lanes past the count are not read.
+inline bool pointPolyEdgeDistances2DLanes(const float* p, const float* const* corners, int count,
+                                          float* outDistances, float* outParameters)
 {
-    const auto at = [&](int v, int axis) { return verts[(v < count ? v : 0) * 3 + axis]; };
+    const auto at = [&](int v, int axis) { return corners[v < count ? v : 0][axis]; };
     const __m128 sx0 = _mm_setr_ps(at(0, 0), at(1, 0), at(2, 0), at(3, 0));
     const __m128 sz0 = _mm_setr_ps(at(0, 2), at(1, 2), at(2, 2), at(3, 2));
     const __m128 ex0 = _mm_setr_ps(at(1, 0), at(2, 0), at(3, 0), at(4, 0));
@@ -105,7 +105,11 @@ inline bool pointPolyEdgeDistances2D(const float* p, const float* verts, int cou
 {
 #if defined(__SSE2__)
     if (count >= 1 && count <= 4)
-        return pointPolyEdgeDistances2DLanes(p, verts, count, outDistances, outParameters);
+    {
+        const float* const corners[4] = {verts, &verts[(1 < count ? 1 : 0) * 3], &verts[(2 < count ? 2 : 0) * 3],
+                                         &verts[(3 < count ? 3 : 0) * 3]};
+        return pointPolyEdgeDistances2DLanes(p, corners, count, outDistances, outParameters);
+    }
 #endif
     bool inside = false;
     for (int i = 0, j = count - 1; i < count; j = i++)

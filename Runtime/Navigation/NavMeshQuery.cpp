@@ -37,6 +37,51 @@ dtStatusWord FanHeight(const dtMeshTile* tile, const dtPolygon* poly, const floa
     return kStatusFailure;
 }
 
+// pos itself when it lies inside the polygon (2D) or the polygon has no vertices (a stored tile may hold
+// such a polygon), else the point of the polygon's outline nearest to it.
+void ClosestPointOnOutline(const dtMeshTile* tile, const dtPolygon* poly, const float* pos, float* outPoint)
+{
+    float distances[kNavMaxPolyVerts], parameters[kNavMaxPolyVerts];
+    int nearest = 0;
+    if (poly->vertCount == 0)
+    {
+        Copy(outPoint, pos);
+        return;
+    }
+#if defined(__SSE2__)
+    // Up to four vertices the edges are measured on the tile's vertices where they are.
+    const int corners = poly->vertCount;
+    if (corners <= 4)
+    {
+        const float* const v[4] = {TileVertex(tile, poly->verts[0]), TileVertex(tile, poly->verts[1 < corners ? 1 : 0]),
+                                   TileVertex(tile, poly->verts[2 < corners ? 2 : 0]),
+                                   TileVertex(tile, poly->verts[3 < corners ? 3 : 0])};
+        if (pointPolyEdgeDistances2DLanes(pos, v, corners, distances, parameters))
+        {
+            Copy(outPoint, pos);
+            return;
+        }
+        for (int i = 1; i < corners; ++i)
+            if (distances[i] < distances[nearest])
+                nearest = i;
+        // The edge's far end, without a division.
+        Lerp(outPoint, v[nearest], v[nearest + 1 < corners ? nearest + 1 : 0], parameters[nearest]);
+        return;
+    }
+#endif
+    float verts[kNavMaxPolyVerts * 3];
+    const int count = PolyVerts(tile, poly, verts);
+    if (pointPolyEdgeDistances2D(pos, verts, count, distances, parameters))
+    {
+        Copy(outPoint, pos);
+        return;
+    }
+    for (int i = 1; i < count; ++i)
+        if (distances[i] < distances[nearest])
+            nearest = i;
+    Lerp(outPoint, &verts[nearest * 3], &verts[(nearest + 1 < count ? nearest + 1 : 0) * 3], parameters[nearest]);
+}
+
 class NearestPolyQuery : public dtQueryCallback
 {
   public:
@@ -189,21 +234,7 @@ dtStatusWord dtNavMeshQuery::findNearestPoly(const float* centre, const float* e
 void dtNavMeshQuery::closestPointOnGroundPoly(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
                                               float* outPoint) const
 {
-    float verts[kNavMaxPolyVerts * 3];
-    float distances[kNavMaxPolyVerts], parameters[kNavMaxPolyVerts];
-    const int count = PolyVerts(tile, poly, verts);
-    if (pointPolyEdgeDistances2D(pos, verts, count, distances, parameters))
-        Copy(outPoint, pos);
-    else
-    {
-        int nearest = 0;
-        for (int i = 1; i < count; ++i)
-            if (distances[i] < distances[nearest])
-                nearest = i;
-        // The edge's far end, without a division.
-        const int after = nearest + 1 < count ? nearest + 1 : 0;
-        Lerp(outPoint, &verts[nearest * 3], &verts[after * 3], parameters[nearest]);
-    }
+    ClosestPointOnOutline(tile, poly, pos, outPoint);
 
     float height;
     if (dtStatusSucceeded(groundHeight(tile, poly, outPoint, &height)))
@@ -236,21 +267,9 @@ dtStatusWord dtNavMeshQuery::closestPointOnBoundary(dtPolyRef ref, const float* 
     const dtPolygon* poly;
     if (m_navMesh == nullptr || dtStatusFailed(m_navMesh->resolveRef(ref, &tile, &poly)))
         return kInvalidRef;
-    float verts[kNavMaxPolyVerts * 3];
-    float distances[kNavMaxPolyVerts], parameters[kNavMaxPolyVerts];
-    const int count = PolyVerts(tile, poly, verts);
-    if (count == 0)
+    if (poly->vertCount == 0)
         return kInvalidRef;
-    if (pointPolyEdgeDistances2D(pos, verts, count, distances, parameters))
-    {
-        Copy(outPoint, pos);
-        return kStatusSuccess;
-    }
-    int nearest = 0;
-    for (int i = 1; i < count; ++i)
-        if (distances[i] < distances[nearest])
-            nearest = i;
-    Lerp(outPoint, &verts[nearest * 3], &verts[((nearest + 1) % count) * 3], parameters[nearest]);
+    ClosestPointOnOutline(tile, poly, pos, outPoint);
     return kStatusSuccess;
 }
 
