@@ -63,8 +63,8 @@ bool pointInConvexPoly2D(const float* p, const float* verts, int count);
 // pointPolyEdgeDistances2D for one to four vertices given as four points (those past the count repeat vertex
 // 0): edge e in lane e, each lane with the operations of the scalar steps in their order (a comparison that
 // picks a value stands for each branch). Lanes past the count are not read.
-inline bool pointPolyEdgeDistances2DLanes(const float* p, const float* const* corners, int count,
-                                          float* outDistances, float* outParameters)
+inline bool pointPolyEdgeDistances2DLanes(const float* p, const float* const* corners, int count, float* outDistances,
+                                          float* outParameters)
 {
     const auto at = [&](int v, int axis) { return corners[v < count ? v : 0][axis]; };
     const __m128 sx0 = _mm_setr_ps(at(0, 0), at(1, 0), at(2, 0), at(3, 0));

@@ -177,7 +177,7 @@ class dtSearchOpenList
             m_positions[entry.tracked] = index;
     }
 
-    Entry* m_heap = nullptr; // capacity + 1 entries
+    Entry* m_heap = nullptr;        // capacity + 1 entries
     int32_t* m_positions = nullptr; // per tracked node its heap index while it is in the list
     const dtSearchNode* m_trackedNodes = nullptr;
     uintptr_t m_trackedBytes = 0; // the tracked array's size, 0 without positions

@@ -258,10 +258,10 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
         for (int k = 0; k < 3; ++k)
         {
             const size_t row = firstRow + static_cast<size_t>(k * rowLength);
-            meets[k] = _mm_and_ps(
-                _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(lefts + row), rx1), _mm_cmple_ps(_mm_loadu_ps(bottoms + row), ry1)),
-                _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(negRights + row), nrx0),
-                           _mm_cmple_ps(_mm_loadu_ps(negTops + row), nry0)));
+            meets[k] = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(lefts + row), rx1),
+                                             _mm_cmple_ps(_mm_loadu_ps(bottoms + row), ry1)),
+                                  _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(negRights + row), nrx0),
+                                             _mm_cmple_ps(_mm_loadu_ps(negTops + row), nry0)));
             anyMeets = _mm_or_ps(anyMeets, meets[k]);
             allEmpty = _mm_and_si128(allEmpty, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cellNext + row)));
         }
@@ -282,8 +282,8 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
         for (size_t row = firstRow; row <= lastRow; row += static_cast<size_t>(rowLength))
             for (size_t c = row; c < row + 4; ++c)
             {
-                const bool meets = lefts[c] <= r.x1 && bottoms[c] <= r.y1 && negRights[c] <= -r.x0 &&
-                                   negTops[c] <= -r.y0;
+                const bool meets =
+                    lefts[c] <= r.x1 && bottoms[c] <= r.y1 && negRights[c] <= -r.x0 && negTops[c] <= -r.y0;
                 depth = meets && cellDepths[c] > depth ? cellDepths[c] : depth;
                 crowded = crowded || cellNext[c] >= 0;
             }
