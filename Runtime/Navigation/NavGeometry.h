@@ -59,6 +59,21 @@ inline float pointSegmentDistanceSq2D(const float* p, const float* s, const floa
 }
 // Inside or on the border of a convex polygon.
 bool pointInConvexPoly2D(const float* p, const float* verts, int count);
+// pointPolyEdgeDistances2D one edge after the other, for any count.
+inline bool pointPolyEdgeDistances2DOneByOne(const float* p, const float* verts, int count, float* outDistances,
+                                             float* outParameters)
+{
+    bool inside = false;
+    for (int i = 0, j = count - 1; i < count; j = i++)
+    {
+        const float* vi = &verts[i * 3];
+        const float* vj = &verts[j * 3];
+        if ((p[2] < vj[2]) != (p[2] < vi[2]) && p[0] < vi[0] + (p[2] - vi[2]) * (vj[0] - vi[0]) / (vj[2] - vi[2]))
+            inside = !inside;
+        outDistances[j] = pointSegmentDistanceSq2D(p, vj, vi, &outParameters[j]);
+    }
+    return inside;
+}
 #if defined(__SSE2__)
 // pointPolyEdgeDistances2D for one to four vertices given as four points (those past the count repeat vertex
 // 0): edge e in lane e, each lane with the operations of the scalar steps in their order (a comparison that
@@ -111,16 +126,7 @@ inline bool pointPolyEdgeDistances2D(const float* p, const float* verts, int cou
         return pointPolyEdgeDistances2DLanes(p, corners, count, outDistances, outParameters);
     }
 #endif
-    bool inside = false;
-    for (int i = 0, j = count - 1; i < count; j = i++)
-    {
-        const float* vi = &verts[i * 3];
-        const float* vj = &verts[j * 3];
-        if ((p[2] < vj[2]) != (p[2] < vi[2]) && p[0] < vi[0] + (p[2] - vi[2]) * (vj[0] - vi[0]) / (vj[2] - vi[2]))
-            inside = !inside;
-        outDistances[j] = pointSegmentDistanceSq2D(p, vj, vi, &outParameters[j]);
-    }
-    return inside;
+    return pointPolyEdgeDistances2DOneByOne(p, verts, count, outDistances, outParameters);
 }
 // True when segment start-end meets the convex polygon; the segment parameters where it enters and leaves and
 // the edges it crosses there (-1 when it starts or ends inside). The outputs are written in every case.

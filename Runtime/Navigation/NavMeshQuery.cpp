@@ -37,49 +37,49 @@ dtStatusWord FanHeight(const dtMeshTile* tile, const dtPolygon* poly, const floa
     return kStatusFailure;
 }
 
+// Lerps out along the nearest edge (the first of equal distances) to its parameter; corner(i) is vertex i.
+template <typename Corner>
+void ToNearestEdge(float* out, const float* distances, const float* parameters, int count, Corner corner)
+{
+    int nearest = 0;
+    for (int i = 1; i < count; ++i)
+        if (distances[i] < distances[nearest])
+            nearest = i;
+    // The edge's far end, without a division.
+    Lerp(out, corner(nearest), corner(nearest + 1 < count ? nearest + 1 : 0), parameters[nearest]);
+}
+
 // pos itself when it lies inside the polygon (2D) or the polygon has no vertices (a stored tile may hold
 // such a polygon), else the point of the polygon's outline nearest to it.
 void ClosestPointOnOutline(const dtMeshTile* tile, const dtPolygon* poly, const float* pos, float* outPoint)
 {
-    float distances[kNavMaxPolyVerts], parameters[kNavMaxPolyVerts];
-    int nearest = 0;
-    if (poly->vertCount == 0)
+    const int count = poly->vertCount;
+    if (count == 0)
     {
         Copy(outPoint, pos);
         return;
     }
+    float distances[kNavMaxPolyVerts], parameters[kNavMaxPolyVerts];
 #if defined(__SSE2__)
     // Up to four vertices the edges are measured on the tile's vertices where they are.
-    const int corners = poly->vertCount;
-    if (corners <= 4)
+    if (count <= 4)
     {
-        const float* const v[4] = {TileVertex(tile, poly->verts[0]), TileVertex(tile, poly->verts[1 < corners ? 1 : 0]),
-                                   TileVertex(tile, poly->verts[2 < corners ? 2 : 0]),
-                                   TileVertex(tile, poly->verts[3 < corners ? 3 : 0])};
-        if (pointPolyEdgeDistances2DLanes(pos, v, corners, distances, parameters))
-        {
+        const float* const corners[4] = {
+            TileVertex(tile, poly->verts[0]), TileVertex(tile, poly->verts[1 < count ? 1 : 0]),
+            TileVertex(tile, poly->verts[2 < count ? 2 : 0]), TileVertex(tile, poly->verts[3 < count ? 3 : 0])};
+        if (pointPolyEdgeDistances2DLanes(pos, corners, count, distances, parameters))
             Copy(outPoint, pos);
-            return;
-        }
-        for (int i = 1; i < corners; ++i)
-            if (distances[i] < distances[nearest])
-                nearest = i;
-        // The edge's far end, without a division.
-        Lerp(outPoint, v[nearest], v[nearest + 1 < corners ? nearest + 1 : 0], parameters[nearest]);
+        else
+            ToNearestEdge(outPoint, distances, parameters, count, [&](int i) { return corners[i]; });
         return;
     }
 #endif
     float verts[kNavMaxPolyVerts * 3];
-    const int count = PolyVerts(tile, poly, verts);
+    PolyVerts(tile, poly, verts);
     if (pointPolyEdgeDistances2D(pos, verts, count, distances, parameters))
-    {
         Copy(outPoint, pos);
-        return;
-    }
-    for (int i = 1; i < count; ++i)
-        if (distances[i] < distances[nearest])
-            nearest = i;
-    Lerp(outPoint, &verts[nearest * 3], &verts[(nearest + 1 < count ? nearest + 1 : 0) * 3], parameters[nearest]);
+    else
+        ToNearestEdge(outPoint, distances, parameters, count, [&](int i) { return &verts[i * 3]; });
 }
 
 class NearestPolyQuery : public dtQueryCallback

@@ -94,22 +94,7 @@ TEST(NavGeometry, PointPolyEdgeDistances)
     EXPECT_FALSE(pointPolyEdgeDistances2D(outside, kSquare, 4, distances, parameters));
 }
 
-// The edge distances, parameters and crossing test one edge at a time, as the four-lane form must give them bit
-// for bit.
-bool EdgeDistancesOneByOne(const float* p, const float* verts, int count, float* outDistances, float* outParameters)
-{
-    bool inside = false;
-    for (int i = 0, j = count - 1; i < count; j = i++)
-    {
-        const float* vi = &verts[i * 3];
-        const float* vj = &verts[j * 3];
-        if ((p[2] < vj[2]) != (p[2] < vi[2]) && p[0] < vi[0] + (p[2] - vi[2]) * (vj[0] - vi[0]) / (vj[2] - vi[2]))
-            inside = !inside;
-        outDistances[j] = pointSegmentDistanceSq2D(p, vj, vi, &outParameters[j]);
-    }
-    return inside;
-}
-
+// Up to four vertices the edges are measured side by side: bit for bit what one edge after the other gives.
 TEST(NavGeometry, PointPolyEdgeDistancesAreThoseOfEachEdgeInTurnBitForBit)
 {
     uint32_t seed = 7;
@@ -142,7 +127,8 @@ TEST(NavGeometry, PointPolyEdgeDistancesAreThoseOfEachEdgeInTurnBitForBit)
             verts[0] = nan;
         float distances[6], parameters[6], expectedDistances[6], expectedParameters[6];
         const bool inside = pointPolyEdgeDistances2D(p, verts, count, distances, parameters);
-        const bool expectedInside = EdgeDistancesOneByOne(p, verts, count, expectedDistances, expectedParameters);
+        const bool expectedInside =
+            pointPolyEdgeDistances2DOneByOne(p, verts, count, expectedDistances, expectedParameters);
         SCOPED_TRACE(round);
         EXPECT_EQ(expectedInside, inside);
         EXPECT_EQ(0, std::memcmp(expectedDistances, distances, sizeof(float) * static_cast<size_t>(count)));
