@@ -174,8 +174,9 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
     return m_search.status = kStatusInProgress;
 }
 
-void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef, dtPolyRef currentRef,
-                                     const dtMeshTile* currentTile, const dtPolygon* currentPoly, dtSearchNode* current)
+[[gnu::always_inline]] inline void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef,
+                                                                   dtPolyRef currentRef, const dtMeshTile* currentTile,
+                                                                   const dtPolygon* currentPoly, dtSearchNode* current)
 {
     const dtPolyRef neighbour = link.ref;
     if (neighbour == 0 || neighbour == parentRef)
@@ -254,7 +255,7 @@ void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef
         heuristic = *cachedHeuristic;
     else if (poly != nullptr)
     {
-        float closest[3];
+        float closest[3] = {0.0f, 0.0f, 0.0f}; // written below; zeros keep the compiler from doubting it
         if (poly->type() == kNavPolyTypeOffMesh)
         {
             const float* v0 = TileVertex(tile, poly->verts[0]);
