@@ -81,7 +81,8 @@ inline bool pointPolyEdgeDistances2DOneByOne(const float* p, const float* verts,
 inline bool pointPolyEdgeDistances2DLanes(const float* p, const float* const* corners, int count, float* outDistances,
                                           float* outParameters)
 {
-    const auto at = [&](int v, int axis) { return corners[v < count ? v : 0][axis]; };
+    // Vertex 4 is vertex 0 again, the end of the last edge.
+    const auto at = [&](int v, int axis) { return corners[v & 3][axis]; };
     const __m128 sx0 = _mm_setr_ps(at(0, 0), at(1, 0), at(2, 0), at(3, 0));
     const __m128 sz0 = _mm_setr_ps(at(0, 2), at(1, 2), at(2, 2), at(3, 2));
     const __m128 ex0 = _mm_setr_ps(at(1, 0), at(2, 0), at(3, 0), at(4, 0));

@@ -98,7 +98,8 @@ class NearestPolyQuery : public dtQueryCallback
             if (!m_filter.passesFlags(polys[i]->flags))
                 continue;
             float closest[3];
-            m_query.closestPointOnPolygon(refs[i], m_centre, closest);
+            if (dtStatusFailed(m_query.closestPointOnPolygon(refs[i], m_centre, closest)))
+                continue; // no point written (the tile's own references resolve)
             const float distanceSq = DistanceSq(closest, m_centre);
             if (distanceSq < m_bestDistanceSq)
             {
@@ -273,8 +274,8 @@ dtStatusWord dtNavMeshQuery::closestPointOnBoundary(dtPolyRef ref, const float* 
     return kStatusSuccess;
 }
 
-dtStatusWord dtNavMeshQuery::groundHeight(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
-                                          float* outHeight) const
+[[gnu::always_inline]] inline dtStatusWord dtNavMeshQuery::groundHeight(const dtMeshTile* tile, const dtPolygon* poly,
+                                                                        const float* pos, float* outHeight) const
 {
     if (m_heightQuery != nullptr)
         return m_heightQuery->getHeight(tile, poly, pos, outHeight);

@@ -130,7 +130,9 @@ class dtNavMeshQuery
     };
 
     // The ground polygon's height at pos from the height source or the detail triangles.
-    dtStatusWord groundHeight(const dtMeshTile* tile, const dtPolygon* poly, const float* pos, float* outHeight) const;
+    // Inline: defined beside the closest point, which asks it for every polygon the path search reaches.
+    inline dtStatusWord groundHeight(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
+                                     float* outHeight) const;
     // The ground case of closestPointOnPolygon, for a polygon already resolved.
     void closestPointOnGroundPoly(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
                                   float* outPoint) const;

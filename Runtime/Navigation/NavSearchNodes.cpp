@@ -73,52 +73,6 @@ void dtSearchOpenList::release()
     m_count = 0;
 }
 
-void dtSearchOpenList::bubbleUp(int index, dtSearchNode* node)
-{
-    int i = index;
-    while (i > 0)
-    {
-        const int parent = (i - 1) / 2;
-        if (!(node->total < m_heap[parent].total))
-            break;
-        shift(i, parent);
-        i = parent;
-    }
-    place(i, node, node->total);
-}
-
-void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
-{
-    int i = index;
-    int child = i * 2 + 1;
-    while (child < m_count)
-    {
-        if (child + 1 < m_count && m_heap[child + 1].total < m_heap[child].total)
-            ++child;
-        shift(i, child);
-        i = child;
-        child = i * 2 + 1;
-    }
-    bubbleUp(i, node);
-}
-
-void dtSearchOpenList::push(dtSearchNode* node)
-{
-    if (m_heap == nullptr || m_count > m_capacity)
-        return;
-    ++m_count;
-    bubbleUp(m_count - 1, node);
-}
-
-dtSearchNode* dtSearchOpenList::pop()
-{
-    dtSearchNode* result = m_heap[0].node;
-    --m_count;
-    if (m_count > 0)
-        trickleDown(0, m_heap[m_count].node);
-    return result;
-}
-
 bool dtSearchOpenList::trackPositions(const dtSearchNode* nodes, int nodeCount)
 {
     dtNavFree(m_positions);

@@ -184,3 +184,50 @@ class dtSearchOpenList
     int32_t m_capacity = 0;
     int32_t m_count = 0;
 };
+
+// The heap steps are inline: the search pushes and pops a node for nearly every polygon it reaches.
+inline void dtSearchOpenList::bubbleUp(int index, dtSearchNode* node)
+{
+    int i = index;
+    while (i > 0)
+    {
+        const int parent = (i - 1) / 2;
+        if (!(node->total < m_heap[parent].total))
+            break;
+        shift(i, parent);
+        i = parent;
+    }
+    place(i, node, node->total);
+}
+
+inline void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
+{
+    int i = index;
+    int child = i * 2 + 1;
+    while (child < m_count)
+    {
+        if (child + 1 < m_count && m_heap[child + 1].total < m_heap[child].total)
+            ++child;
+        shift(i, child);
+        i = child;
+        child = i * 2 + 1;
+    }
+    bubbleUp(i, node);
+}
+
+inline void dtSearchOpenList::push(dtSearchNode* node)
+{
+    if (m_heap == nullptr || m_count > m_capacity)
+        return;
+    ++m_count;
+    bubbleUp(m_count - 1, node);
+}
+
+inline dtSearchNode* dtSearchOpenList::pop()
+{
+    dtSearchNode* result = m_heap[0].node;
+    --m_count;
+    if (m_count > 0)
+        trickleDown(0, m_heap[m_count].node);
+    return result;
+}
