@@ -4,6 +4,10 @@
 // to vertex 0. Arithmetic is f32 as written (no contraction), so results are reproducible bit for bit. The
 // tests the path search makes for every polygon it reaches are inline.
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The point of triangle abc nearest to p (3D).
 void closestPointOnTriangle(float* out, const float* p, const float* a, const float* b, const float* c);
 // True and the height of the triangle's plane under p when p lies over the triangle (2D), up to 1e-4 of the
@@ -55,9 +59,9 @@ inline float pointSegmentDistanceSq2D(const float* p, const float* s, const floa
 }
 // Inside or on the border of a convex polygon.
 bool pointInConvexPoly2D(const float* p, const float* verts, int count);
-// True when p lies inside (crossing test); per edge the squared distance and the parameter.
-inline bool pointPolyEdgeDistances2D(const float* p, const float* verts, int count, float* outDistances,
-                                     float* outParameters)
+// pointPolyEdgeDistances2D one edge after the other, for any count.
+inline bool pointPolyEdgeDistances2DOneByOne(const float* p, const float* verts, int count, float* outDistances,
+                                             float* outParameters)
 {
     bool inside = false;
     for (int i = 0, j = count - 1; i < count; j = i++)
@@ -69,6 +73,61 @@ inline bool pointPolyEdgeDistances2D(const float* p, const float* verts, int cou
         outDistances[j] = pointSegmentDistanceSq2D(p, vj, vi, &outParameters[j]);
     }
     return inside;
+}
+#if defined(__SSE2__)
+// pointPolyEdgeDistances2D for one to four vertices given as four points (those past the count repeat vertex
+// 0): edge e in lane e, each lane with the operations of the scalar steps in their order (a comparison that
+// picks a value stands for each branch). Lanes past the count are not read.
+inline bool pointPolyEdgeDistances2DLanes(const float* p, const float* const* corners, int count, float* outDistances,
+                                          float* outParameters)
+{
+    // Vertex 4 is vertex 0 again, the end of the last edge.
+    const auto at = [&](int v, int axis) { return corners[v & 3][axis]; };
+    const __m128 sx0 = _mm_setr_ps(at(0, 0), at(1, 0), at(2, 0), at(3, 0));
+    const __m128 sz0 = _mm_setr_ps(at(0, 2), at(1, 2), at(2, 2), at(3, 2));
+    const __m128 ex0 = _mm_setr_ps(at(1, 0), at(2, 0), at(3, 0), at(4, 0));
+    const __m128 ez0 = _mm_setr_ps(at(1, 2), at(2, 2), at(3, 2), at(4, 2));
+    const __m128 px = _mm_set1_ps(p[0]), pz = _mm_set1_ps(p[2]);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    // pointSegmentDistanceSq2D(p, vertex e, vertex e + 1).
+    const __m128 sx = _mm_sub_ps(ex0, sx0), sz = _mm_sub_ps(ez0, sz0);
+    const __m128 d = _mm_add_ps(_mm_mul_ps(sx, sx), _mm_mul_ps(sz, sz));
+    __m128 t = _mm_div_ps(_mm_add_ps(_mm_mul_ps(sx, _mm_sub_ps(px, sx0)), _mm_mul_ps(sz, _mm_sub_ps(pz, sz0))), d);
+    t = _mm_andnot_ps(_mm_cmpeq_ps(d, zero), t);
+    t = _mm_andnot_ps(_mm_cmplt_ps(t, zero), t);
+    const __m128 above = _mm_cmpgt_ps(t, one);
+    t = _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, t));
+    const __m128 dx = _mm_sub_ps(_mm_add_ps(sx0, _mm_mul_ps(t, sx)), px);
+    const __m128 dz = _mm_sub_ps(_mm_add_ps(sz0, _mm_mul_ps(t, sz)), pz);
+    float distances[4], parameters[4];
+    _mm_storeu_ps(distances, _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz)));
+    _mm_storeu_ps(parameters, t);
+    // The crossing test with vi the edge's end and vj its start.
+    const __m128 straddles = _mm_xor_ps(_mm_cmplt_ps(pz, sz0), _mm_cmplt_ps(pz, ez0));
+    const __m128 crossX =
+        _mm_add_ps(ex0, _mm_div_ps(_mm_mul_ps(_mm_sub_ps(pz, ez0), _mm_sub_ps(sx0, ex0)), _mm_sub_ps(sz0, ez0)));
+    const int crossings = _mm_movemask_ps(_mm_and_ps(straddles, _mm_cmplt_ps(px, crossX))) & ((1 << count) - 1);
+    for (int e = 0; e < count; ++e)
+    {
+        outDistances[e] = distances[e];
+        outParameters[e] = parameters[e];
+    }
+    return (__builtin_popcount(static_cast<unsigned>(crossings)) & 1) != 0;
+}
+#endif
+// True when p lies inside (crossing test); per edge the squared distance and the parameter.
+inline bool pointPolyEdgeDistances2D(const float* p, const float* verts, int count, float* outDistances,
+                                     float* outParameters)
+{
+#if defined(__SSE2__)
+    if (count >= 1 && count <= 4)
+    {
+        const float* const corners[4] = {verts, &verts[(1 < count ? 1 : 0) * 3], &verts[(2 < count ? 2 : 0) * 3],
+                                         &verts[(3 < count ? 3 : 0) * 3]};
+        return pointPolyEdgeDistances2DLanes(p, corners, count, outDistances, outParameters);
+    }
+#endif
+    return pointPolyEdgeDistances2DOneByOne(p, verts, count, outDistances, outParameters);
 }
 // True when segment start-end meets the convex polygon; the segment parameters where it enters and leaves and
 // the edges it crosses there (-1 when it starts or ends inside). The outputs are written in every case.

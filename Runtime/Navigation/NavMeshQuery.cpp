@@ -37,6 +37,51 @@ dtStatusWord FanHeight(const dtMeshTile* tile, const dtPolygon* poly, const floa
     return kStatusFailure;
 }
 
+// Lerps out along the nearest edge (the first of equal distances) to its parameter; corner(i) is vertex i.
+template <typename Corner>
+void ToNearestEdge(float* out, const float* distances, const float* parameters, int count, Corner corner)
+{
+    int nearest = 0;
+    for (int i = 1; i < count; ++i)
+        if (distances[i] < distances[nearest])
+            nearest = i;
+    // The edge's far end, without a division.
+    Lerp(out, corner(nearest), corner(nearest + 1 < count ? nearest + 1 : 0), parameters[nearest]);
+}
+
+// pos itself when it lies inside the polygon (2D) or the polygon has no vertices (a stored tile may hold
+// such a polygon), else the point of the polygon's outline nearest to it.
+void ClosestPointOnOutline(const dtMeshTile* tile, const dtPolygon* poly, const float* pos, float* outPoint)
+{
+    const int count = poly->vertCount;
+    if (count == 0)
+    {
+        Copy(outPoint, pos);
+        return;
+    }
+    float distances[kNavMaxPolyVerts], parameters[kNavMaxPolyVerts];
+#if defined(__SSE2__)
+    // Up to four vertices the edges are measured on the tile's vertices where they are.
+    if (count <= 4)
+    {
+        const float* const corners[4] = {
+            TileVertex(tile, poly->verts[0]), TileVertex(tile, poly->verts[1 < count ? 1 : 0]),
+            TileVertex(tile, poly->verts[2 < count ? 2 : 0]), TileVertex(tile, poly->verts[3 < count ? 3 : 0])};
+        if (pointPolyEdgeDistances2DLanes(pos, corners, count, distances, parameters))
+            Copy(outPoint, pos);
+        else
+            ToNearestEdge(outPoint, distances, parameters, count, [&](int i) { return corners[i]; });
+        return;
+    }
+#endif
+    float verts[kNavMaxPolyVerts * 3];
+    PolyVerts(tile, poly, verts);
+    if (pointPolyEdgeDistances2D(pos, verts, count, distances, parameters))
+        Copy(outPoint, pos);
+    else
+        ToNearestEdge(outPoint, distances, parameters, count, [&](int i) { return &verts[i * 3]; });
+}
+
 class NearestPolyQuery : public dtQueryCallback
 {
   public:
@@ -53,7 +98,8 @@ class NearestPolyQuery : public dtQueryCallback
             if (!m_filter.passesFlags(polys[i]->flags))
                 continue;
             float closest[3];
-            m_query.closestPointOnPolygon(refs[i], m_centre, closest);
+            if (dtStatusFailed(m_query.closestPointOnPolygon(refs[i], m_centre, closest)))
+                continue; // no point written (the tile's own references resolve)
             const float distanceSq = DistanceSq(closest, m_centre);
             if (distanceSq < m_bestDistanceSq)
             {
@@ -189,19 +235,7 @@ dtStatusWord dtNavMeshQuery::findNearestPoly(const float* centre, const float* e
 void dtNavMeshQuery::closestPointOnGroundPoly(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
                                               float* outPoint) const
 {
-    float verts[kNavMaxPolyVerts * 3];
-    float distances[kNavMaxPolyVerts], parameters[kNavMaxPolyVerts];
-    const int count = PolyVerts(tile, poly, verts);
-    if (pointPolyEdgeDistances2D(pos, verts, count, distances, parameters))
-        Copy(outPoint, pos);
-    else
-    {
-        int nearest = 0;
-        for (int i = 1; i < count; ++i)
-            if (distances[i] < distances[nearest])
-                nearest = i;
-        Lerp(outPoint, &verts[nearest * 3], &verts[((nearest + 1) % count) * 3], parameters[nearest]);
-    }
+    ClosestPointOnOutline(tile, poly, pos, outPoint);
 
     float height;
     if (dtStatusSucceeded(groundHeight(tile, poly, outPoint, &height)))
@@ -234,26 +268,14 @@ dtStatusWord dtNavMeshQuery::closestPointOnBoundary(dtPolyRef ref, const float* 
     const dtPolygon* poly;
     if (m_navMesh == nullptr || dtStatusFailed(m_navMesh->resolveRef(ref, &tile, &poly)))
         return kInvalidRef;
-    float verts[kNavMaxPolyVerts * 3];
-    float distances[kNavMaxPolyVerts], parameters[kNavMaxPolyVerts];
-    const int count = PolyVerts(tile, poly, verts);
-    if (count == 0)
+    if (poly->vertCount == 0)
         return kInvalidRef;
-    if (pointPolyEdgeDistances2D(pos, verts, count, distances, parameters))
-    {
-        Copy(outPoint, pos);
-        return kStatusSuccess;
-    }
-    int nearest = 0;
-    for (int i = 1; i < count; ++i)
-        if (distances[i] < distances[nearest])
-            nearest = i;
-    Lerp(outPoint, &verts[nearest * 3], &verts[((nearest + 1) % count) * 3], parameters[nearest]);
+    ClosestPointOnOutline(tile, poly, pos, outPoint);
     return kStatusSuccess;
 }
 
-dtStatusWord dtNavMeshQuery::groundHeight(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
-                                          float* outHeight) const
+[[gnu::always_inline]] inline dtStatusWord dtNavMeshQuery::groundHeight(const dtMeshTile* tile, const dtPolygon* poly,
+                                                                        const float* pos, float* outHeight) const
 {
     if (m_heightQuery != nullptr)
         return m_heightQuery->getHeight(tile, poly, pos, outHeight);

@@ -130,13 +130,16 @@ class dtNavMeshQuery
     };
 
     // The ground polygon's height at pos from the height source or the detail triangles.
-    dtStatusWord groundHeight(const dtMeshTile* tile, const dtPolygon* poly, const float* pos, float* outHeight) const;
+    // Inline: defined beside the closest point, which asks it for every polygon the path search reaches.
+    inline dtStatusWord groundHeight(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
+                                     float* outHeight) const;
     // The ground case of closestPointOnPolygon, for a polygon already resolved.
     void closestPointOnGroundPoly(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
                                   float* outPoint) const;
-    // currentPoly is null while expanding a run-time connection or a run-time link.
-    void expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef, dtPolyRef currentRef,
-                         const dtMeshTile* currentTile, const dtPolygon* currentPoly, dtSearchNode* current);
+    // currentPoly is null while expanding a run-time connection or a run-time link. Inline: it is defined
+    // where the search loop calls it, once for every link of every polygon expanded.
+    inline void expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef, dtPolyRef currentRef,
+                                const dtMeshTile* currentTile, const dtPolygon* currentPoly, dtSearchNode* current);
     int writePathFrom(dtSearchNode* node, dtPolyRef* outPath, int maxCount, dtStatusWord* inOutDetail);
     // The corridor from the start to node (the start alone when it is the end), then the search is cleared.
     dtStatusWord finishAlong(dtSearchNode* node, dtStatusWord detail, dtPolyRef* outPath, int* outCount, int maxCount);

@@ -174,8 +174,9 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
     return m_search.status = kStatusInProgress;
 }
 
-void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef, dtPolyRef currentRef,
-                                     const dtMeshTile* currentTile, const dtPolygon* currentPoly, dtSearchNode* current)
+[[gnu::always_inline]] inline void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef,
+                                                                   dtPolyRef currentRef, const dtMeshTile* currentTile,
+                                                                   const dtPolygon* currentPoly, dtSearchNode* current)
 {
     const dtPolyRef neighbour = link.ref;
     if (neighbour == 0 || neighbour == parentRef)
@@ -212,7 +213,9 @@ void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef
             // Between two ground polygons the portal is the part of this link's edge that it covers: the
             // link is the first of the current polygon's links to the neighbour, the one portalPoints finds.
             const float* a = TileVertex(currentTile, currentPoly->verts[link.edge]);
-            const float* b = TileVertex(currentTile, currentPoly->verts[(link.edge + 1) % currentPoly->vertCount]);
+            // The edge's far end, without a division (the tile's own links name edges below the count).
+            const int after = link.edge + 1 < currentPoly->vertCount ? link.edge + 1 : 0;
+            const float* b = TileVertex(currentTile, currentPoly->verts[after]);
             Copy(left, a);
             Copy(right, b);
             if (link.side != kNavSideInternal && (link.portalMin != 0 || link.portalMax != 255))
@@ -252,7 +255,7 @@ void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef
         heuristic = *cachedHeuristic;
     else if (poly != nullptr)
     {
-        float closest[3];
+        float closest[3] = {0.0f, 0.0f, 0.0f}; // written below; zeros keep the compiler from doubting it
         if (poly->type() == kNavPolyTypeOffMesh)
         {
             const float* v0 = TileVertex(tile, poly->verts[0]);
@@ -350,9 +353,11 @@ dtStatusWord dtNavMeshQuery::continuePathSearch(int maxIterations, int* outItera
         for (const dtPolyLink* link = m_navMesh->firstRuntimeLink(tile, currentRef); link != nullptr;
              link = m_navMesh->nextRuntimeLink(tile, link))
             expandNeighbour(*link, parentRef, currentRef, tile, nullptr, current);
+        // The link back to the parent and an empty link are passed over here, as expandNeighbour would.
         if (poly != nullptr)
             for (uint32_t i = poly->firstLink; i != kNavNullLink; i = tile->links[i].next)
-                expandNeighbour(tile->links[i], parentRef, currentRef, tile, poly, current);
+                if (tile->links[i].ref != 0 && tile->links[i].ref != parentRef)
+                    expandNeighbour(tile->links[i], parentRef, currentRef, tile, poly, current);
     }
     if (m_openList.empty())
         m_search.status = Succeeded(m_search.status);

@@ -50,9 +50,8 @@ bool dtSearchOpenList::init(int capacity)
     release();
     if (capacity <= 0)
         return false;
-    m_heap = static_cast<dtSearchNode**>(dtNavAlloc(sizeof(dtSearchNode*) * (static_cast<size_t>(capacity) + 1)));
-    m_totals = static_cast<float*>(dtNavAlloc(sizeof(float) * (static_cast<size_t>(capacity) + 1)));
-    if (m_heap == nullptr || m_totals == nullptr)
+    m_heap = static_cast<Entry*>(dtNavAlloc(sizeof(Entry) * (static_cast<size_t>(capacity) + 1)));
+    if (m_heap == nullptr)
     {
         release();
         return false;
@@ -65,74 +64,26 @@ bool dtSearchOpenList::init(int capacity)
 void dtSearchOpenList::release()
 {
     dtNavFree(m_heap);
-    dtNavFree(m_totals);
     dtNavFree(m_positions);
     m_heap = nullptr;
-    m_totals = nullptr;
     m_positions = nullptr;
     m_trackedNodes = nullptr;
-    m_trackedCount = 0;
+    m_trackedBytes = 0;
     m_capacity = 0;
     m_count = 0;
-}
-
-void dtSearchOpenList::bubbleUp(int index, dtSearchNode* node)
-{
-    int i = index;
-    while (i > 0)
-    {
-        const int parent = (i - 1) / 2;
-        if (!(node->total < m_totals[parent]))
-            break;
-        shift(i, parent);
-        i = parent;
-    }
-    place(i, node, node->total);
-}
-
-void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
-{
-    int i = index;
-    int child = i * 2 + 1;
-    while (child < m_count)
-    {
-        if (child + 1 < m_count && m_totals[child + 1] < m_totals[child])
-            ++child;
-        shift(i, child);
-        i = child;
-        child = i * 2 + 1;
-    }
-    bubbleUp(i, node);
-}
-
-void dtSearchOpenList::push(dtSearchNode* node)
-{
-    if (m_heap == nullptr || m_count > m_capacity)
-        return;
-    ++m_count;
-    bubbleUp(m_count - 1, node);
-}
-
-dtSearchNode* dtSearchOpenList::pop()
-{
-    dtSearchNode* result = m_heap[0];
-    --m_count;
-    if (m_count > 0)
-        trickleDown(0, m_heap[m_count]);
-    return result;
 }
 
 bool dtSearchOpenList::trackPositions(const dtSearchNode* nodes, int nodeCount)
 {
     dtNavFree(m_positions);
     m_trackedNodes = nullptr;
-    m_trackedCount = 0;
+    m_trackedBytes = 0;
     m_positions =
         static_cast<int32_t*>(dtNavAlloc(sizeof(int32_t) * static_cast<size_t>(nodeCount > 0 ? nodeCount : 1)));
     if (m_positions == nullptr)
         return false;
     m_trackedNodes = nodes;
-    m_trackedCount = nodeCount;
+    m_trackedBytes = static_cast<uintptr_t>(nodeCount > 0 ? nodeCount : 0) * sizeof(dtSearchNode);
     return true;
 }
 
@@ -141,12 +92,12 @@ void dtSearchOpenList::modify(dtSearchNode* node)
     if (isTracked(node))
     {
         const int32_t i = m_positions[node - m_trackedNodes];
-        if (i >= 0 && i < m_count && m_heap[i] == node)
+        if (i >= 0 && i < m_count && m_heap[i].node == node)
             bubbleUp(i, node);
         return;
     }
     for (int i = 0; i < m_count; ++i)
-        if (m_heap[i] == node)
+        if (m_heap[i].node == node)
         {
             bubbleUp(i, node);
             return;

@@ -131,7 +131,7 @@ class dtSearchOpenList
     int count() const { return m_count; }
     bool isReady() const { return m_heap != nullptr; }
 
-    dtSearchNode* top() const { return m_heap[0]; }
+    dtSearchNode* top() const { return m_heap[0].node; }
     // A full list drops the node; the pool of the same capacity runs out first in the searches.
     void push(dtSearchNode* node);
     dtSearchNode* pop();
@@ -145,28 +145,89 @@ class dtSearchOpenList
     void trickleDown(int index, dtSearchNode* node);
 
   private:
+    // A heap entry: the node's total beside it, so that the heap's moves compare without loading the nodes,
+    // and its index in the tracked array (-1 for none), so that a move writes its position without working
+    // it out. One 16-byte record moves as one.
+    struct Entry
+    {
+        float total;
+        int32_t tracked;
+        dtSearchNode* node;
+    };
+
     void place(int index, dtSearchNode* node, float total)
     {
-        m_heap[index] = node;
-        m_totals[index] = total;
-        if (isTracked(node))
-            m_positions[node - m_trackedNodes] = index;
+        const int32_t tracked = isTracked(node) ? static_cast<int32_t>(node - m_trackedNodes) : -1;
+        m_heap[index] = Entry{total, tracked, node};
+        if (tracked >= 0)
+            m_positions[tracked] = index;
     }
+    // One comparison: below the array the offset wraps round to a large number, and without positions the
+    // tracked size is 0.
     bool isTracked(const dtSearchNode* node) const
     {
-        const uintptr_t at = reinterpret_cast<uintptr_t>(node), base = reinterpret_cast<uintptr_t>(m_trackedNodes);
-        return m_positions != nullptr && at >= base &&
-               at < base + static_cast<uintptr_t>(m_trackedCount) * sizeof(dtSearchNode);
+        return reinterpret_cast<uintptr_t>(node) - reinterpret_cast<uintptr_t>(m_trackedNodes) < m_trackedBytes;
     }
     // Moves the entry at from to index.
-    void shift(int index, int from) { place(index, m_heap[from], m_totals[from]); }
+    void shift(int index, int from)
+    {
+        const Entry entry = m_heap[from];
+        m_heap[index] = entry;
+        if (entry.tracked >= 0)
+            m_positions[entry.tracked] = index;
+    }
 
-    dtSearchNode** m_heap = nullptr; // capacity + 1 entries
-    // The totals of the heap's nodes beside it, so that the heap's moves compare without loading the nodes.
-    float* m_totals = nullptr;
+    Entry* m_heap = nullptr;        // capacity + 1 entries
     int32_t* m_positions = nullptr; // per tracked node its heap index while it is in the list
     const dtSearchNode* m_trackedNodes = nullptr;
-    int32_t m_trackedCount = 0;
+    uintptr_t m_trackedBytes = 0; // the tracked array's size, 0 without positions
     int32_t m_capacity = 0;
     int32_t m_count = 0;
 };
+
+// The heap steps are inline: the search pushes and pops a node for nearly every polygon it reaches.
+inline void dtSearchOpenList::bubbleUp(int index, dtSearchNode* node)
+{
+    int i = index;
+    while (i > 0)
+    {
+        const int parent = (i - 1) / 2;
+        if (!(node->total < m_heap[parent].total))
+            break;
+        shift(i, parent);
+        i = parent;
+    }
+    place(i, node, node->total);
+}
+
+inline void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
+{
+    int i = index;
+    int child = i * 2 + 1;
+    while (child < m_count)
+    {
+        if (child + 1 < m_count && m_heap[child + 1].total < m_heap[child].total)
+            ++child;
+        shift(i, child);
+        i = child;
+        child = i * 2 + 1;
+    }
+    bubbleUp(i, node);
+}
+
+inline void dtSearchOpenList::push(dtSearchNode* node)
+{
+    if (m_heap == nullptr || m_count > m_capacity)
+        return;
+    ++m_count;
+    bubbleUp(m_count - 1, node);
+}
+
+inline dtSearchNode* dtSearchOpenList::pop()
+{
+    dtSearchNode* result = m_heap[0].node;
+    --m_count;
+    if (m_count > 0)
+        trickleDown(0, m_heap[m_count].node);
+    return result;
+}

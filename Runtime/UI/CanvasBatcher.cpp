@@ -196,11 +196,25 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
     auto cellOf = [](float v, float origin, float scale, int cells)
     { return std::min(cells - 1, static_cast<int>(std::max(0.0f, (v - origin) * scale))); };
 
-    // Each cell is a list through the node array (newest first), one node per binned entry, which carries the
-    // entry's rectangle and depth: a walk reads nothing else. The cells carry a border of empty ones, so the
-    // 3 x 3 cells around any cell are the three cells left to right of three rows at fixed offsets.
-    const int rowLength = cellsX + 2;
-    core::vector<int32_t, kMemTempAlloc> heads(static_cast<size_t>(rowLength * (cellsY + 2)), -1);
+    // The first entry binned into a cell is kept in the cell itself, as columns (left, bottom, negated right,
+    // negated top, depth), so the cells of a row around an entry are four neighbouring lanes that one set of
+    // comparisons tests at once; the fourth cell, one right of the 3 x 3, holds only earlier entries too, and
+    // testing more earlier entries than needed changes nothing. Further entries of a cell go on a list through
+    // the node array. An empty cell is all one bits: its edges are NaNs, which meet nothing, its depth is -1
+    // and its list is empty (-1 ends a list). The cells carry a border of empty ones (one column left, two
+    // right, a row above and below), so the cells around any cell lie at fixed offsets.
+    const int rowLength = cellsX + 3;
+    const size_t cellCount = static_cast<size_t>(rowLength) * static_cast<size_t>(cellsY + 2);
+    TempBlock<float> columns(cellCount * 4);
+    TempBlock<int32_t> cellLinks(cellCount * 2);
+    float* const lefts = columns.data();
+    float* const bottoms = lefts + cellCount;
+    float* const negRights = bottoms + cellCount;
+    float* const negTops = negRights + cellCount;
+    int32_t* const cellDepths = cellLinks.data();
+    int32_t* const cellNext = cellDepths + cellCount;
+    std::memset(lefts, 0xFF, sizeof(float) * cellCount * 4);
+    std::memset(cellDepths, 0xFF, sizeof(int32_t) * cellCount * 2);
     struct Node
     {
         Edges rect;
@@ -226,28 +240,78 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
             for (int32_t j = 0; j < i; ++j)
                 test(j);
             wide.push_back(i);
+            depths[i] = depth + 1;
+            continue;
         }
-        else
+        const int cx = cellOf(r.x0, minX, toCellX, cellsX), cy = cellOf(r.y0, minY, toCellY, cellsY);
+        const size_t cell = static_cast<size_t>((cy + 1) * rowLength + cx + 1);
+        const size_t firstRow = cell - static_cast<size_t>(rowLength) - 1, lastRow = cell + rowLength - 1;
+        // Binned rectangles are finite, where !(a < b) is b <= a and negating both sides of a comparison turns
+        // it round exactly: a cell's rectangle meets r when left <= r.x1, bottom <= r.y1, -right <= -r.x0 and
+        // -top <= -r.y0.
+#if defined(__SSE2__)
+        const __m128 rx1 = _mm_set1_ps(r.x1), ry1 = _mm_set1_ps(r.y1), nrx0 = _mm_set1_ps(-r.x0),
+                     nry0 = _mm_set1_ps(-r.y0);
+        __m128 meets[3];
+        __m128 anyMeets = _mm_setzero_ps();
+        __m128i allEmpty = _mm_set1_epi32(-1);
+        for (int k = 0; k < 3; ++k)
         {
-            const int cx = cellOf(r.x0, minX, toCellX, cellsX), cy = cellOf(r.y0, minY, toCellY, cellsY);
-            int32_t* cell = &heads[static_cast<size_t>((cy + 1) * rowLength + cx + 1)];
-            for (const int32_t* row = cell - rowLength - 1; row <= cell + rowLength - 1; row += rowLength)
+            const size_t row = firstRow + static_cast<size_t>(k * rowLength);
+            meets[k] = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(lefts + row), rx1),
+                                             _mm_cmple_ps(_mm_loadu_ps(bottoms + row), ry1)),
+                                  _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(negRights + row), nrx0),
+                                             _mm_cmple_ps(_mm_loadu_ps(negTops + row), nry0)));
+            anyMeets = _mm_or_ps(anyMeets, meets[k]);
+            allEmpty = _mm_and_si128(allEmpty, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cellNext + row)));
+        }
+        // Only an entry that meets an earlier one reads their depths: depths run from one entry to the next,
+        // rectangles do not.
+        if (_mm_movemask_ps(anyMeets) != 0)
+            for (int k = 0; k < 3; ++k)
             {
-                // Empty lists read -1: three empty cells have the sign bit left after the and.
-                if ((row[0] & row[1] & row[2]) < 0)
-                    continue;
-                for (int k = 0; k < 3; ++k)
-                    for (int32_t j = row[k]; j >= 0;)
+                const int mask = _mm_movemask_ps(meets[k]);
+                const int32_t* d = cellDepths + firstRow + static_cast<size_t>(k * rowLength);
+                for (int lane = 0; lane < 4; ++lane)
+                    depth = (mask >> lane & 1) != 0 && d[lane] > depth ? d[lane] : depth;
+            }
+        // Lists hold indices of 0 and up, so the and of their heads keeps all bits only when all are empty.
+        const bool crowded = _mm_movemask_epi8(_mm_cmpeq_epi32(allEmpty, _mm_set1_epi32(-1))) != 0xFFFF;
+#else
+        bool crowded = false;
+        for (size_t row = firstRow; row <= lastRow; row += static_cast<size_t>(rowLength))
+            for (size_t c = row; c < row + 4; ++c)
+            {
+                const bool meets =
+                    lefts[c] <= r.x1 && bottoms[c] <= r.y1 && negRights[c] <= -r.x0 && negTops[c] <= -r.y0;
+                depth = meets && cellDepths[c] > depth ? cellDepths[c] : depth;
+                crowded = crowded || cellNext[c] >= 0;
+            }
+#endif
+        // Cells of more than one entry: their further entries.
+        if (crowded)
+            for (size_t row = firstRow; row <= lastRow; row += static_cast<size_t>(rowLength))
+                for (size_t c = row; c < row + 4; ++c)
+                    for (int32_t j = cellNext[c]; j >= 0;)
                     {
                         const Node& node = nodes[static_cast<size_t>(j)];
                         depth = RectsMeet(node.rect, r) && node.depth > depth ? node.depth : depth;
                         j = node.next;
                     }
-            }
-            nodes[static_cast<size_t>(i)] = Node{r, depth + 1, *cell};
-            *cell = i;
-        }
         depths[i] = depth + 1;
+        if (cellDepths[cell] < 0)
+        {
+            lefts[cell] = r.x0;
+            bottoms[cell] = r.y0;
+            negRights[cell] = -r.x1;
+            negTops[cell] = -r.y1;
+            cellDepths[cell] = depth + 1;
+        }
+        else
+        {
+            nodes[static_cast<size_t>(i)] = Node{r, depth + 1, cellNext[cell]};
+            cellNext[cell] = i;
+        }
     }
 }
 

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 namespace
 {
 const float kTriA[3] = {0, 0, 0};
@@ -87,6 +92,48 @@ TEST(NavGeometry, PointPolyEdgeDistances)
     EXPECT_FLOAT_EQ(parameters[3], 0.75f);
     const float outside[3] = {2.0f, 0, 0.5f};
     EXPECT_FALSE(pointPolyEdgeDistances2D(outside, kSquare, 4, distances, parameters));
+}
+
+// Up to four vertices the edges are measured side by side: bit for bit what one edge after the other gives.
+TEST(NavGeometry, PointPolyEdgeDistancesAreThoseOfEachEdgeInTurnBitForBit)
+{
+    uint32_t seed = 7;
+    auto random = [&seed](float low, float high)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (int round = 0; round < 4000; ++round)
+    {
+        const int count = 1 + round % 6;
+        float verts[6 * 3];
+        for (int v = 0; v < count; ++v)
+        {
+            // Every few rounds a vertex repeats the one before it (an edge of no length) or lies on a grid line
+            // the point shares, so that ties, zero lengths and parameters clamped at both ends all come up.
+            const bool repeat = v > 0 && round % 5 == 1;
+            verts[v * 3] = repeat ? verts[(v - 1) * 3] : std::round(random(-4.0f, 4.0f) * 2.0f) * 0.5f;
+            verts[v * 3 + 1] = random(-1.0f, 1.0f);
+            verts[v * 3 + 2] = repeat ? verts[(v - 1) * 3 + 2] : random(-4.0f, 4.0f);
+        }
+        float p[3] = {round % 3 == 0 ? std::round(random(-5.0f, 5.0f)) : random(-5.0f, 5.0f), 0.0f,
+                      random(-5.0f, 5.0f)};
+        if (round == 100)
+            p[0] = nan;
+        if (round == 200)
+            p[2] = inf;
+        if (round == 300)
+            verts[0] = nan;
+        float distances[6], parameters[6], expectedDistances[6], expectedParameters[6];
+        const bool inside = pointPolyEdgeDistances2D(p, verts, count, distances, parameters);
+        const bool expectedInside =
+            pointPolyEdgeDistances2DOneByOne(p, verts, count, expectedDistances, expectedParameters);
+        SCOPED_TRACE(round);
+        EXPECT_EQ(expectedInside, inside);
+        EXPECT_EQ(0, std::memcmp(expectedDistances, distances, sizeof(float) * static_cast<size_t>(count)));
+        EXPECT_EQ(0, std::memcmp(expectedParameters, parameters, sizeof(float) * static_cast<size_t>(count)));
+    }
 }
 
 TEST(NavGeometry, ClipSegmentByConvexPoly)

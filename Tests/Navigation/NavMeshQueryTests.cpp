@@ -237,6 +237,25 @@ TEST(NavMeshQuery, ClosestPointsAndHeightsFollowTheDetailMeshesOrTheFanTriangles
     EXPECT_EQ(query->polygonHeight(stale, onA, &height), kStatusFailure | kStatusInvalidParam);
 }
 
+// A stored tile may hold a ground polygon without vertices (the tile check only bounds the count): its closest
+// point is the position itself, and it has no boundary.
+TEST(NavMeshQuery, APolygonWithoutVerticesHasThePositionAsItsClosestPoint)
+{
+    NavMeshPtr mesh = MakeTestNavMesh();
+    NavFixtureTile flat = TestTile(0, 0);
+    flat.detailMeshes = false;
+    const dtPolyRef a = AddTile(*mesh, flat);
+    const dtMeshTile* tile = mesh->tileOfRef(a);
+    ASSERT_NE(tile, nullptr);
+    const_cast<dtPolygon&>(tile->polys[0]).vertCount = 0;
+    NavQueryPtr query(createNavMeshQuery(mesh.get(), 16));
+    const float pos[3] = {5.0f, 3.0f, -2.0f};
+    float point[3];
+    EXPECT_EQ(query->closestPointOnPolygon(a | 0, pos, point), kStatusSuccess);
+    EXPECT_EQ(PointText(point), PointText(pos));
+    EXPECT_EQ(query->closestPointOnBoundary(a | 0, pos, point), kStatusFailure | kStatusInvalidParam);
+}
+
 TEST(NavMeshQuery, AFailingHeightSourceLeavesTheEdgeOrPositionHeight)
 {
     NavMeshPtr mesh = MakeTestNavMesh();

@@ -120,6 +120,17 @@ TEST(CanvasBatcherTest, ManyEntriesGetTheSameDepthsAsThePairwiseRule)
              return Rectf(static_cast<float>(next() % 500), static_cast<float>(next() % 500), size,
                           static_cast<float>(next() % 120 + 1));
          }},
+        // Icons on a grid with gaps, as a canvas of buttons lays them out, with three rectangles stacked on
+        // each (a panel, an icon, a label) and every fifth site left with its panel alone: cells of one entry
+        // and of several, depths 0 to 2.
+        {"stacked",
+         [](int i)
+         {
+             const int site = i / 3, layer = site % 5 == 4 ? 0 : i % 3;
+             const float inset = static_cast<float>(layer) * 3.0f;
+             return Rectf(static_cast<float>(site % 16) * 24.0f + inset, static_cast<float>(site / 16) * 24.0f + inset,
+                          20.0f - inset, 20.0f - inset * 0.5f);
+         }},
         // Everything at one point, and rectangles of no size.
         {"point", [](int i) { return Rectf(7.0f, 7.0f, static_cast<float>(i % 2), 0.0f); }},
     };
