@@ -901,13 +901,27 @@ Vector3f SkinnedCloth::RootPosition() const
 
 void SkinnedCloth::SetRendererLink(bool linked)
 {
-    if (SkinnedMeshRenderer* renderer = GetSkinnedMeshRenderer())
+    if (linked)
     {
-        if (linked)
-            renderer->SetCloth(this);
-        else if (renderer->GetCloth() == this)
-            renderer->SetCloth(nullptr);
+        if (SkinnedMeshRenderer* renderer = GetSkinnedMeshRenderer())
+            LinkRenderer(*renderer);
+        return;
     }
+    // The linked renderer is found again by its instance ID: when the game object goes, its renderer may have
+    // gone before this cloth, and the game object's component list still names it.
+    Object* object = m_LinkedRenderer != 0 ? Object::FindLiveObject(m_LinkedRenderer) : nullptr;
+    m_LinkedRenderer = 0;
+    if (object == nullptr || !object->IsDerivedFrom(SkinnedMeshRenderer::kClassID))
+        return;
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(object);
+    if (renderer->GetCloth() == this)
+        renderer->SetCloth(nullptr);
+}
+
+void SkinnedCloth::LinkRenderer(SkinnedMeshRenderer& renderer)
+{
+    renderer.SetCloth(this);
+    m_LinkedRenderer = renderer.GetInstanceID();
 }
 
 void SkinnedCloth::Create()
@@ -919,7 +933,7 @@ void SkinnedCloth::Create()
         return;
     m_PreviousRootPosition = RootPosition();
     m_PreviousU = Vector3f(0.0f, 0.0f, 0.0f);
-    renderer->SetCloth(this);
+    LinkRenderer(*renderer);
     m_SourceMesh = PPtr<Mesh>(mesh);
     if (!BuildClothMeshData(false, true, 1))
         return;
@@ -943,8 +957,7 @@ void SkinnedCloth::Create()
 void SkinnedCloth::Release()
 {
     Cloth::Release();
-    if (GetGameObjectPtr() != nullptr)
-        SetRendererLink(false);
+    SetRendererLink(false);
     m_OutPositions = m_OutNormals = m_OutTangents = nullptr;
 }
 

@@ -328,7 +328,10 @@ class SkinnedCloth : public Cloth
   private:
     Vector3f RootPosition() const;
     void SetRendererLink(bool linked);
+    void LinkRenderer(SkinnedMeshRenderer& renderer);
 
+    // The skinned mesh renderer this cloth told of itself, by instance ID (0: none).
+    int m_LinkedRenderer = 0;
     float m_ConstraintBlend = 0.0f;
     float m_TargetBlend = 1.0f;
     float m_BlendTime = 0.1f;

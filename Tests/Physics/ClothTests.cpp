@@ -122,7 +122,7 @@ template <class Kit> class ClothTestBase : public PhysicsTestBase<Kit>
             }
         return MakeMesh("grid", vertices, indices);
     }
-    InteractiveCloth* MakeCloth(Mesh* mesh, float tearFactor = 0.0f, std::vector<Collider*> attached = {},
+    InteractiveCloth* MakeCloth(Mesh* mesh, float tearFactor = 0.0f, std::vector<PPtr<Collider>> attached = {},
                                 Vector3f position = Vector3f(0, 0, 0))
     {
         GameObject* object = MakeGameObjectFromCode("cloth");
@@ -132,10 +132,10 @@ template <class Kit> class ClothTestBase : public PhysicsTestBase<Kit>
         cloth->Reset();
         cloth->m_Mesh = PPtr<Mesh>(mesh);
         cloth->m_TearFactor = tearFactor;
-        for (Collider* collider : attached)
+        for (const PPtr<Collider>& collider : attached)
         {
             Zorva::ClothAttachment attachment;
-            attachment.m_Collider = PPtr<Collider>(collider);
+            attachment.m_Collider = collider;
             cloth->m_AttachedColliders.push_back(attachment);
         }
         object->AddComponentInternal(cloth);
@@ -336,7 +336,8 @@ TEST_F(ClothTest, AnAttachmentToADestroyedColliderIsSkippedAndTheOthersAttach)
     BoxCollider* left = MakeBox("left", Vector3f(-1, 0, -1), Vector3f(0.5f, 0.5f, 0.5f));
     BoxCollider* gone = MakeBox("gone", Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
     BoxCollider* right = MakeBox("right", Vector3f(1, 0, 1), Vector3f(0.5f, 0.5f, 0.5f));
-    std::vector<Collider*> attached = {left, gone, right};
+    // Held by instance ID, as a stored attachment is: the destroyed collider is not read again.
+    std::vector<PPtr<Collider>> attached = {left, gone, right};
     DestroyGameObjectHierarchy(gone->GetGameObject());
     InteractiveCloth* cloth = MakeCloth(MakeQuad(), 0.0f, attached);
     EXPECT_EQ(kit.CountCalls("AttachClothToShape"), 2);
