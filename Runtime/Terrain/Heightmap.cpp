@@ -286,8 +286,9 @@ Vector3f Heightmap::SampleNormalInterpolated(float u, float v, NormalGrid& grid)
 
 Vector3f Heightmap::TerrainSize() const
 {
-    return Vector3f(static_cast<float>(m_Width - 1) * m_Scale.x, m_Scale.y,
-                    static_cast<float>(m_Height - 1) * m_Scale.z);
+    // In floats: a damaged file's width may be the lowest int, where one less overflows.
+    return Vector3f((static_cast<float>(m_Width) - 1.0f) * m_Scale.x, m_Scale.y,
+                    (static_cast<float>(m_Height) - 1.0f) * m_Scale.z);
 }
 
 int Heightmap::PatchIndex(int x, int z, int level) const
