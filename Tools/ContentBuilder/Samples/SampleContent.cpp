@@ -1,9 +1,12 @@
 #include "Tools/ContentBuilder/Samples/SampleContent.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Scene/GameObject.h"
+#include "Runtime/Core/Scene/SceneQueries.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/ScriptMapper.h"
@@ -303,4 +306,38 @@ Font* SampleScene::BuiltinFont() const
 Material* SampleScene::FontMaterial() const
 {
     return FindBuiltinFontMaterial(m_Context.defaultResources);
+}
+
+bool SampleScene::AddMainCamera(const Vector3f& position, const Vector3f& euler, const ColorRGBAf& backdrop,
+                                float fieldOfView, float farClipPlane)
+{
+    GameObject* object = NewObject("Main Camera", position);
+    auto* camera = Session().Create<Camera>();
+    if (object == nullptr || camera == nullptr)
+        return false;
+    object->SetTag(kMainCameraTag);
+    object->GetTransformPtr()->SetLocalEulerAngles(euler);
+    camera->StoreClearMode(kClearSolidColor);
+    camera->StoreBackdropColour(backdrop);
+    camera->SetFieldOfView(fieldOfView);
+    camera->SetFarClipPlane(farClipPlane);
+    AddComponent(*object, *camera);
+    Finish(*object);
+    return true;
+}
+
+bool SampleScene::AddDirectionalLight(const Vector3f& position, const Vector3f& euler, const ColorRGBAf& colour,
+                                      float intensity)
+{
+    GameObject* object = NewObject("Directional Light", position);
+    auto* light = Session().Create<Light>();
+    if (object == nullptr || light == nullptr)
+        return false;
+    object->GetTransformPtr()->SetLocalEulerAngles(euler);
+    light->SetType(LightKind::Directional);
+    light->SetColor(colour);
+    light->SetIntensity(intensity);
+    AddComponent(*object, *light);
+    Finish(*object);
+    return true;
 }

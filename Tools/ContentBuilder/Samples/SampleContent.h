@@ -99,6 +99,13 @@ class SampleScene
     GameObject* AddLabel(const char* text, const Vector3f& position, float characterSize, const ColorRGBA32& colour,
                          GameObject* parent = nullptr);
 
+    // The main camera (tagged so, clearing to a solid colour) and a directional light, as most samples make
+    // them: the object at the position turned by the Euler angles; false when a part cannot be made.
+    bool AddMainCamera(const Vector3f& position, const Vector3f& euler, const ColorRGBAf& backdrop, float fieldOfView,
+                       float farClipPlane);
+    bool AddDirectionalLight(const Vector3f& position, const Vector3f& euler, const ColorRGBAf& colour,
+                             float intensity);
+
     Font* BuiltinFont() const;
     Material* FontMaterial() const;
 

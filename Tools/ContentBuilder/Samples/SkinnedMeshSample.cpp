@@ -197,34 +197,14 @@ class SkinnedMeshScene
 
     bool MainCamera()
     {
-        GameObject* object = m_Scene.NewObject("Main Camera", Vector3f(0.0f, 2.2f, -6.0f));
-        auto* camera = m_Scene.Session().Create<Camera>();
-        if (object == nullptr || camera == nullptr)
-            return false;
-        object->SetTag(kMainCameraTag);
-        object->GetTransformPtr()->SetLocalEulerAngles(Vector3f(10.0f, 0.0f, 0.0f));
-        camera->StoreClearMode(kClearSolidColor);
-        camera->StoreBackdropColour(ColorRGBAf(0.12f, 0.13f, 0.16f, 1.0f));
-        camera->SetFieldOfView(45.0f);
-        camera->SetFarClipPlane(50.0f);
-        m_Scene.AddComponent(*object, *camera);
-        m_Scene.Finish(*object);
-        return true;
+        return m_Scene.AddMainCamera(Vector3f(0.0f, 2.2f, -6.0f), Vector3f(10.0f, 0.0f, 0.0f),
+                                     ColorRGBAf(0.12f, 0.13f, 0.16f, 1.0f), 45.0f, 50.0f);
     }
 
     bool AddLight()
     {
-        GameObject* object = m_Scene.NewObject("Directional Light", Vector3f(0.0f, 5.0f, -5.0f));
-        auto* light = m_Scene.Session().Create<Light>();
-        if (object == nullptr || light == nullptr)
-            return false;
-        object->GetTransformPtr()->SetLocalEulerAngles(Vector3f(35.0f, 30.0f, 0.0f));
-        light->SetType(LightKind::Directional);
-        light->SetColor(ColorRGBAf(1.0f, 0.97f, 0.9f, 1.0f));
-        light->SetIntensity(0.7f);
-        m_Scene.AddComponent(*object, *light);
-        m_Scene.Finish(*object);
-        return true;
+        return m_Scene.AddDirectionalLight(Vector3f(0.0f, 5.0f, -5.0f), Vector3f(35.0f, 30.0f, 0.0f),
+                                           ColorRGBAf(1.0f, 0.97f, 0.9f, 1.0f), 0.7f);
     }
 
     SampleScene m_Scene;
