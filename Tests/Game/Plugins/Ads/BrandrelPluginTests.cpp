@@ -3,6 +3,7 @@
 // loop, the reward record, and the fake SDK behind the entries answering the binding.
 
 #include "Game/Plugins/Ads/Brandrel.h"
+#include "Game/Plugins/Ads/BrandrelEventListener.h"
 #include "Game/Plugins/Ads/BrandrelManager.h"
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Game/Progress/GameStateStore.h"
@@ -323,3 +324,58 @@ TEST_F(BrandrelPluginTest, TheGameReachesTheFakeSdkWithTheConfiguredCredentialsA
         EXPECT_TRUE(line.find("configured-") == std::string::npos) << line;
 }
 } // namespace
+
+TEST_F(BrandrelPluginTest, TheListenerLogsOneLineForEveryEventWhileEnabledAndNothingWhileDisabled)
+{
+    BrandrelEventListener* listener =
+        ZorvaEngine::GameObject::Create(Text("Ads listener"))->AddComponent<BrandrelEventListener>();
+    const std::string p = BrandrelEventListener::kLinePrefix;
+    const std::string reward = BrandrelReward::fromJSON(Text(R"({"quantity":"5","receipt":"r","name":"n"})"))->ToText();
+    struct Case
+    {
+        const char* message;
+        std::string payload;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"openRequestSucceeded", R"({"a":1,"b":"x"})", p + R"(openRequestSucceeded: {"a":1,"b":"x"})"},
+        {"openRequestFailed", "offline", p + "openRequestFailed: offline"},
+        {"contentWillDisplay", "menu", p + "contentWillDisplay: menu"},
+        {"contentDidDisplay", "menu", p + "contentDidDisplay: menu"},
+        {"contentRequestLoaded", "menu", p + "contentRequestLoaded: menu"},
+        {"contentRequestFailed", R"({"placement":"menu","error":"none"})", p + "contentRequestFailed: menu, none"},
+        {"contentPreloadSucceeded", "shop", p + "contentPreloadSucceeded: shop"},
+        {"contentPreloadFailed", R"({"placement":"shop","error":"late"})", p + "contentPreloadFailed: shop, late"},
+        {"metadataRequestSucceeded", R"({"notification":{"type":"badge","value":3}})",
+         p + "metadataRequestSucceeded: 3"},
+        {"metadataRequestFailed", "no metadata", p + "metadataRequestFailed: no metadata"},
+        {"reportCustomEventSucceeded", "", p + "reportCustomEventSucceeded"},
+        {"reportCustomEventFailed", "refused", p + "reportCustomEventFailed: refused"},
+        {"contentDismissed", R"({"placement":"menu","dismissType":"closed"})", p + "contentDismissed: menu, closed"},
+        {"unlockedReward", R"({"quantity":"5","receipt":"r","name":"n"})", p + "unlockedReward: " + reward},
+        {"pushNotificationWithContentReceived", R"({"messageID":"7","contentUnitID":"u"})",
+         p + "pushNotificationWithContentReceived: 7, u"},
+        {"pushNotificationWithUrlReceived", "https://x.invalid/",
+         p + "pushNotificationWithUrlReceived: https://x.invalid/"},
+    };
+    for (const Case& c : cases)
+    {
+        ClearReports();
+        Deliver(c.message, c.payload);
+        std::vector<std::string> lines;
+        for (const std::string& line : ReportsOf(kLogTypeLog))
+            if (line.rfind(p, 0) == 0)
+                lines.push_back(line);
+        EXPECT_EQ(std::vector<std::string>{c.line}, lines) << c.message;
+    }
+
+    // Disabled, and enabled and disabled once more: no handler of it is left on any event.
+    listener->set_enabled(false);
+    listener->set_enabled(true);
+    listener->set_enabled(false);
+    ClearReports();
+    for (const Case& c : cases)
+        Deliver(c.message, c.payload);
+    for (const std::string& line : ReportsOf(kLogTypeLog))
+        EXPECT_NE(0u, line.rfind(p, 0)) << line;
+}

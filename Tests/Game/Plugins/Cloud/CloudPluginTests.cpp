@@ -5,6 +5,7 @@
 
 #include "Game/Plugins/Cloud/CloudPrefs.h"
 #include "Game/Plugins/Cloud/iCloudBinding.h"
+#include "Game/Plugins/Cloud/iCloudEventListener.h"
 #include "Game/Plugins/Cloud/iCloudManager.h"
 #include "Platform/Cloud/CloudEntryPoints.h"
 #include "Platform/Cloud/CloudService.h"
@@ -455,3 +456,35 @@ TEST_F(CloudPluginTest, TheHeadlessScriptPlaysAnotherDeviceChangingTheCloud)
     EXPECT_NE(std::string::npos, Heard()[0].find("remote.profile, downloaded"));
 }
 } // namespace
+
+TEST_F(CloudPluginTest, TheListenerLogsTheCloudsEventsWhileEnabledAndNothingWhileDisabled)
+{
+    iCloudEventListener* listener =
+        ZorvaEngine::GameObject::Create(Text("Cloud listener"))->AddComponent<iCloudEventListener>();
+    const auto deliverAll = []
+    {
+        Deliver("keyValueStoreDidChange", "[\"coins\",\"name\"]");
+        Deliver("ubiquityIdentityDidChange", "");
+        Deliver("entitlementsMissing", "");
+        Deliver("documentStoreUpdated", "[{\"filename\":\"a.profile\",\"isDownloaded\":true},{\"filename\":\"b\"}]");
+    };
+    ClearReports();
+    deliverAll();
+    iCloudDocument::DocumentArray* documents =
+        iCloudDocument::fromJSON(Text("[{\"filename\":\"a.profile\",\"isDownloaded\":true},{\"filename\":\"b\"}]"));
+    ASSERT_EQ(2, documents->GetLength());
+    const std::string k = iCloudEventListener::kKeyLinePrefix;
+    const std::string d = iCloudEventListener::kDocumentLinePrefix;
+    EXPECT_EQ((std::vector<std::string>{iCloudEventListener::kKeysChangedLabel, k + "coins", k + "name",
+                                        iCloudEventListener::kIdentityChangedLabel,
+                                        iCloudEventListener::kEntitlementsMissingLabel, d + (*documents)[0]->ToText(),
+                                        d + (*documents)[1]->ToText()}),
+              ReportsOf(kLogTypeLog));
+
+    listener->set_enabled(false);
+    listener->set_enabled(true);
+    listener->set_enabled(false);
+    ClearReports();
+    deliverAll();
+    EXPECT_TRUE(ReportsOf(kLogTypeLog).empty());
+}
