@@ -1,8 +1,10 @@
 #include "Game/Plugins/PluginClasses.h"
 
+#include "Game/Plugins/Ads/BrandrelDemoScreen.h"
 #include "Game/Plugins/Ads/BrandrelEventListener.h"
 #include "Game/Plugins/Ads/BrandrelManager.h"
 #include "Game/Plugins/Cloud/CloudPrefs.h"
+#include "Game/Plugins/Cloud/iCloudDemoScreen.h"
 #include "Game/Plugins/Cloud/iCloudEventListener.h"
 #include "Game/Plugins/Cloud/iCloudManager.h"
 #include "Game/Plugins/GameNetwork/GameCenterEventLogger.h"
@@ -30,4 +32,6 @@ void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<iCloudEventListener>();
     m.Class<GameCenterEventLogger>();
     m.Class<BrandrelEventListener>();
+    m.Class<iCloudDemoScreen>();
+    m.Class<BrandrelDemoScreen>();
 }
