@@ -7,6 +7,7 @@
 #include "Game/Plugins/Cloud/iCloudDemoScreen.h"
 #include "Game/Plugins/Cloud/iCloudEventListener.h"
 #include "Game/Plugins/Cloud/iCloudManager.h"
+#include "Game/Plugins/GameNetwork/GameCenterDemoScreen.h"
 #include "Game/Plugins/GameNetwork/GameCenterEventLogger.h"
 #include "Game/Plugins/GameNetwork/GameCenterManager.h"
 #include "Game/Plugins/GameServices/GameServicesClasses.h"
@@ -34,4 +35,5 @@ void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<BrandrelEventListener>();
     m.Class<iCloudDemoScreen>();
     m.Class<BrandrelDemoScreen>();
+    m.Class<GameCenterDemoScreen>();
 }

@@ -307,6 +307,7 @@ void Record(const char* control, const ZorvaEngine::Rect* rect, ScriptingObjectP
     {
         call.contentColor = ToColor(state->contentColor);
         call.color = ToColor(state->color);
+        call.enabled = state->enabled != 0;
         call.pass = state->currentEvent != nullptr ? state->currentEvent->type : -1;
     }
     GuiControlCalls().push_back(call);

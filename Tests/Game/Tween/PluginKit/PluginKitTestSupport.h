@@ -105,7 +105,7 @@ void DeclarePluginKitProbeModule(scripthost::ModuleBuilder& m);
 
 // What the real GUI's native label and push button were handed (RecordGUIControls): the control ("Label",
 // "Button"), the rectangle in its clip's coordinates and on the screen, the text, the style's font style, alignment and
-// fixed height, the GUI's content colour and tint at the call, and the pass's event type.
+// fixed height, the GUI's content colour, tint and enabled flag at the call, and the pass's event type.
 struct GuiControlCall
 {
     std::string control;
@@ -117,6 +117,7 @@ struct GuiControlCall
     float fixedHeight = 0.0f;
     ZorvaEngine::Color contentColor;
     ZorvaEngine::Color color;
+    bool enabled = true; // GUI.enabled at the call
     int32_t pass = -1;
 };
 std::vector<GuiControlCall>& GuiControlCalls();
