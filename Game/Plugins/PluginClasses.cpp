@@ -13,6 +13,7 @@
 #include "Game/Plugins/GameServices/GameServicesClasses.h"
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
+#include "Game/Plugins/Pellucet/PellucetDemoScreenTwo.h"
 #include "Game/Plugins/Pellucet/PellucetEventListener.h"
 #include "Game/Plugins/Pellucet/PellucetManager.h"
 #include "Game/Plugins/PluginCoroutine.h"
@@ -36,4 +37,6 @@ void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<iCloudDemoScreen>();
     m.Class<BrandrelDemoScreen>();
     m.Class<GameCenterDemoScreen>();
+    m.Class<PellucetDemoScreenTwo>();
+    m.Class<DemoSpinner>();
 }

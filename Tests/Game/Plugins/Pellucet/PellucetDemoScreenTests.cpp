@@ -1,0 +1,78 @@
+// The device-utilities plugin's second demonstration screen in the started player: each button reaches its
+// binding call, the contacts are logged record by record, and DemoSpinner turns its object while spinning.
+
+#include "Game/Plugins/Pellucet/PellucetDemoScreenTwo.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/ScriptInterface/ScriptObjectClasses.h"
+#include "Tests/Game/Plugins/Pellucet/PellucetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pellucettest
+{
+namespace
+{
+using pluginharness::RecordingEntryTable;
+using Two = PellucetDemoScreenTwo;
+
+class PellucetDemoScreenTest : public PellucetPlayerTest
+{
+};
+
+TEST_F(PellucetDemoScreenTest, TheSecondScreensButtonsReachTheirBindingCallsAndLogTheAnswers)
+{
+    SetScreenSize(1136, 640);
+    pluginkit::RecordGUIControls();
+    RecordingEntryTable::SetPassThrough(false);
+    Two* screen = ZorvaEngine::GameObject::Create(Text("Pellucet demo two"))->AddComponent<Two>();
+    Frame();
+    struct Press
+    {
+        const char* button;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Press> presses = {
+        {Two::kShowWebViewText,
+         {"_pellucetInlineWebViewShow(50, 10, 260, 300)",
+          R"(_pellucetInlineWebViewSetUrl("https://www.tumblecrest.invalid/"))"}},
+        {Two::kCloseWebViewText, {"_pellucetInlineWebViewClose()"}},
+        {Two::kSetAddressText, {R"(_pellucetInlineWebViewSetUrl("https://www.tumblecrest.invalid/slopes"))"}},
+        {Two::kMoveWebViewText, {"_pellucetInlineWebViewSetFrame(80, 50, 300, 250)"}},
+        {Two::kLogBadgeText, {"_pellucetGetBadgeCount()"}},
+        {Two::kSetBadgeText, {"_pellucetSetBadgeCount(7)"}},
+        {Two::kOrientationText, {"_pellucetGetStatusBarOrientation()"}},
+    };
+    for (const Press& press : presses)
+    {
+        RecordingEntryTable::ClearCalls();
+        ASSERT_TRUE(pluginkit::ClickButton(screen, press.button)) << press.button;
+        EXPECT_EQ(RecordingEntryTable::Calls(), press.calls) << press.button;
+    }
+    RecordingEntryTable::SetReturn("_pellucetGetContacts", R"([{"name":"Ada","email":"ada@test"},{"name":"Bo"}])");
+    ASSERT_TRUE(pluginkit::ClickButton(screen, Two::kContactsText));
+    const std::string& log = screen->GetLogText();
+    EXPECT_NE(log.find("Ada"), std::string::npos) << log;
+    EXPECT_NE(log.find("Bo"), std::string::npos) << log;
+    EXPECT_NE(log.find("Pellucet demo: badge count"), std::string::npos) << log;
+    EXPECT_TRUE(pluginkit::ClickButton(screen, Two::kNextSceneText));
+}
+
+TEST_F(PellucetDemoScreenTest, TheSpinnerTurnsAboutTheForwardAxisWhileSpinning)
+{
+    auto* object = ZorvaEngine::GameObject::Create(Text("Spinner"));
+    DemoSpinner* spinner = object->AddComponent<DemoSpinner>();
+    Frames(10, 0.1);
+    ASSERT_NE(spinner->cachedTransform, nullptr);
+    const float turned = spinner->cachedTransform->get_eulerAngles().z;
+    EXPECT_GT(turned, 0.0f);
+    EXPECT_EQ(spinner->cachedTransform->get_eulerAngles().x, 0.0f);
+    spinner->toggleSpinning();
+    EXPECT_FALSE(spinner->spinning);
+    Frames(5, 0.1);
+    EXPECT_FLOAT_EQ(spinner->cachedTransform->get_eulerAngles().z, turned);
+}
+} // namespace
+} // namespace pellucettest
