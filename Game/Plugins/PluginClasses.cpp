@@ -13,6 +13,7 @@
 #include "Game/Plugins/GameServices/GameServicesClasses.h"
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
+#include "Game/Plugins/Pellucet/PellucetDemoScreenOne.h"
 #include "Game/Plugins/Pellucet/PellucetDemoScreenTwo.h"
 #include "Game/Plugins/Pellucet/PellucetEventListener.h"
 #include "Game/Plugins/Pellucet/PellucetManager.h"
@@ -37,6 +38,7 @@ void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<iCloudDemoScreen>();
     m.Class<BrandrelDemoScreen>();
     m.Class<GameCenterDemoScreen>();
+    m.Class<PellucetDemoScreenOne>();
     m.Class<PellucetDemoScreenTwo>();
     m.Class<DemoSpinner>();
 }

@@ -1,6 +1,7 @@
 // The device-utilities plugin's second demonstration screen in the started player: each button reaches its
 // binding call, the contacts are logged record by record, and DemoSpinner turns its object while spinning.
 
+#include "Game/Plugins/Pellucet/PellucetDemoScreenOne.h"
 #include "Game/Plugins/Pellucet/PellucetDemoScreenTwo.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
@@ -58,6 +59,37 @@ TEST_F(PellucetDemoScreenTest, TheSecondScreensButtonsReachTheirBindingCallsAndL
     EXPECT_NE(log.find("Bo"), std::string::npos) << log;
     EXPECT_NE(log.find("Pellucet demo: badge count"), std::string::npos) << log;
     EXPECT_TRUE(pluginkit::ClickButton(screen, Two::kNextSceneText));
+}
+
+TEST_F(PellucetDemoScreenTest, TheFirstScreensButtonsEachReachTheNativeSide)
+{
+    using One = PellucetDemoScreenOne;
+    SetScreenSize(1136, 640);
+    pluginkit::RecordGUIControls();
+    RecordingEntryTable::SetPassThrough(false);
+    RecordingEntryTable::SetReturn("_pellucetIsSMSAvailable", "true");
+    One* screen = ZorvaEngine::GameObject::Create(Text("Pellucet demo one"))->AddComponent<One>();
+    Frame();
+    EXPECT_EQ(RecordingEntryTable::CallsOf("_pellucetSetPopoverPoint").size(), 1u)
+        << ::testing::PrintToString(RecordingEntryTable::Calls());
+    for (const char* button :
+         {One::kLocaleText, One::kOneButtonAlertText, One::kThreeButtonAlertText, One::kOneFieldPromptText,
+          One::kTwoFieldPromptText, One::kWebPageText, One::kMailText, One::kSmsText})
+    {
+        RecordingEntryTable::ClearCalls();
+        ASSERT_TRUE(pluginkit::ClickButton(screen, button)) << button;
+        bool reached = false;
+        for (const std::string& call : RecordingEntryTable::Calls())
+            reached = reached || (call.rfind("_pellucet", 0) == 0 && call.rfind("_pellucetIsSMSAvailable", 0) != 0);
+        EXPECT_TRUE(reached) << button << ::testing::PrintToString(RecordingEntryTable::Calls());
+    }
+    // The screenshot coroutine writes its file and hands the path to the screen.
+    std::string drawn;
+    for (const pluginkit::GuiControlCall& call : pluginkit::DrawnControls(screen))
+        drawn += call.control + " " + call.text + "; ";
+    ASSERT_TRUE(pluginkit::ClickButton(screen, One::kScreenshotText)) << drawn;
+    Frames(3);
+    EXPECT_NE(screen->GetLogText().find(One::kSavedLine), std::string::npos) << screen->GetLogText();
 }
 
 TEST_F(PellucetDemoScreenTest, TheSpinnerTurnsAboutTheForwardAxisWhileSpinning)

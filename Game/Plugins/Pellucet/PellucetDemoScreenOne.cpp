@@ -1,0 +1,88 @@
+#include "Game/Plugins/Pellucet/PellucetDemoScreenOne.h"
+
+#include "Game/Plugins/Pellucet/PellucetBinding.h"
+#include "Game/Tween/PluginKit/EventInvoker.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
+#include "Runtime/IMGUI/ScriptSide/GUILayoutControls.h"
+#include "Runtime/ScriptInterface/Debug.h"
+#include "Runtime/ScriptInterface/EngineServicesAPI.h"
+
+#include <string>
+
+namespace
+{
+scripthost::ManagedString* PellucetOneText(const char* text)
+{
+    return scripthost::NewStringFromUtf8(text);
+}
+
+bool PellucetOneButton(const char* text)
+{
+    return ZorvaEngine::GUILayoutControls::Button(PellucetOneText(text));
+}
+
+std::string PellucetOneUtf8(scripthost::ManagedString* text)
+{
+    return text != nullptr ? scripthost::StringToUtf8(text) : std::string("null");
+}
+} // namespace
+
+void PellucetDemoScreenOne::Start()
+{
+    PellucetBinding::SetPopoverPoint(500.0f, 200.0f);
+}
+
+void PellucetDemoScreenOne::OnGUI()
+{
+    BeginColumn();
+    if (PellucetOneButton(kLocaleText))
+    {
+        ZorvaEngine::Debug::Log("Pellucet demo: language " + PellucetOneUtf8(PellucetBinding::GetCurrentLanguage()));
+        ZorvaEngine::Debug::Log("Pellucet demo: country " + PellucetOneUtf8(PellucetBinding::LocaleObjectForKey(
+                                                                true, PellucetOneText("NSLocaleCountryCode"))));
+        ZorvaEngine::Debug::Log("Pellucet demo: currency " + PellucetOneUtf8(PellucetBinding::LocaleObjectForKey(
+                                                                 true, PellucetOneText("NSLocaleCurrencyCode"))));
+        ZorvaEngine::Debug::Log("Pellucet demo: localized " + PellucetOneUtf8(PellucetBinding::GetLocalizedString(
+                                                                  PellucetOneText("Done"), PellucetOneText("Done"))));
+    }
+    if (PellucetOneButton(kOneButtonAlertText))
+        PellucetBinding::ShowAlert(PellucetOneText("Tumblecrest"), PellucetOneText("A one-button alert"),
+                                   PellucetOneText("OK"));
+    if (PellucetOneButton(kThreeButtonAlertText))
+        PellucetBinding::ShowAlert(PellucetOneText("Tumblecrest"), PellucetOneText("Pick a slope"),
+                                   std::vector<std::string>{"Green", "Blue", "Black"});
+    if (PellucetOneButton(kOneFieldPromptText))
+        PellucetBinding::ShowPromptWithOneField(PellucetOneText("Your name"), PellucetOneText("For the scores"),
+                                                PellucetOneText("name"), false);
+    if (PellucetOneButton(kTwoFieldPromptText))
+        PellucetBinding::ShowPromptWithTwoFields(PellucetOneText("Sign in"), PellucetOneText("Two fields"),
+                                                 PellucetOneText("user"), PellucetOneText("word"), false);
+    EndColumn(true);
+    if (PellucetOneButton(kWebPageText))
+        PellucetBinding::ShowWebPage(PellucetOneText(kWebAddress), true);
+    if (PellucetOneButton(kMailText))
+        PellucetBinding::ShowMailComposer(PellucetOneText("friend@tumblecrest.invalid"), PellucetOneText("Slopes"),
+                                          PellucetOneText("<b>Come ski</b> with me"), true);
+    if (PellucetBinding::IsSmsAvailable() && PellucetOneButton(kSmsText))
+        PellucetBinding::ShowSmsComposer(PellucetOneText("Come ski with me"));
+    if (PellucetOneButton(kScreenshotMailText))
+        StartCoroutine(PellucetBinding::ShowMailComposerWithScreenshot(nullptr, PellucetOneText("My run"),
+                                                                       PellucetOneText("Look at this"), false));
+    if (PellucetOneButton(kScreenshotText))
+        StartCoroutine(PellucetBinding::TakeScreenShot(PellucetOneText(kScreenshotFileName),
+                                                       PluginEventHandler::Create(this, "OnScreenshotSaved")));
+    EndColumn();
+    if (BottomRightButton(kNextSceneText, 340.0f))
+        ZorvaEngine::Application::LoadLevelAsync(PellucetOneText(kNextSceneName));
+}
+
+void PellucetDemoScreenOne::OnScreenshotSaved(scripthost::ManagedString* path)
+{
+    ZorvaEngine::Debug::Log(std::string(kSavedLine) + PellucetOneUtf8(path));
+}
+
+void PellucetDemoScreenOne::DeclareScriptMembers(scripthost::ClassBuilder<PellucetDemoScreenOne>& c)
+{
+    using S = PellucetDemoScreenOne;
+    c.Method<&S::Start>("Start").Method<&S::OnGUI>("OnGUI").Method<&S::OnScreenshotSaved>("OnScreenshotSaved");
+}
