@@ -14,6 +14,7 @@
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
 #include "Game/Plugins/Pellucet/PellucetDemoScreenOne.h"
+#include "Game/Plugins/Pellucet/PellucetDemoScreenThree.h"
 #include "Game/Plugins/Pellucet/PellucetDemoScreenTwo.h"
 #include "Game/Plugins/Pellucet/PellucetEventListener.h"
 #include "Game/Plugins/Pellucet/PellucetManager.h"
@@ -40,5 +41,7 @@ void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<GameCenterDemoScreen>();
     m.Class<PellucetDemoScreenOne>();
     m.Class<PellucetDemoScreenTwo>();
+    m.Class<PellucetDemoScreenThree>();
+    m.Class<PellucetHideActivityCoroutine>();
     m.Class<DemoSpinner>();
 }

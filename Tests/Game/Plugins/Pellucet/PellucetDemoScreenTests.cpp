@@ -2,6 +2,7 @@
 // binding call, the contacts are logged record by record, and DemoSpinner turns its object while spinning.
 
 #include "Game/Plugins/Pellucet/PellucetDemoScreenOne.h"
+#include "Game/Plugins/Pellucet/PellucetDemoScreenThree.h"
 #include "Game/Plugins/Pellucet/PellucetDemoScreenTwo.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/ScriptInterface/ScriptObjectClasses.h"
@@ -90,6 +91,68 @@ TEST_F(PellucetDemoScreenTest, TheFirstScreensButtonsEachReachTheNativeSide)
     ASSERT_TRUE(pluginkit::ClickButton(screen, One::kScreenshotText)) << drawn;
     Frames(3);
     EXPECT_NE(screen->GetLogText().find(One::kSavedLine), std::string::npos) << screen->GetLogText();
+}
+
+TEST_F(PellucetDemoScreenTest, TheThirdScreensButtonsReachTheNativeSideAndTheImageButtonsNeedASavedImage)
+{
+    using Three = PellucetDemoScreenThree;
+    SetScreenSize(1136, 640);
+    pluginkit::RecordGUIControls();
+    RecordingEntryTable::SetPassThrough(false);
+    Three* screen = ZorvaEngine::GameObject::Create(Text("Pellucet demo three"))->AddComponent<Three>();
+    Frame();
+    const auto pressed = [screen](const char* button)
+    {
+        RecordingEntryTable::ClearCalls();
+        EXPECT_TRUE(pluginkit::ClickButton(screen, button)) << button;
+        std::string calls;
+        for (const std::string& call : RecordingEntryTable::Calls())
+            calls += call + "\n";
+        return calls;
+    };
+    struct Press
+    {
+        const char* button;
+        const char* fragment;
+    };
+    const std::vector<Press> presses = {
+        {Three::kActivityText, "ActivityView"},
+        {Three::kBezelText, "Bezel"},
+        {Three::kReviewNowText, "000000000"},
+        {Three::kReviewPageText, "000000000"},
+        {Three::kRegisterText, "(7)"},
+        {Three::kTypesText, "_pellucet"},
+        {Three::kCredentialsText, "tumblecrest-demo"},
+        {Three::kPhotoText, "0.25"},
+        {Three::kPhotosText, "(3, 0.25, 0.8)"},
+        // Without a saved image each image button shows an alert.
+        {Three::kLoadImageText, Three::kNoImageMessage},
+        {Three::kSaveImageText, Three::kNoImageMessage},
+        {Three::kImageSizeText, Three::kNoImageMessage},
+    };
+    for (const Press& press : presses)
+    {
+        const std::string calls = pressed(press.button);
+        EXPECT_NE(calls.find(press.fragment), std::string::npos) << press.button << "\n" << calls;
+    }
+    // The activity view goes again after two seconds.
+    RecordingEntryTable::ClearCalls();
+    Frames(25, 0.1);
+    EXPECT_FALSE(RecordingEntryTable::CallsOf("_pellucetHideActivityView").empty())
+        << ::testing::PrintToString(RecordingEntryTable::Calls());
+
+    // With a saved image the buttons act on it.
+    Deliver({{"imageSavedToDocuments", "/docs/photo.jpg"}});
+    ASSERT_NE(screen->lastImagePath, nullptr);
+    std::string calls = pressed(Three::kSaveImageText);
+    EXPECT_NE(calls.find("/docs/photo.jpg"), std::string::npos) << calls;
+    EXPECT_EQ(calls.find(Three::kNoImageMessage), std::string::npos) << calls;
+    calls = pressed(Three::kImageSizeText);
+    EXPECT_NE(calls.find("/docs/photo.jpg"), std::string::npos) << calls;
+    // Disabled, it no longer hears the saved images.
+    screen->set_enabled(false);
+    Deliver({{"imageSavedToDocuments", "/docs/other.jpg"}});
+    EXPECT_EQ(scripthost::StringToUtf8(screen->lastImagePath), "/docs/photo.jpg");
 }
 
 TEST_F(PellucetDemoScreenTest, TheSpinnerTurnsAboutTheForwardAxisWhileSpinning)
