@@ -2,6 +2,7 @@
 
 #include "Game/Plugins/Ads/Brandrel.h"
 #include "Game/Plugins/Ads/BrandrelManager.h"
+#include "Game/Plugins/DemoScreenControls.h"
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Game/Tween/PluginKit/EventInvoker.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
@@ -15,10 +16,6 @@ scripthost::ManagedString* AdsDemoText(const std::string& text)
     return scripthost::NewStringFromUtf8(text);
 }
 
-bool AdsDemoButton(const std::string& text)
-{
-    return ZorvaEngine::GUILayoutControls::Button(AdsDemoText(text));
-}
 } // namespace
 
 void BrandrelDemoScreen::Start()
@@ -52,34 +49,34 @@ std::string BrandrelDemoScreen::FirstContentCaption() const
 void BrandrelDemoScreen::OnGUI()
 {
     BeginColumn();
-    if (AdsDemoButton(kAppOpenText))
+    if (democontrols::Button(kAppOpenText))
         Brandrel::requestAppOpen();
-    if (AdsDemoButton(FirstContentCaption()))
+    if (democontrols::Button(FirstContentCaption()))
         Brandrel::sendContentRequest(AdsDemoText(kMenuPlacement), true, true, nullptr);
-    if (AdsDemoButton(std::string(kContentPrefix) + kLevelPlacement))
+    if (democontrols::Button(std::string(kContentPrefix) + kLevelPlacement))
         Brandrel::sendContentRequest(AdsDemoText(kLevelPlacement), true, true, nullptr);
-    if (AdsDemoButton(std::string(kContentPrefix) + kPlainPlacement))
+    if (democontrols::Button(std::string(kContentPrefix) + kPlainPlacement))
         Brandrel::sendContentRequest(AdsDemoText(kPlainPlacement), false, false, nullptr);
-    if (AdsDemoButton(kDimensionsText))
+    if (democontrols::Button(kDimensionsText))
         Brandrel::sendContentRequest(AdsDemoText(kLevelPlacement), true, true,
                                      PayloadMap::FromJson(u"{\"level\":\"slalom\",\"score\":1200}"));
-    if (AdsDemoButton(kOptOutText))
+    if (democontrols::Button(kOptOutText))
         Brandrel::setOptOutStatus(!Brandrel::getOptOutStatus());
     EndColumn(true);
-    if (AdsDemoButton(kPreloadText))
+    if (democontrols::Button(kPreloadText))
         Brandrel::preloadContentRequest(AdsDemoText(kStorePlacement), nullptr);
-    if (AdsDemoButton(kStoreText))
+    if (democontrols::Button(kStoreText))
         Brandrel::sendContentRequest(AdsDemoText(kStorePlacement), true, true, nullptr);
-    if (AdsDemoButton(kMetadataText))
+    if (democontrols::Button(kMetadataText))
         Brandrel::sendMetadataRequest(AdsDemoText(kMenuPlacement));
-    if (AdsDemoButton(kCustomEventText))
+    if (democontrols::Button(kCustomEventText))
         Brandrel::reportCustomEvent(PayloadMap::FromJson(u"{\"path\":\"menu/play\",\"runs\":\"3\"}"));
     ZorvaEngine::GUILayoutControls::Label(AdsDemoText(kPushLabelText));
-    if (AdsDemoButton(kRegisterText))
+    if (democontrols::Button(kRegisterText))
         Brandrel::registerForPushNotifications();
-    if (AdsDemoButton(kUnregisterText))
+    if (democontrols::Button(kUnregisterText))
         Brandrel::unregisterForPushNotifications();
-    if (AdsDemoButton(kPushOffText))
+    if (democontrols::Button(kPushOffText))
     {
         Brandrel::setShouldOpenContentRequestsFromPushNotifications(false);
         Brandrel::setShouldOpenUrlsFromPushNotifications(false);

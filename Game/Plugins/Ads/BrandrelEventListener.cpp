@@ -1,5 +1,6 @@
 #include "Game/Plugins/Ads/BrandrelEventListener.h"
 
+#include "Game/Plugins/DemoScreenControls.h"
 #include "Game/Plugins/Json/CompactJson.h"
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Game/Tween/Json/JsonValue.h"
@@ -12,10 +13,6 @@
 
 namespace
 {
-std::string BrandrelListenerText(scripthost::ManagedString* text)
-{
-    return text != nullptr ? scripthost::StringToUtf8(text) : std::string("null");
-}
 
 void BrandrelListenerLine(const char* event, const std::string& rest = std::string())
 {
@@ -59,7 +56,7 @@ BRANDREL_MAP_EVENTS(BRANDREL_DEFINE_MAP_HANDLER)
 #define BRANDREL_DEFINE_TEXT_HANDLER(name)                                                                             \
     void BrandrelEventListener::name(scripthost::ManagedString* text)                                                  \
     {                                                                                                                  \
-        BrandrelListenerLine(#name, ": " + BrandrelListenerText(text));                                                \
+        BrandrelListenerLine(#name, ": " + democontrols::TextOrNull(text));                                            \
     }
 BRANDREL_TEXT_EVENTS(BRANDREL_DEFINE_TEXT_HANDLER)
 #undef BRANDREL_DEFINE_TEXT_HANDLER
@@ -68,8 +65,8 @@ BRANDREL_TEXT_EVENTS(BRANDREL_DEFINE_TEXT_HANDLER)
     void BrandrelEventListener::name(scripthost::ManagedString* first, scripthost::ManagedString* second)              \
     {                                                                                                                  \
         std::string pair = kPairFormat;                                                                                \
-        pair.replace(pair.find("{0}"), 3, BrandrelListenerText(first));                                                \
-        pair.replace(pair.find("{1}"), 3, BrandrelListenerText(second));                                               \
+        pair.replace(pair.find("{0}"), 3, democontrols::TextOrNull(first));                                            \
+        pair.replace(pair.find("{1}"), 3, democontrols::TextOrNull(second));                                           \
         BrandrelListenerLine(#name, ": " + pair);                                                                      \
     }
 BRANDREL_PAIR_EVENTS(BRANDREL_DEFINE_PAIR_HANDLER)

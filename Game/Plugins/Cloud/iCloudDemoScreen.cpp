@@ -2,6 +2,7 @@
 
 #include "Game/Plugins/Cloud/CloudPrefs.h"
 #include "Game/Plugins/Cloud/iCloudBinding.h"
+#include "Game/Plugins/DemoScreenControls.h"
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/IMGUI/ScriptSide/GUILayoutControls.h"
@@ -17,20 +18,11 @@ scripthost::ManagedString* CloudDemoText(const char* text)
     return scripthost::NewStringFromUtf8(text);
 }
 
-std::string CloudDemoUtf8(scripthost::ManagedString* text)
-{
-    return text != nullptr ? scripthost::StringToUtf8(text) : std::string("null");
-}
-
 void CloudDemoLog(const std::string& line)
 {
     ZorvaEngine::Debug::Log("iCloud demo: " + line);
 }
 
-bool CloudDemoButton(const char* text)
-{
-    return ZorvaEngine::GUILayoutControls::Button(CloudDemoText(text));
-}
 } // namespace
 
 iCloudDemoScreen::iCloudDemoScreen() : fileName(CloudDemoText(kInitialFileName)) {}
@@ -38,28 +30,28 @@ iCloudDemoScreen::iCloudDemoScreen() : fileName(CloudDemoText(kInitialFileName))
 void iCloudDemoScreen::OnGUI()
 {
     BeginColumn();
-    if (CloudDemoButton(kSaveText))
+    if (democontrols::Button(kSaveText))
         SavePreferences();
-    if (CloudDemoButton(kTokenText))
+    if (democontrols::Button(kTokenText))
         LogIdentityToken();
-    if (CloudDemoButton(kSetAndReadText))
+    if (democontrols::Button(kSetAndReadText))
         SetAndReadValues();
-    if (CloudDemoButton(kReadAgainText))
+    if (democontrols::Button(kReadAgainText))
         ReadValuesAgain();
-    if (CloudDemoButton(kDeleteAllText))
+    if (democontrols::Button(kDeleteAllText))
         DeleteAllPreferences();
     EndColumn(true);
-    if (CloudDemoButton(kAvailableText))
+    if (democontrols::Button(kAvailableText))
         LogCloudAvailable();
-    if (CloudDemoButton(kFileStateText))
+    if (democontrols::Button(kFileStateText))
         LogFileState();
-    if (CloudDemoButton(kCreateFileText))
+    if (democontrols::Button(kCreateFileText))
         CreateTestFile();
-    if (CloudDemoButton(kOverwriteFileText))
+    if (democontrols::Button(kOverwriteFileText))
         OverwriteTestFile();
-    if (CloudDemoButton(kReadFileText))
+    if (democontrols::Button(kReadFileText))
         ReadTestFile();
-    if (CloudDemoButton(kEvictFileText))
+    if (democontrols::Button(kEvictFileText))
         EvictTestFile();
     EndColumn();
 }
@@ -82,7 +74,7 @@ void iCloudDemoScreen::SetAndReadValues()
     CloudPrefs::SetInt(CloudDemoText(kIntKey), 29);
     CloudDemoLog("int: " + std::to_string(CloudPrefs::GetInt(CloudDemoText(kIntKey))));
     CloudPrefs::SetString(CloudDemoText(kStringKey), CloudDemoText("a sample text"));
-    CloudDemoLog("string: " + CloudDemoUtf8(CloudPrefs::GetString(CloudDemoText(kStringKey))));
+    CloudDemoLog("string: " + democontrols::TextOrNull(CloudPrefs::GetString(CloudDemoText(kStringKey))));
     CloudPrefs::SetBool(CloudDemoText(kBoolKey), true);
     CloudDemoLog(std::string("bool: ") + (CloudPrefs::GetBool(CloudDemoText(kBoolKey)) ? "True" : "False"));
     CloudPrefs::SetFloat(CloudDemoText(kFloatKey), 2.5f);
@@ -96,7 +88,7 @@ void iCloudDemoScreen::SetAndReadValues()
 void iCloudDemoScreen::ReadValuesAgain()
 {
     CloudDemoLog("int: " + std::to_string(CloudPrefs::GetInt(CloudDemoText(kIntKey))));
-    CloudDemoLog("string: " + CloudDemoUtf8(CloudPrefs::GetString(CloudDemoText(kStringKey))));
+    CloudDemoLog("string: " + democontrols::TextOrNull(CloudPrefs::GetString(CloudDemoText(kStringKey))));
 }
 
 void iCloudDemoScreen::DeleteAllPreferences()
@@ -112,7 +104,7 @@ void iCloudDemoScreen::LogCloudAvailable()
 
 void iCloudDemoScreen::LogFileState()
 {
-    CloudDemoLog(CloudDemoUtf8(fileName) +
+    CloudDemoLog(democontrols::TextOrNull(fileName) +
                  " in the cloud: " + (iCloudBinding::isFileInCloud(fileName) ? "True" : "False") +
                  ", downloaded: " + (iCloudBinding::isFileDownloaded(fileName) ? "True" : "False"));
 }
@@ -129,7 +121,7 @@ void iCloudDemoScreen::CreateTestFile()
 void iCloudDemoScreen::OverwriteTestFile()
 {
     const bool written = CloudDocumentFiles::WriteAllText(fileName, CloudDemoText(kSecondFileText));
-    CloudDemoLog("overwrote " + CloudDemoUtf8(fileName) + ": " + (written ? "True" : "False"));
+    CloudDemoLog("overwrote " + democontrols::TextOrNull(fileName) + ": " + (written ? "True" : "False"));
 }
 
 void iCloudDemoScreen::ReadTestFile()
@@ -138,14 +130,15 @@ void iCloudDemoScreen::ReadTestFile()
     std::string joined;
     if (lines != nullptr)
         for (int32_t i = 0; i < lines->GetLength(); ++i)
-            joined += CloudDemoUtf8((*lines)[i]);
-    CloudDemoLog("read " + CloudDemoUtf8(fileName) + ": " + (lines != nullptr ? joined : std::string("null")));
+            joined += democontrols::TextOrNull((*lines)[i]);
+    CloudDemoLog("read " + democontrols::TextOrNull(fileName) + ": " +
+                 (lines != nullptr ? joined : std::string("null")));
 }
 
 void iCloudDemoScreen::EvictTestFile()
 {
     iCloudBinding::evictFile(fileName);
-    CloudDemoLog("evicted " + CloudDemoUtf8(fileName));
+    CloudDemoLog("evicted " + democontrols::TextOrNull(fileName));
 }
 
 void iCloudDemoScreen::DeclareScriptMembers(scripthost::ClassBuilder<iCloudDemoScreen>& c)

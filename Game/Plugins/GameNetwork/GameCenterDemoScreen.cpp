@@ -1,5 +1,6 @@
 #include "Game/Plugins/GameNetwork/GameCenterDemoScreen.h"
 
+#include "Game/Plugins/DemoScreenControls.h"
 #include "Game/Plugins/GameNetwork/GameCenterBinding.h"
 #include "Game/Plugins/GameNetwork/GameCenterManager.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
@@ -14,10 +15,6 @@
 
 namespace
 {
-bool NetworkDemoButton(const char* text)
-{
-    return ZorvaEngine::GUILayoutControls::Button(scripthost::NewStringFromUtf8(text));
-}
 
 GameCenterBinding::Identifiers ChallengedPlayers()
 {
@@ -92,7 +89,7 @@ void GameCenterDemoScreen::OnGUI()
 
 void GameCenterDemoScreen::DrawLeftColumn()
 {
-    if (NetworkDemoButton(kAliasText))
+    if (democontrols::Button(kAliasText))
         ZorvaEngine::Debug::Log("GameCenter demo: alias " + GameCenterBinding::playerAlias().value_or("null"));
     if (hasFriends)
     {
@@ -101,16 +98,16 @@ void GameCenterDemoScreen::DrawLeftColumn()
             anyPhoto = anyPhoto || player.profilePhotoExists();
         const bool wasEnabled = ZorvaEngine::GUI::get_enabled();
         ZorvaEngine::GUI::set_enabled(wasEnabled && anyPhoto);
-        const bool pressed = NetworkDemoButton(kPhotoText);
+        const bool pressed = democontrols::Button(kPhotoText);
         ZorvaEngine::GUI::set_enabled(wasEnabled);
         if (pressed && anyPhoto)
             ShowFriendPhoto();
     }
-    if (NetworkDemoButton(kChallengesText))
+    if (democontrols::Button(kChallengesText))
         GameCenterBinding::loadReceivedChallenges();
-    if (NetworkDemoButton(kShowLeaderboardsText))
+    if (democontrols::Button(kShowLeaderboardsText))
         GameCenterBinding::showGameCenterViewController(GameCenterViewState::kLeaderboards);
-    if (NetworkDemoButton(kShowAchievementsText))
+    if (democontrols::Button(kShowAchievementsText))
         GameCenterBinding::showGameCenterViewController(GameCenterViewState::kAchievements);
 }
 
@@ -132,9 +129,9 @@ void GameCenterDemoScreen::ShowFriendPhoto()
 
 void GameCenterDemoScreen::DrawLeaderboardPage()
 {
-    if (NetworkDemoButton(kTitlesText))
+    if (democontrols::Button(kTitlesText))
         GameCenterBinding::loadLeaderboardTitles();
-    if (NetworkDemoButton(kShowAllTimeText))
+    if (democontrols::Button(kShowAllTimeText))
         GameCenterBinding::showLeaderboardWithTimeScope(GameCenterTimeScope::kAllTime);
     if (!hasLeaderboards)
     {
@@ -142,27 +139,27 @@ void GameCenterDemoScreen::DrawLeaderboardPage()
         return;
     }
     const GameCenterText& board = leaderboards.front().leaderboardId;
-    if (NetworkDemoButton(kReportScoreText))
+    if (democontrols::Button(kReportScoreText))
     {
         ZorvaEngine::Debug::Log("GameCenter demo: reporting a score to " + board.value_or("null"));
         GameCenterBinding::reportScore(ZorvaEngine::Random::Range(1, 99999), board);
     }
-    if (NetworkDemoButton(kScoreChallengeText))
+    if (democontrols::Button(kScoreChallengeText))
         GameCenterBinding::issueScoreChallenge(ZorvaEngine::Random::Range(1, 9999), 0, board, ChallengedPlayers(),
                                                std::string(kChallengeMessage));
-    if (NetworkDemoButton(kRetrieveScoresText))
+    if (democontrols::Button(kRetrieveScoresText))
         GameCenterBinding::retrieveScores(false, GameCenterTimeScope::kAllTime, 1, 25, board);
-    if (NetworkDemoButton(kPlayerScoresText))
+    if (democontrols::Button(kPlayerScoresText))
         GameCenterBinding::retrieveScoresForPlayerId(GameCenterBinding::playerIdentifier(), board);
 }
 
 void GameCenterDemoScreen::DrawAchievementPage()
 {
-    if (NetworkDemoButton(kMetadataText))
+    if (democontrols::Button(kMetadataText))
         GameCenterBinding::retrieveAchievementMetadata();
-    if (NetworkDemoButton(kGetAchievementsText))
+    if (democontrols::Button(kGetAchievementsText))
         GameCenterBinding::getAchievements();
-    if (NetworkDemoButton(kAchievementsUiText))
+    if (democontrols::Button(kAchievementsUiText))
         GameCenterBinding::showAchievements();
     if (!hasAchievementMetadata)
     {
@@ -170,13 +167,13 @@ void GameCenterDemoScreen::DrawAchievementPage()
         return;
     }
     const GameCenterText& achievement = achievementMetadata.front().identifier;
-    if (NetworkDemoButton(kReportAchievementText))
+    if (democontrols::Button(kReportAchievementText))
     {
         const float percent = static_cast<float>(ZorvaEngine::Random::Range(2, 60));
         ZorvaEngine::Debug::Log("GameCenter demo: reporting progress " + std::to_string(static_cast<int>(percent)));
         GameCenterBinding::reportAchievement(achievement, percent);
     }
-    if (NetworkDemoButton(kAchievementChallengeText))
+    if (democontrols::Button(kAchievementChallengeText))
         GameCenterBinding::issueAchievementChallenge(achievement, ChallengedPlayers(), std::string(kChallengeMessage));
 }
 

@@ -1,5 +1,6 @@
 #include "Game/Plugins/Pellucet/PellucetDemoScreenOne.h"
 
+#include "Game/Plugins/DemoScreenControls.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
 #include "Game/Tween/PluginKit/EventInvoker.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
@@ -16,15 +17,6 @@ scripthost::ManagedString* PellucetOneText(const char* text)
     return scripthost::NewStringFromUtf8(text);
 }
 
-bool PellucetOneButton(const char* text)
-{
-    return ZorvaEngine::GUILayoutControls::Button(PellucetOneText(text));
-}
-
-std::string PellucetOneUtf8(scripthost::ManagedString* text)
-{
-    return text != nullptr ? scripthost::StringToUtf8(text) : std::string("null");
-}
 } // namespace
 
 void PellucetDemoScreenOne::Start()
@@ -35,40 +27,44 @@ void PellucetDemoScreenOne::Start()
 void PellucetDemoScreenOne::OnGUI()
 {
     BeginColumn();
-    if (PellucetOneButton(kLocaleText))
+    if (democontrols::Button(kLocaleText))
     {
-        ZorvaEngine::Debug::Log("Pellucet demo: language " + PellucetOneUtf8(PellucetBinding::GetCurrentLanguage()));
-        ZorvaEngine::Debug::Log("Pellucet demo: country " + PellucetOneUtf8(PellucetBinding::LocaleObjectForKey(
-                                                                true, PellucetOneText("NSLocaleCountryCode"))));
-        ZorvaEngine::Debug::Log("Pellucet demo: currency " + PellucetOneUtf8(PellucetBinding::LocaleObjectForKey(
-                                                                 true, PellucetOneText("NSLocaleCurrencyCode"))));
-        ZorvaEngine::Debug::Log("Pellucet demo: localized " + PellucetOneUtf8(PellucetBinding::GetLocalizedString(
-                                                                  PellucetOneText("Done"), PellucetOneText("Done"))));
+        ZorvaEngine::Debug::Log("Pellucet demo: language " +
+                                democontrols::TextOrNull(PellucetBinding::GetCurrentLanguage()));
+        ZorvaEngine::Debug::Log("Pellucet demo: country " +
+                                democontrols::TextOrNull(
+                                    PellucetBinding::LocaleObjectForKey(true, PellucetOneText("NSLocaleCountryCode"))));
+        ZorvaEngine::Debug::Log("Pellucet demo: currency " +
+                                democontrols::TextOrNull(PellucetBinding::LocaleObjectForKey(
+                                    true, PellucetOneText("NSLocaleCurrencyCode"))));
+        ZorvaEngine::Debug::Log("Pellucet demo: localized " +
+                                democontrols::TextOrNull(PellucetBinding::GetLocalizedString(PellucetOneText("Done"),
+                                                                                             PellucetOneText("Done"))));
     }
-    if (PellucetOneButton(kOneButtonAlertText))
+    if (democontrols::Button(kOneButtonAlertText))
         PellucetBinding::ShowAlert(PellucetOneText("Tumblecrest"), PellucetOneText("A one-button alert"),
                                    PellucetOneText("OK"));
-    if (PellucetOneButton(kThreeButtonAlertText))
+    if (democontrols::Button(kThreeButtonAlertText))
         PellucetBinding::ShowAlert(PellucetOneText("Tumblecrest"), PellucetOneText("Pick a slope"),
                                    std::vector<std::string>{"Green", "Blue", "Black"});
-    if (PellucetOneButton(kOneFieldPromptText))
+    if (democontrols::Button(kOneFieldPromptText))
         PellucetBinding::ShowPromptWithOneField(PellucetOneText("Your name"), PellucetOneText("For the scores"),
                                                 PellucetOneText("name"), false);
-    if (PellucetOneButton(kTwoFieldPromptText))
+    if (democontrols::Button(kTwoFieldPromptText))
         PellucetBinding::ShowPromptWithTwoFields(PellucetOneText("Sign in"), PellucetOneText("Two fields"),
                                                  PellucetOneText("user"), PellucetOneText("word"), false);
     EndColumn(true);
-    if (PellucetOneButton(kWebPageText))
+    if (democontrols::Button(kWebPageText))
         PellucetBinding::ShowWebPage(PellucetOneText(kWebAddress), true);
-    if (PellucetOneButton(kMailText))
+    if (democontrols::Button(kMailText))
         PellucetBinding::ShowMailComposer(PellucetOneText("friend@tumblecrest.invalid"), PellucetOneText("Slopes"),
                                           PellucetOneText("<b>Come ski</b> with me"), true);
-    if (PellucetBinding::IsSmsAvailable() && PellucetOneButton(kSmsText))
+    if (PellucetBinding::IsSmsAvailable() && democontrols::Button(kSmsText))
         PellucetBinding::ShowSmsComposer(PellucetOneText("Come ski with me"));
-    if (PellucetOneButton(kScreenshotMailText))
+    if (democontrols::Button(kScreenshotMailText))
         StartCoroutine(PellucetBinding::ShowMailComposerWithScreenshot(nullptr, PellucetOneText("My run"),
                                                                        PellucetOneText("Look at this"), false));
-    if (PellucetOneButton(kScreenshotText))
+    if (democontrols::Button(kScreenshotText))
         StartCoroutine(PellucetBinding::TakeScreenShot(PellucetOneText(kScreenshotFileName),
                                                        PluginEventHandler::Create(this, "OnScreenshotSaved")));
     EndColumn();
@@ -78,7 +74,7 @@ void PellucetDemoScreenOne::OnGUI()
 
 void PellucetDemoScreenOne::OnScreenshotSaved(scripthost::ManagedString* path)
 {
-    ZorvaEngine::Debug::Log(std::string(kSavedLine) + PellucetOneUtf8(path));
+    ZorvaEngine::Debug::Log(std::string(kSavedLine) + democontrols::TextOrNull(path));
 }
 
 void PellucetDemoScreenOne::DeclareScriptMembers(scripthost::ClassBuilder<PellucetDemoScreenOne>& c)

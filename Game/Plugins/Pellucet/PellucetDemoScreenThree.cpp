@@ -1,5 +1,6 @@
 #include "Game/Plugins/Pellucet/PellucetDemoScreenThree.h"
 
+#include "Game/Plugins/DemoScreenControls.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
 #include "Game/Plugins/Pellucet/PellucetManager.h"
 #include "Game/Tween/PluginKit/EventInvoker.h"
@@ -19,16 +20,6 @@ namespace
 scripthost::ManagedString* PellucetThreeText(const char* text)
 {
     return scripthost::NewStringFromUtf8(text);
-}
-
-bool PellucetThreeButton(const char* text)
-{
-    return ZorvaEngine::GUILayoutControls::Button(PellucetThreeText(text));
-}
-
-std::string PellucetThreeUtf8(scripthost::ManagedString* text)
-{
-    return text != nullptr ? scripthost::StringToUtf8(text) : std::string("null");
 }
 
 void PellucetThreeNoImage()
@@ -70,9 +61,9 @@ void PellucetDemoScreenThree::OnPostComplete(ZorvaEngine::WWW* request)
         return;
     scripthost::ManagedString* error = request->get_error();
     if (error != nullptr && error->GetLength() > 0)
-        ZorvaEngine::Debug::Log("Pellucet demo: post failed: " + PellucetThreeUtf8(error));
+        ZorvaEngine::Debug::Log("Pellucet demo: post failed: " + democontrols::TextOrNull(error));
     else
-        ZorvaEngine::Debug::Log("Pellucet demo: post answered: " + PellucetThreeUtf8(request->get_text()));
+        ZorvaEngine::Debug::Log("Pellucet demo: post answered: " + democontrols::TextOrNull(request->get_text()));
 }
 
 void PellucetDemoScreenThree::OnTextureLoaded(scripthost::ManagedObject* texture)
@@ -87,63 +78,63 @@ void PellucetDemoScreenThree::OnTextureLoaded(scripthost::ManagedObject* texture
 void PellucetDemoScreenThree::OnTextureError(scripthost::ManagedString* error)
 {
     PellucetBinding::ShowAlert(PellucetThreeText("Loading failed"), error, PellucetThreeText("OK"));
-    ZorvaEngine::Debug::Log("Pellucet demo: loading the image failed: " + PellucetThreeUtf8(error));
+    ZorvaEngine::Debug::Log("Pellucet demo: loading the image failed: " + democontrols::TextOrNull(error));
 }
 
 void PellucetDemoScreenThree::OnGUI()
 {
     BeginColumn();
-    if (PellucetThreeButton(kActivityText))
+    if (democontrols::Button(kActivityText))
     {
         PellucetBinding::ShowActivityView();
         StartCoroutine(scripthost::Heap::New<PellucetHideActivityCoroutine>(
             &scripthost::ClassOf<PellucetHideActivityCoroutine>()));
     }
-    if (PellucetThreeButton(kBezelText))
+    if (democontrols::Button(kBezelText))
     {
         PellucetBinding::ShowBezelActivityViewWithLabel(PellucetThreeText("Waxing the skis"));
         StartCoroutine(scripthost::Heap::New<PellucetHideActivityCoroutine>(
             &scripthost::ClassOf<PellucetHideActivityCoroutine>()));
     }
-    if (PellucetThreeButton(kReviewNowText))
+    if (democontrols::Button(kReviewNowText))
         PellucetBinding::AskForReviewImmediately(PellucetThreeText("Enjoying Tumblecrest?"),
                                                  PellucetThreeText("Tell others what you think"),
                                                  PellucetThreeText(kStoreAppId));
-    if (PellucetThreeButton(kReviewPageText))
+    if (democontrols::Button(kReviewPageText))
         PellucetBinding::OpenAppStoreReviewPage(PellucetThreeText(kStoreAppId));
-    if (PellucetThreeButton(kRegisterText))
+    if (democontrols::Button(kRegisterText))
         PellucetBinding::RegisterForRemoteNotifications(7);
-    if (PellucetThreeButton(kTypesText))
+    if (democontrols::Button(kTypesText))
         ZorvaEngine::Debug::Log("Pellucet demo: notification types " +
                                 std::to_string(PellucetBinding::GetEnabledRemoteNotificationTypes()));
-    if (PellucetThreeButton(kPostText))
+    if (democontrols::Button(kPostText))
         StartCoroutine(PellucetBinding::PostJsonRequest(PellucetThreeText("first"), PellucetThreeText("second"),
                                                         nullptr, PluginEventHandler::Create(this, "OnPostComplete")));
     EndColumn(true);
-    if (PellucetThreeButton(kCredentialsText))
+    if (democontrols::Button(kCredentialsText))
         PellucetBinding::SetPushServiceCredentials(pushAppKey, pushAppSecret, PellucetThreeText(kPushAlias));
-    if (PellucetThreeButton(kPhotoText))
+    if (democontrols::Button(kPhotoText))
         PellucetBinding::PromptForPhoto(0.25f, 2);
-    if (PellucetThreeButton(kPhotosText))
+    if (democontrols::Button(kPhotosText))
         PellucetBinding::PromptForMultiplePhotos(3, 0.25f, 0.8f);
-    if (PellucetThreeButton(kLoadImageText))
+    if (democontrols::Button(kLoadImageText))
     {
         if (lastImagePath == nullptr)
             PellucetThreeNoImage();
         else
             StartCoroutine(PellucetManager::TextureFromFileAtPath(
-                scripthost::NewStringFromUtf8("file://" + PellucetThreeUtf8(lastImagePath)),
+                scripthost::NewStringFromUtf8("file://" + democontrols::TextOrNull(lastImagePath)),
                 PluginEventHandler::Create(this, "OnTextureLoaded"),
                 PluginEventHandler::Create(this, "OnTextureError")));
     }
-    if (PellucetThreeButton(kSaveImageText))
+    if (democontrols::Button(kSaveImageText))
     {
         if (lastImagePath == nullptr)
             PellucetThreeNoImage();
         else
             PellucetBinding::SaveImageToPhotoAlbum(lastImagePath);
     }
-    if (PellucetThreeButton(kImageSizeText))
+    if (democontrols::Button(kImageSizeText))
     {
         if (lastImagePath == nullptr)
             PellucetThreeNoImage();

@@ -1,5 +1,6 @@
 #include "Game/Plugins/Pellucet/PellucetDemoScreenTwo.h"
 
+#include "Game/Plugins/DemoScreenControls.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
 #include "Game/Tween/Json/JsonValue.h"
 #include "Game/Tween/Json/KitLog.h"
@@ -12,37 +13,29 @@
 
 #include <string>
 
-namespace
-{
-bool PellucetTwoButton(const char* text)
-{
-    return ZorvaEngine::GUILayoutControls::Button(scripthost::NewStringFromUtf8(text));
-}
-} // namespace
-
 void PellucetDemoScreenTwo::OnGUI()
 {
     BeginColumn();
-    if (PellucetTwoButton(kShowWebViewText))
+    if (democontrols::Button(kShowWebViewText))
     {
         PellucetBinding::InlineWebViewShow(50, 10, 260, 300);
         PellucetBinding::InlineWebViewSetUrl(scripthost::NewStringFromUtf8(kFirstAddress));
     }
-    if (PellucetTwoButton(kCloseWebViewText))
+    if (democontrols::Button(kCloseWebViewText))
         PellucetBinding::InlineWebViewClose();
-    if (PellucetTwoButton(kSetAddressText))
+    if (democontrols::Button(kSetAddressText))
         PellucetBinding::InlineWebViewSetUrl(scripthost::NewStringFromUtf8(kSecondAddress));
-    if (PellucetTwoButton(kMoveWebViewText))
+    if (democontrols::Button(kMoveWebViewText))
         PellucetBinding::InlineWebViewSetFrame(80, 50, 300, 250);
     EndColumn(true);
-    if (PellucetTwoButton(kLogBadgeText))
+    if (democontrols::Button(kLogBadgeText))
         ZorvaEngine::Debug::Log("Pellucet demo: badge count " + std::to_string(PellucetBinding::GetBadgeCount()));
-    if (PellucetTwoButton(kSetBadgeText))
+    if (democontrols::Button(kSetBadgeText))
         PellucetBinding::SetBadgeCount(kSampleBadgeCount);
-    if (PellucetTwoButton(kOrientationText))
+    if (democontrols::Button(kOrientationText))
         ZorvaEngine::Debug::Log("Pellucet demo: status bar orientation " +
                                 std::to_string(PellucetBinding::GetStatusBarOrientation()));
-    if (PellucetTwoButton(kContactsText))
+    if (democontrols::Button(kContactsText))
         for (PellucetContact* contact : PellucetBinding::GetContacts(0, 100))
             KitLog::LogObject(JsonValue(static_cast<scripthost::ManagedObject*>(contact)));
     EndColumn();

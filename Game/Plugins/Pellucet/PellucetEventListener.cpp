@@ -1,5 +1,6 @@
 #include "Game/Plugins/Pellucet/PellucetEventListener.h"
 
+#include "Game/Plugins/DemoScreenControls.h"
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Game/Tween/Json/JsonValue.h"
 #include "Game/Tween/Json/KitLog.h"
@@ -11,10 +12,6 @@
 
 namespace
 {
-std::string PellucetListenerText(scripthost::ManagedString* text)
-{
-    return text != nullptr ? scripthost::StringToUtf8(text) : std::string("null");
-}
 
 void PellucetListenerLine(const char* event, const std::string& rest = std::string())
 {
@@ -54,7 +51,7 @@ PELLUCET_PLAIN_EVENTS(PELLUCET_DEFINE_PLAIN_HANDLER)
 #define PELLUCET_DEFINE_TEXT_HANDLER(name)                                                                             \
     void PellucetEventListener::name(scripthost::ManagedString* text)                                                  \
     {                                                                                                                  \
-        PellucetListenerLine(#name, ": " + PellucetListenerText(text));                                                \
+        PellucetListenerLine(#name, ": " + democontrols::TextOrNull(text));                                            \
     }
 PELLUCET_TEXT_EVENTS(PELLUCET_DEFINE_TEXT_HANDLER)
 #undef PELLUCET_DEFINE_TEXT_HANDLER
@@ -73,7 +70,7 @@ void PellucetEventListener::alertPromptEnteredTwoTexts(scripthost::ManagedString
                                                        scripthost::ManagedString* second)
 {
     PellucetListenerLine("alertPromptEnteredTwoTexts",
-                         ": " + PellucetListenerText(first) + kTwoTextSeparator + PellucetListenerText(second));
+                         ": " + democontrols::TextOrNull(first) + kTwoTextSeparator + democontrols::TextOrNull(second));
 }
 
 void PellucetEventListener::remoteRegistrationDidSucceed(scripthost::ManagedString* deviceToken)
@@ -89,7 +86,7 @@ void PellucetEventListener::registrationServiceCompleted(scripthost::ManagedStri
         PellucetListenerLine("registrationServiceCompleted", std::string(": ") + kRegistrationSucceeded);
     else
         PellucetListenerLine("registrationServiceCompleted",
-                             std::string(": ") + kRegistrationFailed + PellucetListenerText(error));
+                             std::string(": ") + kRegistrationFailed + democontrols::TextOrNull(error));
 }
 
 void PellucetEventListener::DeclareScriptMembers(scripthost::ClassBuilder<PellucetEventListener>& c)
