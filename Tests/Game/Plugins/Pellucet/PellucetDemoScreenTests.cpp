@@ -60,6 +60,9 @@ TEST_F(PellucetDemoScreenTest, TheSecondScreensButtonsReachTheirBindingCallsAndL
     EXPECT_NE(log.find("Bo"), std::string::npos) << log;
     EXPECT_NE(log.find("Pellucet demo: badge count"), std::string::npos) << log;
     EXPECT_TRUE(pluginkit::ClickButton(screen, Two::kNextSceneText));
+    Frame();
+    // This player has no demo levels: the asynchronous load of the next one is refused by name.
+    EXPECT_NE(screen->GetLogText().find(Two::kNextSceneName), std::string::npos) << screen->GetLogText();
 }
 
 TEST_F(PellucetDemoScreenTest, TheFirstScreensButtonsEachReachTheNativeSide)
