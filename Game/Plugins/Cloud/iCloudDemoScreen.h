@@ -7,6 +7,8 @@
 #include "Platform/ScriptHost/ManagedTypes.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
+#include <cstdint>
+
 class iCloudDemoScreen : public DemoGuiBase
 {
     ZORVA_SCRIPT_CLASS(iCloudDemoScreen, DemoGuiBase, "", "iCloudDemoScreen")

@@ -8,6 +8,7 @@
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 

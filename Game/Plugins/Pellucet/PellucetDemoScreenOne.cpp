@@ -9,6 +9,7 @@
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {

@@ -9,6 +9,8 @@
 #include "Game/Tween/PluginKit/DemoGuiBase.h"
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 
+#include <cstdint>
+
 namespace ZorvaEngine
 {
 class GameObject;

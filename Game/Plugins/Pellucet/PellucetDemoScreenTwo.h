@@ -7,6 +7,8 @@
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Runtime/ScriptInterface/MonoBehaviourAPI.h"
 
+#include <cstdint>
+
 class PellucetDemoScreenTwo : public DemoGuiBase
 {
     ZORVA_SCRIPT_CLASS(PellucetDemoScreenTwo, DemoGuiBase, "", "PellucetDemoScreenTwo")
