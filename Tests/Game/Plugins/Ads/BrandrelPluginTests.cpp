@@ -3,6 +3,8 @@
 // loop, the reward record, and the fake SDK behind the entries answering the binding.
 
 #include "Game/Plugins/Ads/Brandrel.h"
+#include "Game/Plugins/Ads/BrandrelDemoScreen.h"
+#include "Game/Plugins/Ads/BrandrelEventListener.h"
 #include "Game/Plugins/Ads/BrandrelManager.h"
 #include "Game/Plugins/Json/PayloadMap.h"
 #include "Game/Progress/GameStateStore.h"
@@ -12,6 +14,7 @@
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Platform/ScriptHost/Utf16Text.h"
 #include "Runtime/Mono/PluginMessageQueue.h"
+#include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Tests/Game/Plugins/Support/PluginHarness.h"
 #include "Tests/Game/Tween/PluginKit/PluginKitTestSupport.h"
 
@@ -323,3 +326,139 @@ TEST_F(BrandrelPluginTest, TheGameReachesTheFakeSdkWithTheConfiguredCredentialsA
         EXPECT_TRUE(line.find("configured-") == std::string::npos) << line;
 }
 } // namespace
+
+TEST_F(BrandrelPluginTest, TheListenerLogsOneLineForEveryEventWhileEnabledAndNothingWhileDisabled)
+{
+    BrandrelEventListener* listener =
+        ZorvaEngine::GameObject::Create(Text("Ads listener"))->AddComponent<BrandrelEventListener>();
+    const std::string p = BrandrelEventListener::kLinePrefix;
+    const std::string reward = BrandrelReward::fromJSON(Text(R"({"quantity":"5","receipt":"r","name":"n"})"))->ToText();
+    struct Case
+    {
+        const char* message;
+        std::string payload;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"openRequestSucceeded", R"({"a":1,"b":"x"})", p + R"(openRequestSucceeded: {"a":1,"b":"x"})"},
+        {"openRequestFailed", "offline", p + "openRequestFailed: offline"},
+        {"contentWillDisplay", "menu", p + "contentWillDisplay: menu"},
+        {"contentDidDisplay", "menu", p + "contentDidDisplay: menu"},
+        {"contentRequestLoaded", "menu", p + "contentRequestLoaded: menu"},
+        {"contentRequestFailed", R"({"placement":"menu","error":"none"})", p + "contentRequestFailed: menu, none"},
+        {"contentPreloadSucceeded", "shop", p + "contentPreloadSucceeded: shop"},
+        {"contentPreloadFailed", R"({"placement":"shop","error":"late"})", p + "contentPreloadFailed: shop, late"},
+        {"metadataRequestSucceeded", R"({"notification":{"type":"badge","value":3}})",
+         p + "metadataRequestSucceeded: 3"},
+        {"metadataRequestFailed", "no metadata", p + "metadataRequestFailed: no metadata"},
+        {"reportCustomEventSucceeded", "", p + "reportCustomEventSucceeded"},
+        {"reportCustomEventFailed", "refused", p + "reportCustomEventFailed: refused"},
+        {"contentDismissed", R"({"placement":"menu","dismissType":"closed"})", p + "contentDismissed: menu, closed"},
+        {"unlockedReward", R"({"quantity":"5","receipt":"r","name":"n"})", p + "unlockedReward: " + reward},
+        {"pushNotificationWithContentReceived", R"({"messageID":"7","contentUnitID":"u"})",
+         p + "pushNotificationWithContentReceived: 7, u"},
+        {"pushNotificationWithUrlReceived", "https://x.invalid/",
+         p + "pushNotificationWithUrlReceived: https://x.invalid/"},
+    };
+    for (const Case& c : cases)
+    {
+        ClearReports();
+        Deliver(c.message, c.payload);
+        std::vector<std::string> lines;
+        for (const std::string& line : ReportsOf(kLogTypeLog))
+            if (line.rfind(p, 0) == 0)
+                lines.push_back(line);
+        EXPECT_EQ(std::vector<std::string>{c.line}, lines) << c.message;
+    }
+
+    // Disabled, and enabled and disabled once more: no handler of it is left on any event.
+    listener->set_enabled(false);
+    listener->set_enabled(true);
+    listener->set_enabled(false);
+    ClearReports();
+    for (const Case& c : cases)
+        Deliver(c.message, c.payload);
+    for (const std::string& line : ReportsOf(kLogTypeLog))
+        EXPECT_NE(0u, line.rfind(p, 0)) << line;
+}
+
+TEST_F(BrandrelPluginTest, TheDemoScreenStartsThePluginShowsTheBadgeCountAndEveryButtonReachesTheBinding)
+{
+    using S = BrandrelDemoScreen;
+    SetScreenSize(1136, 640);
+    pluginkit::RecordGUIControls();
+    RecordingEntryTable::SetPassThrough(false);
+    // The level's own start-up component has made its calls by the first frame.
+    Frame();
+    RecordingEntryTable::ClearCalls();
+    S* screen = ZorvaEngine::GameObject::Create(Text("Ads demo"))->AddComponent<S>();
+    EXPECT_EQ(screen->badgeCount, -1);
+    Frame();
+    // Empty token and secret: the native side takes the configured ones.
+    EXPECT_EQ(RecordingEntryTable::CallsOf("_brlInit"), std::vector<std::string>{"_brlInit(null, null)"});
+    EXPECT_EQ(RecordingEntryTable::CallsOf("_brlRequestAppOpen").size(), 1u);
+
+    // Before any metadata response the first content button carries no count.
+    const auto drawnTexts = [screen]
+    {
+        std::vector<std::string> texts;
+        for (const pluginkit::GuiControlCall& call : pluginkit::DrawnControls(screen))
+            texts.push_back(call.text);
+        return texts;
+    };
+    const std::string first = std::string(S::kContentPrefix) + S::kMenuPlacement;
+    std::vector<std::string> texts = drawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), first), texts.end()) << ::testing::PrintToString(texts);
+    ClearReports();
+    Deliver("metadataRequestSucceeded", R"({"notification":{"type":"badge","value":4}})");
+    EXPECT_EQ(screen->badgeCount, 4);
+    EXPECT_EQ(pluginkit::ConsoleLines(screen).back(), std::string(S::kBadgeLine) + "4");
+    texts = drawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), first + " (4)"), texts.end()) << ::testing::PrintToString(texts);
+
+    // Resuming from a pause asks for the app-open content again; pausing does not.
+    SetEnginePause(kEnginePaused);
+    EXPECT_EQ(RecordingEntryTable::CallsOf("_brlRequestAppOpen").size(), 1u);
+    SetEnginePause(kEngineRunning);
+    EXPECT_EQ(RecordingEntryTable::CallsOf("_brlRequestAppOpen").size(), 2u);
+
+    struct Press
+    {
+        std::string button;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Press> presses = {
+        {S::kAppOpenText, {"_brlRequestAppOpen()"}},
+        {first + " (4)", {R"(_brlSendContentRequest("main_menu", true, true, null))"}},
+        {std::string(S::kContentPrefix) + S::kLevelPlacement,
+         {R"(_brlSendContentRequest("level_complete", true, true, null))"}},
+        {std::string(S::kContentPrefix) + S::kPlainPlacement,
+         {R"(_brlSendContentRequest("game_over", false, false, null))"}},
+        {S::kDimensionsText,
+         {R"(_brlSendContentRequest("level_complete", true, true, "{"level":"slalom","score":1200}"))"}},
+        {S::kOptOutText, {"_brlGetOptOutStatus()", "_brlSetOptOutStatus(true)"}},
+        {S::kPreloadText, {R"(_brlPreloadContentRequest("store", null))"}},
+        {S::kStoreText, {R"(_brlSendContentRequest("store", true, true, null))"}},
+        {S::kMetadataText, {R"(_brlSendMetadataRequest("main_menu"))"}},
+        {S::kCustomEventText, {R"(_brlReportCustomEvent("{"path":"menu/play","runs":"3"}"))"}},
+        {S::kUnregisterText, {"_brlUnregisterForPushNotifications()"}},
+        {S::kPushOffText,
+         {"_brlSetShouldOpenContentRequestsFromPushNotifications(false)",
+          "_brlSetShouldOpenUrlsFromPushNotifications(false)"}},
+    };
+    for (const Press& press : presses)
+    {
+        RecordingEntryTable::ClearCalls();
+        ASSERT_TRUE(pluginkit::ClickButton(screen, press.button)) << press.button;
+        EXPECT_EQ(RecordingEntryTable::Calls(), press.calls) << press.button;
+    }
+    // The token and secret are never drawn: the sample's come from the configuration, and a set one stays off
+    // the screen too.
+    screen->appToken = Text("token-123");
+    screen->appSecret = Text("secret-456");
+    for (const std::string& text : drawnTexts())
+    {
+        EXPECT_EQ(text.find("token-123"), std::string::npos) << text;
+        EXPECT_EQ(text.find("secret-456"), std::string::npos) << text;
+    }
+}

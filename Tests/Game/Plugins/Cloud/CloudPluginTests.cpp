@@ -5,6 +5,8 @@
 
 #include "Game/Plugins/Cloud/CloudPrefs.h"
 #include "Game/Plugins/Cloud/iCloudBinding.h"
+#include "Game/Plugins/Cloud/iCloudDemoScreen.h"
+#include "Game/Plugins/Cloud/iCloudEventListener.h"
 #include "Game/Plugins/Cloud/iCloudManager.h"
 #include "Platform/Cloud/CloudEntryPoints.h"
 #include "Platform/Cloud/CloudService.h"
@@ -455,3 +457,103 @@ TEST_F(CloudPluginTest, TheHeadlessScriptPlaysAnotherDeviceChangingTheCloud)
     EXPECT_NE(std::string::npos, Heard()[0].find("remote.profile, downloaded"));
 }
 } // namespace
+
+TEST_F(CloudPluginTest, TheListenerLogsTheCloudsEventsWhileEnabledAndNothingWhileDisabled)
+{
+    iCloudEventListener* listener =
+        ZorvaEngine::GameObject::Create(Text("Cloud listener"))->AddComponent<iCloudEventListener>();
+    const auto deliverAll = []
+    {
+        Deliver("keyValueStoreDidChange", "[\"coins\",\"name\"]");
+        Deliver("ubiquityIdentityDidChange", "");
+        Deliver("entitlementsMissing", "");
+        Deliver("documentStoreUpdated", "[{\"filename\":\"a.profile\",\"isDownloaded\":true},{\"filename\":\"b\"}]");
+    };
+    ClearReports();
+    deliverAll();
+    iCloudDocument::DocumentArray* documents =
+        iCloudDocument::fromJSON(Text("[{\"filename\":\"a.profile\",\"isDownloaded\":true},{\"filename\":\"b\"}]"));
+    ASSERT_EQ(2, documents->GetLength());
+    const std::string k = iCloudEventListener::kKeyLinePrefix;
+    const std::string d = iCloudEventListener::kDocumentLinePrefix;
+    EXPECT_EQ((std::vector<std::string>{iCloudEventListener::kKeysChangedLabel, k + "coins", k + "name",
+                                        iCloudEventListener::kIdentityChangedLabel,
+                                        iCloudEventListener::kEntitlementsMissingLabel, d + (*documents)[0]->ToText(),
+                                        d + (*documents)[1]->ToText()}),
+              ReportsOf(kLogTypeLog));
+
+    listener->set_enabled(false);
+    listener->set_enabled(true);
+    listener->set_enabled(false);
+    ClearReports();
+    deliverAll();
+    EXPECT_TRUE(ReportsOf(kLogTypeLog).empty());
+}
+
+TEST_F(CloudPluginTest, TheDemoScreensFileButtonMakesANewNameEachPressAndMovesOneMoreFileIntoTheCloud)
+{
+    using S = iCloudDemoScreen;
+    SetScreenSize(1136, 640);
+    pluginkit::RecordGUIControls();
+    LaunchCloud();
+    S* screen = ZorvaEngine::GameObject::Create(Text("Cloud demo"))->AddComponent<S>();
+    Frame();
+    EXPECT_EQ(Utf8(screen->fileName), S::kInitialFileName);
+
+    std::vector<std::string> names;
+    for (int press = 1; press <= 4; ++press)
+    {
+        ASSERT_TRUE(pluginkit::ClickButton(screen, S::kCreateFileText));
+        const std::string name = Utf8(screen->fileName);
+        // "cloud-test-<0..9999>.txt", a name not used before (a repeat number would reuse a file: try again).
+        ASSERT_EQ(name.rfind("cloud-test-", 0), 0u) << name;
+        const int number = std::stoi(name.substr(11));
+        EXPECT_GE(number, 0);
+        EXPECT_LT(number, 10000);
+        if (std::find(names.begin(), names.end(), name) != names.end())
+        {
+            --press;
+            continue;
+        }
+        names.push_back(name);
+        EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(Container()), fs::directory_iterator())),
+                  names.size());
+        EXPECT_TRUE(fs::exists(Container() + "/" + name)) << name;
+    }
+
+    // The other buttons reach the preferences, the binding and the files, each logging its result.
+    RecordingEntryTable::ClearCalls();
+    ClearReports();
+    ASSERT_TRUE(pluginkit::ClickButton(screen, S::kOverwriteFileText));
+    EXPECT_EQ(ReadFile(Container() + "/" + names.back()), S::kSecondFileText);
+    ASSERT_TRUE(pluginkit::ClickButton(screen, S::kReadFileText));
+    ASSERT_TRUE(pluginkit::ClickButton(screen, S::kFileStateText));
+    ASSERT_TRUE(pluginkit::ClickButton(screen, S::kEvictFileText));
+    ASSERT_TRUE(pluginkit::ClickButton(screen, S::kSetAndReadText));
+    ASSERT_TRUE(pluginkit::ClickButton(screen, S::kReadAgainText));
+    ASSERT_TRUE(pluginkit::ClickButton(screen, S::kSaveText));
+    ASSERT_TRUE(pluginkit::ClickButton(screen, S::kAvailableText));
+    ASSERT_TRUE(pluginkit::ClickButton(screen, S::kDeleteAllText));
+    const std::vector<std::string> lines = pluginkit::ConsoleLines(screen);
+    const auto logged = [&lines](const std::string& line)
+    { return std::find(lines.begin(), lines.end(), "iCloud demo: " + line) != lines.end(); };
+    EXPECT_TRUE(logged("read " + names.back() + ": " + S::kSecondFileText)) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(logged(names.back() + " in the cloud: True, downloaded: True")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(logged("int: 29")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(logged("string: a sample text")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(logged("dictionary entries: 3")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(logged("cloud available: True")) << ::testing::PrintToString(lines);
+    EXPECT_EQ(RecordingEntryTable::CallsOf("_iCloudEvictFile"),
+              std::vector<std::string>{"_iCloudEvictFile(\"" + names.back() + "\")"});
+    EXPECT_EQ(RecordingEntryTable::CallsOf("_iCloudSetInt"),
+              std::vector<std::string>{"_iCloudSetInt(29, \"sampleInt\")"});
+    EXPECT_EQ(RecordingEntryTable::CallsOf("_iCloudRemoveAll").size(), 1u);
+
+    // The identity token is logged only as present or absent.
+    RecordingEntryTable::SetPassThrough(false);
+    RecordingEntryTable::SetReturn("_iCloudUbiquityIdentityToken", "<0a1b 2c3d>");
+    ASSERT_TRUE(pluginkit::ClickButton(screen, S::kTokenText));
+    EXPECT_EQ(pluginkit::ConsoleLines(screen).back(), "iCloud demo: identity token: present");
+    EXPECT_EQ(screen->GetLogText().find("0a1b"), std::string::npos);
+    RecordingEntryTable::SetPassThrough(true);
+}

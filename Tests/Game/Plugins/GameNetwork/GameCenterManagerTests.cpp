@@ -2,6 +2,7 @@
 // raise their events with decoded records, in posting order; a payload that does not decode is reported by
 // the dispatch and raises nothing, and the drain goes on.
 
+#include "Game/Plugins/GameNetwork/GameCenterEventLogger.h"
 #include "Game/Plugins/GameNetwork/GameCenterManager.h"
 #include "Tests/Game/Plugins/GameNetwork/GameCenterTestSupport.h"
 
@@ -125,5 +126,64 @@ TEST_F(GameCenterManagerTest, AThrowingHandlerStopsTheLaterOnesOfThatMessageOnly
     Deliver({{"reportAchievementDidFinish", "runs"}, {"resetAchievementsDidFinish", ""}});
     EXPECT_EQ(Heard(), (std::vector<std::string>{"first", "reset"}));
 }
+TEST_F(GameCenterManagerTest, TheLoggerWritesItsThirtyEventsWhileEnabledAndNothingAfterwards)
+{
+    GameCenterEventLogger* logger =
+        ZorvaEngine::GameObject::Create(Text("Game network logger"))->AddComponent<GameCenterEventLogger>();
+    EXPECT_EQ(logger->HandlerCount(), 30u);
+    const std::string p = GameCenterEventLogger::kLinePrefix;
+    const std::string players = R"([{"playerId":"G:1","alias":"Ada"},{"playerId":"G:2","alias":"Bo"}])";
+    std::vector<std::string> playerLines;
+    for (const GameCenterPlayer& player : GameCenterPlayer::FromJson(u"[{\"playerId\":\"G:1\",\"alias\":\"Ada\"},"
+                                                                     u"{\"playerId\":\"G:2\",\"alias\":\"Bo\"}]"))
+        playerLines.push_back(player.ToString());
+    ASSERT_EQ(playerLines.size(), 2u);
+    struct Case
+    {
+        const char* message;
+        std::string payload;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"playerDidAuthenticate", "", {p + "playerDidAuthenticate"}},
+        {"playerDidLogOut", "", {p + "playerDidLogOut"}},
+        {"reportScoreDidFail", "night", {p + "reportScoreDidFail: night"}},
+        {"loadProfilePhotoDidLoad", "/p/G1.png", {p + "loadProfilePhotoDidLoad: /p/G1.png"}},
+        {"loadPlayerDataDidLoad", players, {p + "loadPlayerDataDidLoad", playerLines[0], playerLines[1]}},
+        {"retrieveScoresDidLoad", "[]", {p + "retrieveScoresDidLoad"}},
+        // The two events about challengeable players are not the logger's.
+        {"selectChallengeablePlayerIDsDidFail", "none", {}},
+        {"selectChallengeablePlayerIDsDidFinish", "[\"G:1\"]", {}},
+    };
+    for (const Case& c : cases)
+    {
+        ClearReports();
+        Deliver({{c.message, c.payload}});
+        EXPECT_EQ(ReportsOf(kLogTypeLog), c.lines) << c.message;
+    }
+    // The challenge lists: the label, then the list as JSON text.
+    ClearReports();
+    Deliver({{"challengeIssuedSuccessfully", "[\"G:1\",\"G:2\"]"}});
+    const std::vector<std::string> issued = ReportsOf(kLogTypeLog);
+    ASSERT_EQ(issued.size(), 2u) << ::testing::PrintToString(issued);
+    EXPECT_EQ(issued[0], p + "challengeIssuedSuccessfully");
+    EXPECT_NE(issued[1].find("\"G:2\""), std::string::npos) << issued[1];
+    ClearReports();
+    Deliver({{"localPlayerDidCompleteChallenge", "{\"message\":\"beat me\"}"}});
+    ASSERT_EQ(ReportsOf(kLogTypeLog).size(), 1u);
+    EXPECT_EQ(ReportsOf(kLogTypeLog)[0].rfind(p + "localPlayerDidCompleteChallenge: ", 0), 0u);
+
+    // Enabled and disabled twice: none of its handlers is left.
+    logger->set_enabled(false);
+    logger->set_enabled(true);
+    EXPECT_EQ(logger->HandlerCount(), 30u);
+    logger->set_enabled(false);
+    EXPECT_EQ(logger->HandlerCount(), 0u);
+    ClearReports();
+    for (const Case& c : cases)
+        Deliver({{c.message, c.payload}});
+    EXPECT_TRUE(ReportsOf(kLogTypeLog).empty()) << ::testing::PrintToString(ReportsOf(kLogTypeLog));
+}
+
 } // namespace
 } // namespace gamecentertest

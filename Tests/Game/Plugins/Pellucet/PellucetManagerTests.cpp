@@ -2,6 +2,7 @@
 // the events in posting order, with the Part's decoding of prompt texts and payloads.
 
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
+#include "Game/Plugins/Pellucet/PellucetEventListener.h"
 #include "Game/Plugins/Pellucet/PellucetManager.h"
 #include "Platform/Pellucet/PellucetWebServices.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
@@ -119,4 +120,77 @@ TEST_F(PellucetManagerTest, ADirectRaiseStopsAtAFailingHandlerAndTheSafeRaiseSki
     EXPECT_EQ(ReportsOf(kLogTypeError).size(), 1u);
 }
 } // namespace
+TEST_F(PellucetManagerTest, TheListenerLogsEveryEventWhileEnabledAndTheDeviceTokenOnlyAsPresentOrAbsent)
+{
+    using L = PellucetEventListener;
+    L* listener =
+        ZorvaEngine::GameObject::Create(scripthost::NewStringFromUtf8("Pellucet listener"))->AddComponent<L>();
+    const std::string p = L::kLinePrefix;
+    struct Case
+    {
+        const char* message;
+        const char* payload;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"dismissingViewController", "", p + "dismissingViewController"},
+        {"imagePickerDidCancel", "", p + "imagePickerDidCancel"},
+        {"imageSavedToDocuments", "/docs/a.png", p + "imageSavedToDocuments: /docs/a.png"},
+        {"saveImageToPhotoAlbumSucceeded", "", p + "saveImageToPhotoAlbumSucceeded"},
+        {"saveImageToPhotoAlbumFailed", "denied", p + "saveImageToPhotoAlbumFailed: denied"},
+        {"alertViewClickedButton", "OK", p + "alertViewClickedButton: OK"},
+        {"alertPromptCancelled", "", p + "alertPromptCancelled"},
+        {"alertPromptEnteredText", "one", p + "alertPromptEnteredText: one"},
+        {"alertPromptEnteredText", "user|||word", p + "alertPromptEnteredTwoTexts: user, word"},
+        {"remoteRegistrationDidSucceed", "0a1b2c3d", p + "remoteRegistrationDidSucceed: " + L::kTokenPresent},
+        {"remoteRegistrationDidSucceed", "", p + "remoteRegistrationDidSucceed: " + L::kTokenAbsent},
+        {"remoteRegistrationDidFail", "no network", p + "remoteRegistrationDidFail: no network"},
+        {"pushServiceRegistrationDidSucceed", "", p + "pushServiceRegistrationDidSucceed"},
+        {"pushServiceRegistrationDidFail", "refused", p + "pushServiceRegistrationDidFail: refused"},
+        {"mailComposerFinishedWithResult", "Sent", p + "mailComposerFinishedWithResult: Sent"},
+        {"smsComposerFinishedWithResult", "Cancelled", p + "smsComposerFinishedWithResult: Cancelled"},
+    };
+    for (const Case& c : cases)
+    {
+        ClearReports();
+        Deliver({{c.message, c.payload}});
+        EXPECT_EQ(ReportsOf(kLogTypeLog), std::vector<std::string>{c.line}) << c.message;
+    }
+    // The token never reaches the log.
+    ClearReports();
+    Deliver({{"remoteRegistrationDidSucceed", "0a1b2c3d"}});
+    for (const std::string& line : ReportsOf(kLogTypeLog))
+        EXPECT_EQ(line.find("0a1b2c3d"), std::string::npos) << line;
+
+    // The notifications: the line, then the payload map logged as JSON.
+    for (const char* message : {"remoteNotificationWasReceived", "remoteNotificationWasReceivedAtLaunch",
+                                "localNotificationWasReceived", "localNotificationWasReceivedAtLaunch"})
+    {
+        ClearReports();
+        Deliver({{message, R"({"alert":"hi"})"}});
+        const std::vector<std::string> lines = ReportsOf(kLogTypeLog);
+        ASSERT_EQ(lines.size(), 2u) << message << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[0], p + message);
+        EXPECT_NE(lines[1].find("\"alert\""), std::string::npos) << lines[1];
+        EXPECT_NE(lines[1].find("\"hi\""), std::string::npos) << lines[1];
+    }
+
+    // The registration service's completion: one line for success, another carrying the error.
+    ClearReports();
+    listener->registrationServiceCompleted(nullptr);
+    listener->registrationServiceCompleted(scripthost::NewStringFromUtf8("timed out"));
+    EXPECT_EQ(ReportsOf(kLogTypeLog),
+              (std::vector<std::string>{p + "registrationServiceCompleted: " + L::kRegistrationSucceeded,
+                                        p + "registrationServiceCompleted: " + L::kRegistrationFailed + "timed out"}));
+
+    // Enabled and disabled twice: it logs nothing more.
+    listener->set_enabled(false);
+    listener->set_enabled(true);
+    listener->set_enabled(false);
+    ClearReports();
+    for (const Case& c : cases)
+        Deliver({{c.message, c.payload}});
+    EXPECT_TRUE(ReportsOf(kLogTypeLog).empty()) << ::testing::PrintToString(ReportsOf(kLogTypeLog));
+}
+
 } // namespace pellucettest

@@ -307,6 +307,7 @@ void Record(const char* control, const ZorvaEngine::Rect* rect, ScriptingObjectP
     {
         call.contentColor = ToColor(state->contentColor);
         call.color = ToColor(state->color);
+        call.enabled = state->enabled != 0;
         call.pass = state->currentEvent != nullptr ? state->currentEvent->type : -1;
     }
     GuiControlCalls().push_back(call);
@@ -386,5 +387,46 @@ void RunCodePass(int32_t type, const std::function<void()>& code, int32_t ownerI
     }
     state.EndOnGUI();
     state.clipStack.End(*state.currentEvent);
+}
+} // namespace pluginkit
+
+namespace pluginkit
+{
+std::vector<GuiControlCall> DrawnControls(ZorvaEngine::MonoBehaviour* behaviour)
+{
+    RunBehaviourPass(behaviour, 8);
+    GuiControlCalls().clear();
+    RunBehaviourPass(behaviour, 2);
+    return GuiControlCalls();
+}
+
+bool ClickButton(ZorvaEngine::MonoBehaviour* behaviour, const std::string& text)
+{
+    for (const GuiControlCall& call : DrawnControls(behaviour))
+        if (call.control == "Button" && call.text == text)
+        {
+            const float x = call.screen.get_x() + call.screen.get_width() * 0.5f;
+            const float y = call.screen.get_y() + call.screen.get_height() * 0.5f;
+            for (const int32_t type : {0, 1})
+            {
+                RunBehaviourPass(behaviour, 8, x, y);
+                RunBehaviourPass(behaviour, type, x, y);
+            }
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::string> ConsoleLines(const DemoGuiBase* screen)
+{
+    std::vector<std::string> lines;
+    const std::string& text = screen->GetLogText();
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start))
+    {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 } // namespace pluginkit

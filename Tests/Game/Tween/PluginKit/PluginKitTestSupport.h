@@ -105,7 +105,7 @@ void DeclarePluginKitProbeModule(scripthost::ModuleBuilder& m);
 
 // What the real GUI's native label and push button were handed (RecordGUIControls): the control ("Label",
 // "Button"), the rectangle in its clip's coordinates and on the screen, the text, the style's font style, alignment and
-// fixed height, the GUI's content colour and tint at the call, and the pass's event type.
+// fixed height, the GUI's content colour, tint and enabled flag at the call, and the pass's event type.
 struct GuiControlCall
 {
     std::string control;
@@ -117,6 +117,7 @@ struct GuiControlCall
     float fixedHeight = 0.0f;
     ZorvaEngine::Color contentColor;
     ZorvaEngine::Color color;
+    bool enabled = true; // GUI.enabled at the call
     int32_t pass = -1;
 };
 std::vector<GuiControlCall>& GuiControlCalls();
@@ -128,6 +129,15 @@ void RecordGUIControls();
 void RunBehaviourPass(ZorvaEngine::MonoBehaviour* behaviour, int32_t type, float x = -100.0f, float y = -100.0f);
 void RunCodePass(int32_t type, const std::function<void()>& code, int32_t ownerId = 424242, float x = -100.0f,
                  float y = -100.0f);
+// The controls a behaviour's GUI draws for one event (its layout pass, then a pointer move): the calls of the
+// second pass (RecordGUIControls must be installed).
+std::vector<GuiControlCall> DrawnControls(ZorvaEngine::MonoBehaviour* behaviour);
+// A press and a release, each an event of its own, in the middle of the button drawn with that text; false
+// when no such button is drawn.
+bool ClickButton(ZorvaEngine::MonoBehaviour* behaviour, const std::string& text);
+// The lines of a demonstration screen's log console. Once a screen has run its Update its console's handler
+// is the engine's log callback, so the screen's console is where its log lines are found.
+std::vector<std::string> ConsoleLines(const DemoGuiBase* screen);
 
 // A report of the engine: its log type and text.
 struct Report
