@@ -19,14 +19,11 @@ ContentSession::ContentSession()
 
 ContentSession::~ContentSession()
 {
-    // Game objects go last: a component's destruction may still look at its game object. Newest first: a
-    // component made after another on its game object (a skinned cloth after its skinned mesh renderer) may
-    // still look at that one as it goes.
+    // Game objects go last: a component's destruction may still look at its game object.
     for (int pass = 0; pass < 2; ++pass)
     {
-        for (auto it = m_Created.rbegin(); it != m_Created.rend(); ++it)
+        for (int instanceID : m_Created)
         {
-            const int instanceID = *it;
             Object* object = Object::FindLiveObject(instanceID);
             if (object == nullptr || (object->GetClassID() == GameObject::kClassID) != (pass == 1))
                 continue;
