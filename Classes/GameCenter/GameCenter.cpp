@@ -878,8 +878,27 @@ void GameCenterShowSpecificLeaderboardUI(const char* category, int32_t timeScope
 struct NativeLeaderboard::State
 {
     gamenet::LeaderboardPtr platform;
+    // Guards the fields below only: nothing holds it while calling into the script host, whose lock a
+    // finalizer (Dispose, then Release) already holds when it takes this one.
     std::mutex lock;
     ScriptingGCHandle script = 0; // the script GcLeaderboard; 0 once released
+    int32_t callsInFlight = 0;    // completions calling the script object through `script`
+    std::vector<ScriptingGCHandle> retired; // handles let go while a completion still used them
+
+    // Replaces the held handle; the old one is returned to be freed by the caller, or kept for the last
+    // completion still calling through it.
+    ScriptingGCHandle Exchange(ScriptingGCHandle replacement)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const ScriptingGCHandle old = script;
+        script = replacement;
+        if (old != 0 && callsInFlight > 0)
+        {
+            retired.push_back(old);
+            return 0;
+        }
+        return old;
+    }
 };
 
 namespace
@@ -944,15 +963,31 @@ void LoadScoresInto(const gamenet::LeaderboardPtr& platform, std::shared_ptr<Nat
                 }
                 if (state != nullptr)
                 {
-                    // The script object is reached only while the record is not released; the lock keeps a
-                    // Dispose on another thread from freeing it during the calls.
-                    std::lock_guard<std::mutex> lock(state->lock);
-                    if (ScriptingObjectPtr target =
-                            state->script != 0 ? GetScriptingObjectFromGCHandle(state->script) : nullptr)
+                    // The script object is reached only while the record is not released. A Dispose on
+                    // another thread during the calls leaves the handle to this completion to free.
+                    ScriptingGCHandle handle = 0;
                     {
-                        void* arguments[] = {array};
-                        CallInstanceMethod(target, "SetScores", arguments);
-                        SendLeaderboardSummary(target, *platform);
+                        std::lock_guard<std::mutex> lock(state->lock);
+                        handle = state->script;
+                        if (handle != 0)
+                            ++state->callsInFlight;
+                    }
+                    if (handle != 0)
+                    {
+                        if (ScriptingObjectPtr target = GetScriptingObjectFromGCHandle(handle))
+                        {
+                            void* arguments[] = {array};
+                            CallInstanceMethod(target, "SetScores", arguments);
+                            SendLeaderboardSummary(target, *platform);
+                        }
+                        std::vector<ScriptingGCHandle> retired;
+                        {
+                            std::lock_guard<std::mutex> lock(state->lock);
+                            if (--state->callsInFlight == 0)
+                                retired.swap(state->retired);
+                        }
+                        for (ScriptingGCHandle old : retired)
+                            ScriptingGCHandleFree(old);
                     }
                     QueueGameCenterCallback("LeaderboardCallbackWrapper", 1);
                 }
@@ -997,10 +1032,9 @@ NativeLeaderboard* NativeLeaderboard::CreateWithPlayerIDs(ScriptingArrayPtr iden
 
 void NativeLeaderboard::SetScriptObject(ScriptingObjectPtr leaderboard)
 {
-    std::lock_guard<std::mutex> lock(m_State->lock);
-    if (m_State->script != 0)
-        ScriptingGCHandleFree(m_State->script);
-    m_State->script = leaderboard != nullptr ? ScriptingGCHandleNew(leaderboard) : 0;
+    const ScriptingGCHandle old = m_State->Exchange(leaderboard != nullptr ? ScriptingGCHandleNew(leaderboard) : 0);
+    if (old != 0)
+        ScriptingGCHandleFree(old);
 }
 
 void NativeLeaderboard::LoadScores(const char* category, int32_t start, int32_t length, int32_t playerScope,
@@ -1027,12 +1061,9 @@ bool NativeLeaderboard::IsLoading() const
 
 void NativeLeaderboard::Release()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_State->lock);
-        if (m_State->script != 0)
-            ScriptingGCHandleFree(m_State->script);
-        m_State->script = 0;
-    }
+    const ScriptingGCHandle old = m_State->Exchange(0);
+    if (old != 0)
+        ScriptingGCHandleFree(old);
     // A completion still in flight holds its own reference to the state.
     delete this;
 }
