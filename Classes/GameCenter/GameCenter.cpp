@@ -881,8 +881,8 @@ struct NativeLeaderboard::State
     // Guards the fields below only: nothing holds it while calling into the script host, whose lock a
     // finalizer (Dispose, then Release) already holds when it takes this one.
     std::mutex lock;
-    ScriptingGCHandle script = 0; // the script GcLeaderboard; 0 once released
-    int32_t callsInFlight = 0;    // completions calling the script object through `script`
+    ScriptingGCHandle script = 0;           // the script GcLeaderboard; 0 once released
+    int32_t callsInFlight = 0;              // completions calling the script object through `script`
     std::vector<ScriptingGCHandle> retired; // handles let go while a completion still used them
 
     // Replaces the held handle; the old one is returned to be freed by the caller, or kept for the last
