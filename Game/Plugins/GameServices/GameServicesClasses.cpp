@@ -4,8 +4,8 @@
 #include "Game/Plugins/GameServices/AGSDataClient.h"
 #include "Game/Plugins/GameServices/AGSServices.h"
 #include "Game/Plugins/GameServices/AGSSocialPlatform.h"
-#include "Game/Plugins/GameServices/GameServicesSampleScreen.h"
 #include "Game/Plugins/GameServices/GPGCallbackManager.h"
+#include "Game/Plugins/GameServices/GameServicesSampleScreen.h"
 
 void DeclareGameServicesScriptClasses(scripthost::ModuleBuilder& m)
 {
