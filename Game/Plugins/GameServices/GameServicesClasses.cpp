@@ -5,6 +5,7 @@
 #include "Game/Plugins/GameServices/AGSServices.h"
 #include "Game/Plugins/GameServices/AGSSocialPlatform.h"
 #include "Game/Plugins/GameServices/GPGCallbackManager.h"
+#include "Game/Plugins/GameServices/GameServicesSampleScreen.h"
 
 void DeclareGameServicesScriptClasses(scripthost::ModuleBuilder& m)
 {
@@ -19,4 +20,5 @@ void DeclareGameServicesScriptClasses(scripthost::ModuleBuilder& m)
     m.Class<AGSComponentC>();
     DeclareGameServicesSocialClasses(m);
     DeclareGameServicesSecondPluginClasses(m);
+    m.Class<GameServicesSampleScreen>();
 }

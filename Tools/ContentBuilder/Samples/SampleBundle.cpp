@@ -135,6 +135,15 @@ const std::vector<SampleDescription>& GetEngineSamples()
         {"Terrain", "Assets/Samples/Terrain.scene", &BuildTerrainSample, {}, false, 1},
         {"Cloth", "Assets/Samples/Cloth.scene", &BuildClothSample},
         {"Animator", "Assets/Samples/Animator.scene", &BuildAnimatorSample},
+        {"Plugins",
+         "Assets/Samples/Plugins/GameServicesDemo.scene",
+         &BuildPluginsServicesLevel,
+         {{"Assets/Samples/Plugins/PellucetDemoOne.scene", &BuildPellucetDemoOneLevel},
+          {"Assets/Samples/Plugins/PellucetDemoTwo.scene", &BuildPellucetDemoTwoLevel},
+          {"Assets/Samples/Plugins/PellucetDemoThree.scene", &BuildPellucetDemoThreeLevel},
+          {"Assets/Samples/Plugins/GameCenterDemo.scene", &BuildGameCenterDemoLevel},
+          {"Assets/Samples/Plugins/AdsDemo.scene", &BuildAdsDemoLevel},
+          {"Assets/Samples/Plugins/CloudDemo.scene", &BuildCloudDemoLevel}}},
     };
     return samples;
 }

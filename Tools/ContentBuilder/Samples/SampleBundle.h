@@ -78,7 +78,7 @@ bool BuildSampleBundles(const char* samplesFolder, core::string* error);
 // The scene builders of the samples (RenderingSample.cpp, AudioSample.cpp, ShadowsSample.cpp,
 // NavigationSample.cpp, LightEffectsSample.cpp, CanvasSample.cpp, Physics3DSample.cpp, SkinnedMeshSample.cpp,
 // ProceduralMaterialsSample.cpp, IMGUISample.cpp, ToolkitDemosSample.cpp, TerrainSample.cpp,
-// ClothSample.cpp, AnimatorSample.cpp).
+// ClothSample.cpp, AnimatorSample.cpp, PluginsSample.cpp).
 bool BuildRenderingSample(SampleContext& context, core::string* error);
 bool BuildAudioSample(SampleContext& context, core::string* error);
 bool BuildShadowsSample(SampleContext& context, core::string* error);
@@ -97,3 +97,11 @@ bool BuildToolkitInteractionDemo(SampleContext& context, core::string* error);
 bool BuildTerrainSample(SampleContext& context, core::string* error);
 bool BuildClothSample(SampleContext& context, core::string* error);
 bool BuildAnimatorSample(SampleContext& context, core::string* error);
+// The plugins' sample: level 0 the game-services level, then one level per demonstration screen.
+bool BuildPluginsServicesLevel(SampleContext& context, core::string* error);
+bool BuildPellucetDemoOneLevel(SampleContext& context, core::string* error);
+bool BuildPellucetDemoTwoLevel(SampleContext& context, core::string* error);
+bool BuildPellucetDemoThreeLevel(SampleContext& context, core::string* error);
+bool BuildGameCenterDemoLevel(SampleContext& context, core::string* error);
+bool BuildAdsDemoLevel(SampleContext& context, core::string* error);
+bool BuildCloudDemoLevel(SampleContext& context, core::string* error);

@@ -26,33 +26,11 @@
 
 namespace
 {
-using pluginharness::Entry;
-using pluginharness::EntrySpec;
 using pluginharness::RecordingEntryTable;
 
 std::string Utf8(scripthost::ManagedString* text)
 {
     return text != nullptr ? scripthost::StringToUtf8(text) : std::string("null");
-}
-
-const std::vector<EntrySpec>& AdsEntries()
-{
-    static const std::vector<EntrySpec> entries = {
-        Entry<"_brlGetPluginVersion", char*()>(),
-        Entry<"_brlInit", void(const char*, const char*)>(),
-        Entry<"_brlRequestAppOpen", void()>(),
-        Entry<"_brlSendContentRequest", void(const char*, bool, bool, const char*)>(),
-        Entry<"_brlSendContentRequestWithContentUnitID", void(const char*, const char*, bool, bool, const char*)>(),
-        Entry<"_brlPreloadContentRequest", void(const char*, const char*)>(),
-        Entry<"_brlSendMetadataRequest", void(const char*)>(),
-        Entry<"_brlGetOptOutStatus", bool()>(),
-        Entry<"_brlSetOptOutStatus", void(bool)>(),
-        Entry<"_brlReportCustomEvent", void(const char*)>(),
-        Entry<"_brlUnregisterForPushNotifications", void()>(),
-        Entry<"_brlSetShouldOpenContentRequestsFromPushNotifications", void(bool)>(),
-        Entry<"_brlSetShouldOpenUrlsFromPushNotifications", void(bool)>(),
-    };
-    return entries;
 }
 
 // The fake SDK's own log lines.
@@ -115,7 +93,7 @@ class BrandrelPluginTest : public pluginkit::PluginKitPlayerTest
         const brandrel::EntryPoint* natives = brandrel::GetEntryPoints(&count);
         for (int32_t i = 0; i < count; ++i)
             RecordingEntryTable::AddRealNative(natives[i].name, natives[i].function);
-        RecordingEntryTable::Install(AdsEntries());
+        RecordingEntryTable::Install(pluginharness::AdsEntries());
         pluginkit::PluginKitPlayerTest::SetUpTestSuite();
     }
     void SetUp() override

@@ -30,8 +30,6 @@
 
 namespace
 {
-using pluginharness::Entry;
-using pluginharness::EntrySpec;
 using pluginharness::RecordingEntryTable;
 namespace fs = std::filesystem;
 
@@ -47,35 +45,6 @@ std::vector<std::string> Texts(scripthost::ArrayOf<scripthost::ManagedString*>* 
         for (int32_t i = 0; i < array->GetLength(); ++i)
             texts.push_back(Utf8((*array)[i]));
     return texts;
-}
-
-const std::vector<EntrySpec>& CloudEntries()
-{
-    static const std::vector<EntrySpec> entries = {
-        Entry<"_iCloudSynchronize", bool()>(),
-        Entry<"_iCloudUbiquityIdentityToken", char*()>(),
-        Entry<"_iCloudRemoveObjectForKey", void(const char*)>(),
-        Entry<"_iCloudHasKey", bool(const char*)>(),
-        Entry<"_iCloudStringForKey", char*(const char*)>(),
-        Entry<"_iCloudAllKeys", char*()>(),
-        Entry<"_iCloudRemoveAll", void()>(),
-        Entry<"_iCloudSetString", void(const char*, const char*)>(),
-        Entry<"_iCloudDictionaryForKey", char*(const char*)>(),
-        Entry<"_iCloudSetDictionary", void(const char*, const char*)>(),
-        Entry<"_iCloudDoubleForKey", double(const char*)>(),
-        Entry<"_iCloudSetDouble", void(double, const char*)>(),
-        Entry<"_iCloudIntForKey", int32_t(const char*)>(),
-        Entry<"_iCloudSetInt", void(int32_t, const char*)>(),
-        Entry<"_iCloudBoolForKey", bool(const char*)>(),
-        Entry<"_iCloudSetBool", void(bool, const char*)>(),
-        Entry<"_iCloudDocumentStoreAvailable", bool()>(),
-        Entry<"_iCloudDocumentsDirectory", char*()>(),
-        Entry<"_iCloudIsFileInCloud", bool(const char*)>(),
-        Entry<"_iCloudIsFileDownloaded", bool(const char*)>(),
-        Entry<"_iCloudAddFile", bool(const char*)>(),
-        Entry<"_iCloudEvictFile", void(const char*)>(),
-    };
-    return entries;
 }
 
 // What the probe's handlers heard, in order.
@@ -138,7 +107,7 @@ class CloudPluginTest : public pluginkit::PluginKitPlayerTest
         const cloud::EntryPoint* natives = cloud::GetEntryPoints(&count);
         for (int32_t i = 0; i < count; ++i)
             RecordingEntryTable::AddRealNative(natives[i].name, natives[i].function);
-        RecordingEntryTable::Install(CloudEntries());
+        RecordingEntryTable::Install(pluginharness::CloudEntries());
         pluginkit::PluginKitPlayerTest::SetUpTestSuite();
     }
     void SetUp() override

@@ -13,45 +13,6 @@ namespace gamecentertest
 {
 namespace
 {
-using pluginharness::Entry;
-using pluginharness::EntrySpec;
-
-const std::vector<EntrySpec>& GameCenterEntries()
-{
-    static const std::vector<EntrySpec> entries = {
-        Entry<"_gameCenterAuthenticateLocalPlayer", void()>(),
-        Entry<"_gameCenterIsPlayerAuthenticated", bool()>(),
-        Entry<"_gameCenterPlayerAlias", char*()>(),
-        Entry<"_gameCenterPlayerIdentifier", char*()>(),
-        Entry<"_gameCenterIsUnderage", bool()>(),
-        Entry<"_gameCenterRetrieveFriends", void(bool, bool)>(),
-        Entry<"_gameCenterLoadPlayerData", void(const char*, bool, bool)>(),
-        Entry<"_gameCenterLoadProfilePhotoForLocalPlayer", void()>(),
-        Entry<"_gameCenterShowGameCenterViewController", void(int32_t, int32_t, const char*)>(),
-        Entry<"_gameCenterLoadLeaderboardLeaderboardTitles", void()>(),
-        Entry<"_gameCenterReportScore", void(int64_t, uint64_t, const char*)>(),
-        Entry<"_gameCenterShowLeaderboardWithTimeScope", void(int32_t)>(),
-        Entry<"_gameCenterShowLeaderboardWithTimeScopeAndLeaderboardId", void(int32_t, const char*)>(),
-        Entry<"_gameCenterRetrieveScores", void(bool, int32_t, int32_t, int32_t)>(),
-        Entry<"_gameCenterRetrieveScoresForLeaderboard", void(bool, int32_t, int32_t, int32_t, const char*)>(),
-        Entry<"_gameCenterRetrieveScoresForPlayerId", void(const char*)>(),
-        Entry<"_gameCenterRetrieveScoresForPlayerIdAndLeaderboard", void(const char*, const char*)>(),
-        Entry<"_gameCenterRetrieveScoresForPlayerIds", void(const char*, const char*)>(),
-        Entry<"_gameCenterReportAchievement", void(const char*, float)>(),
-        Entry<"_gameCenterGetAchievements", void()>(),
-        Entry<"_gameCenterResetAchievements", void()>(),
-        Entry<"_gameCenterShowAchievements", void()>(),
-        Entry<"_gameCenterRetrieveAchievementMetadata", void()>(),
-        Entry<"_gameCenterShowCompletionBannerForAchievements", void()>(),
-        Entry<"_gameCenterConfigureChallengeBanners", void(bool, bool, bool)>(),
-        Entry<"_gameCenterLoadReceivedChallenges", void()>(),
-        Entry<"_gameCenterIssueScoreChallenge", void(int64_t, int64_t, const char*, const char*, const char*)>(),
-        Entry<"_gameCenterSelectChallengeablePlayerIDsForAchievement", void(const char*, const char*)>(),
-        Entry<"_gameCenterIssueAchievementChallenge", void(const char*, const char*, const char*)>(),
-    };
-    return entries;
-}
-
 std::vector<std::string>& Sent()
 {
     static std::vector<std::string> sent;
@@ -101,7 +62,7 @@ void GameCenterPlayerTest::SetUp()
     const gamecenter::EntryPoint* natives = gamecenter::GetEntryPoints(&count);
     for (int32_t i = 0; i < count; ++i)
         pluginharness::RecordingEntryTable::AddRealNative(natives[i].name, natives[i].function);
-    pluginharness::RecordingEntryTable::Install(GameCenterEntries());
+    pluginharness::RecordingEntryTable::Install(pluginharness::GameCenterEntries());
     pluginharness::RecordingEntryTable::Reset();
     GameCenterManager::ResetForTests();
     gamenet::GetService().Reset();

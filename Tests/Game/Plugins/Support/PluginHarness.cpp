@@ -1,5 +1,8 @@
 #include "Tests/Game/Plugins/Support/PluginHarness.h"
 
+#include "Platform/Ads/BrandrelEntryPoints.h"
+#include "Platform/Cloud/CloudEntryPoints.h"
+#include "Platform/GameNetwork/GameCenterEntryPoints.h"
 #include "Platform/Pellucet/PellucetEntryPoints.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Mono/PluginMessageQueue.h"
@@ -214,13 +217,123 @@ const std::vector<EntrySpec>& PellucetEntries()
     return entries;
 }
 
+const std::vector<EntrySpec>& AdsEntries()
+{
+    static const std::vector<EntrySpec> entries = {
+        Entry<"_brlGetPluginVersion", char*()>(),
+        Entry<"_brlInit", void(const char*, const char*)>(),
+        Entry<"_brlRequestAppOpen", void()>(),
+        Entry<"_brlSendContentRequest", void(const char*, bool, bool, const char*)>(),
+        Entry<"_brlSendContentRequestWithContentUnitID", void(const char*, const char*, bool, bool, const char*)>(),
+        Entry<"_brlPreloadContentRequest", void(const char*, const char*)>(),
+        Entry<"_brlSendMetadataRequest", void(const char*)>(),
+        Entry<"_brlGetOptOutStatus", bool()>(),
+        Entry<"_brlSetOptOutStatus", void(bool)>(),
+        Entry<"_brlReportCustomEvent", void(const char*)>(),
+        Entry<"_brlUnregisterForPushNotifications", void()>(),
+        Entry<"_brlSetShouldOpenContentRequestsFromPushNotifications", void(bool)>(),
+        Entry<"_brlSetShouldOpenUrlsFromPushNotifications", void(bool)>(),
+    };
+    return entries;
+}
+
+const std::vector<EntrySpec>& CloudEntries()
+{
+    static const std::vector<EntrySpec> entries = {
+        Entry<"_iCloudSynchronize", bool()>(),
+        Entry<"_iCloudUbiquityIdentityToken", char*()>(),
+        Entry<"_iCloudRemoveObjectForKey", void(const char*)>(),
+        Entry<"_iCloudHasKey", bool(const char*)>(),
+        Entry<"_iCloudStringForKey", char*(const char*)>(),
+        Entry<"_iCloudAllKeys", char*()>(),
+        Entry<"_iCloudRemoveAll", void()>(),
+        Entry<"_iCloudSetString", void(const char*, const char*)>(),
+        Entry<"_iCloudDictionaryForKey", char*(const char*)>(),
+        Entry<"_iCloudSetDictionary", void(const char*, const char*)>(),
+        Entry<"_iCloudDoubleForKey", double(const char*)>(),
+        Entry<"_iCloudSetDouble", void(double, const char*)>(),
+        Entry<"_iCloudIntForKey", int32_t(const char*)>(),
+        Entry<"_iCloudSetInt", void(int32_t, const char*)>(),
+        Entry<"_iCloudBoolForKey", bool(const char*)>(),
+        Entry<"_iCloudSetBool", void(bool, const char*)>(),
+        Entry<"_iCloudDocumentStoreAvailable", bool()>(),
+        Entry<"_iCloudDocumentsDirectory", char*()>(),
+        Entry<"_iCloudIsFileInCloud", bool(const char*)>(),
+        Entry<"_iCloudIsFileDownloaded", bool(const char*)>(),
+        Entry<"_iCloudAddFile", bool(const char*)>(),
+        Entry<"_iCloudEvictFile", void(const char*)>(),
+    };
+    return entries;
+}
+
+const std::vector<EntrySpec>& GameCenterEntries()
+{
+    static const std::vector<EntrySpec> entries = {
+        Entry<"_gameCenterAuthenticateLocalPlayer", void()>(),
+        Entry<"_gameCenterIsPlayerAuthenticated", bool()>(),
+        Entry<"_gameCenterPlayerAlias", char*()>(),
+        Entry<"_gameCenterPlayerIdentifier", char*()>(),
+        Entry<"_gameCenterIsUnderage", bool()>(),
+        Entry<"_gameCenterRetrieveFriends", void(bool, bool)>(),
+        Entry<"_gameCenterLoadPlayerData", void(const char*, bool, bool)>(),
+        Entry<"_gameCenterLoadProfilePhotoForLocalPlayer", void()>(),
+        Entry<"_gameCenterShowGameCenterViewController", void(int32_t, int32_t, const char*)>(),
+        Entry<"_gameCenterLoadLeaderboardLeaderboardTitles", void()>(),
+        Entry<"_gameCenterReportScore", void(int64_t, uint64_t, const char*)>(),
+        Entry<"_gameCenterShowLeaderboardWithTimeScope", void(int32_t)>(),
+        Entry<"_gameCenterShowLeaderboardWithTimeScopeAndLeaderboardId", void(int32_t, const char*)>(),
+        Entry<"_gameCenterRetrieveScores", void(bool, int32_t, int32_t, int32_t)>(),
+        Entry<"_gameCenterRetrieveScoresForLeaderboard", void(bool, int32_t, int32_t, int32_t, const char*)>(),
+        Entry<"_gameCenterRetrieveScoresForPlayerId", void(const char*)>(),
+        Entry<"_gameCenterRetrieveScoresForPlayerIdAndLeaderboard", void(const char*, const char*)>(),
+        Entry<"_gameCenterRetrieveScoresForPlayerIds", void(const char*, const char*)>(),
+        Entry<"_gameCenterReportAchievement", void(const char*, float)>(),
+        Entry<"_gameCenterGetAchievements", void()>(),
+        Entry<"_gameCenterResetAchievements", void()>(),
+        Entry<"_gameCenterShowAchievements", void()>(),
+        Entry<"_gameCenterRetrieveAchievementMetadata", void()>(),
+        Entry<"_gameCenterShowCompletionBannerForAchievements", void()>(),
+        Entry<"_gameCenterConfigureChallengeBanners", void(bool, bool, bool)>(),
+        Entry<"_gameCenterLoadReceivedChallenges", void()>(),
+        Entry<"_gameCenterIssueScoreChallenge", void(int64_t, int64_t, const char*, const char*, const char*)>(),
+        Entry<"_gameCenterSelectChallengeablePlayerIDsForAchievement", void(const char*, const char*)>(),
+        Entry<"_gameCenterIssueAchievementChallenge", void(const char*, const char*, const char*)>(),
+    };
+    return entries;
+}
+
+namespace
+{
+template <class Native> void AddRealNatives(const Native* natives, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        RecordingEntryTable::AddRealNative(natives[i].name, natives[i].function);
+}
+} // namespace
+
 void InstallPellucetEntries()
 {
     int32_t count = 0;
     const pellucet::EntryPoint* natives = pellucet::GetEntryPoints(&count);
-    for (int32_t i = 0; i < count; ++i)
-        RecordingEntryTable::AddRealNative(natives[i].name, natives[i].function);
+    AddRealNatives(natives, count);
     RecordingEntryTable::Install(PellucetEntries());
+}
+
+void InstallPassThroughPluginEntries()
+{
+    InstallPellucetEntries();
+    int32_t count = 0;
+    const brandrel::EntryPoint* ads = brandrel::GetEntryPoints(&count);
+    AddRealNatives(ads, count);
+    const cloud::EntryPoint* clouds = cloud::GetEntryPoints(&count);
+    AddRealNatives(clouds, count);
+    const gamecenter::EntryPoint* network = gamecenter::GetEntryPoints(&count);
+    AddRealNatives(network, count);
+    RecordingEntryTable::Install(AdsEntries());
+    RecordingEntryTable::Install(CloudEntries());
+    RecordingEntryTable::Install(GameCenterEntries());
+    RecordingEntryTable::Reset();
+    RecordingEntryTable::SetPassThrough(true);
 }
 
 void PostPluginMessage(const char* objectName, const char* methodName, const char* text)

@@ -99,6 +99,13 @@ template <EntryName Name, class Signature> EntrySpec Entry()
 // The device-utilities plugin's 37 entries, with the real native side to pass through to.
 const std::vector<EntrySpec>& PellucetEntries();
 void InstallPellucetEntries();
+// The ads plugin's 13, the document cloud's 22 and the game network plugin's 29 entries.
+const std::vector<EntrySpec>& AdsEntries();
+const std::vector<EntrySpec>& CloudEntries();
+const std::vector<EntrySpec>& GameCenterEntries();
+// The four plugins' entries recorded in front of their real native sides (pass-through on, no call yet), for a
+// player whose shell registered the natives already; before anything binds them.
+void InstallPassThroughPluginEntries();
 
 // ZorvaSendMessage(object, method, text).
 void PostPluginMessage(const char* objectName, const char* methodName, const char* text);

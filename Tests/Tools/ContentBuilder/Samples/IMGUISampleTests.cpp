@@ -26,12 +26,8 @@ namespace enginesamples
 {
 // Shared with the other samples' cases (EngineSampleTests.cpp).
 ShellTestBundle StartSample(const char* name);
-} // namespace enginesamples
 
-namespace
-{
-using namespace enginesamples;
-
+// How often the part occurs in the text (shared with the plugins' sample).
 size_t Count(const std::string& text, const std::string& part)
 {
     size_t count = 0;
@@ -39,6 +35,11 @@ size_t Count(const std::string& text, const std::string& part)
         ++count;
     return count;
 }
+} // namespace enginesamples
+
+namespace
+{
+using namespace enginesamples;
 
 TEST(IMGUISampleTest, TouchesClickThePushButtonOnceHoldTheHoldButtonAndTurnTheToggleOn)
 {
