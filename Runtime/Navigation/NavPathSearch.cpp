@@ -164,6 +164,8 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
     closestPointOnPolygon(startRef, endPos, closest);
     const float heuristic = Distance(endPos, closest) * 0.999f;
     dtSearchNode* start = m_mainPool.acquire(startRef);
+    // Cached like every other node's: a search that reaches the start again reads it.
+    m_heuristics[m_mainPool.indexOf(start) - 1] = heuristic;
     Copy(start->pos, startPos);
     start->cost = 0.0f;
     start->total = heuristic;
@@ -195,54 +197,87 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
     else if (dtStatusFailed(m_navMesh->resolveRef(neighbour, &tile, &poly)) || poly->area() >= kNavAreaCount ||
              !m_search.filter->passesFlags(poly->flags))
         return;
-    dtSearchNode* node = m_mainPool.acquire(neighbour);
+    bool made;
+    dtSearchNode* node = m_mainPool.acquire(neighbour, &made);
     if (node == nullptr)
     {
         m_search.status |= kStatusOutOfNodes;
         return;
     }
-    const bool seen = node->isOpen() || node->isClosed();
     float* cachedHeuristic = &m_heuristics[m_mainPool.indexOf(node) - 1];
-    float position[3];
-    if (!seen)
+    // A node met before takes the short way; one made here (or made but never placed) is placed for the first
+    // time. Deciding this once, where the pool looks the reference up, leaves the search one branch it cannot
+    // predict per neighbour instead of several.
+    if (!made && (node->isOpen() || node->isClosed()))
     {
-        float left[3], right[3];
-        if (currentPoly != nullptr && poly != nullptr && currentPoly->type() != kNavPolyTypeOffMesh &&
-            poly->type() != kNavPolyTypeOffMesh)
+        float cost = current->cost + Distance(node->pos, current->pos) * m_currentCost;
+        float heuristic = *cachedHeuristic;
+        if (neighbour == m_search.endRef)
         {
-            // Between two ground polygons the portal is the part of this link's edge that it covers: the
-            // link is the first of the current polygon's links to the neighbour, the one portalPoints finds.
-            const float* a = TileVertex(currentTile, currentPoly->verts[link.edge]);
-            // The edge's far end, without a division (the tile's own links name edges below the count).
-            const int after = link.edge + 1 < currentPoly->vertCount ? link.edge + 1 : 0;
-            const float* b = TileVertex(currentTile, currentPoly->verts[after]);
-            Copy(left, a);
-            Copy(right, b);
-            if (link.side != kNavSideInternal && (link.portalMin != 0 || link.portalMax != 255))
-            {
-                Lerp(left, a, b, std::fmax(static_cast<float>(link.portalMin) / 255.0f, 0.0f));
-                Lerp(right, a, b, std::fmin(static_cast<float>(link.portalMax) / 255.0f, 1.0f));
-            }
+            cost += Distance(m_search.endPos, node->pos) * m_navMesh->polyCost(*m_search.filter, neighbour);
+            heuristic = 0.0f;
+            *cachedHeuristic = heuristic;
         }
-        else if (dtStatusFailed(portalPoints(currentRef, neighbour, left, right, nullptr, nullptr)))
+        // The cached heuristic was weighed against the best one when the node was placed; the end's 0 is
+        // weighed here as before.
+        if (heuristic < m_search.bestHeuristic)
+        {
+            m_search.bestHeuristic = heuristic;
+            m_search.bestNode = node;
+        }
+        const float total = cost + heuristic;
+        if (!(total < node->total))
             return;
-        const float d[3] = {right[0] - left[0], right[1] - left[1], right[2] - left[2]};
-        const float lengthSq = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-        if (lengthSq <= 1e-4f)
-            Copy(position, left);
+        node->setParentIndex(m_mainPool.indexOf(current));
+        node->cost = cost;
+        node->total = total;
+        node->ref = neighbour;
+        node->parentAndFlags &= ~kSearchNodeClosed;
+        if (node->isOpen())
+            m_openList.modify(node);
         else
         {
-            const float rel[3] = {current->pos[0] - left[0], current->pos[1] - left[1], current->pos[2] - left[2]};
-            float t = (rel[0] * d[0] + rel[1] * d[1] + rel[2] * d[2]) / lengthSq;
-            // Keeping off the portal's ends keeps the corridor away from the corners it will bend round. As
-            // std::fmin(std::fmax(t, 0.05f), 0.95f), a NaN included, without the library calls.
-            t = t > 0.05f ? t : 0.05f;
-            t = t < 0.95f ? t : 0.95f;
-            Lerp(position, left, right, t);
+            node->parentAndFlags |= kSearchNodeOpen;
+            m_openList.push(node);
+        }
+        return;
+    }
+
+    float position[3];
+    float left[3], right[3];
+    if (currentPoly != nullptr && poly != nullptr && currentPoly->type() != kNavPolyTypeOffMesh &&
+        poly->type() != kNavPolyTypeOffMesh)
+    {
+        // Between two ground polygons the portal is the part of this link's edge that it covers: the link is
+        // the first of the current polygon's links to the neighbour, the one portalPoints finds.
+        const float* a = TileVertex(currentTile, currentPoly->verts[link.edge]);
+        // The edge's far end, without a division (the tile's own links name edges below the count).
+        const int after = link.edge + 1 < currentPoly->vertCount ? link.edge + 1 : 0;
+        const float* b = TileVertex(currentTile, currentPoly->verts[after]);
+        Copy(left, a);
+        Copy(right, b);
+        if (link.side != kNavSideInternal && (link.portalMin != 0 || link.portalMax != 255))
+        {
+            Lerp(left, a, b, std::fmax(static_cast<float>(link.portalMin) / 255.0f, 0.0f));
+            Lerp(right, a, b, std::fmin(static_cast<float>(link.portalMax) / 255.0f, 1.0f));
         }
     }
+    else if (dtStatusFailed(portalPoints(currentRef, neighbour, left, right, nullptr, nullptr)))
+        return;
+    const float d[3] = {right[0] - left[0], right[1] - left[1], right[2] - left[2]};
+    const float lengthSq = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    if (lengthSq <= 1e-4f)
+        Copy(position, left);
     else
-        Copy(position, node->pos);
+    {
+        const float rel[3] = {current->pos[0] - left[0], current->pos[1] - left[1], current->pos[2] - left[2]};
+        float t = (rel[0] * d[0] + rel[1] * d[1] + rel[2] * d[2]) / lengthSq;
+        // Keeping off the portal's ends keeps the corridor away from the corners it will bend round. As
+        // std::fmin(std::fmax(t, 0.05f), 0.95f), a NaN included, without the library calls.
+        t = t > 0.05f ? t : 0.05f;
+        t = t < 0.95f ? t : 0.95f;
+        Lerp(position, left, right, t);
+    }
 
     float cost = current->cost + Distance(position, current->pos) * m_currentCost;
     float heuristic;
@@ -251,8 +286,6 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
         cost += Distance(m_search.endPos, position) * m_navMesh->polyCost(*m_search.filter, neighbour);
         heuristic = 0.0f;
     }
-    else if (seen)
-        heuristic = *cachedHeuristic;
     else if (poly != nullptr)
     {
         float closest[3] = {0.0f, 0.0f, 0.0f}; // written below; zeros keep the compiler from doubting it
@@ -274,23 +307,13 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
         m_search.bestHeuristic = heuristic;
         m_search.bestNode = node;
     }
-    const float total = cost + heuristic;
-    if ((node->isOpen() || node->isClosed()) && !(total < node->total))
-        return;
-
     Copy(node->pos, position);
     node->setParentIndex(m_mainPool.indexOf(current));
     node->cost = cost;
-    node->total = total;
+    node->total = cost + heuristic;
     node->ref = neighbour;
-    node->parentAndFlags &= ~kSearchNodeClosed;
-    if (node->isOpen())
-        m_openList.modify(node);
-    else
-    {
-        node->parentAndFlags |= kSearchNodeOpen;
-        m_openList.push(node);
-    }
+    node->parentAndFlags |= kSearchNodeOpen;
+    m_openList.push(node);
 }
 
 dtStatusWord dtNavMeshQuery::continuePathSearch(int maxIterations, int* outIterations)

@@ -12,7 +12,11 @@ bool dtSearchNodePool::init(int capacity, int bucketCount)
     m_nodes = static_cast<dtSearchNode*>(dtNavAlloc(sizeof(dtSearchNode) * static_cast<size_t>(capacity)));
     m_buckets = static_cast<uint16_t*>(dtNavAlloc(sizeof(uint16_t) * static_cast<size_t>(bucketCount)));
     m_next = static_cast<uint16_t*>(dtNavAlloc(sizeof(uint16_t) * static_cast<size_t>(capacity)));
-    if (m_nodes == nullptr || m_buckets == nullptr || m_next == nullptr)
+    uint32_t recallSlots = 1;
+    while (recallSlots < static_cast<uint32_t>(capacity))
+        recallSlots <<= 1;
+    m_recall = static_cast<uint16_t*>(dtNavAlloc(sizeof(uint16_t) * recallSlots));
+    if (m_nodes == nullptr || m_buckets == nullptr || m_next == nullptr || m_recall == nullptr)
     {
         release();
         return false;
@@ -21,6 +25,9 @@ bool dtSearchNodePool::init(int capacity, int bucketCount)
     m_bucketCount = bucketCount;
     std::memset(m_buckets, 0xFF, sizeof(uint16_t) * static_cast<size_t>(bucketCount));
     std::memset(m_next, 0xFF, sizeof(uint16_t) * static_cast<size_t>(capacity));
+    // 0xFFFF is at or above every used count.
+    std::memset(m_recall, 0xFF, sizeof(uint16_t) * recallSlots);
+    m_recallMask = recallSlots - 1;
     m_usedCount = 0;
     return true;
 }
@@ -30,9 +37,12 @@ void dtSearchNodePool::release()
     dtNavFree(m_nodes);
     dtNavFree(m_buckets);
     dtNavFree(m_next);
+    dtNavFree(m_recall);
     m_nodes = nullptr;
     m_buckets = nullptr;
     m_next = nullptr;
+    m_recall = nullptr;
+    m_recallMask = 0;
     m_capacity = 0;
     m_bucketCount = 0;
     m_usedCount = 0;
@@ -50,12 +60,16 @@ bool dtSearchOpenList::init(int capacity)
     release();
     if (capacity <= 0)
         return false;
-    m_heap = static_cast<Entry*>(dtNavAlloc(sizeof(Entry) * (static_cast<size_t>(capacity) + 1)));
+    // capacity + 1 entries, and one more that the trickle may read past the last (cleared, so that every entry
+    // it reads holds a defined total).
+    const size_t entries = static_cast<size_t>(capacity) + 2;
+    m_heap = static_cast<Entry*>(dtNavAlloc(sizeof(Entry) * entries));
     if (m_heap == nullptr)
     {
         release();
         return false;
     }
+    std::memset(static_cast<void*>(m_heap), 0, sizeof(Entry) * entries);
     m_capacity = capacity;
     m_count = 0;
     return true;

@@ -58,19 +58,44 @@ class dtSearchNodePool
     void release();
     void clear();
 
-    // Inline, as the search asks for every neighbour it reaches.
-    dtSearchNode* find(dtPolyRef ref) const { return m_buckets != nullptr ? findIn(bucketOf(ref), ref) : nullptr; }
+    // Inline, as the search asks for every neighbour it reaches. The recall slot answers first: a slot that
+    // names no node of this search proves the reference absent, and one that names its node finds it without
+    // the hash; only a slot taken by another reference walks the bucket's chain.
+    dtSearchNode* find(dtPolyRef ref) const
+    {
+        if (m_buckets == nullptr)
+            return nullptr;
+        const uint32_t recalled = m_recall[recallSlotOf(ref)];
+        if (recalled >= static_cast<uint32_t>(m_usedCount))
+            return nullptr;
+        if (m_nodes[recalled].ref == ref)
+            return &m_nodes[recalled];
+        return findIn(bucketOf(ref), ref);
+    }
     // The reference's node, a fresh one (cost, total and flags 0, position left to the caller) when it has
     // none, or null when the pool is full.
     dtSearchNode* acquire(dtPolyRef ref)
     {
+        bool made;
+        return acquire(ref, &made);
+    }
+    // The same, telling whether the node was made by this call.
+    dtSearchNode* acquire(dtPolyRef ref, bool* outMade)
+    {
+        *outMade = false;
         if (m_buckets == nullptr)
             return nullptr;
+        uint16_t& recalled = m_recall[recallSlotOf(ref)];
+        const bool slotTaken = recalled < static_cast<uint32_t>(m_usedCount);
+        if (slotTaken && m_nodes[recalled].ref == ref)
+            return &m_nodes[recalled];
         const uint32_t bucket = bucketOf(ref);
-        if (dtSearchNode* node = findIn(bucket, ref))
-            return node;
+        if (slotTaken)
+            if (dtSearchNode* node = findIn(bucket, ref))
+                return node;
         if (m_nodes == nullptr || m_usedCount >= m_capacity)
             return nullptr;
+        *outMade = true;
         const uint16_t index = static_cast<uint16_t>(m_usedCount++);
         dtSearchNode& node = m_nodes[index];
         node.cost = 0.0f;
@@ -79,6 +104,8 @@ class dtSearchNodePool
         node.ref = ref;
         m_next[index] = m_buckets[bucket];
         m_buckets[bucket] = index;
+        if (!slotTaken)
+            recalled = index;
         return &node;
     }
 
@@ -100,6 +127,8 @@ class dtSearchNodePool
 
   private:
     uint32_t bucketOf(dtPolyRef ref) const { return hashPolyRef(ref) & static_cast<uint32_t>(m_bucketCount - 1); }
+    // The low bits of a reference are its polygon's index in its tile; its tile's bits are folded onto them.
+    uint32_t recallSlotOf(dtPolyRef ref) const { return (ref ^ (ref >> 16)) & m_recallMask; }
     dtSearchNode* findIn(uint32_t bucket, dtPolyRef ref) const
     {
         for (uint16_t i = m_buckets[bucket]; i != kNullIndex; i = m_next[i])
@@ -114,6 +143,12 @@ class dtSearchNodePool
     int32_t m_capacity = 0;
     int32_t m_bucketCount = 0;
     int32_t m_usedCount = 0;
+    // Per recall slot (a power of two at least the capacity) the first node of the search whose reference
+    // falls on it, once one does. It is never cleared: an index at or above the used count names no node of
+    // this search, and as the used count only grows within a search, a slot is rewritten only while it names
+    // none, so a slot naming no node proves that no node's reference falls on it.
+    uint16_t* m_recall = nullptr;
+    uint32_t m_recallMask = 0;
 };
 
 class dtSearchOpenList
@@ -177,7 +212,7 @@ class dtSearchOpenList
             m_positions[entry.tracked] = index;
     }
 
-    Entry* m_heap = nullptr;        // capacity + 1 entries
+    Entry* m_heap = nullptr;        // capacity + 1 entries and a spare one
     int32_t* m_positions = nullptr; // per tracked node its heap index while it is in the list
     const dtSearchNode* m_trackedNodes = nullptr;
     uintptr_t m_trackedBytes = 0; // the tracked array's size, 0 without positions
@@ -206,8 +241,9 @@ inline void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
     int child = i * 2 + 1;
     while (child < m_count)
     {
-        if (child + 1 < m_count && m_heap[child + 1].total < m_heap[child].total)
-            ++child;
+        // The right child only when it exists and is strictly smaller, chosen without a branch (which child
+        // wins is not predictable); the entry read past the last lies inside the array.
+        child += static_cast<int>(child + 1 < m_count) & static_cast<int>(m_heap[child + 1].total < m_heap[child].total);
         shift(i, child);
         i = child;
         child = i * 2 + 1;
