@@ -43,8 +43,7 @@ void ToNearestEdge(float* out, const float* distances, const float* parameters, 
 {
     int nearest = 0;
     for (int i = 1; i < count; ++i)
-        if (distances[i] < distances[nearest])
-            nearest = i;
+        nearest = distances[i] < distances[nearest] ? i : nearest;
     // The edge's far end, without a division.
     Lerp(out, corner(nearest), corner(nearest + 1 < count ? nearest + 1 : 0), parameters[nearest]);
 }

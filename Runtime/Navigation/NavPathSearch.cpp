@@ -178,7 +178,8 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
 
 [[gnu::always_inline]] inline void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef,
                                                                    dtPolyRef currentRef, const dtMeshTile* currentTile,
-                                                                   const dtPolygon* currentPoly, dtSearchNode* current)
+                                                                   const dtPolygon* currentPoly, dtSearchNode* current,
+                                                                   uint32_t currentIndex)
 {
     const dtPolyRef neighbour = link.ref;
     if (neighbour == 0 || neighbour == parentRef)
@@ -198,13 +199,14 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
              !m_search.filter->passesFlags(poly->flags))
         return;
     bool made;
-    dtSearchNode* node = m_mainPool.acquire(neighbour, &made);
+    uint32_t nodeIndex = 0;
+    dtSearchNode* node = m_mainPool.acquire(neighbour, &made, &nodeIndex);
     if (node == nullptr)
     {
         m_search.status |= kStatusOutOfNodes;
         return;
     }
-    float* cachedHeuristic = &m_heuristics[m_mainPool.indexOf(node) - 1];
+    float* cachedHeuristic = &m_heuristics[nodeIndex - 1];
     // A node met before takes the short way; one made here (or made but never placed) is placed for the first
     // time. Deciding this once, where the pool looks the reference up, leaves the search one branch it cannot
     // predict per neighbour instead of several.
@@ -228,7 +230,7 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
         const float total = cost + heuristic;
         if (!(total < node->total))
             return;
-        node->setParentIndex(m_mainPool.indexOf(current));
+        node->setParentIndex(currentIndex);
         node->cost = cost;
         node->total = total;
         node->ref = neighbour;
@@ -308,7 +310,7 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
         m_search.bestNode = node;
     }
     Copy(node->pos, position);
-    node->setParentIndex(m_mainPool.indexOf(current));
+    node->setParentIndex(currentIndex);
     node->cost = cost;
     node->total = cost + heuristic;
     node->ref = neighbour;
@@ -372,15 +374,16 @@ dtStatusWord dtNavMeshQuery::continuePathSearch(int maxIterations, int* outItera
         m_currentCost = poly != nullptr && poly->type() != kNavPolyTypeOffMesh
                             ? AreaCost(*m_search.filter, poly->area())
                             : m_navMesh->polyCost(*m_search.filter, currentRef);
+        const uint32_t currentIndex = m_mainPool.indexOf(current);
         // A run-time link joins a ground polygon and a run-time connection: it takes the general portal.
         for (const dtPolyLink* link = m_navMesh->firstRuntimeLink(tile, currentRef); link != nullptr;
              link = m_navMesh->nextRuntimeLink(tile, link))
-            expandNeighbour(*link, parentRef, currentRef, tile, nullptr, current);
+            expandNeighbour(*link, parentRef, currentRef, tile, nullptr, current, currentIndex);
         // The link back to the parent and an empty link are passed over here, as expandNeighbour would.
         if (poly != nullptr)
             for (uint32_t i = poly->firstLink; i != kNavNullLink; i = tile->links[i].next)
                 if (tile->links[i].ref != 0 && tile->links[i].ref != parentRef)
-                    expandNeighbour(tile->links[i], parentRef, currentRef, tile, poly, current);
+                    expandNeighbour(tile->links[i], parentRef, currentRef, tile, poly, current, currentIndex);
     }
     if (m_openList.empty())
         m_search.status = Succeeded(m_search.status);

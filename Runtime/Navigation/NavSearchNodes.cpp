@@ -60,16 +60,12 @@ bool dtSearchOpenList::init(int capacity)
     release();
     if (capacity <= 0)
         return false;
-    // capacity + 1 entries, and one more that the trickle may read past the last (cleared, so that every entry
-    // it reads holds a defined total).
-    const size_t entries = static_cast<size_t>(capacity) + 2;
-    m_heap = static_cast<Entry*>(dtNavAlloc(sizeof(Entry) * entries));
+    m_heap = static_cast<Entry*>(dtNavAlloc(sizeof(Entry) * (static_cast<size_t>(capacity) + 1)));
     if (m_heap == nullptr)
     {
         release();
         return false;
     }
-    std::memset(static_cast<void*>(m_heap), 0, sizeof(Entry) * entries);
     m_capacity = capacity;
     m_count = 0;
     return true;

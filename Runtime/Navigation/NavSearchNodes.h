@@ -79,8 +79,8 @@ class dtSearchNodePool
         bool made;
         return acquire(ref, &made);
     }
-    // The same, telling whether the node was made by this call.
-    dtSearchNode* acquire(dtPolyRef ref, bool* outMade)
+    // The same, telling whether the node was made by this call and (optional) its index + 1.
+    dtSearchNode* acquire(dtPolyRef ref, bool* outMade, uint32_t* outIndex = nullptr)
     {
         *outMade = false;
         if (m_buckets == nullptr)
@@ -88,11 +88,19 @@ class dtSearchNodePool
         uint16_t& recalled = m_recall[recallSlotOf(ref)];
         const bool slotTaken = recalled < static_cast<uint32_t>(m_usedCount);
         if (slotTaken && m_nodes[recalled].ref == ref)
+        {
+            if (outIndex != nullptr)
+                *outIndex = recalled + 1u;
             return &m_nodes[recalled];
+        }
         const uint32_t bucket = bucketOf(ref);
         if (slotTaken)
             if (dtSearchNode* node = findIn(bucket, ref))
+            {
+                if (outIndex != nullptr)
+                    *outIndex = indexOf(node);
                 return node;
+            }
         if (m_nodes == nullptr || m_usedCount >= m_capacity)
             return nullptr;
         *outMade = true;
@@ -106,6 +114,8 @@ class dtSearchNodePool
         m_buckets[bucket] = index;
         if (!slotTaken)
             recalled = index;
+        if (outIndex != nullptr)
+            *outIndex = index + 1u;
         return &node;
     }
 
@@ -212,7 +222,7 @@ class dtSearchOpenList
             m_positions[entry.tracked] = index;
     }
 
-    Entry* m_heap = nullptr;        // capacity + 1 entries and a spare one
+    Entry* m_heap = nullptr;        // capacity + 1 entries
     int32_t* m_positions = nullptr; // per tracked node its heap index while it is in the list
     const dtSearchNode* m_trackedNodes = nullptr;
     uintptr_t m_trackedBytes = 0; // the tracked array's size, 0 without positions
@@ -239,14 +249,20 @@ inline void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
 {
     int i = index;
     int child = i * 2 + 1;
-    while (child < m_count)
+    // While both children exist: the right one only when strictly smaller, chosen without a branch (which
+    // child wins is not predictable).
+    while (child + 1 < m_count)
     {
-        // The right child only when it exists and is strictly smaller, chosen without a branch (which child
-        // wins is not predictable); the entry read past the last lies inside the array.
-        child += static_cast<int>(child + 1 < m_count) & static_cast<int>(m_heap[child + 1].total < m_heap[child].total);
+        child += static_cast<int>(m_heap[child + 1].total < m_heap[child].total);
         shift(i, child);
         i = child;
         child = i * 2 + 1;
+    }
+    // A last left child without a right one.
+    if (child < m_count)
+    {
+        shift(i, child);
+        i = child;
     }
     bubbleUp(i, node);
 }
