@@ -157,6 +157,10 @@ class dtNavMeshQuery
     // only on it and the end, and computing it (a closest point with its height) is most of an expansion.
     float* m_heuristics = nullptr;
     float m_currentCost = 0.0f; // the cost per unit of the polygon being expanded
+    // While a stored polygon is expanded: its reference's tile bits, and the polygon count of its slot's run-time
+    // record (the indices at and above it may be run-time connections; the largest value without a record).
+    dtPolyRef m_currentTileBits = 0;
+    uint32_t m_currentRuntimePolys = 0;
 };
 
 // A new query over the store, null when set-up fails; destroyNavMeshQuery frees it (null is ignored).

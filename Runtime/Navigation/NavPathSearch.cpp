@@ -2,6 +2,7 @@
 #include "Runtime/Navigation/NavQueryInternal.h"
 
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 
 using namespace navquery;
@@ -186,17 +187,37 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
         return;
     // One lookup of the neighbour serves the filter, the portal and the heuristic (the tests of passesFilter,
     // portalPoints and closestPointOnPolygon, in their order, on what it found).
-    const dtRuntimeOffMeshLink* runtime = m_navMesh->runtimeOffMeshLinkOf(neighbour);
+    const dtRuntimeOffMeshLink* runtime = nullptr;
     const dtMeshTile* tile = nullptr;
     const dtPolygon* poly = nullptr;
+    if (currentPoly != nullptr && m_navMesh->tileBitsOf(neighbour) == m_currentTileBits)
+    {
+        // A reference of the current polygon's tile, which resolved: of the two lookups only the polygon index's
+        // ranges are left to test.
+        const uint32_t polyIndex = m_navMesh->decodePoly(neighbour);
+        if (polyIndex >= m_currentRuntimePolys)
+            runtime = m_navMesh->runtimeOffMeshLinkOf(neighbour);
+        if (runtime == nullptr)
+        {
+            if (polyIndex >= static_cast<uint32_t>(currentTile->header->polyCount))
+                return;
+            tile = currentTile;
+            poly = &currentTile->polys[polyIndex];
+        }
+    }
+    else
+    {
+        runtime = m_navMesh->runtimeOffMeshLinkOf(neighbour);
+        if (runtime == nullptr && dtStatusFailed(m_navMesh->resolveRef(neighbour, &tile, &poly)))
+            return;
+    }
     if (runtime != nullptr)
     {
         if (!(runtime->area < kNavAreaCount && m_search.filter->passesFlags(1u << runtime->area) &&
               runtime->firstLink >= 0))
             return;
     }
-    else if (dtStatusFailed(m_navMesh->resolveRef(neighbour, &tile, &poly)) || poly->area() >= kNavAreaCount ||
-             !m_search.filter->passesFlags(poly->flags))
+    else if (poly->area() >= kNavAreaCount || !m_search.filter->passesFlags(poly->flags))
         return;
     bool made;
     uint32_t nodeIndex = 0;
@@ -358,16 +379,32 @@ dtStatusWord dtNavMeshQuery::continuePathSearch(int maxIterations, int* outItera
             }
         }
 
+        if (poly != nullptr)
+        {
+            m_currentTileBits = m_navMesh->tileBitsOf(currentRef);
+            const dtTileRuntimeLinks* record =
+                m_navMesh->runtimeLinksOfSlot(static_cast<int>(m_navMesh->decodeSlot(currentRef)));
+            m_currentRuntimePolys = record != nullptr ? static_cast<uint32_t>(record->polyCount) : UINT32_MAX;
+        }
+
         dtPolyRef parentRef = 0;
         if (const dtSearchNode* parent = m_mainPool.nodeAt(current->parentIndex()))
         {
             parentRef = parent->ref;
-            const dtMeshTile* parentTile = m_navMesh->tileByIndex(static_cast<int>(m_navMesh->decodeSlot(parentRef)));
-            if (parentTile == nullptr || parentTile->header == nullptr ||
-                (m_navMesh->runtimeOffMeshLinkOf(parentRef) == nullptr && !m_navMesh->isRefValid(parentRef)))
+            // A stored polygon of the current polygon's tile is valid as it is; anything else is looked up.
+            const bool parentInTile = poly != nullptr && parentRef != 0 &&
+                                      m_navMesh->tileBitsOf(parentRef) == m_currentTileBits &&
+                                      m_navMesh->decodePoly(parentRef) < static_cast<uint32_t>(tile->header->polyCount);
+            if (!parentInTile)
             {
-                m_search.status = kStatusFailure;
-                return report();
+                const dtMeshTile* parentTile =
+                    m_navMesh->tileByIndex(static_cast<int>(m_navMesh->decodeSlot(parentRef)));
+                if (parentTile == nullptr || parentTile->header == nullptr ||
+                    (m_navMesh->runtimeOffMeshLinkOf(parentRef) == nullptr && !m_navMesh->isRefValid(parentRef)))
+                {
+                    m_search.status = kStatusFailure;
+                    return report();
+                }
             }
         }
 

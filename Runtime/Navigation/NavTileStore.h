@@ -155,6 +155,8 @@ class dtNavMesh
     uint32_t decodeSalt(dtPolyRef ref) const { return (ref >> m_saltShift) & m_saltMask; }
     uint32_t decodeSlot(dtPolyRef ref) const { return (ref >> m_slotShift) & m_slotMask; }
     uint32_t decodePoly(dtPolyRef ref) const { return ref & m_polyMask; }
+    // All but the polygon bits: two references with the same such bits decode to the same salt and slot.
+    dtPolyRef tileBitsOf(dtPolyRef ref) const { return ref & ~m_polyMask; }
 
     // Tile linking and the tile polygon search (NavTileLinking.cpp).
     void linkInnerEdges(dtMeshTile* tile);
