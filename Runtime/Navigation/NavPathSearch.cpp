@@ -190,67 +190,60 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
     const dtRuntimeOffMeshLink* runtime = nullptr;
     const dtMeshTile* tile = nullptr;
     const dtPolygon* poly = nullptr;
-    if (currentPoly != nullptr && m_navMesh->tileBitsOf(neighbour) == m_currentTileBits)
+    const auto passes = [&]()
     {
-        // A reference of the current polygon's tile, which resolved: of the two lookups only the polygon index's
-        // ranges are left to test.
-        const uint32_t polyIndex = m_navMesh->decodePoly(neighbour);
-        if (polyIndex >= m_currentRuntimePolys)
-            runtime = m_navMesh->runtimeOffMeshLinkOf(neighbour);
-        if (runtime == nullptr)
+        if (currentPoly != nullptr && m_navMesh->tileBitsOf(neighbour) == m_currentTileBits)
         {
-            if (polyIndex >= static_cast<uint32_t>(currentTile->header->polyCount))
-                return;
-            tile = currentTile;
-            poly = &currentTile->polys[polyIndex];
+            // A reference of the current polygon's tile, which resolved: of the two lookups only the polygon
+            // index's ranges are left to test.
+            const uint32_t polyIndex = m_navMesh->decodePoly(neighbour);
+            if (polyIndex >= m_currentRuntimePolys)
+                runtime = m_navMesh->runtimeOffMeshLinkOf(neighbour);
+            if (runtime == nullptr)
+            {
+                if (polyIndex >= static_cast<uint32_t>(currentTile->header->polyCount))
+                    return false;
+                tile = currentTile;
+                poly = &currentTile->polys[polyIndex];
+            }
         }
-    }
-    else
-    {
-        runtime = m_navMesh->runtimeOffMeshLinkOf(neighbour);
-        if (runtime == nullptr && dtStatusFailed(m_navMesh->resolveRef(neighbour, &tile, &poly)))
-            return;
-    }
-    if (runtime != nullptr)
-    {
-        if (!(runtime->area < kNavAreaCount && m_search.filter->passesFlags(1u << runtime->area) &&
-              runtime->firstLink >= 0))
-            return;
-    }
-    else if (poly->area() >= kNavAreaCount || !m_search.filter->passesFlags(poly->flags))
-        return;
-    bool made;
-    uint32_t nodeIndex = 0;
-    dtSearchNode* node = m_mainPool.acquire(neighbour, &made, &nodeIndex);
-    if (node == nullptr)
-    {
-        m_search.status |= kStatusOutOfNodes;
-        return;
-    }
-    float* cachedHeuristic = &m_heuristics[nodeIndex - 1];
-    // A node met before takes the short way; one made here (or made but never placed) is placed for the first
-    // time. Deciding this once, where the pool looks the reference up, leaves the search one branch it cannot
+        else
+        {
+            runtime = m_navMesh->runtimeOffMeshLinkOf(neighbour);
+            if (runtime == nullptr && dtStatusFailed(m_navMesh->resolveRef(neighbour, &tile, &poly)))
+                return false;
+        }
+        if (runtime != nullptr)
+            return runtime->area < kNavAreaCount && m_search.filter->passesFlags(1u << runtime->area) &&
+                   runtime->firstLink >= 0;
+        return poly->area() < kNavAreaCount && m_search.filter->passesFlags(poly->flags);
+    };
+
+    // A node placed before changes only when the way through the current node is shorter, so only then are the
+    // filter's tests asked (they passed when it was placed, and its heuristic was weighed against the best one
+    // then). Deciding this once, where the pool looks the reference up, leaves the search one branch it cannot
     // predict per neighbour instead of several.
-    if (!made && (node->isOpen() || node->isClosed()))
+    uint32_t nodeIndex = 0;
+    dtSearchNode* node = m_mainPool.find(neighbour, &nodeIndex);
+    if (node != nullptr && (node->isOpen() || node->isClosed()))
     {
+        float* cachedHeuristic = &m_heuristics[nodeIndex - 1];
         float cost = current->cost + Distance(node->pos, current->pos) * m_currentCost;
         float heuristic = *cachedHeuristic;
         if (neighbour == m_search.endRef)
         {
             cost += Distance(m_search.endPos, node->pos) * m_navMesh->polyCost(*m_search.filter, neighbour);
             heuristic = 0.0f;
-            *cachedHeuristic = heuristic;
         }
-        // The cached heuristic was weighed against the best one when the node was placed; the end's 0 is
-        // weighed here as before.
+        const float total = cost + heuristic;
+        if (!(total < node->total) || !passes())
+            return;
+        *cachedHeuristic = heuristic;
         if (heuristic < m_search.bestHeuristic)
         {
             m_search.bestHeuristic = heuristic;
             m_search.bestNode = node;
         }
-        const float total = cost + heuristic;
-        if (!(total < node->total))
-            return;
         node->setParentIndex(currentIndex);
         node->cost = cost;
         node->total = total;
@@ -265,6 +258,17 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
         }
         return;
     }
+
+    if (!passes())
+        return;
+    bool made;
+    node = m_mainPool.acquire(neighbour, &made, &nodeIndex);
+    if (node == nullptr)
+    {
+        m_search.status |= kStatusOutOfNodes;
+        return;
+    }
+    float* cachedHeuristic = &m_heuristics[nodeIndex - 1];
 
     float position[3];
     float left[3], right[3];

@@ -63,14 +63,26 @@ class dtSearchNodePool
     // the hash; only a slot taken by another reference walks the bucket's chain.
     dtSearchNode* find(dtPolyRef ref) const
     {
+        uint32_t index;
+        return find(ref, &index);
+    }
+    // The same, with the node's index + 1 when there is one.
+    dtSearchNode* find(dtPolyRef ref, uint32_t* outIndex) const
+    {
         if (m_buckets == nullptr)
             return nullptr;
         const uint32_t recalled = m_recall[recallSlotOf(ref)];
         if (recalled >= static_cast<uint32_t>(m_usedCount))
             return nullptr;
         if (m_nodes[recalled].ref == ref)
+        {
+            *outIndex = recalled + 1u;
             return &m_nodes[recalled];
-        return findIn(bucketOf(ref), ref);
+        }
+        dtSearchNode* node = findIn(bucketOf(ref), ref);
+        if (node != nullptr)
+            *outIndex = indexOf(node);
+        return node;
     }
     // The reference's node, a fresh one (cost, total and flags 0, position left to the caller) when it has
     // none, or null when the pool is full.
