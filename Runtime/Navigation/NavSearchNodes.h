@@ -6,6 +6,7 @@
 
 #include "Runtime/Navigation/NavTileFormat.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Parent-and-flags word of a node: bits 0-29 the parent's pool index + 1 (0 for none), bit 30 open, bit 31
@@ -226,12 +227,12 @@ class dtSearchOpenList
         return reinterpret_cast<uintptr_t>(node) - reinterpret_cast<uintptr_t>(m_trackedNodes) < m_trackedBytes;
     }
     // Moves the entry at from to index.
-    void shift(int index, int from)
+    static void shift(Entry* heap, int32_t* positions, ptrdiff_t index, ptrdiff_t from)
     {
-        const Entry entry = m_heap[from];
-        m_heap[index] = entry;
+        const Entry entry = heap[from];
+        heap[index] = entry;
         if (entry.tracked >= 0)
-            m_positions[entry.tracked] = index;
+            positions[entry.tracked] = static_cast<int32_t>(index);
     }
 
     Entry* m_heap = nullptr;        // capacity + 1 entries
@@ -242,41 +243,49 @@ class dtSearchOpenList
     int32_t m_count = 0;
 };
 
-// The heap steps are inline: the search pushes and pops a node for nearly every polygon it reaches.
+// The heap steps are inline: the search pushes and pops a node for nearly every polygon it reaches. They work
+// on local copies of the arrays and the count, which the compiler would otherwise reload after every store of
+// a position.
 inline void dtSearchOpenList::bubbleUp(int index, dtSearchNode* node)
 {
-    int i = index;
+    Entry* const heap = m_heap;
+    int32_t* const positions = m_positions;
+    const float total = node->total;
+    ptrdiff_t i = index;
     while (i > 0)
     {
-        const int parent = (i - 1) / 2;
-        if (!(node->total < m_heap[parent].total))
+        const ptrdiff_t parent = (i - 1) / 2;
+        if (!(total < heap[parent].total))
             break;
-        shift(i, parent);
+        shift(heap, positions, i, parent);
         i = parent;
     }
-    place(i, node, node->total);
+    place(static_cast<int>(i), node, total);
 }
 
 inline void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
 {
-    int i = index;
-    int child = i * 2 + 1;
+    Entry* const heap = m_heap;
+    int32_t* const positions = m_positions;
+    const ptrdiff_t count = m_count;
+    ptrdiff_t i = index;
+    ptrdiff_t child = i * 2 + 1;
     // While both children exist: the right one only when strictly smaller, chosen without a branch (which
     // child wins is not predictable).
-    while (child + 1 < m_count)
+    while (child + 1 < count)
     {
-        child += static_cast<int>(m_heap[child + 1].total < m_heap[child].total);
-        shift(i, child);
+        child += static_cast<ptrdiff_t>(heap[child + 1].total < heap[child].total);
+        shift(heap, positions, i, child);
         i = child;
         child = i * 2 + 1;
     }
     // A last left child without a right one.
-    if (child < m_count)
+    if (child < count)
     {
-        shift(i, child);
+        shift(heap, positions, i, child);
         i = child;
     }
-    bubbleUp(i, node);
+    bubbleUp(static_cast<int>(i), node);
 }
 
 inline void dtSearchOpenList::push(dtSearchNode* node)
