@@ -2,8 +2,8 @@
 #include "Runtime/Navigation/NavQueryInternal.h"
 
 #include <cfloat>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 using namespace navquery;
 
