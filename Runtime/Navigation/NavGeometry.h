@@ -77,9 +77,10 @@ inline bool pointPolyEdgeDistances2DOneByOne(const float* p, const float* verts,
 #if defined(__SSE2__)
 // pointPolyEdgeDistances2D for one to four vertices given as four points (those past the count repeat vertex
 // 0): edge e in lane e, each lane with the operations of the scalar steps in their order (a comparison that
-// picks a value stands for each branch). Lanes past the count are not read.
-inline bool pointPolyEdgeDistances2DLanes(const float* p, const float* const* corners, int count, float* outDistances,
-                                          float* outParameters)
+// picks a value stands for each branch). All four lanes are stored (out4Distances and out4Parameters hold four
+// floats); those past the count are not to be read.
+inline bool pointPolyEdgeDistances2DAllLanes(const float* p, const float* const* corners, int count,
+                                             float* out4Distances, float* out4Parameters)
 {
     // Vertex 4 is vertex 0 again, the end of the last edge.
     const auto at = [&](int v, int axis) { return corners[v & 3][axis]; };
@@ -99,20 +100,27 @@ inline bool pointPolyEdgeDistances2DLanes(const float* p, const float* const* co
     t = _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, t));
     const __m128 dx = _mm_sub_ps(_mm_add_ps(sx0, _mm_mul_ps(t, sx)), px);
     const __m128 dz = _mm_sub_ps(_mm_add_ps(sz0, _mm_mul_ps(t, sz)), pz);
-    float distances[4], parameters[4];
-    _mm_storeu_ps(distances, _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz)));
-    _mm_storeu_ps(parameters, t);
+    _mm_storeu_ps(out4Distances, _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz)));
+    _mm_storeu_ps(out4Parameters, t);
     // The crossing test with vi the edge's end and vj its start.
     const __m128 straddles = _mm_xor_ps(_mm_cmplt_ps(pz, sz0), _mm_cmplt_ps(pz, ez0));
     const __m128 crossX =
         _mm_add_ps(ex0, _mm_div_ps(_mm_mul_ps(_mm_sub_ps(pz, ez0), _mm_sub_ps(sx0, ex0)), _mm_sub_ps(sz0, ez0)));
     const int crossings = _mm_movemask_ps(_mm_and_ps(straddles, _mm_cmplt_ps(px, crossX))) & ((1 << count) - 1);
+    return (__builtin_popcount(static_cast<unsigned>(crossings)) & 1) != 0;
+}
+// The same, storing only the count's lanes.
+inline bool pointPolyEdgeDistances2DLanes(const float* p, const float* const* corners, int count, float* outDistances,
+                                          float* outParameters)
+{
+    float distances[4], parameters[4];
+    const bool inside = pointPolyEdgeDistances2DAllLanes(p, corners, count, distances, parameters);
     for (int e = 0; e < count; ++e)
     {
         outDistances[e] = distances[e];
         outParameters[e] = parameters[e];
     }
-    return (__builtin_popcount(static_cast<unsigned>(crossings)) & 1) != 0;
+    return inside;
 }
 #endif
 // True when p lies inside (crossing test); per edge the squared distance and the parameter.

@@ -43,8 +43,7 @@ void ToNearestEdge(float* out, const float* distances, const float* parameters, 
 {
     int nearest = 0;
     for (int i = 1; i < count; ++i)
-        if (distances[i] < distances[nearest])
-            nearest = i;
+        nearest = distances[i] < distances[nearest] ? i : nearest;
     // The edge's far end, without a division.
     Lerp(out, corner(nearest), corner(nearest + 1 < count ? nearest + 1 : 0), parameters[nearest]);
 }
@@ -67,7 +66,7 @@ void ClosestPointOnOutline(const dtMeshTile* tile, const dtPolygon* poly, const 
         const float* const corners[4] = {
             TileVertex(tile, poly->verts[0]), TileVertex(tile, poly->verts[1 < count ? 1 : 0]),
             TileVertex(tile, poly->verts[2 < count ? 2 : 0]), TileVertex(tile, poly->verts[3 < count ? 3 : 0])};
-        if (pointPolyEdgeDistances2DLanes(pos, corners, count, distances, parameters))
+        if (pointPolyEdgeDistances2DAllLanes(pos, corners, count, distances, parameters))
             Copy(outPoint, pos);
         else
             ToNearestEdge(outPoint, distances, parameters, count, [&](int i) { return corners[i]; });

@@ -136,10 +136,12 @@ class dtNavMeshQuery
     // The ground case of closestPointOnPolygon, for a polygon already resolved.
     void closestPointOnGroundPoly(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
                                   float* outPoint) const;
-    // currentPoly is null while expanding a run-time connection or a run-time link. Inline: it is defined
-    // where the search loop calls it, once for every link of every polygon expanded.
+    // currentPoly is null while expanding a run-time connection or a run-time link; currentIndex is the current
+    // node's pool index + 1. Inline: it is defined where the search loop calls it, once for every link of every
+    // polygon expanded.
     inline void expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef, dtPolyRef currentRef,
-                                const dtMeshTile* currentTile, const dtPolygon* currentPoly, dtSearchNode* current);
+                                const dtMeshTile* currentTile, const dtPolygon* currentPoly, dtSearchNode* current,
+                                uint32_t currentIndex);
     int writePathFrom(dtSearchNode* node, dtPolyRef* outPath, int maxCount, dtStatusWord* inOutDetail);
     // The corridor from the start to node (the start alone when it is the end), then the search is cleared.
     dtStatusWord finishAlong(dtSearchNode* node, dtStatusWord detail, dtPolyRef* outPath, int* outCount, int maxCount);
@@ -155,6 +157,10 @@ class dtNavMeshQuery
     // only on it and the end, and computing it (a closest point with its height) is most of an expansion.
     float* m_heuristics = nullptr;
     float m_currentCost = 0.0f; // the cost per unit of the polygon being expanded
+    // While a stored polygon is expanded: its reference's tile bits, and the polygon count of its slot's run-time
+    // record (the indices at and above it may be run-time connections; the largest value without a record).
+    dtPolyRef m_currentTileBits = 0;
+    uint32_t m_currentRuntimePolys = 0;
 };
 
 // A new query over the store, null when set-up fails; destroyNavMeshQuery frees it (null is ignored).

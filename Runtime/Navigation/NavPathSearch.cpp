@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 using namespace navquery;
 
@@ -164,6 +165,8 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
     closestPointOnPolygon(startRef, endPos, closest);
     const float heuristic = Distance(endPos, closest) * 0.999f;
     dtSearchNode* start = m_mainPool.acquire(startRef);
+    // Cached like every other node's: a search that reaches the start again reads it.
+    m_heuristics[m_mainPool.indexOf(start) - 1] = heuristic;
     Copy(start->pos, startPos);
     start->cost = 0.0f;
     start->total = heuristic;
@@ -176,73 +179,132 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
 
 [[gnu::always_inline]] inline void dtNavMeshQuery::expandNeighbour(const dtPolyLink& link, dtPolyRef parentRef,
                                                                    dtPolyRef currentRef, const dtMeshTile* currentTile,
-                                                                   const dtPolygon* currentPoly, dtSearchNode* current)
+                                                                   const dtPolygon* currentPoly, dtSearchNode* current,
+                                                                   uint32_t currentIndex)
 {
     const dtPolyRef neighbour = link.ref;
     if (neighbour == 0 || neighbour == parentRef)
         return;
     // One lookup of the neighbour serves the filter, the portal and the heuristic (the tests of passesFilter,
     // portalPoints and closestPointOnPolygon, in their order, on what it found).
-    const dtRuntimeOffMeshLink* runtime = m_navMesh->runtimeOffMeshLinkOf(neighbour);
+    const dtRuntimeOffMeshLink* runtime = nullptr;
     const dtMeshTile* tile = nullptr;
     const dtPolygon* poly = nullptr;
-    if (runtime != nullptr)
+    const auto passes = [&]()
     {
-        if (!(runtime->area < kNavAreaCount && m_search.filter->passesFlags(1u << runtime->area) &&
-              runtime->firstLink >= 0))
+        if (currentPoly != nullptr && m_navMesh->tileBitsOf(neighbour) == m_currentTileBits)
+        {
+            // A reference of the current polygon's tile, which resolved: of the two lookups only the polygon
+            // index's ranges are left to test.
+            const uint32_t polyIndex = m_navMesh->decodePoly(neighbour);
+            if (polyIndex >= m_currentRuntimePolys)
+                runtime = m_navMesh->runtimeOffMeshLinkOf(neighbour);
+            if (runtime == nullptr)
+            {
+                if (polyIndex >= static_cast<uint32_t>(currentTile->header->polyCount))
+                    return false;
+                tile = currentTile;
+                poly = &currentTile->polys[polyIndex];
+            }
+        }
+        else
+        {
+            runtime = m_navMesh->runtimeOffMeshLinkOf(neighbour);
+            if (runtime == nullptr && dtStatusFailed(m_navMesh->resolveRef(neighbour, &tile, &poly)))
+                return false;
+        }
+        if (runtime != nullptr)
+            return runtime->area < kNavAreaCount && m_search.filter->passesFlags(1u << runtime->area) &&
+                   runtime->firstLink >= 0;
+        return poly->area() < kNavAreaCount && m_search.filter->passesFlags(poly->flags);
+    };
+
+    // A node placed before changes only when the way through the current node is shorter, so only then are the
+    // filter's tests asked (they passed when it was placed, and its heuristic was weighed against the best one
+    // then). Deciding this once, where the pool looks the reference up, leaves the search one branch it cannot
+    // predict per neighbour instead of several.
+    uint32_t nodeIndex = 0;
+    dtSearchNode* node = m_mainPool.find(neighbour, &nodeIndex);
+    if (node != nullptr && (node->isOpen() || node->isClosed()))
+    {
+        float* cachedHeuristic = &m_heuristics[nodeIndex - 1];
+        float cost = current->cost + Distance(node->pos, current->pos) * m_currentCost;
+        float heuristic = *cachedHeuristic;
+        if (neighbour == m_search.endRef)
+        {
+            cost += Distance(m_search.endPos, node->pos) * m_navMesh->polyCost(*m_search.filter, neighbour);
+            heuristic = 0.0f;
+        }
+        const float total = cost + heuristic;
+        if (!(total < node->total) || !passes())
             return;
-    }
-    else if (dtStatusFailed(m_navMesh->resolveRef(neighbour, &tile, &poly)) || poly->area() >= kNavAreaCount ||
-             !m_search.filter->passesFlags(poly->flags))
+        *cachedHeuristic = heuristic;
+        if (heuristic < m_search.bestHeuristic)
+        {
+            m_search.bestHeuristic = heuristic;
+            m_search.bestNode = node;
+        }
+        node->setParentIndex(currentIndex);
+        node->cost = cost;
+        node->total = total;
+        node->ref = neighbour;
+        node->parentAndFlags &= ~kSearchNodeClosed;
+        if (node->isOpen())
+            m_openList.modify(node);
+        else
+        {
+            node->parentAndFlags |= kSearchNodeOpen;
+            m_openList.push(node);
+        }
         return;
-    dtSearchNode* node = m_mainPool.acquire(neighbour);
+    }
+
+    if (!passes())
+        return;
+    bool made;
+    node = m_mainPool.acquire(neighbour, &made, &nodeIndex);
     if (node == nullptr)
     {
         m_search.status |= kStatusOutOfNodes;
         return;
     }
-    const bool seen = node->isOpen() || node->isClosed();
-    float* cachedHeuristic = &m_heuristics[m_mainPool.indexOf(node) - 1];
+    float* cachedHeuristic = &m_heuristics[nodeIndex - 1];
+
     float position[3];
-    if (!seen)
+    float left[3], right[3];
+    if (currentPoly != nullptr && poly != nullptr && currentPoly->type() != kNavPolyTypeOffMesh &&
+        poly->type() != kNavPolyTypeOffMesh)
     {
-        float left[3], right[3];
-        if (currentPoly != nullptr && poly != nullptr && currentPoly->type() != kNavPolyTypeOffMesh &&
-            poly->type() != kNavPolyTypeOffMesh)
+        // Between two ground polygons the portal is the part of this link's edge that it covers: the link is
+        // the first of the current polygon's links to the neighbour, the one portalPoints finds.
+        const float* a = TileVertex(currentTile, currentPoly->verts[link.edge]);
+        // The edge's far end, without a division (the tile's own links name edges below the count).
+        const int after = link.edge + 1 < currentPoly->vertCount ? link.edge + 1 : 0;
+        const float* b = TileVertex(currentTile, currentPoly->verts[after]);
+        Copy(left, a);
+        Copy(right, b);
+        if (link.side != kNavSideInternal && (link.portalMin != 0 || link.portalMax != 255))
         {
-            // Between two ground polygons the portal is the part of this link's edge that it covers: the
-            // link is the first of the current polygon's links to the neighbour, the one portalPoints finds.
-            const float* a = TileVertex(currentTile, currentPoly->verts[link.edge]);
-            // The edge's far end, without a division (the tile's own links name edges below the count).
-            const int after = link.edge + 1 < currentPoly->vertCount ? link.edge + 1 : 0;
-            const float* b = TileVertex(currentTile, currentPoly->verts[after]);
-            Copy(left, a);
-            Copy(right, b);
-            if (link.side != kNavSideInternal && (link.portalMin != 0 || link.portalMax != 255))
-            {
-                Lerp(left, a, b, std::fmax(static_cast<float>(link.portalMin) / 255.0f, 0.0f));
-                Lerp(right, a, b, std::fmin(static_cast<float>(link.portalMax) / 255.0f, 1.0f));
-            }
-        }
-        else if (dtStatusFailed(portalPoints(currentRef, neighbour, left, right, nullptr, nullptr)))
-            return;
-        const float d[3] = {right[0] - left[0], right[1] - left[1], right[2] - left[2]};
-        const float lengthSq = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-        if (lengthSq <= 1e-4f)
-            Copy(position, left);
-        else
-        {
-            const float rel[3] = {current->pos[0] - left[0], current->pos[1] - left[1], current->pos[2] - left[2]};
-            float t = (rel[0] * d[0] + rel[1] * d[1] + rel[2] * d[2]) / lengthSq;
-            // Keeping off the portal's ends keeps the corridor away from the corners it will bend round. As
-            // std::fmin(std::fmax(t, 0.05f), 0.95f), a NaN included, without the library calls.
-            t = t > 0.05f ? t : 0.05f;
-            t = t < 0.95f ? t : 0.95f;
-            Lerp(position, left, right, t);
+            Lerp(left, a, b, std::fmax(static_cast<float>(link.portalMin) / 255.0f, 0.0f));
+            Lerp(right, a, b, std::fmin(static_cast<float>(link.portalMax) / 255.0f, 1.0f));
         }
     }
+    else if (dtStatusFailed(portalPoints(currentRef, neighbour, left, right, nullptr, nullptr)))
+        return;
+    const float d[3] = {right[0] - left[0], right[1] - left[1], right[2] - left[2]};
+    const float lengthSq = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    if (lengthSq <= 1e-4f)
+        Copy(position, left);
     else
-        Copy(position, node->pos);
+    {
+        const float rel[3] = {current->pos[0] - left[0], current->pos[1] - left[1], current->pos[2] - left[2]};
+        float t = (rel[0] * d[0] + rel[1] * d[1] + rel[2] * d[2]) / lengthSq;
+        // Keeping off the portal's ends keeps the corridor away from the corners it will bend round. As
+        // std::fmin(std::fmax(t, 0.05f), 0.95f), a NaN included, without the library calls.
+        t = t > 0.05f ? t : 0.05f;
+        t = t < 0.95f ? t : 0.95f;
+        Lerp(position, left, right, t);
+    }
 
     float cost = current->cost + Distance(position, current->pos) * m_currentCost;
     float heuristic;
@@ -251,8 +313,6 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
         cost += Distance(m_search.endPos, position) * m_navMesh->polyCost(*m_search.filter, neighbour);
         heuristic = 0.0f;
     }
-    else if (seen)
-        heuristic = *cachedHeuristic;
     else if (poly != nullptr)
     {
         float closest[3] = {0.0f, 0.0f, 0.0f}; // written below; zeros keep the compiler from doubting it
@@ -274,23 +334,13 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
         m_search.bestHeuristic = heuristic;
         m_search.bestNode = node;
     }
-    const float total = cost + heuristic;
-    if ((node->isOpen() || node->isClosed()) && !(total < node->total))
-        return;
-
     Copy(node->pos, position);
-    node->setParentIndex(m_mainPool.indexOf(current));
+    node->setParentIndex(currentIndex);
     node->cost = cost;
-    node->total = total;
+    node->total = cost + heuristic;
     node->ref = neighbour;
-    node->parentAndFlags &= ~kSearchNodeClosed;
-    if (node->isOpen())
-        m_openList.modify(node);
-    else
-    {
-        node->parentAndFlags |= kSearchNodeOpen;
-        m_openList.push(node);
-    }
+    node->parentAndFlags |= kSearchNodeOpen;
+    m_openList.push(node);
 }
 
 dtStatusWord dtNavMeshQuery::continuePathSearch(int maxIterations, int* outIterations)
@@ -333,31 +383,48 @@ dtStatusWord dtNavMeshQuery::continuePathSearch(int maxIterations, int* outItera
             }
         }
 
+        if (poly != nullptr)
+        {
+            m_currentTileBits = m_navMesh->tileBitsOf(currentRef);
+            const dtTileRuntimeLinks* record =
+                m_navMesh->runtimeLinksOfSlot(static_cast<int>(m_navMesh->decodeSlot(currentRef)));
+            m_currentRuntimePolys = record != nullptr ? static_cast<uint32_t>(record->polyCount) : UINT32_MAX;
+        }
+
         dtPolyRef parentRef = 0;
         if (const dtSearchNode* parent = m_mainPool.nodeAt(current->parentIndex()))
         {
             parentRef = parent->ref;
-            const dtMeshTile* parentTile = m_navMesh->tileByIndex(static_cast<int>(m_navMesh->decodeSlot(parentRef)));
-            if (parentTile == nullptr || parentTile->header == nullptr ||
-                (m_navMesh->runtimeOffMeshLinkOf(parentRef) == nullptr && !m_navMesh->isRefValid(parentRef)))
+            // A stored polygon of the current polygon's tile is valid as it is; anything else is looked up.
+            const bool parentInTile = poly != nullptr && parentRef != 0 &&
+                                      m_navMesh->tileBitsOf(parentRef) == m_currentTileBits &&
+                                      m_navMesh->decodePoly(parentRef) < static_cast<uint32_t>(tile->header->polyCount);
+            if (!parentInTile)
             {
-                m_search.status = kStatusFailure;
-                return report();
+                const dtMeshTile* parentTile =
+                    m_navMesh->tileByIndex(static_cast<int>(m_navMesh->decodeSlot(parentRef)));
+                if (parentTile == nullptr || parentTile->header == nullptr ||
+                    (m_navMesh->runtimeOffMeshLinkOf(parentRef) == nullptr && !m_navMesh->isRefValid(parentRef)))
+                {
+                    m_search.status = kStatusFailure;
+                    return report();
+                }
             }
         }
 
         m_currentCost = poly != nullptr && poly->type() != kNavPolyTypeOffMesh
                             ? AreaCost(*m_search.filter, poly->area())
                             : m_navMesh->polyCost(*m_search.filter, currentRef);
+        const uint32_t currentIndex = m_mainPool.indexOf(current);
         // A run-time link joins a ground polygon and a run-time connection: it takes the general portal.
         for (const dtPolyLink* link = m_navMesh->firstRuntimeLink(tile, currentRef); link != nullptr;
              link = m_navMesh->nextRuntimeLink(tile, link))
-            expandNeighbour(*link, parentRef, currentRef, tile, nullptr, current);
+            expandNeighbour(*link, parentRef, currentRef, tile, nullptr, current, currentIndex);
         // The link back to the parent and an empty link are passed over here, as expandNeighbour would.
         if (poly != nullptr)
             for (uint32_t i = poly->firstLink; i != kNavNullLink; i = tile->links[i].next)
                 if (tile->links[i].ref != 0 && tile->links[i].ref != parentRef)
-                    expandNeighbour(tile->links[i], parentRef, currentRef, tile, poly, current);
+                    expandNeighbour(tile->links[i], parentRef, currentRef, tile, poly, current, currentIndex);
     }
     if (m_openList.empty())
         m_search.status = Succeeded(m_search.status);

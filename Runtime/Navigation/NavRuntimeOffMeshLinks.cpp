@@ -391,13 +391,8 @@ void dtNavMesh::clearRuntimeLinks()
         bumpChangeCounter();
 }
 
-const dtPolyLink* dtNavMesh::firstRuntimeLink(const dtMeshTile* tile, dtPolyRef ref) const
+const dtPolyLink* dtNavMesh::firstRuntimeLinkOfSlot(const dtMeshTile* tile, int slot, dtPolyRef ref) const
 {
-    if (m_runtime == nullptr || tile == nullptr)
-        return nullptr;
-    const int slot = slotIndexOf(tile);
-    if (slot < 0 || slot >= m_slotCount)
-        return nullptr;
     const dtTileRuntimeLinks& record = m_runtime[slot];
     const uint32_t poly = decodePoly(ref);
     int32_t index;

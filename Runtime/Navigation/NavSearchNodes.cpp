@@ -12,7 +12,11 @@ bool dtSearchNodePool::init(int capacity, int bucketCount)
     m_nodes = static_cast<dtSearchNode*>(dtNavAlloc(sizeof(dtSearchNode) * static_cast<size_t>(capacity)));
     m_buckets = static_cast<uint16_t*>(dtNavAlloc(sizeof(uint16_t) * static_cast<size_t>(bucketCount)));
     m_next = static_cast<uint16_t*>(dtNavAlloc(sizeof(uint16_t) * static_cast<size_t>(capacity)));
-    if (m_nodes == nullptr || m_buckets == nullptr || m_next == nullptr)
+    uint32_t recallSlots = 1;
+    while (recallSlots < static_cast<uint32_t>(capacity))
+        recallSlots <<= 1;
+    m_recall = static_cast<uint16_t*>(dtNavAlloc(sizeof(uint16_t) * recallSlots));
+    if (m_nodes == nullptr || m_buckets == nullptr || m_next == nullptr || m_recall == nullptr)
     {
         release();
         return false;
@@ -21,6 +25,9 @@ bool dtSearchNodePool::init(int capacity, int bucketCount)
     m_bucketCount = bucketCount;
     std::memset(m_buckets, 0xFF, sizeof(uint16_t) * static_cast<size_t>(bucketCount));
     std::memset(m_next, 0xFF, sizeof(uint16_t) * static_cast<size_t>(capacity));
+    // 0xFFFF is at or above every used count.
+    std::memset(m_recall, 0xFF, sizeof(uint16_t) * recallSlots);
+    m_recallMask = recallSlots - 1;
     m_usedCount = 0;
     return true;
 }
@@ -30,9 +37,12 @@ void dtSearchNodePool::release()
     dtNavFree(m_nodes);
     dtNavFree(m_buckets);
     dtNavFree(m_next);
+    dtNavFree(m_recall);
     m_nodes = nullptr;
     m_buckets = nullptr;
     m_next = nullptr;
+    m_recall = nullptr;
+    m_recallMask = 0;
     m_capacity = 0;
     m_bucketCount = 0;
     m_usedCount = 0;

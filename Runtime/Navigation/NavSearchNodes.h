@@ -6,6 +6,7 @@
 
 #include "Runtime/Navigation/NavTileFormat.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Parent-and-flags word of a node: bits 0-29 the parent's pool index + 1 (0 for none), bit 30 open, bit 31
@@ -58,19 +59,64 @@ class dtSearchNodePool
     void release();
     void clear();
 
-    // Inline, as the search asks for every neighbour it reaches.
-    dtSearchNode* find(dtPolyRef ref) const { return m_buckets != nullptr ? findIn(bucketOf(ref), ref) : nullptr; }
+    // Inline, as the search asks for every neighbour it reaches. The recall slot answers first: a slot that
+    // names no node of this search proves the reference absent, and one that names its node finds it without
+    // the hash; only a slot taken by another reference walks the bucket's chain.
+    dtSearchNode* find(dtPolyRef ref) const
+    {
+        uint32_t index;
+        return find(ref, &index);
+    }
+    // The same, with the node's index + 1 when there is one.
+    dtSearchNode* find(dtPolyRef ref, uint32_t* outIndex) const
+    {
+        if (m_buckets == nullptr)
+            return nullptr;
+        const uint32_t recalled = m_recall[recallSlotOf(ref)];
+        if (recalled >= static_cast<uint32_t>(m_usedCount))
+            return nullptr;
+        if (m_nodes[recalled].ref == ref)
+        {
+            *outIndex = recalled + 1u;
+            return &m_nodes[recalled];
+        }
+        dtSearchNode* node = findIn(bucketOf(ref), ref);
+        if (node != nullptr)
+            *outIndex = indexOf(node);
+        return node;
+    }
     // The reference's node, a fresh one (cost, total and flags 0, position left to the caller) when it has
     // none, or null when the pool is full.
     dtSearchNode* acquire(dtPolyRef ref)
     {
+        bool made;
+        return acquire(ref, &made);
+    }
+    // The same, telling whether the node was made by this call and (optional) its index + 1.
+    dtSearchNode* acquire(dtPolyRef ref, bool* outMade, uint32_t* outIndex = nullptr)
+    {
+        *outMade = false;
         if (m_buckets == nullptr)
             return nullptr;
+        uint16_t& recalled = m_recall[recallSlotOf(ref)];
+        const bool slotTaken = recalled < static_cast<uint32_t>(m_usedCount);
+        if (slotTaken && m_nodes[recalled].ref == ref)
+        {
+            if (outIndex != nullptr)
+                *outIndex = recalled + 1u;
+            return &m_nodes[recalled];
+        }
         const uint32_t bucket = bucketOf(ref);
-        if (dtSearchNode* node = findIn(bucket, ref))
-            return node;
+        if (slotTaken)
+            if (dtSearchNode* node = findIn(bucket, ref))
+            {
+                if (outIndex != nullptr)
+                    *outIndex = indexOf(node);
+                return node;
+            }
         if (m_nodes == nullptr || m_usedCount >= m_capacity)
             return nullptr;
+        *outMade = true;
         const uint16_t index = static_cast<uint16_t>(m_usedCount++);
         dtSearchNode& node = m_nodes[index];
         node.cost = 0.0f;
@@ -79,6 +125,10 @@ class dtSearchNodePool
         node.ref = ref;
         m_next[index] = m_buckets[bucket];
         m_buckets[bucket] = index;
+        if (!slotTaken)
+            recalled = index;
+        if (outIndex != nullptr)
+            *outIndex = index + 1u;
         return &node;
     }
 
@@ -100,6 +150,8 @@ class dtSearchNodePool
 
   private:
     uint32_t bucketOf(dtPolyRef ref) const { return hashPolyRef(ref) & static_cast<uint32_t>(m_bucketCount - 1); }
+    // The low bits of a reference are its polygon's index in its tile; its tile's bits are folded onto them.
+    uint32_t recallSlotOf(dtPolyRef ref) const { return (ref ^ (ref >> 16)) & m_recallMask; }
     dtSearchNode* findIn(uint32_t bucket, dtPolyRef ref) const
     {
         for (uint16_t i = m_buckets[bucket]; i != kNullIndex; i = m_next[i])
@@ -114,6 +166,12 @@ class dtSearchNodePool
     int32_t m_capacity = 0;
     int32_t m_bucketCount = 0;
     int32_t m_usedCount = 0;
+    // Per recall slot (a power of two at least the capacity) the first node of the search whose reference
+    // falls on it, once one does. It is never cleared: an index at or above the used count names no node of
+    // this search, and as the used count only grows within a search, a slot is rewritten only while it names
+    // none, so a slot naming no node proves that no node's reference falls on it.
+    uint16_t* m_recall = nullptr;
+    uint32_t m_recallMask = 0;
 };
 
 class dtSearchOpenList
@@ -169,12 +227,12 @@ class dtSearchOpenList
         return reinterpret_cast<uintptr_t>(node) - reinterpret_cast<uintptr_t>(m_trackedNodes) < m_trackedBytes;
     }
     // Moves the entry at from to index.
-    void shift(int index, int from)
+    static void shift(Entry* heap, int32_t* positions, ptrdiff_t index, ptrdiff_t from)
     {
-        const Entry entry = m_heap[from];
-        m_heap[index] = entry;
+        const Entry entry = heap[from];
+        heap[index] = entry;
         if (entry.tracked >= 0)
-            m_positions[entry.tracked] = index;
+            positions[entry.tracked] = static_cast<int32_t>(index);
     }
 
     Entry* m_heap = nullptr;        // capacity + 1 entries
@@ -185,34 +243,49 @@ class dtSearchOpenList
     int32_t m_count = 0;
 };
 
-// The heap steps are inline: the search pushes and pops a node for nearly every polygon it reaches.
+// The heap steps are inline: the search pushes and pops a node for nearly every polygon it reaches. They work
+// on local copies of the arrays and the count, which the compiler would otherwise reload after every store of
+// a position.
 inline void dtSearchOpenList::bubbleUp(int index, dtSearchNode* node)
 {
-    int i = index;
+    Entry* const heap = m_heap;
+    int32_t* const positions = m_positions;
+    const float total = node->total;
+    ptrdiff_t i = index;
     while (i > 0)
     {
-        const int parent = (i - 1) / 2;
-        if (!(node->total < m_heap[parent].total))
+        const ptrdiff_t parent = (i - 1) / 2;
+        if (!(total < heap[parent].total))
             break;
-        shift(i, parent);
+        shift(heap, positions, i, parent);
         i = parent;
     }
-    place(i, node, node->total);
+    place(static_cast<int>(i), node, total);
 }
 
 inline void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
 {
-    int i = index;
-    int child = i * 2 + 1;
-    while (child < m_count)
+    Entry* const heap = m_heap;
+    int32_t* const positions = m_positions;
+    const ptrdiff_t count = m_count;
+    ptrdiff_t i = index;
+    ptrdiff_t child = i * 2 + 1;
+    // While both children exist: the right one only when strictly smaller, chosen without a branch (which
+    // child wins is not predictable).
+    while (child + 1 < count)
     {
-        if (child + 1 < m_count && m_heap[child + 1].total < m_heap[child].total)
-            ++child;
-        shift(i, child);
+        child += static_cast<ptrdiff_t>(heap[child + 1].total < heap[child].total);
+        shift(heap, positions, i, child);
         i = child;
         child = i * 2 + 1;
     }
-    bubbleUp(i, node);
+    // A last left child without a right one.
+    if (child < count)
+    {
+        shift(heap, positions, i, child);
+        i = child;
+    }
+    bubbleUp(static_cast<int>(i), node);
 }
 
 inline void dtSearchOpenList::push(dtSearchNode* node)

@@ -155,6 +155,8 @@ class dtNavMesh
     uint32_t decodeSalt(dtPolyRef ref) const { return (ref >> m_saltShift) & m_saltMask; }
     uint32_t decodeSlot(dtPolyRef ref) const { return (ref >> m_slotShift) & m_slotMask; }
     uint32_t decodePoly(dtPolyRef ref) const { return ref & m_polyMask; }
+    // All but the polygon bits: two references with the same such bits decode to the same salt and slot.
+    dtPolyRef tileBitsOf(dtPolyRef ref) const { return ref & ~m_polyMask; }
 
     // Tile linking and the tile polygon search (NavTileLinking.cpp).
     void linkInnerEdges(dtMeshTile* tile);
@@ -192,8 +194,17 @@ class dtNavMesh
             return nullptr;
         return mutableRuntimeLink(ref);
     }
-    // Walk the run-time links of a stored polygon or of a run-time connection of the tile; null ends.
-    const dtPolyLink* firstRuntimeLink(const dtMeshTile* tile, dtPolyRef ref) const;
+    // Walk the run-time links of a stored polygon or of a run-time connection of the tile; null ends. Inline:
+    // the path search asks for every polygon it expands, and a slot whose link pool was never grown has none.
+    const dtPolyLink* firstRuntimeLink(const dtMeshTile* tile, dtPolyRef ref) const
+    {
+        if (m_runtime == nullptr || tile == nullptr)
+            return nullptr;
+        const int slot = slotIndexOf(tile);
+        if (slot < 0 || slot >= m_slotCount || m_runtime[slot].linkCapacity <= 0)
+            return nullptr;
+        return firstRuntimeLinkOfSlot(tile, slot, ref);
+    }
     const dtPolyLink* nextRuntimeLink(const dtMeshTile* tile, const dtPolyLink* link) const;
     bool isRuntimeLinkReachable(dtPolyRef poly, dtPolyRef connection) const;
     // Stored connections.
@@ -210,6 +221,8 @@ class dtNavMesh
 
   private:
     int slotIndexOf(const dtMeshTile* tile) const { return static_cast<int>(tile - m_tiles); }
+    // firstRuntimeLink past its slot checks.
+    const dtPolyLink* firstRuntimeLinkOfSlot(const dtMeshTile* tile, int slot, dtPolyRef ref) const;
     dtMeshTile* mutableTileOfRef(dtPolyRef ref) const;
     int hashCell(int x, int z) const;
     void freeSetup();

@@ -143,6 +143,47 @@ TEST(NavPathSearch, NodesKeepOffThePortalEndsAndCostsFollowTheNodes)
     EXPECT_NEAR(query->mainPool().find(path[count - 1])->cost, length, 1e-4f);
 }
 
+TEST(NavPathSearch, TheStartReachedAgainKeepsItsHeuristicAndStaysTheCorridorsFirstPolygon)
+{
+    // Two columns of three 2-unit cells. The start cell costs 10 a unit, the others 1, and the start sits
+    // against the portal to cell 1: cell 2 above the start is first placed straight from it, then reached more
+    // cheaply round through cells 1 and 3, and when it is expanded the start is its neighbour but not its
+    // parent. The start's heuristic, cached like every node's, keeps it from being reopened there (a start
+    // reopened with a parent would put a loop in the corridor).
+    NavFixtureTile tile = TestTile(0, 0);
+    tile.tileDepth = 6.0f;
+    tile.cellsZ = 3;
+    std::vector<unsigned char> block = BuildNavFixtureTile(tile);
+    PolysOf(block)[0].areaAndType = 1;
+    unsigned char* copy = CopyNavFixtureBlock(block);
+    NavMeshPtr mesh = MakeTestNavMesh();
+    dtPolyRef base = 0;
+    ASSERT_EQ(mesh->insertTile(copy, static_cast<int>(block.size()), kNavTileOwnsData, 0, &base), kStatusSuccess);
+    NavQueryPtr query(createNavMeshQuery(mesh.get(), 64));
+    dtQueryFilter filter;
+    filter.areaCost[1] = 10.0f;
+    const float start[3] = {1.99f, 0.0f, 0.5f}, end[3] = {0.5f, 0.0f, 5.5f};
+    ASSERT_EQ(query->beginPathSearch(base | 0, base | 4, start, end, &filter), kStatusInProgress);
+    EXPECT_EQ(query->continuePathSearch(100, nullptr), kStatusSuccess);
+    const dtSearchNodePool& pool = query->mainPool();
+    const dtSearchNode* startNode = pool.find(base | 0);
+    const dtSearchNode* above = pool.find(base | 2);
+    ASSERT_NE(startNode, nullptr);
+    ASSERT_NE(above, nullptr);
+    ASSERT_NE(pool.nodeAt(above->parentIndex()), nullptr);
+    EXPECT_EQ(pool.nodeAt(above->parentIndex())->ref, base | 3) << "cell 2 is reached round through cell 3";
+    EXPECT_EQ(startNode->parentIndex(), 0u);
+    EXPECT_TRUE(startNode->isClosed());
+    EXPECT_FALSE(startNode->isOpen());
+    dtPolyRef path[16];
+    int count = 0;
+    EXPECT_EQ(query->finishPathSearch(path, &count, 16), kStatusSuccess);
+    std::string corridor;
+    for (int i = 0; i < count; ++i)
+        corridor += (i ? " " : "") + std::to_string(mesh->decodePoly(path[i]));
+    EXPECT_EQ(corridor, "0 1 3 2 4");
+}
+
 TEST(NavPathSearch, AnOffMeshConnectionWithCostOverrideZeroIsCrossedFree)
 {
     NavMeshPtr mesh = MakeTestNavMesh();

@@ -43,6 +43,52 @@ TEST(NavSearchNodes, AcquireFindsTheSameNodeAndStopsAtCapacity)
     EXPECT_EQ(pool.nodeAt(1), nullptr);
 }
 
+TEST(NavSearchNodes, ReferencesSharingARecallSlotKeepTheirOwnNodesAcrossClears)
+{
+    // A pool of 8 recalls by the low three bits after folding the upper half onto the lower: 3, 11, 19 and
+    // 0x10002 share a slot. A clear leaves the slots as they were, naming nodes of the search before, whose
+    // contents stay too.
+    dtSearchNodePool pool;
+    ASSERT_TRUE(pool.init(8, 4));
+    const std::vector<std::vector<dtPolyRef>> searches = {
+        {3, 11, 19, 5, 0x10002},
+        {19, 3, 7, 11},        // 19 takes the slot's node 0 again; 3 and 11 find the slot taken by it
+        {7, 6, 14, 22, 30, 3}, // 7's slot names node 2, past the used count (and still holding 7 from before)
+    };
+    for (size_t search = 0; search < searches.size(); ++search)
+    {
+        SCOPED_TRACE(search);
+        pool.clear();
+        const std::vector<dtPolyRef>& refs = searches[search];
+        std::vector<dtSearchNode*> nodes;
+        for (dtPolyRef ref : refs)
+        {
+            EXPECT_EQ(pool.find(ref), nullptr) << ref;
+            bool made = false;
+            uint32_t index = 0;
+            dtSearchNode* node = pool.acquire(ref, &made, &index);
+            ASSERT_NE(node, nullptr) << ref;
+            EXPECT_TRUE(made) << ref;
+            EXPECT_EQ(node->ref, ref);
+            EXPECT_EQ(pool.nodeAt(index), node);
+            nodes.push_back(node);
+        }
+        EXPECT_EQ(pool.usedCount(), static_cast<int>(refs.size()));
+        for (size_t i = 0; i < refs.size(); ++i)
+        {
+            bool made = true;
+            uint32_t index = 0;
+            EXPECT_EQ(pool.acquire(refs[i], &made, &index), nodes[i]) << refs[i];
+            EXPECT_FALSE(made) << refs[i];
+            EXPECT_EQ(pool.nodeAt(index), nodes[i]) << refs[i];
+            EXPECT_EQ(pool.find(refs[i], &index), nodes[i]) << refs[i];
+            EXPECT_EQ(pool.nodeAt(index), nodes[i]) << refs[i];
+        }
+        EXPECT_EQ(pool.usedCount(), static_cast<int>(refs.size()));
+        EXPECT_EQ(pool.find(27), nullptr);
+    }
+}
+
 TEST(NavSearchNodes, PoolRefusesCapacitiesItCannotIndex)
 {
     dtSearchNodePool pool;

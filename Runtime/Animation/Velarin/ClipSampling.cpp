@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velarin
 {
 namespace
@@ -76,6 +80,43 @@ struct SegmentArrays
     float* __restrict d;
 };
 
+#if defined(__SSE2__)
+__m128i AsInteger(const WordLanes& words)
+{
+    __m128i lanes;
+    std::memcpy(&lanes, &words, sizeof(lanes));
+    return lanes;
+}
+#endif
+
+// True when every lane of a equals b's.
+bool SameWords(const WordLanes& a, const WordLanes& b)
+{
+#if defined(__SSE2__)
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(AsInteger(a), AsInteger(b))) == 0xFFFF;
+#else
+    const WordLanes difference = a ^ b;
+    return (difference[0] | difference[1] | difference[2] | difference[3]) == 0;
+#endif
+}
+
+// The last word of each of four keys (their d): four single-word loads paired up in lanes.
+WordLanes LastWords(const uint32_t* key)
+{
+#if defined(__SSE2__)
+    const __m128i d0 = _mm_cvtsi32_si128(static_cast<int>(key[4]));
+    const __m128i d1 = _mm_cvtsi32_si128(static_cast<int>(key[9]));
+    const __m128i d2 = _mm_cvtsi32_si128(static_cast<int>(key[14]));
+    const __m128i d3 = _mm_cvtsi32_si128(static_cast<int>(key[19]));
+    const __m128i lanes = _mm_unpacklo_epi64(_mm_unpacklo_epi32(d0, d1), _mm_unpacklo_epi32(d2, d3));
+    WordLanes words;
+    std::memcpy(&words, &lanes, sizeof(words));
+    return words;
+#else
+    return WordLanes{key[4], key[9], key[14], key[19]};
+#endif
+}
+
 // Stores a run of keys for the consecutive curves curve, curve + 1, ... four at a time, for at most groups
 // fours: the keys' words turned into coefficient arrays in vector lanes, bit for bit, one store per array. With
 // kEvaluate their values at u from the frame time go to output as well. Stops at the first four whose curves do
@@ -84,24 +125,29 @@ template <bool kEvaluate>
 uint32_t StoreKeyRun(const uint32_t* __restrict key, uint32_t curve, uint32_t groups, const WordLanes& times,
                      const Lanes& u, const SegmentArrays& segments, float* __restrict output)
 {
-    const uint32_t end = curve + groups * 4;
+    // The curve indices the next four keys must name.
+    WordLanes expected = {curve, curve + 1, curve + 2, curve + 3};
+    const WordLanes step = {4, 4, 4, 4};
     uint32_t c = curve;
-    for (; c != end; c += 4, key += 4 * kKeyWords)
+    uint32_t group = 0;
+    for (; group != groups; ++group, c += 4, key += 4 * kKeyWords)
     {
-        if (((key[0] ^ c) | (key[5] ^ (c + 1)) | (key[10] ^ (c + 2)) | (key[15] ^ (c + 3))) != 0)
+        // Each key's index and first three coefficients in one load; the transpose gives the four indices as a
+        // row of their own, checked in one comparison.
+        const WordLanes k0 = LoadWordLanes(key);
+        const WordLanes k1 = LoadWordLanes(key + 5);
+        const WordLanes k2 = LoadWordLanes(key + 10);
+        const WordLanes k3 = LoadWordLanes(key + 15);
+        const WordLanes ia01 = VELARIN_SHUFFLE(k0, k1, 0, 4, 1, 5);
+        const WordLanes ia23 = VELARIN_SHUFFLE(k2, k3, 0, 4, 1, 5);
+        if (!SameWords(VELARIN_SHUFFLE(ia01, ia23, 0, 1, 4, 5), expected))
             break;
-        const WordLanes k0 = LoadWordLanes(key + 1);
-        const WordLanes k1 = LoadWordLanes(key + 6);
-        const WordLanes k2 = LoadWordLanes(key + 11);
-        const WordLanes k3 = LoadWordLanes(key + 16);
-        const WordLanes ab01 = VELARIN_SHUFFLE(k0, k1, 0, 4, 1, 5);
-        const WordLanes ab23 = VELARIN_SHUFFLE(k2, k3, 0, 4, 1, 5);
-        const WordLanes cd01 = VELARIN_SHUFFLE(k0, k1, 2, 6, 3, 7);
-        const WordLanes cd23 = VELARIN_SHUFFLE(k2, k3, 2, 6, 3, 7);
-        const WordLanes as = VELARIN_SHUFFLE(ab01, ab23, 0, 1, 4, 5);
-        const WordLanes bs = VELARIN_SHUFFLE(ab01, ab23, 2, 3, 6, 7);
-        const WordLanes cs = VELARIN_SHUFFLE(cd01, cd23, 0, 1, 4, 5);
-        const WordLanes ds = VELARIN_SHUFFLE(cd01, cd23, 2, 3, 6, 7);
+        const WordLanes bc01 = VELARIN_SHUFFLE(k0, k1, 2, 6, 3, 7);
+        const WordLanes bc23 = VELARIN_SHUFFLE(k2, k3, 2, 6, 3, 7);
+        const WordLanes as = VELARIN_SHUFFLE(ia01, ia23, 2, 3, 6, 7);
+        const WordLanes bs = VELARIN_SHUFFLE(bc01, bc23, 0, 1, 4, 5);
+        const WordLanes cs = VELARIN_SHUFFLE(bc01, bc23, 2, 3, 6, 7);
+        const WordLanes ds = LastWords(key);
         std::memcpy(segments.time + c, &times, sizeof(times));
         std::memcpy(segments.a + c, &as, sizeof(as));
         std::memcpy(segments.b + c, &bs, sizeof(bs));
@@ -112,8 +158,9 @@ uint32_t StoreKeyRun(const uint32_t* __restrict key, uint32_t curve, uint32_t gr
             const Lanes value = EvaluateLanes(u, AsLanes(as), AsLanes(bs), AsLanes(cs), AsLanes(ds));
             std::memcpy(output + c, &value, sizeof(value));
         }
+        expected += step;
     }
-    return (c - curve) / 4;
+    return group;
 }
 
 // Applies the frames up to time. Every read stays inside the stream's words: a frame whose header or keys
@@ -197,8 +244,11 @@ uint32_t DenseFrameCount(const DenseClip& dense)
 {
     if (dense.m_FrameCount <= 0 || dense.m_CurveCount == 0 || dense.m_SampleArray.IsNull())
         return 0;
-    const uint32_t stored = dense.m_SampleArrayCount / dense.m_CurveCount;
-    return std::min(static_cast<uint32_t>(dense.m_FrameCount), stored);
+    // The common case, every frame stored, without a division.
+    const uint32_t frames = static_cast<uint32_t>(dense.m_FrameCount);
+    if (static_cast<uint64_t>(frames) * dense.m_CurveCount <= dense.m_SampleArrayCount)
+        return frames;
+    return dense.m_SampleArrayCount / dense.m_CurveCount;
 }
 
 struct DenseFrames
@@ -340,15 +390,25 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
             float* __restrict out = output;
             const float fraction = frames.r;
             const Lanes r = {fraction, fraction, fraction, fraction};
-            uint32_t i = 0;
-            for (; i + 4 <= dense; i += 4)
+            const auto lerpFour = [&](size_t i)
             {
                 const Lanes from = LoadLanes(y0 + i);
                 const Lanes value = from + r * (LoadLanes(y1 + i) - from);
                 std::memcpy(out + i, &value, sizeof(value));
+            };
+            if (dense >= 4)
+            {
+                const size_t whole = dense & ~size_t{3};
+                for (size_t i = 0; i < whole; i += 4)
+                    lerpFour(i);
+                // The last curves past the fours: the last four again, which rewrites the values before them
+                // with the same ones.
+                if (whole < dense)
+                    lerpFour(dense - 4);
             }
-            for (; i < dense; ++i)
-                out[i] = y0[i] + fraction * (y1[i] - y0[i]);
+            else
+                for (uint32_t i = 0; i < dense; ++i)
+                    out[i] = y0[i] + fraction * (y1[i] - y0[i]);
         }
         else
         {

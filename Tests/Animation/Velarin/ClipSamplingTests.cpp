@@ -288,6 +288,42 @@ TEST(ClipSampling, DenseFramesInterpolateAndHoldTheEnds)
     }
 }
 
+TEST(ClipSampling, EveryDenseCurveCountInterpolatesEachCurveAndWritesNoFurther)
+{
+    // Counts below four, whole fours and fours with one to three curves after them; with a constant after the
+    // dense curves and without one, when the slots after them are the caller's and must keep their values.
+    for (const bool constant : {false, true})
+        for (const uint32_t curves : {1u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 13u})
+        {
+            ClipParts parts;
+            parts.denseFrames = 3;
+            parts.denseCurves = curves;
+            for (uint32_t i = 0; i < 3 * curves; ++i)
+                parts.samples.push_back(std::sin(0.7f * static_cast<float>(i)) * (1.0f + static_cast<float>(i)));
+            if (constant)
+                parts.constants = {-3.0f};
+            Sampler s(parts);
+            for (const float time : {0.0f, 0.037f, 0.1f, 0.1729f, 0.5f})
+            {
+                SCOPED_TRACE(testing::Message() << curves << " curves at " << time << (constant ? ", a constant" : ""));
+                std::vector<float> out(curves + 2, -7.0f);
+                SampleClip(*s.clip, *s.cache, time, out.data());
+                const float f = std::min(time * parts.sampleRate, 3.0f);
+                const int whole = std::min(static_cast<int>(f), 2);
+                const int next = std::min(whole + 1, 2);
+                const float r = f - static_cast<float>(static_cast<int>(f));
+                for (uint32_t i = 0; i < curves; ++i)
+                {
+                    const float y0 = parts.samples[whole * curves + i], y1 = parts.samples[next * curves + i];
+                    EXPECT_EQ(out[i], y0 + r * (y1 - y0)) << "curve " << i;
+                    EXPECT_EQ(out[i], SampleClipCurve(*s.clip, *s.cache, i, time)) << "curve " << i;
+                }
+                EXPECT_EQ(out[curves], constant ? -3.0f : -7.0f);
+                EXPECT_EQ(out[curves + 1], -7.0f);
+            }
+        }
+}
+
 TEST(ClipSampling, AClipOfConstantsOnlyWritesItsConstants)
 {
     ClipParts parts;
