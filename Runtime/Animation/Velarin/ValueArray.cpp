@@ -1,13 +1,11 @@
 #include "Runtime/Animation/Velarin/ValueArray.h"
 
+#include "Runtime/Animation/Velarin/QuatLanes.h"
 #include "Runtime/Animation/Velarin/VectorMath.h"
 
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
-
-// Blend steps are called once per slot inside the kernels' loops; kept out of line they cost a call each.
-#define VELARIN_LAMBDA_INLINE __attribute__((always_inline))
 
 namespace velarin
 {
@@ -82,6 +80,15 @@ void CopySlots(const OffsetPtr<T>& source, uint32_t sourceCount, OffsetPtr<T>& d
         std::memcpy(destination.Get(), source.Get(), n * sizeof(T));
 }
 
+// Whether all count bytes equal value (one pass without early exit, which vectorises).
+inline bool AllBytesEqual(const uint8_t* bytes, uint32_t count, uint8_t value)
+{
+    uint8_t differing = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        differing |= static_cast<uint8_t>(bytes[i] ^ value);
+    return differing == 0;
+}
+
 template <class T>
 void CopyMaskedSlots(const OffsetPtr<T>& source, OffsetPtr<T>& destination, uint32_t count,
                      const OffsetPtr<uint8_t>& mask)
@@ -89,6 +96,10 @@ void CopyMaskedSlots(const OffsetPtr<T>& source, OffsetPtr<T>& destination, uint
     const T* from = source.Get();
     T* to = destination.Get();
     const uint8_t* selected = mask.Get();
+    // A kind nothing selects (the defaults under the unwritten mask, once every layer wrote its slots) is
+    // passed over after one vectorised test.
+    if (AllBytesEqual(selected, count, 0))
+        return;
     for (uint32_t i = 0; i < count; ++i)
         if (selected[i] == 1)
             to[i] = from[i];
@@ -408,6 +419,16 @@ void InvertValueMask(ValueMask& mask)
                      });
 }
 
+void CopyInvertedValueMask(ValueMask& destination, const ValueMask& source)
+{
+    ForEachMaskArrayPair(destination, source,
+                         [](uint8_t* to, const uint8_t* from, uint32_t count)
+                         {
+                             for (uint32_t i = 0; i < count; ++i)
+                                 to[i] = static_cast<uint8_t>(from[i] ^ 1);
+                         });
+}
+
 namespace
 {
 // The kernels run branch-free inside a chunk of slots: each chunk's results are computed for all its
@@ -421,15 +442,6 @@ template <uint32_t kBlock> inline bool AllBytesAre(const uint8_t* bytes, uint8_t
     uint8_t expected[kBlock];
     std::memset(expected, value, kBlock);
     return std::memcmp(bytes, expected, kBlock) == 0;
-}
-
-// Whether all count bytes equal value (one pass without early exit, which vectorises).
-inline bool AllBytesEqual(const uint8_t* bytes, uint32_t count, uint8_t value)
-{
-    uint8_t differing = 0;
-    for (uint32_t i = 0; i < count; ++i)
-        differing |= static_cast<uint8_t>(bytes[i] ^ value);
-    return differing == 0;
 }
 
 // Computes the slots of each chunk, then stores them where the mask selects them. A chunk selected whole
@@ -787,7 +799,7 @@ void LayerValueArray(const ValueArray& defaults, const ValueArray& source, const
         floats([w](float base, float s) VELARIN_LAMBDA_INLINE { return base + w * s; });
         positions([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE { return base + s * w; });
         rotations([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE
-                  { return math::QuatMul(base, math::QuatWeight(s, w)); });
+                  { return math::lanes::QuatAddWeighted(base, s, w); });
         scales([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE
                { return math::CopySign(math::Abs(base) * math::PowAbs(s, w), base * s); });
     }
@@ -827,8 +839,7 @@ void RelativeToValueArray(const ValueArray& start, ValueArray& destination, cons
          destination.m_PositionCount, [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return d - s; });
     kind(start.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get(),
          destination.m_QuaternionCount,
-         [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE
-         { return math::Normalize(math::QuatMul(math::QuatConj(s), d)); });
+         [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return math::lanes::QuatRelative(s, d); });
     kind(start.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(), destination.m_ScaleCount,
          [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return d * math::Reciprocal(s); });
 }

@@ -187,6 +187,13 @@ TEST_F(VelarinValueArrays, InvertingAMaskTwiceRestoresItAndTheAlgebraWorksPerByt
     IntersectValueMask(*copy, *other);
     EXPECT_EQ(copy->m_IntValues[0], 0);
     EXPECT_EQ(copy->m_FloatValues[0], 1);
+    // The inverted copy leaves the source as it was.
+    CopyInvertedValueMask(*copy, *other);
+    EXPECT_EQ(copy->m_FloatValues[0], 0);
+    EXPECT_EQ(copy->m_IntValues[0], 1);
+    EXPECT_EQ(copy->m_PositionValues[0], 1);
+    EXPECT_EQ(copy->m_ScaleValues[0], 0);
+    EXPECT_EQ(other->m_FloatValues[0], 1);
     FreeValueMask(copy, allocator);
     FreeValueMask(other, allocator);
 }
