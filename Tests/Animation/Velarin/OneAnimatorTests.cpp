@@ -15,9 +15,9 @@
 namespace
 {
 using namespace velarin;
+using math::float4;
 using velarin_test::OneAnimatorRig;
 using velarin_test::RigOptions;
-using math::float4;
 
 constexpr float kTolerance = 1e-4f;
 constexpr float kFrame = 0.1f;
@@ -359,9 +359,9 @@ TEST(OneAnimator, WriteClipValuesReadsIntsOnlyInsideTheIntegerTable)
 TEST(OneAnimator, WriteClipRelativeValuesMatchesTheThreeSteps)
 {
     memory::ChainedAllocator block(1 << 16);
-    const uint32_t kinds[] = {kFloatType,    kFloatType,      kFloatType,      kIntType,        kPositionType,
-                              kPositionType, kPositionType,   kQuaternionType, kQuaternionType, kQuaternionType,
-                              kScaleType,    kScaleType};
+    const uint32_t kinds[] = {kFloatType,      kFloatType,      kFloatType,    kIntType,
+                              kPositionType,   kPositionType,   kPositionType, kQuaternionType,
+                              kQuaternionType, kQuaternionType, kScaleType,    kScaleType};
     ValueArrayConstant* constant = MakeValueArrayConstantForKinds(kinds, 12, block);
     ValueArray* defaults = MakeValueArray(*constant, block);
     for (uint32_t i = 0; i < 3; ++i)
