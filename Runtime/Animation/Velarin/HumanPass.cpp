@@ -419,8 +419,10 @@ void WriteClipRelativeValues(const ValueArray& defaults, const float* sampled, u
     vectors.template operator()<4>(
         kClipQuaternionTable, destination.m_QuaternionCount, defaults.m_QuaternionValues.Get(),
         destination.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get(), 0.0f, start.m_QuaternionValues.Get(),
-        start.m_QuaternionCount,
-        [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return math::lanes::QuatRelative(s, d); });
+        start.m_QuaternionCount, [](const float4&, const float4& d) VELARIN_LAMBDA_INLINE { return d; });
+    // The rotations made relative in a pass of their own, four slots at a time.
+    math::lanes::RelativeSelected(start.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(),
+                                  mask.m_QuaternionValues.Get(), destination.m_QuaternionCount);
     vectors.template operator()<3>(
         kClipScaleTable, destination.m_ScaleCount, defaults.m_ScaleValues.Get(), destination.m_ScaleValues.Get(),
         mask.m_ScaleValues.Get(), 1.0f, start.m_ScaleValues.Get(), start.m_ScaleCount,

@@ -7,7 +7,9 @@
 
 #include "Runtime/Animation/Velarin/VectorMath.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -93,21 +95,131 @@ VELARIN_INLINE float4 QuatRelative(const float4& s, const float4& d)
     return Store(Normalize(QuatMul(QuatConj(Load(s)), Load(d))));
 }
 
-// QuatMul(base, QuatWeight(q, w)): q's rotation scaled by w added on top of base.
-VELARIN_INLINE float4 QuatAddWeighted(const float4& base, const float4& q, float w)
+// Four quaternions with one component of all four in each register: the scalar forms' operations then run
+// alike in every lane, without shuffles or lane selection.
+struct Quat4
 {
-    return Store(QuatMul(Load(base), QuatWeight(Load(q), w)));
+    __m128 x, y, z, w;
+};
+
+VELARIN_INLINE Quat4 Load4(const float4* q)
+{
+    Quat4 r{Load(q[0]), Load(q[1]), Load(q[2]), Load(q[3])};
+    _MM_TRANSPOSE4_PS(r.x, r.y, r.z, r.w);
+    return r;
 }
+
+VELARIN_INLINE void Store4(Quat4 q, float4* to)
+{
+    _MM_TRANSPOSE4_PS(q.x, q.y, q.z, q.w);
+    _mm_storeu_ps(&to[0].x, q.x);
+    _mm_storeu_ps(&to[1].x, q.y);
+    _mm_storeu_ps(&to[2].x, q.z);
+    _mm_storeu_ps(&to[3].x, q.w);
+}
+
+VELARIN_INLINE Quat4 QuatMul(const Quat4& a, const Quat4& b)
+{
+    Quat4 r;
+    r.x = _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(a.w, b.x), _mm_mul_ps(a.x, b.w)), _mm_mul_ps(a.y, b.z)),
+                     _mm_mul_ps(a.z, b.y));
+    r.y = _mm_add_ps(_mm_add_ps(_mm_sub_ps(_mm_mul_ps(a.w, b.y), _mm_mul_ps(a.x, b.z)), _mm_mul_ps(a.y, b.w)),
+                     _mm_mul_ps(a.z, b.x));
+    r.z = _mm_add_ps(_mm_sub_ps(_mm_add_ps(_mm_mul_ps(a.w, b.z), _mm_mul_ps(a.x, b.y)), _mm_mul_ps(a.y, b.x)),
+                     _mm_mul_ps(a.z, b.w));
+    r.w = _mm_sub_ps(_mm_sub_ps(_mm_sub_ps(_mm_mul_ps(a.w, b.w), _mm_mul_ps(a.x, b.x)), _mm_mul_ps(a.y, b.y)),
+                     _mm_mul_ps(a.z, b.z));
+    return r;
+}
+
+// One square root and one division for all four (each correctly rounded per lane, as the scalar ones), the
+// reciprocals clamped to the largest finite float as Reciprocal clamps them.
+VELARIN_INLINE Quat4 Normalize(const Quat4& q)
+{
+    const __m128 sum = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(q.x, q.x), _mm_mul_ps(q.y, q.y)), _mm_mul_ps(q.z, q.z)), _mm_mul_ps(q.w, q.w));
+    __m128 r = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(sum));
+    const __m128 largest = _mm_set1_ps(FLT_MAX);
+    const __m128 lowest = _mm_set1_ps(-FLT_MAX);
+    const __m128 above = _mm_cmpgt_ps(r, largest);
+    r = _mm_or_ps(_mm_and_ps(above, largest), _mm_andnot_ps(above, r));
+    const __m128 below = _mm_cmplt_ps(r, lowest);
+    r = _mm_or_ps(_mm_and_ps(below, lowest), _mm_andnot_ps(below, r));
+    return {_mm_mul_ps(q.x, r), _mm_mul_ps(q.y, r), _mm_mul_ps(q.z, r), _mm_mul_ps(q.w, r)};
+}
+
+VELARIN_INLINE Quat4 QuatConj(const Quat4& q)
+{
+    const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(INT32_MIN));
+    return {_mm_xor_ps(q.x, sign), _mm_xor_ps(q.y, sign), _mm_xor_ps(q.z, sign), q.w};
+}
+
+VELARIN_INLINE Quat4 QuatWeight(const Quat4& q, float w)
+{
+    const __m128 weight = _mm_set1_ps(w);
+    return Normalize(Quat4{_mm_mul_ps(q.x, weight), _mm_mul_ps(q.y, weight), _mm_mul_ps(q.z, weight), q.w});
+}
+
+// The selected slots of to made relative to the same slots of start (QuatRelative(start[i], to[i])), four at
+// a time where four selected slots follow each other.
+inline void RelativeSelected(const float4* start, float4* to, const uint8_t* selected, uint32_t count)
+{
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        if (selected[i] == 1 && selected[i + 1] == 1 && selected[i + 2] == 1 && selected[i + 3] == 1)
+        {
+            Store4(Normalize(QuatMul(QuatConj(Load4(start + i)), Load4(to + i))), to + i);
+            continue;
+        }
+        for (uint32_t j = i; j < i + 4; ++j)
+            if (selected[j] == 1)
+                to[j] = QuatRelative(start[j], to[j]);
+    }
+    for (; i < count; ++i)
+        if (selected[i] == 1)
+            to[i] = QuatRelative(start[i], to[i]);
+}
+
+// QuatMul(base, QuatWeight(q, w)): q's rotation scaled by w added on top of base; Four does four slots at
+// once.
+struct QuatAddWeighted
+{
+    float w;
+
+    VELARIN_INLINE float4 operator()(const float4& base, const float4& q) const
+    {
+        return Store(QuatMul(Load(base), QuatWeight(Load(q), w)));
+    }
+
+    // All four bases and rotations are read before the first result is stored (to may be base).
+    VELARIN_INLINE void Four(const float4* base, const float4* q, float4* to) const
+    {
+        Store4(QuatMul(Load4(base), QuatWeight(Load4(q), w)), to);
+    }
+};
 #else
 VELARIN_INLINE float4 QuatRelative(const float4& s, const float4& d)
 {
     return math::Normalize(math::QuatMul(math::QuatConj(s), d));
 }
 
-VELARIN_INLINE float4 QuatAddWeighted(const float4& base, const float4& q, float w)
+inline void RelativeSelected(const float4* start, float4* to, const uint8_t* selected, uint32_t count)
 {
-    return math::QuatMul(base, math::QuatWeight(q, w));
+    for (uint32_t i = 0; i < count; ++i)
+        if (selected[i] == 1)
+            to[i] = QuatRelative(start[i], to[i]);
 }
+
+struct QuatAddWeighted
+{
+    float w;
+
+    VELARIN_INLINE float4 operator()(const float4& base, const float4& q) const
+    {
+        return math::QuatMul(base, math::QuatWeight(q, w));
+    }
+};
 #endif
 } // namespace lanes
 } // namespace math

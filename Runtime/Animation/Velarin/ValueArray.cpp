@@ -707,6 +707,19 @@ inline void LayerSlot(const T* neutral, const T* from, const uint8_t* selected, 
     fresh[i] = 0;
 }
 
+// to[i] = blend(base[i], from[i]) over n slots (base may be to); a blend with a four-slot form takes them four
+// at a time.
+template <class T, class Blend>
+VELARIN_INLINE void BlendStraight(const T* base, const T* from, T* to, uint32_t n, const Blend& blend)
+{
+    uint32_t i = 0;
+    if constexpr (requires { blend.Four(base, from, to); })
+        for (; i + 4 <= n; i += 4)
+            blend.Four(base + i, from + i, to + i);
+    for (; i < n; ++i)
+        to[i] = blend(base[i], from[i]);
+}
+
 template <class T, class Blend>
 void LayerKind(const T* __restrict neutral, const T* __restrict from, const uint8_t* __restrict selected,
                T* __restrict to, uint8_t* __restrict fresh, uint32_t count, Blend blend)
@@ -718,14 +731,12 @@ void LayerKind(const T* __restrict neutral, const T* __restrict from, const uint
     {
         if (AllBytesEqual(fresh, count, 0))
         {
-            for (uint32_t i = 0; i < count; ++i)
-                to[i] = blend(to[i], from[i]);
+            BlendStraight(to, from, to, count, blend);
             return;
         }
         if (AllBytesEqual(fresh, count, 1))
         {
-            for (uint32_t i = 0; i < count; ++i)
-                to[i] = blend(neutral[i], from[i]);
+            BlendStraight(neutral, from, to, count, blend);
             std::memset(fresh, 0, count);
             return;
         }
@@ -737,13 +748,11 @@ void LayerKind(const T* __restrict neutral, const T* __restrict from, const uint
         const bool whole = AllBytesAre<kBlock>(selected + first, 1);
         if (whole && AllBytesAre<kBlock>(fresh + first, 0))
         {
-            for (uint32_t j = 0; j < kBlock; ++j)
-                to[first + j] = blend(to[first + j], from[first + j]);
+            BlendStraight(to + first, from + first, to + first, kBlock, blend);
         }
         else if (whole && AllBytesAre<kBlock>(fresh + first, 1))
         {
-            for (uint32_t j = 0; j < kBlock; ++j)
-                to[first + j] = blend(neutral[first + j], from[first + j]);
+            BlendStraight(neutral + first, from + first, to + first, kBlock, blend);
             std::memset(fresh + first, 0, kBlock);
         }
         else
@@ -798,8 +807,7 @@ void LayerValueArray(const ValueArray& defaults, const ValueArray& source, const
     {
         floats([w](float base, float s) VELARIN_LAMBDA_INLINE { return base + w * s; });
         positions([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE { return base + s * w; });
-        rotations([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE
-                  { return math::lanes::QuatAddWeighted(base, s, w); });
+        rotations(math::lanes::QuatAddWeighted{w});
         scales([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE
                { return math::CopySign(math::Abs(base) * math::PowAbs(s, w), base * s); });
     }
@@ -837,9 +845,8 @@ void RelativeToValueArray(const ValueArray& start, ValueArray& destination, cons
          [](float s, float d) VELARIN_LAMBDA_INLINE { return d - s; });
     kind(start.m_PositionValues.Get(), destination.m_PositionValues.Get(), mask.m_PositionValues.Get(),
          destination.m_PositionCount, [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return d - s; });
-    kind(start.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get(),
-         destination.m_QuaternionCount,
-         [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return math::lanes::QuatRelative(s, d); });
+    math::lanes::RelativeSelected(start.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(),
+                                  mask.m_QuaternionValues.Get(), destination.m_QuaternionCount);
     kind(start.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(), destination.m_ScaleCount,
          [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return d * math::Reciprocal(s); });
 }

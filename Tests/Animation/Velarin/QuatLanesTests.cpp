@@ -75,16 +75,60 @@ std::vector<Case> Cases()
     return cases;
 }
 
+float4 ScalarRelative(const Case& c)
+{
+    return math::Normalize(math::QuatMul(math::QuatConj(c.a), c.b));
+}
+
+float4 ScalarWeighted(const Case& c, float weight)
+{
+    return math::QuatMul(c.a, math::QuatWeight(c.b, weight));
+}
+
 TEST(QuatLanes, RelativeAndWeightedAdditionGiveTheScalarFormsBits)
 {
     const std::vector<Case> cases = Cases();
     for (size_t i = 0; i < cases.size(); ++i)
     {
         const Case& c = cases[i];
-        ExpectSameBits(math::lanes::QuatRelative(c.a, c.b), math::Normalize(math::QuatMul(math::QuatConj(c.a), c.b)),
-                       "relative", i);
-        ExpectSameBits(math::lanes::QuatAddWeighted(c.a, c.b, c.weight),
-                       math::QuatMul(c.a, math::QuatWeight(c.b, c.weight)), "weighted", i);
+        ExpectSameBits(math::lanes::QuatRelative(c.a, c.b), ScalarRelative(c), "relative", i);
+        ExpectSameBits(math::lanes::QuatAddWeighted{c.weight}(c.a, c.b), ScalarWeighted(c, c.weight), "weighted", i);
     }
+}
+
+// Four slots at a time (one component of all four per register) and slot by slot where fewer than four
+// selected slots follow each other; unselected slots keep their value.
+TEST(QuatLanes, FourSlotFormsGiveTheScalarFormsBits)
+{
+    const std::vector<Case> cases = Cases();
+    const uint32_t count = static_cast<uint32_t>(cases.size());
+    std::vector<float4> start(count), values(count), bases(count), rotations(count);
+    std::vector<uint8_t> selected(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        start[i] = bases[i] = cases[i].a;
+        values[i] = rotations[i] = cases[i].b;
+        // Runs of selected slots of every length, and a byte other than 0 and 1.
+        selected[i] = (i % 11 == 4 || i % 13 == 7) ? 0 : (i % 17 == 9 ? 2 : 1);
+    }
+    math::lanes::RelativeSelected(start.data(), values.data(), selected.data(), count);
+    for (uint32_t i = 0; i < count; ++i)
+        ExpectSameBits(values[i], selected[i] == 1 ? ScalarRelative(cases[i]) : cases[i].b, "relative", i);
+
+    const float weight = 0.35f;
+    const math::lanes::QuatAddWeighted blend{weight};
+    std::vector<float4> blended(count);
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        blend.Four(bases.data() + i, rotations.data() + i, blended.data() + i);
+    for (; i < count; ++i)
+        blended[i] = blend(bases[i], rotations[i]);
+    for (i = 0; i < count; ++i)
+        ExpectSameBits(blended[i], ScalarWeighted(cases[i], weight), "weighted four", i);
+    // In place, as the layer blend runs it.
+    for (i = 0; i + 4 <= count; i += 4)
+        blend.Four(bases.data() + i, rotations.data() + i, bases.data() + i);
+    for (i = 0; i < count / 4 * 4; ++i)
+        ExpectSameBits(bases[i], ScalarWeighted(cases[i], weight), "weighted in place", i);
 }
 } // namespace
