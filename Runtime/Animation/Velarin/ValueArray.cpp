@@ -7,6 +7,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velarin
 {
 using math::float4;
@@ -80,12 +84,85 @@ void CopySlots(const OffsetPtr<T>& source, uint32_t sourceCount, OffsetPtr<T>& d
         std::memcpy(destination.Get(), source.Get(), n * sizeof(T));
 }
 
-// Whether all count bytes equal value (one pass without early exit, which vectorises).
+// Mask arrays are short (a few dozen bytes): their per-byte steps go 16 bytes a step in a vector register.
+// Each step is a struct giving the result for one byte and, with SSE2, for 16 bytes at once.
+struct UniteBytes
+{
+    uint8_t operator()(uint8_t t, uint8_t f) const { return static_cast<uint8_t>(t != 0 ? 1 : f); }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i t, __m128i f) const
+    {
+        const __m128i zero = _mm_cmpeq_epi8(t, _mm_setzero_si128());
+        return _mm_or_si128(_mm_andnot_si128(zero, _mm_set1_epi8(1)), _mm_and_si128(zero, f));
+    }
+#endif
+};
+
+struct IntersectBytes
+{
+    uint8_t operator()(uint8_t t, uint8_t f) const { return static_cast<uint8_t>(t != 0 ? f : 0); }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i t, __m128i f) const
+    {
+        return _mm_andnot_si128(_mm_cmpeq_epi8(t, _mm_setzero_si128()), f);
+    }
+#endif
+};
+
+struct InvertedBytes
+{
+    uint8_t operator()(uint8_t, uint8_t f) const { return static_cast<uint8_t>(f ^ 1); }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i, __m128i f) const
+    {
+        return _mm_xor_si128(f, _mm_set1_epi8(1));
+    }
+#endif
+};
+
+// to[i] = op(to[i], from[i]) for every byte. Past a multiple of 16 the last 16 bytes go again; their results
+// are computed before anything is stored, from the bytes as they were, so the bytes they share with the
+// block before get the same results twice.
+template <class Op> VELARIN_INLINE void MapMaskBytes(uint8_t* to, const uint8_t* from, uint32_t count, Op op)
+{
+#if defined(__SSE2__)
+    if (count >= 16)
+    {
+        const auto load = [](const uint8_t* bytes) VELARIN_LAMBDA_INLINE
+        { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)); };
+        const uint32_t end = count - 16;
+        const __m128i last = op(load(to + end), load(from + end));
+        for (uint32_t i = 0; i < end; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), op(load(to + i), load(from + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + end), last);
+        return;
+    }
+#endif
+    for (uint32_t i = 0; i < count; ++i)
+        to[i] = op(to[i], from[i]);
+}
+
+// Whether all count bytes equal value: eight bytes a step, the last eight again where count is not a multiple
+// of eight, without early exit.
 inline bool AllBytesEqual(const uint8_t* bytes, uint32_t count, uint8_t value)
 {
-    uint8_t differing = 0;
-    for (uint32_t i = 0; i < count; ++i)
-        differing |= static_cast<uint8_t>(bytes[i] ^ value);
+    if (count < 8)
+    {
+        uint8_t differing = 0;
+        for (uint32_t i = 0; i < count; ++i)
+            differing |= static_cast<uint8_t>(bytes[i] ^ value);
+        return differing == 0;
+    }
+    const uint64_t pattern = 0x0101010101010101ull * value;
+    const auto word = [bytes](uint32_t at) VELARIN_LAMBDA_INLINE
+    {
+        uint64_t w = 0;
+        std::memcpy(&w, bytes + at, sizeof(w));
+        return w;
+    };
+    uint64_t differing = word(count - 8) ^ pattern;
+    for (uint32_t i = 0; i + 8 <= count; i += 8)
+        differing |= word(i) ^ pattern;
     return differing == 0;
 }
 
@@ -382,31 +459,15 @@ void CopyValueMask(ValueMask& destination, const ValueMask& source)
 void UniteValueMask(ValueMask& destination, const ValueMask& source)
 {
     ForEachMaskArrayPair(destination, source,
-                         [](uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t count)
-                         {
-                             // Both bytes read unconditionally, so the loop vectorises.
-                             for (uint32_t i = 0; i < count; ++i)
-                             {
-                                 const uint8_t t = to[i];
-                                 const uint8_t f = from[i];
-                                 to[i] = static_cast<uint8_t>(t != 0 ? 1 : f);
-                             }
-                         });
+                         [](uint8_t* to, const uint8_t* from, uint32_t count)
+                         { MapMaskBytes(to, from, count, UniteBytes()); });
 }
 
 void IntersectValueMask(ValueMask& destination, const ValueMask& source)
 {
     ForEachMaskArrayPair(destination, source,
-                         [](uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t count)
-                         {
-                             // Both bytes read unconditionally, so the loop vectorises.
-                             for (uint32_t i = 0; i < count; ++i)
-                             {
-                                 const uint8_t t = to[i];
-                                 const uint8_t f = from[i];
-                                 to[i] = static_cast<uint8_t>(t != 0 ? f : 0);
-                             }
-                         });
+                         [](uint8_t* to, const uint8_t* from, uint32_t count)
+                         { MapMaskBytes(to, from, count, IntersectBytes()); });
 }
 
 void InvertValueMask(ValueMask& mask)
@@ -423,10 +484,7 @@ void CopyInvertedValueMask(ValueMask& destination, const ValueMask& source)
 {
     ForEachMaskArrayPair(destination, source,
                          [](uint8_t* to, const uint8_t* from, uint32_t count)
-                         {
-                             for (uint32_t i = 0; i < count; ++i)
-                                 to[i] = static_cast<uint8_t>(from[i] ^ 1);
-                         });
+                         { MapMaskBytes(to, from, count, InvertedBytes()); });
 }
 
 namespace

@@ -440,4 +440,93 @@ TEST_F(VelarinLongValueArrays, OverrideLayerMatchesTheFormulaSlotBySlot)
                        selected ? math::Normalize(base + (s * k - base) * w) : rotationsBefore[i]);
     }
 }
+
+TEST_F(VelarinLongValueArrays, AdditiveLayerAndRelativeMatchTheFormulasSlotBySlot)
+{
+    ValueArray& defaults = *arrays[0];
+    ValueArray& source = *arrays[1];
+    ValueArray& destination = *arrays[3];
+    const float w = 0.6f;
+    std::vector<float4> rotationsBefore(destination.m_QuaternionValues.Get(),
+                                        destination.m_QuaternionValues.Get() + kVectors);
+    std::vector<uint8_t> rotationFresh(unwritten->m_QuaternionValues.Get(),
+                                       unwritten->m_QuaternionValues.Get() + kVectors);
+    LayerValueArray(defaults, source, *mask, w, true, destination, *unwritten);
+    for (uint32_t i = 0; i < kVectors; ++i)
+    {
+        const bool selected = mask->m_QuaternionValues[i] == 1;
+        const float4 base = rotationFresh[i] == 1 ? defaults.m_QuaternionValues[i] : rotationsBefore[i];
+        ExpectFloat4Eq(destination.m_QuaternionValues[i],
+                       selected ? math::QuatMul(base, math::QuatWeight(source.m_QuaternionValues[i], w))
+                                : rotationsBefore[i]);
+    }
+
+    ValueArray& start = *arrays[2];
+    std::vector<float4> before(source.m_QuaternionValues.Get(), source.m_QuaternionValues.Get() + kVectors);
+    RelativeToValueArray(start, source, *mask);
+    for (uint32_t i = 0; i < kVectors; ++i)
+        ExpectFloat4Eq(source.m_QuaternionValues[i],
+                       mask->m_QuaternionValues[i] == 1
+                           ? math::Normalize(math::QuatMul(math::QuatConj(start.m_QuaternionValues[i]), before[i]))
+                           : before[i]);
+}
+
+// The mask steps byte by byte over lengths below, at and past multiples of their step, with bytes other
+// than 0 and 1.
+TEST(VelarinValueMasks, StepsWorkPerByteAtEveryLength)
+{
+    memory::VelarinAllocator allocator{kMemAnimation};
+    for (uint32_t count : {0u, 1u, 7u, 8u, 15u, 16u, 17u, 30u, 31u, 32u, 33u, 47u, 70u})
+    {
+        ValueArrayConstant* constant = MakeValueArrayConstant(count, kFloatType, allocator);
+        ValueMask* a = MakeValueMask(*constant, allocator);
+        ValueMask* b = MakeValueMask(*constant, allocator);
+        ValueMask* result = MakeValueMask(*constant, allocator);
+        const uint8_t first[] = {0, 1, 255};
+        const uint8_t second[] = {2, 0, 1, 255, 3};
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            a->m_FloatValues[i] = first[i % 3];
+            b->m_FloatValues[i] = second[i % 5];
+        }
+        const auto check = [&](const char* what, auto expected)
+        {
+            for (uint32_t i = 0; i < count; ++i)
+                EXPECT_EQ(result->m_FloatValues[i], expected(a->m_FloatValues[i], b->m_FloatValues[i]))
+                    << what << " count " << count << " byte " << i;
+        };
+        CopyValueMask(*result, *a);
+        UniteValueMask(*result, *b);
+        check("unite", [](uint8_t t, uint8_t f) { return t != 0 ? 1 : f; });
+        CopyValueMask(*result, *a);
+        IntersectValueMask(*result, *b);
+        check("intersect", [](uint8_t t, uint8_t f) { return t != 0 ? f : 0; });
+        CopyInvertedValueMask(*result, *b);
+        check("inverted copy", [](uint8_t, uint8_t f) { return f ^ 1; });
+        CopyValueMask(*result, *b);
+        InvertValueMask(*result);
+        check("invert", [](uint8_t, uint8_t f) { return f ^ 1; });
+
+        // The defaults go where the mask selects a slot, the last one included.
+        ValueArray* defaults = MakeValueArray(*constant, allocator);
+        ValueArray* values = MakeValueArray(*constant, allocator);
+        SetValueMask(*result, 0);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            defaults->m_FloatValues[i] = 1.0f;
+            values->m_FloatValues[i] = 2.0f;
+        }
+        if (count > 0)
+            result->m_FloatValues[count - 1] = 1;
+        CopyValuesUnderMask(*defaults, *values, *result);
+        for (uint32_t i = 0; i < count; ++i)
+            EXPECT_EQ(values->m_FloatValues[i], i + 1 == count ? 1.0f : 2.0f) << count << " " << i;
+        FreeValueArray(values, allocator);
+        FreeValueArray(defaults, allocator);
+        FreeValueMask(result, allocator);
+        FreeValueMask(b, allocator);
+        FreeValueMask(a, allocator);
+        FreeValueArrayConstant(constant, allocator);
+    }
+}
 } // namespace
