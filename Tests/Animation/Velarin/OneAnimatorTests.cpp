@@ -316,6 +316,43 @@ TEST(OneAnimator, SourcesStayWithinTheSourceCount)
     sources.m_Count = slots;
 }
 
+// In an interrupted transition the snapshot is the layer's first source: the layer mask is the snapshot's
+// mask united with the next state's clip's, and without snapshot values only the clip's, whatever the mask
+// held before the layer.
+TEST(OneAnimator, InterruptedTransitionLayerMaskIsTheSnapshotsAndTheNextClips)
+{
+    OneAnimatorRig rig;
+    // Walk animates no floats.
+    rig.Set().m_ClipArray[1].m_ValueTables[kClipFloatTable] = nullptr;
+    rig.SetSpeed(1.0f);
+    for (int frame = 0; frame < 4 && !rig.Run(0).m_InTransition; ++frame)
+        rig.Frame(kFrame);
+    ASSERT_TRUE(rig.Run(0).m_InTransition);
+    RunStateMachinePass(&rig.Controller(), rig.Input(), rig.State(), rig.AvatarScratchRecord(), &rig.Set());
+    rig.Run(0).m_InInterruptedTransition = true;
+    LayerTransitionSnapshot& snapshot = rig.State().m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+    SetValueMask(*snapshot.m_DynamicValuesBlendingMask, 0);
+    snapshot.m_DynamicValuesBlendingMask->m_FloatValues[1] = 1;
+    ValueMask& layerMask = *rig.Scratch().m_LayerMask;
+
+    for (bool values : {true, false})
+    {
+        const OffsetPtr<ValueArray> kept = snapshot.m_DynamicValuesBlending;
+        if (!values)
+            snapshot.m_DynamicValuesBlending = nullptr;
+        SetValueMask(layerMask, 1);
+        bool direct = false;
+        const uint32_t count = SampleLayer(rig.Context(), rig.Input(), 0, rig.State(), rig.AvatarScratchRecord(),
+                                           &rig.Result(), rig.ClipMemory(), direct);
+        snapshot.m_DynamicValuesBlending = kept;
+        EXPECT_EQ(count, 2u);
+        for (uint32_t i = 0; i < rig.FloatCount(); ++i)
+            EXPECT_EQ(layerMask.m_FloatValues[i], values && i == 1 ? 1 : 0) << values << " float " << i;
+        for (uint32_t i = 0; i < rig.TransformCount(); ++i)
+            EXPECT_EQ(layerMask.m_QuaternionValues[i], 1) << values << " rotation " << i;
+    }
+}
+
 // Int values come from the clip's integer table at stride x the sampled value.
 TEST(OneAnimator, WriteClipValuesReadsIntsOnlyInsideTheIntegerTable)
 {
