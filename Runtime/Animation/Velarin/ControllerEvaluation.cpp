@@ -138,7 +138,7 @@ void SampleStateMotion(LayerFrame& f, bool next, uint32_t& count, float stateWei
         else
             WriteClipValues(*f.context.m_DefaultValues, buffer->m_Values, sampled, record, set.m_IntegerStride,
                             destination, *cs.m_SourceMask);
-        // The layer mask was cleared for the layer: its first source's mask is its union.
+        // The layer's first source copies its mask into the layer mask, later ones unite theirs with it.
         if (count == 0)
             CopyValueMask(*cs.m_LayerMask, *cs.m_SourceMask);
         else

@@ -363,6 +363,31 @@ class VelarinLongValueArrays : public ::testing::Test
         FreeValueArrayConstant(constant, allocator);
     }
 
+    // The destination's rotations and their unwritten bytes before a layer step.
+    struct Rotations
+    {
+        std::vector<float4> values;
+        std::vector<uint8_t> fresh;
+    };
+    Rotations RotationsBefore() const
+    {
+        const float4* values = arrays[3]->m_QuaternionValues.Get();
+        const uint8_t* fresh = unwritten->m_QuaternionValues.Get();
+        return {std::vector<float4>(values, values + kVectors), std::vector<uint8_t>(fresh, fresh + kVectors)};
+    }
+    // After the layer step each selected rotation is blend(base, source), base being the default where nothing
+    // was written yet; the others are as they were.
+    template <class Blend> void ExpectRotations(const Rotations& before, Blend blend) const
+    {
+        for (uint32_t i = 0; i < kVectors; ++i)
+        {
+            const float4 base = before.fresh[i] == 1 ? arrays[0]->m_QuaternionValues[i] : before.values[i];
+            ExpectFloat4Eq(arrays[3]->m_QuaternionValues[i], mask->m_QuaternionValues[i] == 1
+                                                                 ? blend(base, arrays[1]->m_QuaternionValues[i])
+                                                                 : before.values[i]);
+        }
+    }
+
     memory::VelarinAllocator allocator{kMemAnimation};
     ValueArrayConstant* constant = nullptr;
     ValueMask* mask = nullptr;
@@ -417,10 +442,7 @@ TEST_F(VelarinLongValueArrays, OverrideLayerMatchesTheFormulaSlotBySlot)
     const float w = 0.4f;
     std::vector<float> before(destination.m_FloatValues.Get(), destination.m_FloatValues.Get() + kFloats);
     std::vector<uint8_t> fresh(unwritten->m_FloatValues.Get(), unwritten->m_FloatValues.Get() + kFloats);
-    std::vector<float4> rotationsBefore(destination.m_QuaternionValues.Get(),
-                                        destination.m_QuaternionValues.Get() + kVectors);
-    std::vector<uint8_t> rotationFresh(unwritten->m_QuaternionValues.Get(),
-                                       unwritten->m_QuaternionValues.Get() + kVectors);
+    const Rotations rotations = RotationsBefore();
     LayerValueArray(defaults, source, *mask, w, false, destination, *unwritten);
     for (uint32_t i = 0; i < kFloats; ++i)
     {
@@ -430,15 +452,12 @@ TEST_F(VelarinLongValueArrays, OverrideLayerMatchesTheFormulaSlotBySlot)
             << i;
         EXPECT_EQ(unwritten->m_FloatValues[i], selected ? 0 : fresh[i]) << i;
     }
-    for (uint32_t i = 0; i < kVectors; ++i)
-    {
-        const bool selected = mask->m_QuaternionValues[i] == 1;
-        const float4 base = rotationFresh[i] == 1 ? defaults.m_QuaternionValues[i] : rotationsBefore[i];
-        const float4& s = source.m_QuaternionValues[i];
-        const float k = std::signbit(math::Dot4(base, s)) ? -1.0f : 1.0f;
-        ExpectFloat4Eq(destination.m_QuaternionValues[i],
-                       selected ? math::Normalize(base + (s * k - base) * w) : rotationsBefore[i]);
-    }
+    ExpectRotations(rotations,
+                    [w](const float4& base, const float4& s)
+                    {
+                        const float k = std::signbit(math::Dot4(base, s)) ? -1.0f : 1.0f;
+                        return math::Normalize(base + (s * k - base) * w);
+                    });
 }
 
 TEST_F(VelarinLongValueArrays, AdditiveLayerAndRelativeMatchTheFormulasSlotBySlot)
@@ -447,19 +466,10 @@ TEST_F(VelarinLongValueArrays, AdditiveLayerAndRelativeMatchTheFormulasSlotBySlo
     ValueArray& source = *arrays[1];
     ValueArray& destination = *arrays[3];
     const float w = 0.6f;
-    std::vector<float4> rotationsBefore(destination.m_QuaternionValues.Get(),
-                                        destination.m_QuaternionValues.Get() + kVectors);
-    std::vector<uint8_t> rotationFresh(unwritten->m_QuaternionValues.Get(),
-                                       unwritten->m_QuaternionValues.Get() + kVectors);
+    const Rotations rotations = RotationsBefore();
     LayerValueArray(defaults, source, *mask, w, true, destination, *unwritten);
-    for (uint32_t i = 0; i < kVectors; ++i)
-    {
-        const bool selected = mask->m_QuaternionValues[i] == 1;
-        const float4 base = rotationFresh[i] == 1 ? defaults.m_QuaternionValues[i] : rotationsBefore[i];
-        ExpectFloat4Eq(destination.m_QuaternionValues[i],
-                       selected ? math::QuatMul(base, math::QuatWeight(source.m_QuaternionValues[i], w))
-                                : rotationsBefore[i]);
-    }
+    ExpectRotations(rotations,
+                    [w](const float4& base, const float4& s) { return math::QuatMul(base, math::QuatWeight(s, w)); });
 
     ValueArray& start = *arrays[2];
     std::vector<float4> before(source.m_QuaternionValues.Get(), source.m_QuaternionValues.Get() + kVectors);
