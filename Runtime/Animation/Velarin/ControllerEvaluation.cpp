@@ -128,15 +128,22 @@ void SampleStateMotion(LayerFrame& f, bool next, uint32_t& count, float stateWei
                                              clip.m_LoopTime, reverse, normalised, cycles);
         SampleClip(*clip.m_Clip, *cache, clipTime, buffer->m_Values);
         const uint32_t sampled = std::min(buffer->m_Count, cache->m_CurveCount);
-        WriteClipValues(*f.context.m_DefaultValues, buffer->m_Values, sampled, record, set.m_IntegerStride, destination,
-                        *cs.m_SourceMask);
-        // The layer mask was cleared for the layer: its first source's mask is its union.
+        const bool loopBlend = clip.m_LoopTime && clip.m_LoopBlend;
+        // An additive clip without loop blend or motion (whose gravity weight reads the values before they are
+        // made relative) is written relative to its start in the same pass.
+        const bool relativeWritten = f.additive && !loopBlend && motion == nullptr;
+        if (relativeWritten)
+            WriteClipRelativeValues(*f.context.m_DefaultValues, buffer->m_Values, sampled, clip, record,
+                                    set.m_IntegerStride, *cs.m_StartValues, destination, *cs.m_SourceMask);
+        else
+            WriteClipValues(*f.context.m_DefaultValues, buffer->m_Values, sampled, record, set.m_IntegerStride,
+                            destination, *cs.m_SourceMask);
+        // The layer's first source copies its mask into the layer mask, later ones unite theirs with it.
         if (count == 0)
             CopyValueMask(*cs.m_LayerMask, *cs.m_SourceMask);
         else
             UniteValueMask(*cs.m_LayerMask, *cs.m_SourceMask);
-        const bool loopBlend = clip.m_LoopTime && clip.m_LoopBlend;
-        if (f.additive || loopBlend)
+        if ((f.additive && !relativeWritten) || loopBlend)
             WriteClipRootValues(clip, record, *cs.m_SourceMask, *cs.m_StartValues,
                                 loopBlend ? cs.m_StopValues : nullptr);
 
@@ -176,7 +183,7 @@ void SampleStateMotion(LayerFrame& f, bool next, uint32_t& count, float stateWei
             else
                 motion->m_GravityWeight = clip.m_LoopBlendPositionY ? 1.0f : 0.0f;
         }
-        if (f.additive)
+        if (f.additive && !relativeWritten)
             RelativeToValueArray(*cs.m_StartValues, destination, *cs.m_SourceMask);
         if (loopBlend)
             AddScaledValueDifference(*cs.m_StartValues, *cs.m_StopValues, destination, normalised, *cs.m_SourceMask);
@@ -392,16 +399,21 @@ uint32_t SampleLayer(const ControllerEvalContext& context, const AvatarFrameInpu
     ControllerScratch* cs = scratch.m_ControllerScratch;
     if (cs == nullptr)
         return 0;
-    // Whatever is missing below, the layer then sets nothing: an empty mask over the layer values.
-    SetValueMask(*cs->m_LayerMask, 0);
+    // Whatever is missing below, the layer then sets nothing: an empty mask over the layer values. The mask
+    // is cleared only where no source copies its own in.
+    const auto nothing = [cs]()
+    {
+        SetValueMask(*cs->m_LayerMask, 0);
+        return 0u;
+    };
     cs->m_LayerResult = cs->m_LayerValues;
     if (context.m_Controller == nullptr || context.m_AnimationSet == nullptr || context.m_DefaultValues == nullptr ||
         memory == nullptr || cs->m_Sources == nullptr)
-        return 0;
+        return nothing();
     const LayerConstant* layer = LayerAt(*context.m_Controller, layerIndex);
     uint32_t machine = 0;
     if (!LayerMachine(layer, *memory, *cs, machine))
-        return 0;
+        return nothing();
     if (frameResult != nullptr && frameResult->m_Values == nullptr)
         frameResult = nullptr;
     const AvatarConstant* avatar = context.m_Avatar;
@@ -438,8 +450,10 @@ uint32_t SampleLayer(const ControllerEvalContext& context, const AvatarFrameInpu
         {
             CopyValueArray(*snapshot->m_DynamicValuesBlending, *sources.m_Values[0]);
             CopyValueMask(*cs->m_SourceMask, *snapshot->m_DynamicValuesBlendingMask);
-            UniteValueMask(*cs->m_LayerMask, *cs->m_SourceMask);
+            CopyValueMask(*cs->m_LayerMask, *cs->m_SourceMask);
         }
+        else
+            SetValueMask(*cs->m_LayerMask, 0);
         if (f.hasMotion && sources.m_Motions != nullptr && !snapshot->m_MotionBlending.IsNull())
             CopyMotionFrame(*sources.m_Motions[0], *snapshot->m_MotionBlending, generic, humanoid, layer->m_BodyMask);
         if (humanoid && sources.m_HumanPoses != nullptr && !snapshot->m_HumanPoseBlending.IsNull())
@@ -455,6 +469,8 @@ uint32_t SampleLayer(const ControllerEvalContext& context, const AvatarFrameInpu
     const float nextWeight =
         HasLeaves(f.machineResult.m_CurrentState, motionSet) || f.run.m_InInterruptedTransition ? b : 1.0f;
     SampleStateMotion(f, true, count, nextWeight);
+    if (count == 0)
+        nothing();
 
     direct = BlendLayerValues(f, count);
     if (f.hasMotion)
@@ -552,8 +568,7 @@ void RunLayerPass(const ControllerEvalContext& context, const AvatarFrameInput& 
             const bool additive = layer->m_LayerBlendingMode == 1;
             if (direct)
             {
-                CopyValueMask(*cs->m_UnwrittenMask, *cs->m_LayerMask);
-                InvertValueMask(*cs->m_UnwrittenMask);
+                CopyInvertedValueMask(*cs->m_UnwrittenMask, *cs->m_LayerMask);
             }
             else
             {

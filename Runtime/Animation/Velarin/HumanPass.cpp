@@ -3,12 +3,18 @@
 #include "Runtime/Animation/Velarin/HumanIK.h"
 #include "Runtime/Animation/Velarin/HumanRetarget.h"
 #include "Runtime/Animation/Velarin/LimbTwist.h"
+#include "Runtime/Animation/Velarin/QuatLanes.h"
 #include "Runtime/Animation/Velarin/Skeleton.h"
+#include "Runtime/Animation/Velarin/VectorMath.h"
 #include "Runtime/Animation/Velarin/XformMath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace velarin
 {
@@ -40,6 +46,27 @@ int32_t CurveOf(const int16_t* table, uint32_t i, uint32_t components, uint32_t 
     return c;
 }
 
+// Where the curve indices end that a table may name for values of components curves when available curves
+// are sampled: entry c is usable when 0 <= c < the end (CurveOf's test). Entries are 16-bit, so the end is at
+// most 32768, which a negative entry read as unsigned never is below.
+uint32_t CurveEnd(uint32_t components, uint32_t available)
+{
+    return available < components ? 0 : std::min(available - components + 1, 32768u);
+}
+
+// The start values of four curves in a row.
+VELARIN_INLINE float4 StartValues4(const ValueDelta* d)
+{
+#if defined(__SSE2__)
+    static_assert(sizeof(ValueDelta) == 2 * sizeof(float));
+    const __m128 first = _mm_loadu_ps(&d[0].m_Start);
+    const __m128 second = _mm_loadu_ps(&d[2].m_Start);
+    return math::lanes::Store(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+#else
+    return math::Float4(d[0].m_Start, d[1].m_Start, d[2].m_Start, d[3].m_Start);
+#endif
+}
+
 // The word at byte offset stride x value of the table; 0 for a value or offset the table does not hold.
 int32_t IntegerTableWord(const AnimationSetClip& clip, int32_t stride, float value)
 {
@@ -54,25 +81,78 @@ int32_t IntegerTableWord(const AnimationSetClip& clip, int32_t stride, float val
     return word;
 }
 
-// One kind of vector slots from the sampled curves (components 3 or 4; a 3-component value gets w).
-template <uint32_t Components>
+// One kind of vector slots from the sampled curves (components 3 or 4; a 3-component value gets w); a slot
+// the clip animates stores finish(i, value).
+template <uint32_t Components, class Finish>
 void WriteClipVectors(const int16_t* table, const float* sampled, uint32_t sampledCount, uint32_t count,
-                      const float4* defaults, float4* to, uint8_t* selected, float w)
+                      const float4* defaults, float4* to, uint8_t* selected, float w, Finish finish)
 {
+    const uint32_t end = table == nullptr ? 0 : CurveEnd(Components, sampledCount);
     for (uint32_t i = 0; i < count; ++i)
     {
-        const int32_t c = CurveOf(table, i, Components, sampledCount);
-        if (c < 0)
+        const uint32_t c = end == 0 ? 0 : static_cast<uint32_t>(static_cast<int32_t>(table[i]));
+        if (c >= end)
         {
             to[i] = defaults[i];
             selected[i] = 0;
             continue;
         }
         const float* v = sampled + c;
-        to[i] = math::Float4(v[0], v[1], v[2], Components == 4 ? v[3] : w);
+        float4 value;
+        if constexpr (Components == 4)
+            std::memcpy(static_cast<void*>(&value), v, sizeof(value));
+        else
+            value = math::Float4(v[0], v[1], v[2], w);
+        to[i] = finish(i, value);
         selected[i] = 1;
     }
 }
+
+// The float and int slots from the sampled curves; a float slot the clip animates stores finish(i, value).
+template <class Finish>
+void WriteClipScalars(const ValueArray& defaults, const float* sampled, uint32_t sampledCount,
+                      const AnimationSetClip& clip, int32_t integerStride, ValueArray& destination, ValueMask& mask,
+                      Finish finish)
+{
+    const int16_t* floats = clip.m_ValueTables[kClipFloatTable];
+    for (uint32_t i = 0; i < destination.m_FloatCount; ++i)
+    {
+        const int32_t c = CurveOf(floats, i, 1, sampledCount);
+        destination.m_FloatValues[i] = c < 0 ? defaults.m_FloatValues[i] : finish(i, sampled[c]);
+        mask.m_FloatValues[i] = c < 0 ? 0 : 1;
+    }
+    const int16_t* ints = clip.m_ValueTables[kClipIntTable];
+    for (uint32_t i = 0; i < destination.m_IntCount; ++i)
+    {
+        const int32_t c = CurveOf(ints, i, 1, sampledCount);
+        destination.m_IntValues[i] =
+            c < 0 ? defaults.m_IntValues[i] : IntegerTableWord(clip, integerStride, sampled[c]);
+        mask.m_IntValues[i] = c < 0 ? 0 : 1;
+    }
+}
+
+// Slot i's start value of a kind into first (when the clip's start values cover its curves), then the
+// value relative to whatever first holds there.
+template <uint32_t Components, class Relative> struct RelativeVectors
+{
+    // Only called for the slots of a table that is there.
+    const int16_t* table;
+    const ValueDelta* deltas;
+    uint32_t end; // CurveEnd of the deltas
+    float4* first;
+    uint32_t firstCount;
+    Relative relative;
+
+    VELARIN_INLINE float4 operator()(uint32_t i, const float4& value) const
+    {
+        if (i < firstCount && static_cast<uint32_t>(static_cast<int32_t>(table[i])) < end)
+        {
+            const ValueDelta* d = deltas + table[i];
+            first[i] = Components == 4 ? StartValues4(d) : math::Float4(d[0].m_Start, d[1].m_Start, d[2].m_Start, 0.0f);
+        }
+        return relative(first[i], value);
+    }
+};
 
 // Node n of the root-motion skeleton's local pose from the values (the avatar's pose where a slot is -1).
 void LocalFromValues(const ControllerEvalContext& context, const ValueArray& values, int32_t avatarNode, xform& local)
@@ -275,11 +355,13 @@ void PoseFromValueSlots(const Skeleton& skeleton, const SkeletonPose& defaultPos
     const float4* scales = values.m_ScaleValues.Get();
     const xform* defaults = defaultPose.m_X.Get();
     xform* out = pose.m_X.Get();
-    // The counts read once: the stores into the pose cannot change them.
+    // The counts read once (the stores into the pose cannot change them) and capped where an int's
+    // indices end, so one unsigned comparison tells a valid slot: a negative index wraps past the cap.
+    constexpr uint32_t kIndexEnd = 0x80000000u;
     const uint32_t defaultCount = defaultPose.m_Count;
-    const uint32_t positionCount = values.m_PositionCount;
-    const uint32_t rotationCount = values.m_QuaternionCount;
-    const uint32_t scaleCount = values.m_ScaleCount;
+    const uint32_t positionCount = std::min(values.m_PositionCount, kIndexEnd);
+    const uint32_t rotationCount = std::min(values.m_QuaternionCount, kIndexEnd);
+    const uint32_t scaleCount = std::min(values.m_ScaleCount, kIndexEnd);
     for (uint32_t i = firstNode; i < count; ++i)
     {
         if (skip != nullptr && skip[i] != -1)
@@ -287,9 +369,12 @@ void PoseFromValueSlots(const Skeleton& skeleton, const SkeletonPose& defaultPos
         const NodeSlotMap slots = map != nullptr ? map[i] : NodeSlotMap{};
         const xform& fallback = i < defaultCount ? defaults[i] : out[i];
         xform& x = out[i];
-        x.t = ValidNode(slots.m_TIndex, positionCount) ? positions[slots.m_TIndex] : fallback.t;
-        x.q = ValidNode(slots.m_QIndex, rotationCount) ? rotations[slots.m_QIndex] : fallback.q;
-        x.s = ValidNode(slots.m_SIndex, scaleCount) ? scales[slots.m_SIndex] : fallback.s;
+        const uint32_t t = static_cast<uint32_t>(slots.m_TIndex);
+        const uint32_t q = static_cast<uint32_t>(slots.m_QIndex);
+        const uint32_t c = static_cast<uint32_t>(slots.m_SIndex);
+        x.t = t < positionCount ? positions[t] : fallback.t;
+        x.q = q < rotationCount ? rotations[q] : fallback.q;
+        x.s = c < scaleCount ? scales[c] : fallback.s;
     }
 }
 
@@ -303,29 +388,60 @@ void PoseToValueSlots(const Skeleton& skeleton, const SkeletonPose& pose, const 
 void WriteClipValues(const ValueArray& defaults, const float* sampled, uint32_t sampledCount,
                      const AnimationSetClip& clip, int32_t integerStride, ValueArray& destination, ValueMask& mask)
 {
+    const auto value = [](uint32_t, const auto& v) VELARIN_LAMBDA_INLINE { return v; };
     WriteClipVectors<3>(clip.m_ValueTables[kClipPositionTable], sampled, sampledCount, destination.m_PositionCount,
                         defaults.m_PositionValues.Get(), destination.m_PositionValues.Get(),
-                        mask.m_PositionValues.Get(), 0.0f);
+                        mask.m_PositionValues.Get(), 0.0f, value);
     WriteClipVectors<4>(clip.m_ValueTables[kClipQuaternionTable], sampled, sampledCount, destination.m_QuaternionCount,
                         defaults.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(),
-                        mask.m_QuaternionValues.Get(), 0.0f);
+                        mask.m_QuaternionValues.Get(), 0.0f, value);
     WriteClipVectors<3>(clip.m_ValueTables[kClipScaleTable], sampled, sampledCount, destination.m_ScaleCount,
-                        defaults.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(), 1.0f);
+                        defaults.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(), 1.0f,
+                        value);
+    WriteClipScalars(defaults, sampled, sampledCount, clip, integerStride, destination, mask, value);
+}
+
+void WriteClipRelativeValues(const ValueArray& defaults, const float* sampled, uint32_t sampledCount,
+                             const ClipMuscleConstant& clipConstant, const AnimationSetClip& clip,
+                             int32_t integerStride, ValueArray& start, ValueArray& destination, ValueMask& mask)
+{
+    const ValueDelta* deltas = clipConstant.m_ValueArrayDelta.Get();
+    const uint32_t deltaCount = deltas == nullptr ? 0 : clipConstant.m_ValueArrayDeltaCount;
+    const auto vectors = [&]<uint32_t Components>(ClipValueTable table, uint32_t count, const float4* fallback,
+                                                  float4* to, uint8_t* selected, float w, float4* first,
+                                                  uint32_t firstCount, auto relative)
+    {
+        const RelativeVectors<Components, decltype(relative)> finish{
+            clip.m_ValueTables[table], deltas, CurveEnd(Components, deltaCount), first, firstCount, relative};
+        WriteClipVectors<Components>(clip.m_ValueTables[table], sampled, sampledCount, count, fallback, to, selected, w,
+                                     finish);
+    };
+    vectors.template operator()<3>(kClipPositionTable, destination.m_PositionCount, defaults.m_PositionValues.Get(),
+                                   destination.m_PositionValues.Get(), mask.m_PositionValues.Get(), 0.0f,
+                                   start.m_PositionValues.Get(), start.m_PositionCount,
+                                   [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return d - s; });
+    vectors.template operator()<4>(
+        kClipQuaternionTable, destination.m_QuaternionCount, defaults.m_QuaternionValues.Get(),
+        destination.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get(), 0.0f, start.m_QuaternionValues.Get(),
+        start.m_QuaternionCount, [](const float4&, const float4& d) VELARIN_LAMBDA_INLINE { return d; });
+    // The rotations made relative in a pass of their own, four slots at a time.
+    math::lanes::RelativeSelected(start.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(),
+                                  mask.m_QuaternionValues.Get(), destination.m_QuaternionCount);
+    vectors.template operator()<3>(
+        kClipScaleTable, destination.m_ScaleCount, defaults.m_ScaleValues.Get(), destination.m_ScaleValues.Get(),
+        mask.m_ScaleValues.Get(), 1.0f, start.m_ScaleValues.Get(), start.m_ScaleCount,
+        [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return d * math::Reciprocal(s); });
     const int16_t* floats = clip.m_ValueTables[kClipFloatTable];
-    for (uint32_t i = 0; i < destination.m_FloatCount; ++i)
-    {
-        const int32_t c = CurveOf(floats, i, 1, sampledCount);
-        destination.m_FloatValues[i] = c < 0 ? defaults.m_FloatValues[i] : sampled[c];
-        mask.m_FloatValues[i] = c < 0 ? 0 : 1;
-    }
-    const int16_t* ints = clip.m_ValueTables[kClipIntTable];
-    for (uint32_t i = 0; i < destination.m_IntCount; ++i)
-    {
-        const int32_t c = CurveOf(ints, i, 1, sampledCount);
-        destination.m_IntValues[i] =
-            c < 0 ? defaults.m_IntValues[i] : IntegerTableWord(clip, integerStride, sampled[c]);
-        mask.m_IntValues[i] = c < 0 ? 0 : 1;
-    }
+    float* firstFloats = start.m_FloatValues.Get();
+    const uint32_t firstFloatCount = start.m_FloatCount;
+    WriteClipScalars(defaults, sampled, sampledCount, clip, integerStride, destination, mask,
+                     [&](uint32_t i, float value) VELARIN_LAMBDA_INLINE
+                     {
+                         const int32_t c = i < firstFloatCount ? CurveOf(floats, i, 1, deltaCount) : -1;
+                         if (c >= 0)
+                             firstFloats[i] = deltas[c].m_Start;
+                         return value - firstFloats[i];
+                     });
 }
 
 void WriteClipRootValues(const ClipMuscleConstant& clipConstant, const AnimationSetClip& clip, const ValueMask& mask,

@@ -44,6 +44,12 @@ void PoseToValueSlots(const Skeleton& skeleton, const SkeletonPose& pose, const 
 // offset outside the table, or a negative or non-finite value, gives 0. Bools are not written.
 void WriteClipValues(const ValueArray& defaults, const float* sampled, uint32_t sampledCount,
                      const AnimationSetClip& clip, int32_t integerStride, ValueArray& destination, ValueMask& mask);
+// An additive clip's WriteClipValues, WriteClipRootValues without stop values and RelativeToValueArray in one
+// pass over the slots: each slot the clip animates keeps its start value in start and stores its value
+// relative to it, as the three steps one after the other would leave them.
+void WriteClipRelativeValues(const ValueArray& defaults, const float* sampled, uint32_t sampledCount,
+                             const ClipMuscleConstant& clipConstant, const AnimationSetClip& clip,
+                             int32_t integerStride, ValueArray& start, ValueArray& destination, ValueMask& mask);
 // The clip's first and last values of the masked slots into start and stop (stop may be null: only the
 // loop blend of a clip reads it).
 void WriteClipRootValues(const ClipMuscleConstant& clipConstant, const AnimationSetClip& clip, const ValueMask& mask,

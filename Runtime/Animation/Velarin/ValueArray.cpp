@@ -1,13 +1,15 @@
 #include "Runtime/Animation/Velarin/ValueArray.h"
 
+#include "Runtime/Animation/Velarin/QuatLanes.h"
 #include "Runtime/Animation/Velarin/VectorMath.h"
 
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
 
-// Blend steps are called once per slot inside the kernels' loops; kept out of line they cost a call each.
-#define VELARIN_LAMBDA_INLINE __attribute__((always_inline))
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velarin
 {
@@ -82,6 +84,88 @@ void CopySlots(const OffsetPtr<T>& source, uint32_t sourceCount, OffsetPtr<T>& d
         std::memcpy(destination.Get(), source.Get(), n * sizeof(T));
 }
 
+// Mask arrays are short (a few dozen bytes): their per-byte steps go 16 bytes a step in a vector register.
+// Each step is a struct giving the result for one byte and, with SSE2, for 16 bytes at once.
+struct UniteBytes
+{
+    uint8_t operator()(uint8_t t, uint8_t f) const { return static_cast<uint8_t>(t != 0 ? 1 : f); }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i t, __m128i f) const
+    {
+        const __m128i zero = _mm_cmpeq_epi8(t, _mm_setzero_si128());
+        return _mm_or_si128(_mm_andnot_si128(zero, _mm_set1_epi8(1)), _mm_and_si128(zero, f));
+    }
+#endif
+};
+
+struct IntersectBytes
+{
+    uint8_t operator()(uint8_t t, uint8_t f) const { return static_cast<uint8_t>(t != 0 ? f : 0); }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i t, __m128i f) const
+    {
+        return _mm_andnot_si128(_mm_cmpeq_epi8(t, _mm_setzero_si128()), f);
+    }
+#endif
+};
+
+struct InvertedBytes
+{
+    uint8_t operator()(uint8_t, uint8_t f) const { return static_cast<uint8_t>(f ^ 1); }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i, __m128i f) const
+    {
+        return _mm_xor_si128(f, _mm_set1_epi8(1));
+    }
+#endif
+};
+
+// to[i] = op(to[i], from[i]) for every byte. Past a multiple of 16 the last 16 bytes go again; their results
+// are computed before anything is stored, from the bytes as they were, so the bytes they share with the
+// block before get the same results twice.
+template <class Op> VELARIN_INLINE void MapMaskBytes(uint8_t* to, const uint8_t* from, uint32_t count, Op op)
+{
+#if defined(__SSE2__)
+    if (count >= 16)
+    {
+        const auto load = [](const uint8_t* bytes) VELARIN_LAMBDA_INLINE
+        { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)); };
+        const uint32_t end = count - 16;
+        const __m128i last = op(load(to + end), load(from + end));
+        for (uint32_t i = 0; i < end; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), op(load(to + i), load(from + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + end), last);
+        return;
+    }
+#endif
+    for (uint32_t i = 0; i < count; ++i)
+        to[i] = op(to[i], from[i]);
+}
+
+// Whether all count bytes equal value: eight bytes a step, the last eight again where count is not a multiple
+// of eight, without early exit.
+inline bool AllBytesEqual(const uint8_t* bytes, uint32_t count, uint8_t value)
+{
+    if (count < 8)
+    {
+        uint8_t differing = 0;
+        for (uint32_t i = 0; i < count; ++i)
+            differing |= static_cast<uint8_t>(bytes[i] ^ value);
+        return differing == 0;
+    }
+    const uint64_t pattern = 0x0101010101010101ull * value;
+    const auto word = [bytes](uint32_t at) VELARIN_LAMBDA_INLINE
+    {
+        uint64_t w = 0;
+        std::memcpy(&w, bytes + at, sizeof(w));
+        return w;
+    };
+    uint64_t differing = word(count - 8) ^ pattern;
+    for (uint32_t i = 0; i + 8 <= count; i += 8)
+        differing |= word(i) ^ pattern;
+    return differing == 0;
+}
+
 template <class T>
 void CopyMaskedSlots(const OffsetPtr<T>& source, OffsetPtr<T>& destination, uint32_t count,
                      const OffsetPtr<uint8_t>& mask)
@@ -89,6 +173,10 @@ void CopyMaskedSlots(const OffsetPtr<T>& source, OffsetPtr<T>& destination, uint
     const T* from = source.Get();
     T* to = destination.Get();
     const uint8_t* selected = mask.Get();
+    // A kind nothing selects (the defaults under the unwritten mask, once every layer wrote its slots) is
+    // passed over after one vectorised test.
+    if (AllBytesEqual(selected, count, 0))
+        return;
     for (uint32_t i = 0; i < count; ++i)
         if (selected[i] == 1)
             to[i] = from[i];
@@ -371,31 +459,15 @@ void CopyValueMask(ValueMask& destination, const ValueMask& source)
 void UniteValueMask(ValueMask& destination, const ValueMask& source)
 {
     ForEachMaskArrayPair(destination, source,
-                         [](uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t count)
-                         {
-                             // Both bytes read unconditionally, so the loop vectorises.
-                             for (uint32_t i = 0; i < count; ++i)
-                             {
-                                 const uint8_t t = to[i];
-                                 const uint8_t f = from[i];
-                                 to[i] = static_cast<uint8_t>(t != 0 ? 1 : f);
-                             }
-                         });
+                         [](uint8_t* to, const uint8_t* from, uint32_t count)
+                         { MapMaskBytes(to, from, count, UniteBytes()); });
 }
 
 void IntersectValueMask(ValueMask& destination, const ValueMask& source)
 {
     ForEachMaskArrayPair(destination, source,
-                         [](uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t count)
-                         {
-                             // Both bytes read unconditionally, so the loop vectorises.
-                             for (uint32_t i = 0; i < count; ++i)
-                             {
-                                 const uint8_t t = to[i];
-                                 const uint8_t f = from[i];
-                                 to[i] = static_cast<uint8_t>(t != 0 ? f : 0);
-                             }
-                         });
+                         [](uint8_t* to, const uint8_t* from, uint32_t count)
+                         { MapMaskBytes(to, from, count, IntersectBytes()); });
 }
 
 void InvertValueMask(ValueMask& mask)
@@ -406,6 +478,13 @@ void InvertValueMask(ValueMask& mask)
                          for (uint32_t i = 0; i < count; ++i)
                              bytes[i] ^= 1;
                      });
+}
+
+void CopyInvertedValueMask(ValueMask& destination, const ValueMask& source)
+{
+    ForEachMaskArrayPair(destination, source,
+                         [](uint8_t* to, const uint8_t* from, uint32_t count)
+                         { MapMaskBytes(to, from, count, InvertedBytes()); });
 }
 
 namespace
@@ -421,15 +500,6 @@ template <uint32_t kBlock> inline bool AllBytesAre(const uint8_t* bytes, uint8_t
     uint8_t expected[kBlock];
     std::memset(expected, value, kBlock);
     return std::memcmp(bytes, expected, kBlock) == 0;
-}
-
-// Whether all count bytes equal value (one pass without early exit, which vectorises).
-inline bool AllBytesEqual(const uint8_t* bytes, uint32_t count, uint8_t value)
-{
-    uint8_t differing = 0;
-    for (uint32_t i = 0; i < count; ++i)
-        differing |= static_cast<uint8_t>(bytes[i] ^ value);
-    return differing == 0;
 }
 
 // Computes the slots of each chunk, then stores them where the mask selects them. A chunk selected whole
@@ -695,6 +765,19 @@ inline void LayerSlot(const T* neutral, const T* from, const uint8_t* selected, 
     fresh[i] = 0;
 }
 
+// to[i] = blend(base[i], from[i]) over n slots (base may be to); a blend with a four-slot form takes them four
+// at a time.
+template <class T, class Blend>
+VELARIN_INLINE void BlendStraight(const T* base, const T* from, T* to, uint32_t n, const Blend& blend)
+{
+    uint32_t i = 0;
+    if constexpr (requires { blend.Four(base, from, to); })
+        for (; i + 4 <= n; i += 4)
+            blend.Four(base + i, from + i, to + i);
+    for (; i < n; ++i)
+        to[i] = blend(base[i], from[i]);
+}
+
 template <class T, class Blend>
 void LayerKind(const T* __restrict neutral, const T* __restrict from, const uint8_t* __restrict selected,
                T* __restrict to, uint8_t* __restrict fresh, uint32_t count, Blend blend)
@@ -706,14 +789,12 @@ void LayerKind(const T* __restrict neutral, const T* __restrict from, const uint
     {
         if (AllBytesEqual(fresh, count, 0))
         {
-            for (uint32_t i = 0; i < count; ++i)
-                to[i] = blend(to[i], from[i]);
+            BlendStraight(to, from, to, count, blend);
             return;
         }
         if (AllBytesEqual(fresh, count, 1))
         {
-            for (uint32_t i = 0; i < count; ++i)
-                to[i] = blend(neutral[i], from[i]);
+            BlendStraight(neutral, from, to, count, blend);
             std::memset(fresh, 0, count);
             return;
         }
@@ -725,13 +806,11 @@ void LayerKind(const T* __restrict neutral, const T* __restrict from, const uint
         const bool whole = AllBytesAre<kBlock>(selected + first, 1);
         if (whole && AllBytesAre<kBlock>(fresh + first, 0))
         {
-            for (uint32_t j = 0; j < kBlock; ++j)
-                to[first + j] = blend(to[first + j], from[first + j]);
+            BlendStraight(to + first, from + first, to + first, kBlock, blend);
         }
         else if (whole && AllBytesAre<kBlock>(fresh + first, 1))
         {
-            for (uint32_t j = 0; j < kBlock; ++j)
-                to[first + j] = blend(neutral[first + j], from[first + j]);
+            BlendStraight(neutral + first, from + first, to + first, kBlock, blend);
             std::memset(fresh + first, 0, kBlock);
         }
         else
@@ -786,8 +865,7 @@ void LayerValueArray(const ValueArray& defaults, const ValueArray& source, const
     {
         floats([w](float base, float s) VELARIN_LAMBDA_INLINE { return base + w * s; });
         positions([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE { return base + s * w; });
-        rotations([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE
-                  { return math::QuatMul(base, math::QuatWeight(s, w)); });
+        rotations(math::lanes::QuatAddWeighted{w});
         scales([w](const float4& base, const float4& s) VELARIN_LAMBDA_INLINE
                { return math::CopySign(math::Abs(base) * math::PowAbs(s, w), base * s); });
     }
@@ -825,10 +903,8 @@ void RelativeToValueArray(const ValueArray& start, ValueArray& destination, cons
          [](float s, float d) VELARIN_LAMBDA_INLINE { return d - s; });
     kind(start.m_PositionValues.Get(), destination.m_PositionValues.Get(), mask.m_PositionValues.Get(),
          destination.m_PositionCount, [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return d - s; });
-    kind(start.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(), mask.m_QuaternionValues.Get(),
-         destination.m_QuaternionCount,
-         [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE
-         { return math::Normalize(math::QuatMul(math::QuatConj(s), d)); });
+    math::lanes::RelativeSelected(start.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(),
+                                  mask.m_QuaternionValues.Get(), destination.m_QuaternionCount);
     kind(start.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(), destination.m_ScaleCount,
          [](const float4& s, const float4& d) VELARIN_LAMBDA_INLINE { return d * math::Reciprocal(s); });
 }

@@ -98,6 +98,8 @@ void CopyValueMask(ValueMask& destination, const ValueMask& source);
 void UniteValueMask(ValueMask& destination, const ValueMask& source);
 void IntersectValueMask(ValueMask& destination, const ValueMask& source);
 void InvertValueMask(ValueMask& mask);
+// Destination becomes source inverted (each byte x-ored with 1).
+void CopyInvertedValueMask(ValueMask& destination, const ValueMask& source);
 
 // Blend kernels; all run only over slots whose mask byte is 1, never over bools.
 void WeightedSumOfValueArrays(const ValueArray* defaults, ValueArray& destination, const ValueArray* const* sources,

@@ -11,6 +11,8 @@
 // The blend kernels call these once per slot inside large functions, where the compiler would otherwise
 // leave some of them out of line (a call per rotation costs as much as the arithmetic).
 #define VELARIN_INLINE inline __attribute__((always_inline))
+// The same for a lambda called once per slot inside the kernels' loops.
+#define VELARIN_LAMBDA_INLINE __attribute__((always_inline))
 
 namespace velarin
 {

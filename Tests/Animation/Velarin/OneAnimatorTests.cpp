@@ -3,15 +3,19 @@
 // additive layer on top; the transforms written out of the values; the layer weighting, skipped layers,
 // transition snapshots and the bounds of the per-frame lists.
 
+#include "Runtime/Animation/Velarin/VectorMath.h"
 #include "Tests/Animation/Velarin/OneAnimatorRig.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
 using namespace velarin;
+using math::float4;
 using velarin_test::OneAnimatorRig;
 using velarin_test::RigOptions;
 
@@ -312,6 +316,43 @@ TEST(OneAnimator, SourcesStayWithinTheSourceCount)
     sources.m_Count = slots;
 }
 
+// In an interrupted transition the snapshot is the layer's first source: the layer mask is the snapshot's
+// mask united with the next state's clip's, and without snapshot values only the clip's, whatever the mask
+// held before the layer.
+TEST(OneAnimator, InterruptedTransitionLayerMaskIsTheSnapshotsAndTheNextClips)
+{
+    OneAnimatorRig rig;
+    // Walk animates no floats.
+    rig.Set().m_ClipArray[1].m_ValueTables[kClipFloatTable] = nullptr;
+    rig.SetSpeed(1.0f);
+    for (int frame = 0; frame < 4 && !rig.Run(0).m_InTransition; ++frame)
+        rig.Frame(kFrame);
+    ASSERT_TRUE(rig.Run(0).m_InTransition);
+    RunStateMachinePass(&rig.Controller(), rig.Input(), rig.State(), rig.AvatarScratchRecord(), &rig.Set());
+    rig.Run(0).m_InInterruptedTransition = true;
+    LayerTransitionSnapshot& snapshot = rig.State().m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+    SetValueMask(*snapshot.m_DynamicValuesBlendingMask, 0);
+    snapshot.m_DynamicValuesBlendingMask->m_FloatValues[1] = 1;
+    ValueMask& layerMask = *rig.Scratch().m_LayerMask;
+
+    for (bool values : {true, false})
+    {
+        const OffsetPtr<ValueArray> kept = snapshot.m_DynamicValuesBlending;
+        if (!values)
+            snapshot.m_DynamicValuesBlending = nullptr;
+        SetValueMask(layerMask, 1);
+        bool direct = false;
+        const uint32_t count = SampleLayer(rig.Context(), rig.Input(), 0, rig.State(), rig.AvatarScratchRecord(),
+                                           &rig.Result(), rig.ClipMemory(), direct);
+        snapshot.m_DynamicValuesBlending = kept;
+        EXPECT_EQ(count, 2u);
+        for (uint32_t i = 0; i < rig.FloatCount(); ++i)
+            EXPECT_EQ(layerMask.m_FloatValues[i], values && i == 1 ? 1 : 0) << values << " float " << i;
+        for (uint32_t i = 0; i < rig.TransformCount(); ++i)
+            EXPECT_EQ(layerMask.m_QuaternionValues[i], 1) << values << " rotation " << i;
+    }
+}
+
 // Int values come from the clip's integer table at stride x the sampled value.
 TEST(OneAnimator, WriteClipValuesReadsIntsOnlyInsideTheIntegerTable)
 {
@@ -346,5 +387,99 @@ TEST(OneAnimator, WriteClipValuesReadsIntsOnlyInsideTheIntegerTable)
     WriteClipValues(*defaults, &one, 1, clip, 4, *values, *mask);
     EXPECT_EQ(values->m_IntValues[0], 77);
     EXPECT_EQ(mask->m_IntValues[0], 0);
+}
+
+// The additive clip's one-pass write leaves values, masks and start values as WriteClipValues,
+// WriteClipRootValues and RelativeToValueArray one after the other do: slots without a curve, curves past
+// the sampled ones, and slots whose curves the start values do not cover (they are made relative to what the
+// start values already held).
+TEST(OneAnimator, WriteClipRelativeValuesMatchesTheThreeSteps)
+{
+    memory::ChainedAllocator block(1 << 16);
+    const uint32_t kinds[] = {kFloatType,      kFloatType,      kFloatType,    kIntType,
+                              kPositionType,   kPositionType,   kPositionType, kQuaternionType,
+                              kQuaternionType, kQuaternionType, kScaleType,    kScaleType};
+    ValueArrayConstant* constant = MakeValueArrayConstantForKinds(kinds, 12, block);
+    ValueArray* defaults = MakeValueArray(*constant, block);
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        defaults->m_FloatValues[i] = -5.0f - static_cast<float>(i);
+        defaults->m_PositionValues[i] = math::Float4(9, 8, 7, 0);
+        defaults->m_QuaternionValues[i] = math::Float4(0, 1, 0, 0);
+    }
+    defaults->m_IntValues[0] = 6;
+    // Curves: floats 0..2, positions 3..11, rotations 12..23, scales 24..29; 27 sampled, deltas for 22.
+    std::vector<float> sampled(30);
+    for (uint32_t k = 0; k < sampled.size(); ++k)
+        sampled[k] = 0.37f * static_cast<float>(k) - 2.0f + (k % 4 == 3 ? 0.9f : 0.0f);
+    const uint32_t sampledCount = 27;
+    std::vector<ValueDelta> deltas(22);
+    for (uint32_t k = 0; k < deltas.size(); ++k)
+        deltas[k].m_Start = 0.5f - 0.11f * static_cast<float>(k);
+    ClipMuscleConstant* clipConstant = memory::New<ClipMuscleConstant>(block);
+    velarin_test::FillArray(block, clipConstant->m_ValueArrayDeltaCount, clipConstant->m_ValueArrayDelta, deltas);
+    int16_t floats[] = {0, -1, 2};
+    int16_t ints[] = {1};
+    int16_t positions[] = {3, 6, -1};
+    int16_t rotations[] = {12, 20, 16}; // 20 lies past the deltas' end
+    int16_t scales[] = {24, 27};        // 27 lies past the sampled curves
+    AnimationSetClip clip;
+    clip.m_ValueTables[kClipFloatTable] = floats;
+    clip.m_ValueTables[kClipIntTable] = ints;
+    clip.m_ValueTables[kClipPositionTable] = positions;
+    clip.m_ValueTables[kClipQuaternionTable] = rotations;
+    clip.m_ValueTables[kClipScaleTable] = scales;
+
+    ValueArray* values[2];
+    ValueArray* starts[2];
+    ValueMask* masks[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        values[k] = MakeValueArray(*constant, block);
+        starts[k] = MakeValueArray(*constant, block);
+        masks[k] = MakeValueMask(*constant, block);
+        // Start values an earlier clip left behind.
+        for (uint32_t i = 0; i < 3; ++i)
+        {
+            starts[k]->m_FloatValues[i] = 1.5f + static_cast<float>(i);
+            starts[k]->m_PositionValues[i] = math::Float4(1, 2, 3, 0);
+            starts[k]->m_QuaternionValues[i] = math::Float4(0.6f, 0, 0, 0.8f);
+        }
+        starts[k]->m_ScaleValues[1] = math::Float4(2, 4, 8, 1);
+    }
+    WriteClipValues(*defaults, sampled.data(), sampledCount, clip, 4, *values[0], *masks[0]);
+    WriteClipRootValues(*clipConstant, clip, *masks[0], *starts[0], nullptr);
+    RelativeToValueArray(*starts[0], *values[0], *masks[0]);
+    WriteClipRelativeValues(*defaults, sampled.data(), sampledCount, *clipConstant, clip, 4, *starts[1], *values[1],
+                            *masks[1]);
+
+    const auto same = [](const auto* a, const auto* b, uint32_t n, const char* what)
+    {
+        for (uint32_t i = 0; i < n; ++i)
+            EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(a[i])), 0) << what << " slot " << i;
+    };
+    const auto sameArrays = [&](const ValueArray& a, const ValueArray& b, const char* what)
+    {
+        same(a.m_FloatValues.Get(), b.m_FloatValues.Get(), 3, what);
+        same(a.m_IntValues.Get(), b.m_IntValues.Get(), 1, what);
+        same(a.m_PositionValues.Get(), b.m_PositionValues.Get(), 3, what);
+        same(a.m_QuaternionValues.Get(), b.m_QuaternionValues.Get(), 3, what);
+        same(a.m_ScaleValues.Get(), b.m_ScaleValues.Get(), 2, what);
+    };
+    sameArrays(*values[0], *values[1], "values");
+    sameArrays(*starts[0], *starts[1], "starts");
+    same(masks[0]->m_FloatValues.Get(), masks[1]->m_FloatValues.Get(), 3, "float mask");
+    same(masks[0]->m_PositionValues.Get(), masks[1]->m_PositionValues.Get(), 3, "position mask");
+    same(masks[0]->m_QuaternionValues.Get(), masks[1]->m_QuaternionValues.Get(), 3, "rotation mask");
+    same(masks[0]->m_ScaleValues.Get(), masks[1]->m_ScaleValues.Get(), 2, "scale mask");
+    // The cases the table was made for: the uncovered rotation is relative to the earlier start value, the
+    // scale past the sampled curves keeps its default, the float without a curve its default.
+    EXPECT_EQ(masks[1]->m_ScaleValues[1], 0);
+    EXPECT_EQ(values[1]->m_FloatValues[1], -6.0f);
+    EXPECT_EQ(masks[1]->m_QuaternionValues[1], 1);
+    const float4 earlier = math::Float4(0.6f, 0, 0, 0.8f);
+    const float4 rotation = math::Float4(sampled[20], sampled[21], sampled[22], sampled[23]);
+    const float4 relative = math::Normalize(math::QuatMul(math::QuatConj(earlier), rotation));
+    EXPECT_EQ(std::memcmp(&values[1]->m_QuaternionValues[1], &relative, sizeof(float4)), 0);
 }
 } // namespace

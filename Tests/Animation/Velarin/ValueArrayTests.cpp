@@ -187,6 +187,13 @@ TEST_F(VelarinValueArrays, InvertingAMaskTwiceRestoresItAndTheAlgebraWorksPerByt
     IntersectValueMask(*copy, *other);
     EXPECT_EQ(copy->m_IntValues[0], 0);
     EXPECT_EQ(copy->m_FloatValues[0], 1);
+    // The inverted copy leaves the source as it was.
+    CopyInvertedValueMask(*copy, *other);
+    EXPECT_EQ(copy->m_FloatValues[0], 0);
+    EXPECT_EQ(copy->m_IntValues[0], 1);
+    EXPECT_EQ(copy->m_PositionValues[0], 1);
+    EXPECT_EQ(copy->m_ScaleValues[0], 0);
+    EXPECT_EQ(other->m_FloatValues[0], 1);
     FreeValueMask(copy, allocator);
     FreeValueMask(other, allocator);
 }
@@ -356,6 +363,31 @@ class VelarinLongValueArrays : public ::testing::Test
         FreeValueArrayConstant(constant, allocator);
     }
 
+    // The destination's rotations and their unwritten bytes before a layer step.
+    struct Rotations
+    {
+        std::vector<float4> values;
+        std::vector<uint8_t> fresh;
+    };
+    Rotations RotationsBefore() const
+    {
+        const float4* values = arrays[3]->m_QuaternionValues.Get();
+        const uint8_t* fresh = unwritten->m_QuaternionValues.Get();
+        return {std::vector<float4>(values, values + kVectors), std::vector<uint8_t>(fresh, fresh + kVectors)};
+    }
+    // After the layer step each selected rotation is blend(base, source), base being the default where nothing
+    // was written yet; the others are as they were.
+    template <class Blend> void ExpectRotations(const Rotations& before, Blend blend) const
+    {
+        for (uint32_t i = 0; i < kVectors; ++i)
+        {
+            const float4 base = before.fresh[i] == 1 ? arrays[0]->m_QuaternionValues[i] : before.values[i];
+            ExpectFloat4Eq(arrays[3]->m_QuaternionValues[i], mask->m_QuaternionValues[i] == 1
+                                                                 ? blend(base, arrays[1]->m_QuaternionValues[i])
+                                                                 : before.values[i]);
+        }
+    }
+
     memory::VelarinAllocator allocator{kMemAnimation};
     ValueArrayConstant* constant = nullptr;
     ValueMask* mask = nullptr;
@@ -410,10 +442,7 @@ TEST_F(VelarinLongValueArrays, OverrideLayerMatchesTheFormulaSlotBySlot)
     const float w = 0.4f;
     std::vector<float> before(destination.m_FloatValues.Get(), destination.m_FloatValues.Get() + kFloats);
     std::vector<uint8_t> fresh(unwritten->m_FloatValues.Get(), unwritten->m_FloatValues.Get() + kFloats);
-    std::vector<float4> rotationsBefore(destination.m_QuaternionValues.Get(),
-                                        destination.m_QuaternionValues.Get() + kVectors);
-    std::vector<uint8_t> rotationFresh(unwritten->m_QuaternionValues.Get(),
-                                       unwritten->m_QuaternionValues.Get() + kVectors);
+    const Rotations rotations = RotationsBefore();
     LayerValueArray(defaults, source, *mask, w, false, destination, *unwritten);
     for (uint32_t i = 0; i < kFloats; ++i)
     {
@@ -423,14 +452,91 @@ TEST_F(VelarinLongValueArrays, OverrideLayerMatchesTheFormulaSlotBySlot)
             << i;
         EXPECT_EQ(unwritten->m_FloatValues[i], selected ? 0 : fresh[i]) << i;
     }
+    ExpectRotations(rotations,
+                    [w](const float4& base, const float4& s)
+                    {
+                        const float k = std::signbit(math::Dot4(base, s)) ? -1.0f : 1.0f;
+                        return math::Normalize(base + (s * k - base) * w);
+                    });
+}
+
+TEST_F(VelarinLongValueArrays, AdditiveLayerAndRelativeMatchTheFormulasSlotBySlot)
+{
+    ValueArray& defaults = *arrays[0];
+    ValueArray& source = *arrays[1];
+    ValueArray& destination = *arrays[3];
+    const float w = 0.6f;
+    const Rotations rotations = RotationsBefore();
+    LayerValueArray(defaults, source, *mask, w, true, destination, *unwritten);
+    ExpectRotations(rotations,
+                    [w](const float4& base, const float4& s) { return math::QuatMul(base, math::QuatWeight(s, w)); });
+
+    ValueArray& start = *arrays[2];
+    std::vector<float4> before(source.m_QuaternionValues.Get(), source.m_QuaternionValues.Get() + kVectors);
+    RelativeToValueArray(start, source, *mask);
     for (uint32_t i = 0; i < kVectors; ++i)
+        ExpectFloat4Eq(source.m_QuaternionValues[i],
+                       mask->m_QuaternionValues[i] == 1
+                           ? math::Normalize(math::QuatMul(math::QuatConj(start.m_QuaternionValues[i]), before[i]))
+                           : before[i]);
+}
+
+// The mask steps byte by byte over lengths below, at and past multiples of their step, with bytes other
+// than 0 and 1.
+TEST(VelarinValueMasks, StepsWorkPerByteAtEveryLength)
+{
+    memory::VelarinAllocator allocator{kMemAnimation};
+    for (uint32_t count : {0u, 1u, 7u, 8u, 15u, 16u, 17u, 30u, 31u, 32u, 33u, 47u, 70u})
     {
-        const bool selected = mask->m_QuaternionValues[i] == 1;
-        const float4 base = rotationFresh[i] == 1 ? defaults.m_QuaternionValues[i] : rotationsBefore[i];
-        const float4& s = source.m_QuaternionValues[i];
-        const float k = std::signbit(math::Dot4(base, s)) ? -1.0f : 1.0f;
-        ExpectFloat4Eq(destination.m_QuaternionValues[i],
-                       selected ? math::Normalize(base + (s * k - base) * w) : rotationsBefore[i]);
+        ValueArrayConstant* constant = MakeValueArrayConstant(count, kFloatType, allocator);
+        ValueMask* a = MakeValueMask(*constant, allocator);
+        ValueMask* b = MakeValueMask(*constant, allocator);
+        ValueMask* result = MakeValueMask(*constant, allocator);
+        const uint8_t first[] = {0, 1, 255};
+        const uint8_t second[] = {2, 0, 1, 255, 3};
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            a->m_FloatValues[i] = first[i % 3];
+            b->m_FloatValues[i] = second[i % 5];
+        }
+        const auto check = [&](const char* what, auto expected)
+        {
+            for (uint32_t i = 0; i < count; ++i)
+                EXPECT_EQ(result->m_FloatValues[i], expected(a->m_FloatValues[i], b->m_FloatValues[i]))
+                    << what << " count " << count << " byte " << i;
+        };
+        CopyValueMask(*result, *a);
+        UniteValueMask(*result, *b);
+        check("unite", [](uint8_t t, uint8_t f) { return t != 0 ? 1 : f; });
+        CopyValueMask(*result, *a);
+        IntersectValueMask(*result, *b);
+        check("intersect", [](uint8_t t, uint8_t f) { return t != 0 ? f : 0; });
+        CopyInvertedValueMask(*result, *b);
+        check("inverted copy", [](uint8_t, uint8_t f) { return f ^ 1; });
+        CopyValueMask(*result, *b);
+        InvertValueMask(*result);
+        check("invert", [](uint8_t, uint8_t f) { return f ^ 1; });
+
+        // The defaults go where the mask selects a slot, the last one included.
+        ValueArray* defaults = MakeValueArray(*constant, allocator);
+        ValueArray* values = MakeValueArray(*constant, allocator);
+        SetValueMask(*result, 0);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            defaults->m_FloatValues[i] = 1.0f;
+            values->m_FloatValues[i] = 2.0f;
+        }
+        if (count > 0)
+            result->m_FloatValues[count - 1] = 1;
+        CopyValuesUnderMask(*defaults, *values, *result);
+        for (uint32_t i = 0; i < count; ++i)
+            EXPECT_EQ(values->m_FloatValues[i], i + 1 == count ? 1.0f : 2.0f) << count << " " << i;
+        FreeValueArray(values, allocator);
+        FreeValueArray(defaults, allocator);
+        FreeValueMask(result, allocator);
+        FreeValueMask(b, allocator);
+        FreeValueMask(a, allocator);
+        FreeValueArrayConstant(constant, allocator);
     }
 }
 } // namespace
