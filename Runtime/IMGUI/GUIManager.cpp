@@ -185,6 +185,11 @@ void GUIManager::Repaint()
 
 void GUIManager::MoveViewStateIn(GUIState& state)
 {
+    // Windows declared by a GUI call made outside the manager's passes belong to no view: they go now, as the
+    // view's own list takes their place.
+    if (state.windows != nullptr && state.windows != m_ViewState.windows &&
+        GetGUIWindowHooks().destroyWindowList != nullptr)
+        GetGUIWindowHooks().destroyWindowList(state.windows);
     state.keyboardControl = m_ViewState.keyboardControl;
     state.keyboardFocusShown = m_ViewState.keyboardFocusShown;
     state.windows = m_ViewState.windows;
