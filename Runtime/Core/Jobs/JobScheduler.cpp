@@ -26,7 +26,9 @@ constexpr int kGroupFinished = 2;
 // How long a thread tries to take the scheduler's lock before it sleeps on it.
 constexpr int kLockSpinMicroseconds = 20;
 
-// The most jobs one claim takes (TakeJobs).
+// A claim takes this fraction of what is left in a slice (at least one job, at most kMaxJobsPerClaim): large
+// claims while much is left, single jobs at the end, so the threads still finish together.
+constexpr int kClaimDivisor = 4;
 constexpr int kMaxJobsPerClaim = 64;
 
 JobScheduler* g_JobScheduler = nullptr;
@@ -76,16 +78,20 @@ int JobScheduler::WorkerCountForProcessors(int processorCount)
 
 JobScheduler::JobScheduler(int workerCount, int groupCount)
     : m_Groups(new JobGroup[groupCount]), m_GroupCount(groupCount),
-      m_WorkerCount(std::clamp(workerCount, 0, kMaxWorkerCount))
+      m_WorkerCount(std::clamp(workerCount, 0, kMaxWorkerCount)), m_SliceCount(m_WorkerCount + 1)
 {
+    for (int g = 0; g < m_GroupCount; ++g)
+        m_Groups[g].slices.reset(new JobSlice[m_SliceCount]);
     if (m_WorkerCount > 0)
     {
         m_Looking.store(m_WorkerCount); // they start awake, looking for jobs
         m_Workers.reset(new EngineThread[m_WorkerCount]);
+        m_WorkerContexts.reset(new WorkerContext[m_WorkerCount]);
         for (int i = 0; i < m_WorkerCount; ++i)
         {
+            m_WorkerContexts[i] = WorkerContext{this, i + 1};
             m_Workers[i].SetName("ZorvaWorker");
-            m_Workers[i].Run(&JobScheduler::WorkerLoop, this, 0, -1);
+            m_Workers[i].Run(&JobScheduler::WorkerLoop, &m_WorkerContexts[i], 0, -1);
         }
     }
 }
@@ -144,8 +150,13 @@ int JobScheduler::BeginJobGroup(int jobCount)
     JobGroup& group = m_Groups[chosen];
     group.state.store(1);
     group.submitted.store(0);
-    group.nextJob.store(0);
+    group.taken.store(0);
     group.waiter.store(kWaiterAwake);
+    for (int i = 0; i < m_SliceCount; ++i)
+    {
+        group.slices[i].next.store(static_cast<int>(static_cast<int64_t>(jobCount) * i / m_SliceCount));
+        group.slices[i].end.store(static_cast<int>(static_cast<int64_t>(jobCount) * (i + 1) / m_SliceCount));
+    }
     const size_t count = static_cast<size_t>(jobCount);
     const size_t capacity = (count + kJobArrayGranularity - 1) / kJobArrayGranularity * kJobArrayGranularity;
     if (group.jobs.capacity() < capacity)
@@ -187,7 +198,7 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
     // A worker that is awake and looking takes the job without a wake-up; otherwise one sleeper is woken, and
     // it wakes the next if it finds more jobs than it takes (WakeWorkerForUntakenJobs). So a group costs the
     // submitting thread at most one wake-up call, never more than there are untaken jobs.
-    if (submitted - group.nextJob.load() > 0 && m_Looking.load() == 0)
+    if (submitted - group.taken.load() > 0 && m_Looking.load() == 0)
         WakeOneWorker();
     return true;
 }
@@ -209,14 +220,14 @@ bool JobScheduler::WakeOneWorker()
 
 void JobScheduler::WakeWorkerForUntakenJobs(const JobGroup& group)
 {
-    if (group.submitted.load() - group.nextJob.load() > 0 && m_Looking.load() == 0)
+    if (group.submitted.load() - group.taken.load() > 0 && m_Looking.load() == 0)
         WakeOneWorker();
 }
 
 bool JobScheduler::HasUntakenJob() const
 {
     for (int i = 0; i < m_GroupCount; ++i)
-        if (m_Groups[i].nextJob.load() < m_Groups[i].submitted.load())
+        if (m_Groups[i].taken.load() < m_Groups[i].submitted.load())
             return true;
     return false;
 }
@@ -227,24 +238,29 @@ void JobScheduler::LockScheduler()
         m_Lock.Lock();
 }
 
-bool JobScheduler::TakeJobs(JobGroup& group, JobRange& range) const
+bool JobScheduler::TakeJobs(JobGroup& group, int slice, JobRange& range) const
 {
-    // A share of 1 / (2 x threads) of the untaken jobs: large claims while much is left, single jobs at the
-    // end, so the threads still finish together.
-    const int divisor = 2 * (m_WorkerCount + 1);
-    int next = group.nextJob.load();
-    for (;;)
+    // Jobs below this count are written and may be taken (the job is stored before the count rises).
+    const int submitted = group.submitted.load();
+    if (submitted - group.taken.load() <= 0)
+        return false;
+    for (int i = 0; i < m_SliceCount; ++i)
     {
-        const int untaken = group.submitted.load() - next;
-        if (untaken <= 0)
-            return false;
-        const int count = std::clamp(untaken / divisor, 1, kMaxJobsPerClaim);
-        if (group.nextJob.compare_exchange_weak(next, next + count))
+        JobSlice& from = group.slices[(slice + i) % m_SliceCount];
+        const int end = std::min(from.end.load(), submitted);
+        int next = from.next.load();
+        while (next < end)
         {
-            range = JobRange{next, count};
-            return true;
+            const int count = std::clamp((end - next) / kClaimDivisor, 1, kMaxJobsPerClaim);
+            if (from.next.compare_exchange_weak(next, next + count))
+            {
+                group.taken.fetch_add(count);
+                range = JobRange{next, count};
+                return true;
+            }
         }
     }
+    return false;
 }
 
 void JobScheduler::RunJobs(int groupIndex, const JobRange& range)
@@ -267,9 +283,9 @@ void JobScheduler::RunJobs(int groupIndex, const JobRange& range)
         group.done.Signal();
 }
 
-bool JobScheduler::FindJobForWorker(int& lastGroup, JobRange& range)
+bool JobScheduler::FindJobForWorker(int slice, int& lastGroup, JobRange& range)
 {
-    if (lastGroup != -1 && lastGroup == m_ActiveGroup.load() && TakeJobs(m_Groups[lastGroup], range))
+    if (lastGroup != -1 && lastGroup == m_ActiveGroup.load() && TakeJobs(m_Groups[lastGroup], slice, range))
         return true;
 
     LockScheduler();
@@ -287,7 +303,7 @@ bool JobScheduler::FindJobForWorker(int& lastGroup, JobRange& range)
     for (int i = 0; i < m_GroupCount && found < 0; ++i)
     {
         const int index = (active + i) % m_GroupCount;
-        if (TakeJobs(m_Groups[index], range))
+        if (TakeJobs(m_Groups[index], slice, range))
         {
             found = index;
             ++m_Groups[index].workersInside;
@@ -299,21 +315,23 @@ bool JobScheduler::FindJobForWorker(int& lastGroup, JobRange& range)
     return found != -1;
 }
 
-int JobScheduler::WorkerLoop(void* schedulerPointer)
+int JobScheduler::WorkerLoop(void* contextPointer)
 {
-    JobScheduler& scheduler = *static_cast<JobScheduler*>(schedulerPointer);
+    const WorkerContext& context = *static_cast<const WorkerContext*>(contextPointer);
+    JobScheduler& scheduler = *context.scheduler;
+    const int slice = context.slice;
     int lastGroup = -1;
     while (!scheduler.m_Quit.load())
     {
         JobRange range;
-        if (scheduler.FindJobForWorker(lastGroup, range))
+        if (scheduler.FindJobForWorker(slice, lastGroup, range))
         {
             scheduler.m_Looking.fetch_sub(1);
             do
             {
                 scheduler.WakeWorkerForUntakenJobs(scheduler.m_Groups[lastGroup]);
                 scheduler.RunJobs(lastGroup, range);
-            } while (scheduler.FindJobForWorker(lastGroup, range));
+            } while (scheduler.FindJobForWorker(slice, lastGroup, range));
             scheduler.m_Looking.fetch_add(1);
             continue;
         }
@@ -367,7 +385,7 @@ void JobScheduler::WaitForJobGroup(int groupIndex)
     {
         m_ActiveGroup.store(groupIndex);
         JobRange range;
-        while (TakeJobs(group, range))
+        while (TakeJobs(group, 0, range))
             RunJobs(groupIndex, range);
         // The rest runs on workers and is usually about to finish: watch for it a short while, then sleep.
         // The exchange settles the race with the last job's finisher (RunJobs): only one of the two sees the

@@ -50,7 +50,7 @@ class JobScheduler
     // How long an idle worker keeps looking for jobs before it sleeps, and how long the waiting thread
     // watches its group's last jobs before it sleeps (microseconds; a wave of a frame usually follows the
     // previous one within a few tens of microseconds).
-    static constexpr int kIdleSpinMicroseconds = 50;
+    static constexpr int kIdleSpinMicroseconds = 100;
     static constexpr int kWaitSpinMicroseconds = 50;
 
     // workerCount 0 runs every job at once on the submitting thread (a single-processor device).
@@ -74,13 +74,24 @@ class JobScheduler
     int GetGroupCount() const { return m_GroupCount; }
 
   private:
+    // One thread's share of a group's job indices [next, end): slice 0 is the waiting thread's, slice i + 1
+    // worker i's. Each thread takes from its own slice first and then from the others, so with a caller
+    // that submits the same objects in the same order every frame, an object's jobs keep running on the
+    // same thread and find its data in that processor's cache; a late or busy thread's slice is taken over.
+    struct alignas(64) JobSlice
+    {
+        std::atomic<int> next{0};
+        std::atomic<int> end{0};
+    };
+
     struct JobGroup
     {
         // -1 free; while in use 1 (the reservation) + the number of jobs not yet finished.
         std::atomic<int> state{-1};
         int workersInside = 0; // workers that took a job here and have not come back; guarded by m_Lock
-        std::atomic<int> nextJob{0};
+        std::atomic<int> taken{0}; // jobs handed out so far (from any slice)
         std::atomic<int> submitted{0};
+        std::unique_ptr<JobSlice[]> slices; // m_SliceCount, set when the group is begun
         core::vector<Job, kMemDynamicArray> jobs;
         // kWaiterAwake until the group's last job finishes (kGroupFinished) or its waiter goes to sleep
         // (kWaiterAsleep); whichever comes second decides: the finisher signals done only for a sleeper.
@@ -97,16 +108,24 @@ class JobScheduler
         int count = 0;
     };
 
+    // What a worker thread's loop is started with.
+    struct WorkerContext
+    {
+        JobScheduler* scheduler = nullptr;
+        int slice = 0;
+    };
+
     bool IsValidGroup(int group) const { return group >= 0 && group < m_GroupCount; }
-    // Takes the next untaken jobs of the group without the lock: one compare-and-swap claims a share of what
-    // is left (a fraction per thread, at least one job), so short jobs do not each pay for a contended
-    // claim and a completion count, and neighbouring jobs (usually neighbouring data) stay on one thread.
-    bool TakeJobs(JobGroup& group, JobRange& range) const;
+    // Takes submitted, untaken jobs of the group without the lock, from the given slice first: one
+    // compare-and-swap claims a share of what is left there (at least one job), so short jobs do not each
+    // pay for a contended claim and a completion count, and neighbouring jobs stay on one thread.
+    bool TakeJobs(JobGroup& group, int slice, JobRange& range) const;
     // Runs the range's jobs in order, writes their results, then counts them finished.
     void RunJobs(int group, const JobRange& range);
-    // Finds jobs for a worker that last worked in lastGroup (-1 at first); updates lastGroup.
-    bool FindJobForWorker(int& lastGroup, JobRange& range);
-    static int WorkerLoop(void* scheduler);
+    // Finds jobs for a worker (of the given slice) that last worked in lastGroup (-1 at first); updates
+    // lastGroup.
+    bool FindJobForWorker(int slice, int& lastGroup, JobRange& range);
+    static int WorkerLoop(void* context);
     // True when some group has a job nobody has taken yet (read without the lock: a hint).
     bool HasUntakenJob() const;
     // Wakes one sleeping worker and counts it as looking; false when none sleeps.
@@ -121,7 +140,9 @@ class JobScheduler
     std::unique_ptr<JobGroup[]> m_Groups;
     int m_GroupCount;
     int m_WorkerCount;
+    int m_SliceCount; // workers + 1 (the waiting thread)
     std::unique_ptr<EngineThread[]> m_Workers;
+    std::unique_ptr<WorkerContext[]> m_WorkerContexts;
     std::atomic<bool> m_Quit{false};
     Benaphore m_Lock; // group reservation and the workers-inside counts
     Semaphore m_WakeSemaphore;

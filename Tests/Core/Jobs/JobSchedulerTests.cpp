@@ -104,6 +104,35 @@ TEST(JobScheduler, EveryResultIsWrittenBeforeTheWaitReturns)
     }
 }
 
+// A caller may submit fewer jobs than it announced (the Animator's waves leave out the Animators that write
+// back on the main thread): the jobs split among the threads by their index must still all run, and the
+// wait must not wait for the ones never submitted.
+TEST(JobScheduler, AGroupMayHoldFewerJobsThanAnnounced)
+{
+    for (int workers : {1, 3})
+    {
+        JobScheduler scheduler(workers);
+        for (int submitted : {0, 1, 37, 99})
+        {
+            std::atomic<int> counter{0};
+            std::vector<CountingWork> work(static_cast<size_t>(submitted));
+            std::vector<int> results(static_cast<size_t>(submitted), -1);
+            const int group = scheduler.BeginJobGroup(100);
+            ASSERT_GE(group, 0);
+            for (int i = 0; i < submitted; ++i)
+            {
+                work[static_cast<size_t>(i)] = CountingWork{&counter, i};
+                ASSERT_TRUE(scheduler.SubmitJob(group, &CountAndDouble, &work[static_cast<size_t>(i)],
+                                                &results[static_cast<size_t>(i)]));
+            }
+            scheduler.WaitForJobGroup(group);
+            EXPECT_EQ(counter.load(), submitted) << workers << " workers";
+            for (int i = 0; i < submitted; ++i)
+                ASSERT_EQ(results[static_cast<size_t>(i)], 2 * i) << i;
+        }
+    }
+}
+
 struct BlockingWork
 {
     Semaphore started;
