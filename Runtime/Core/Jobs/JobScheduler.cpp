@@ -45,6 +45,17 @@ inline void CpuRelax()
 
 // Checks condition until it answers true or the time is up; answers its last result. Bounded, so a thread
 // that spins here on a machine without a spare processor soon goes on to block properly.
+// Jobs submitted and not yet handed out. Never too low: the claims counted in taken were bounded by counts
+// of submitted jobs at most as high as the one read after it (the reads are in this order on purpose).
+int UntakenJobs(const std::atomic<int>& taken, const std::atomic<int>& submitted, int* submittedNow = nullptr)
+{
+    const int handedOut = taken.load();
+    const int count = submitted.load();
+    if (submittedNow != nullptr)
+        *submittedNow = count;
+    return count - handedOut;
+}
+
 template <class Condition>
 bool SpinUntil(Condition condition, int microseconds)
 {
@@ -220,14 +231,14 @@ bool JobScheduler::WakeOneWorker()
 
 void JobScheduler::WakeWorkerForUntakenJobs(const JobGroup& group)
 {
-    if (group.submitted.load() - group.taken.load() > 0 && m_Looking.load() == 0)
+    if (UntakenJobs(group.taken, group.submitted) > 0 && m_Looking.load() == 0)
         WakeOneWorker();
 }
 
 bool JobScheduler::HasUntakenJob() const
 {
     for (int i = 0; i < m_GroupCount; ++i)
-        if (m_Groups[i].taken.load() < m_Groups[i].submitted.load())
+        if (UntakenJobs(m_Groups[i].taken, m_Groups[i].submitted) > 0)
             return true;
     return false;
 }
@@ -240,9 +251,9 @@ void JobScheduler::LockScheduler()
 
 bool JobScheduler::TakeJobs(JobGroup& group, int slice, JobRange& range) const
 {
-    // Jobs below this count are written and may be taken (the job is stored before the count rises).
-    const int submitted = group.submitted.load();
-    if (submitted - group.taken.load() <= 0)
+    // Jobs below submitted are written and may be taken (the job is stored before the count rises).
+    int submitted = 0;
+    if (UntakenJobs(group.taken, group.submitted, &submitted) <= 0)
         return false;
     for (int i = 0; i < m_SliceCount; ++i)
     {

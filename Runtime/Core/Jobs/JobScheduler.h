@@ -22,6 +22,9 @@
 // - the waiting thread runs the group's queued jobs, then watches the group for a short while
 //   (kWaitSpinMicroseconds) before it sleeps, and the thread finishing the last job signals the done
 //   semaphore only when the waiter is actually asleep.
+// - a thread takes several neighbouring jobs with one claim (a share of what is left), and each thread has its
+//   own slice of the group's job indices that it takes from first (JobSlice), taking over the others' slices
+//   when its own is done.
 // Each spin is bounded in time, so a machine without spare processors still ends up with sleeping threads
 // rather than spinning ones.
 
