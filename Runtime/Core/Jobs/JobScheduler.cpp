@@ -56,8 +56,7 @@ int UntakenJobs(const std::atomic<int>& taken, const std::atomic<int>& submitted
     return count - handedOut;
 }
 
-template <class Condition>
-bool SpinUntil(Condition condition, int microseconds)
+template <class Condition> bool SpinUntil(Condition condition, int microseconds)
 {
     constexpr int kChecksPerClockRead = 16;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
@@ -289,8 +288,7 @@ void JobScheduler::RunJobs(int groupIndex, const JobRange& range)
     }
     // Past the exchange the group may be freed and begun again by its waiter: nothing here touches it after,
     // except the signal for a waiter that sleeps (and so cannot free the group before it gets it).
-    if (group.state.fetch_sub(range.count) - range.count == 0 &&
-        group.waiter.exchange(kGroupFinished) == kWaiterAsleep)
+    if (group.state.fetch_sub(range.count) - range.count == 0 && group.waiter.exchange(kGroupFinished) == kWaiterAsleep)
         group.done.Signal();
 }
 

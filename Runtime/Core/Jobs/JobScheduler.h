@@ -91,7 +91,7 @@ class JobScheduler
     {
         // -1 free; while in use 1 (the reservation) + the number of jobs not yet finished.
         std::atomic<int> state{-1};
-        int workersInside = 0; // workers that took a job here and have not come back; guarded by m_Lock
+        int workersInside = 0;     // workers that took a job here and have not come back; guarded by m_Lock
         std::atomic<int> taken{0}; // jobs handed out so far (from any slice)
         std::atomic<int> submitted{0};
         std::unique_ptr<JobSlice[]> slices; // m_SliceCount, set when the group is begun
@@ -99,7 +99,7 @@ class JobScheduler
         // kWaiterAwake until the group's last job finishes (kGroupFinished) or its waiter goes to sleep
         // (kWaiterAsleep); whichever comes second decides: the finisher signals done only for a sleeper.
         std::atomic<int> waiter{0};
-        Semaphore done; // signalled by whoever finishes the group's last job while the waiter sleeps
+        Semaphore done;               // signalled by whoever finishes the group's last job while the waiter sleeps
         bool reserverWaiting = false; // a reservation waits for the workers inside to leave; guarded by m_Lock
         Semaphore workersLeft;        // signalled by the last worker leaving while a reservation waits
     };

@@ -32,13 +32,14 @@ int CountAndDouble(void* userData)
     return work->value * 2;
 }
 
-// Runs count jobs in one group on the scheduler and checks every result slot.
-void RunBatch(JobScheduler& scheduler, int count)
+// Runs count jobs in one group on the scheduler and checks every result slot. The group is begun for
+// announced jobs (count when left out).
+void RunBatch(JobScheduler& scheduler, int count, int announced = -1)
 {
     std::atomic<int> counter{0};
     std::vector<CountingWork> work(static_cast<size_t>(count));
     std::vector<int> results(static_cast<size_t>(count), -1);
-    const int group = scheduler.BeginJobGroup(count);
+    const int group = scheduler.BeginJobGroup(announced < 0 ? count : announced);
     ASSERT_GE(group, 0);
     for (int i = 0; i < count; ++i)
     {
@@ -113,23 +114,7 @@ TEST(JobScheduler, AGroupMayHoldFewerJobsThanAnnounced)
     {
         JobScheduler scheduler(workers);
         for (int submitted : {0, 1, 37, 99})
-        {
-            std::atomic<int> counter{0};
-            std::vector<CountingWork> work(static_cast<size_t>(submitted));
-            std::vector<int> results(static_cast<size_t>(submitted), -1);
-            const int group = scheduler.BeginJobGroup(100);
-            ASSERT_GE(group, 0);
-            for (int i = 0; i < submitted; ++i)
-            {
-                work[static_cast<size_t>(i)] = CountingWork{&counter, i};
-                ASSERT_TRUE(scheduler.SubmitJob(group, &CountAndDouble, &work[static_cast<size_t>(i)],
-                                                &results[static_cast<size_t>(i)]));
-            }
-            scheduler.WaitForJobGroup(group);
-            EXPECT_EQ(counter.load(), submitted) << workers << " workers";
-            for (int i = 0; i < submitted; ++i)
-                ASSERT_EQ(results[static_cast<size_t>(i)], 2 * i) << i;
-        }
+            RunBatch(scheduler, submitted, 100);
     }
 }
 
