@@ -5,7 +5,10 @@
 // avatar transform read back, the write-back into the transforms and their notifications). The manager runs
 // on the job scheduler with 0 workers (BM_ManagerFramePair/0) and with 3 (BM_ManagerFramePair/3). Times are
 // wall-clock. The figures of interest are BM_ManagerFramePair/0 / BM_PlainLoop (goal at most 1.1) and
-// BM_ManagerFramePair/3 / BM_ManagerFramePair/0 (goal at most 0.5).
+// BM_ManagerFramePair/3 / BM_ManagerFramePair/0 (goal at most 0.5). The counters "sleeps_per_frame" and
+// "preemptions_per_frame" are the process's voluntary and forced context switches (every thread) per frame
+// pair: the first counts the scheduler's sleeps (each one a wake-up to come), which unlike the times hardly
+// depends on how loaded the machine is; the second is the machine taking processors away.
 
 #include "Platform/Clock/ManualClock.h"
 #include "Runtime/Animation/AnimationClassRegistrations.h"
@@ -28,6 +31,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/MessageHandler.h"
 #include "Runtime/Core/Objects/MessageHandlerRegistration.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
 #include "Runtime/Core/Scene/Behaviour.h"
 #include "Runtime/Core/Scene/ComponentRules.h"
 #include "Runtime/Core/Scene/GameManager.h"
@@ -40,7 +44,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -121,6 +127,9 @@ struct Scene
 
     Scene()
     {
+        // The runtime records this thread as the main one: until then every thread counts as the main thread,
+        // and the job workers would skip the allocators' locks and tear the allocators down when they end.
+        StartRuntime();
         InitializeObjectModule();
         AddSceneClassRegistrations();
         AddClassRegistration(Behaviour::kClassID, &Behaviour::RegisterClass, nullptr, nullptr, nullptr);
@@ -182,6 +191,20 @@ struct Scene
     }
 };
 
+// Context switches of every thread of the process so far: voluntary (sleeps) and forced.
+struct ContextSwitches
+{
+    double voluntary = 0.0;
+    double forced = 0.0;
+};
+
+ContextSwitches ProcessContextSwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return {static_cast<double>(usage.ru_nvcsw), static_cast<double>(usage.ru_nivcsw)};
+}
+
 Scene& TheScene()
 {
     static Scene scene;
@@ -198,14 +221,19 @@ void BM_ManagerFramePair(benchmark::State& state)
     }
     CreateJobScheduler(static_cast<int>(state.range(0)));
     AnimatorManager& manager = *GetAnimatorManager();
+    const ContextSwitches before = ProcessContextSwitches();
     for (auto _ : state)
     {
         manager.ScaledFirstPass();
         manager.ScaledSecondPass();
         benchmark::ClobberMemory();
     }
+    const ContextSwitches after = ProcessContextSwitches();
     DestroyJobScheduler();
     state.SetItemsProcessed(state.iterations() * kAnimators);
+    const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["sleeps_per_frame"] = (after.voluntary - before.voluntary) / frames;
+    state.counters["preemptions_per_frame"] = (after.forced - before.forced) / frames;
 }
 BENCHMARK(BM_ManagerFramePair)->Arg(0)->Arg(3)->UseRealTime();
 

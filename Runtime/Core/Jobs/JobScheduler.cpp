@@ -2,9 +2,9 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Threads/AtomicOps.h"
-#include "Runtime/Core/Threads/ThreadUtility.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unistd.h>
 
 namespace
@@ -18,7 +18,60 @@ constexpr int kInvalidWaitLine = 351;
 // rarely allocates.
 constexpr size_t kJobArrayGranularity = 256;
 
+// The group's waiter states (JobGroup::waiter).
+constexpr int kWaiterAwake = 0;
+constexpr int kWaiterAsleep = 1;
+constexpr int kGroupFinished = 2;
+
+// How long a thread tries to take the scheduler's lock before it sleeps on it.
+constexpr int kLockSpinMicroseconds = 20;
+
+// A claim takes this fraction of what is left in a slice (at least one job, at most kMaxJobsPerClaim): large
+// claims while much is left, single jobs at the end, so the threads still finish together.
+constexpr int kClaimDivisor = 4;
+constexpr int kMaxJobsPerClaim = 64;
+
 JobScheduler* g_JobScheduler = nullptr;
+
+// Tells the processor that this is a spin-wait (frees resources for the sibling hyper-thread).
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Checks condition until it answers true or the time is up; answers its last result. Bounded, so a thread
+// that spins here on a machine without a spare processor soon goes on to block properly.
+// Jobs submitted and not yet handed out. Never too low: the claims counted in taken were bounded by counts
+// of submitted jobs at most as high as the one read after it (the reads are in this order on purpose).
+int UntakenJobs(const std::atomic<int>& taken, const std::atomic<int>& submitted, int* submittedNow = nullptr)
+{
+    const int handedOut = taken.load();
+    const int count = submitted.load();
+    if (submittedNow != nullptr)
+        *submittedNow = count;
+    return count - handedOut;
+}
+
+template <class Condition> bool SpinUntil(Condition condition, int microseconds)
+{
+    constexpr int kChecksPerClockRead = 16;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+    for (;;)
+    {
+        for (int i = 0; i < kChecksPerClockRead; ++i)
+        {
+            if (condition())
+                return true;
+            CpuRelax();
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return condition();
+    }
+}
 
 // The processors of this machine, at least 1. (The device's shell answers the same question.)
 int QueryProcessorCount()
@@ -35,15 +88,20 @@ int JobScheduler::WorkerCountForProcessors(int processorCount)
 
 JobScheduler::JobScheduler(int workerCount, int groupCount)
     : m_Groups(new JobGroup[groupCount]), m_GroupCount(groupCount),
-      m_WorkerCount(std::clamp(workerCount, 0, kMaxWorkerCount))
+      m_WorkerCount(std::clamp(workerCount, 0, kMaxWorkerCount)), m_SliceCount(m_WorkerCount + 1)
 {
+    for (int g = 0; g < m_GroupCount; ++g)
+        m_Groups[g].slices.reset(new JobSlice[m_SliceCount]);
     if (m_WorkerCount > 0)
     {
+        m_Looking.store(m_WorkerCount); // they start awake, looking for jobs
         m_Workers.reset(new EngineThread[m_WorkerCount]);
+        m_WorkerContexts.reset(new WorkerContext[m_WorkerCount]);
         for (int i = 0; i < m_WorkerCount; ++i)
         {
+            m_WorkerContexts[i] = WorkerContext{this, i + 1};
             m_Workers[i].SetName("ZorvaWorker");
-            m_Workers[i].Run(&JobScheduler::WorkerLoop, this, 0, -1);
+            m_Workers[i].Run(&JobScheduler::WorkerLoop, &m_WorkerContexts[i], 0, -1);
         }
     }
 }
@@ -68,7 +126,7 @@ int JobScheduler::BeginJobGroup(int jobCount)
     if (jobCount < 0)
         jobCount = 0;
     int chosen = -1;
-    m_Lock.Lock();
+    LockScheduler();
     // Pass 1: a free group that no worker is still looking at.
     for (int i = 0; i < m_GroupCount && chosen < 0; ++i)
         if (m_Groups[i].state.load() == -1 && m_Groups[i].workersInside == 0)
@@ -81,12 +139,15 @@ int JobScheduler::BeginJobGroup(int jobCount)
                 chosen = i;
         if (chosen >= 0)
         {
-            m_Groups[chosen].state.store(1);
-            while (m_Groups[chosen].workersInside != 0)
+            JobGroup& claimed = m_Groups[chosen];
+            claimed.state.store(1);
+            // The last worker to leave signals workersLeft (it decrements under the lock and sees the flag).
+            while (claimed.workersInside != 0)
             {
+                claimed.reserverWaiting = true;
                 m_Lock.Unlock();
-                ThreadSleep(0.0);
-                m_Lock.Lock();
+                claimed.workersLeft.WaitForSignal();
+                LockScheduler();
             }
         }
     }
@@ -99,7 +160,13 @@ int JobScheduler::BeginJobGroup(int jobCount)
     JobGroup& group = m_Groups[chosen];
     group.state.store(1);
     group.submitted.store(0);
-    group.nextJob.store(0);
+    group.taken.store(0);
+    group.waiter.store(kWaiterAwake);
+    for (int i = 0; i < m_SliceCount; ++i)
+    {
+        group.slices[i].next.store(static_cast<int>(static_cast<int64_t>(jobCount) * i / m_SliceCount));
+        group.slices[i].end.store(static_cast<int>(static_cast<int64_t>(jobCount) * (i + 1) / m_SliceCount));
+    }
     const size_t count = static_cast<size_t>(jobCount);
     const size_t capacity = (count + kJobArrayGranularity - 1) / kJobArrayGranularity * kJobArrayGranularity;
     if (group.jobs.capacity() < capacity)
@@ -138,62 +205,114 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
     group.jobs[static_cast<size_t>(index)] = Job{function, userData, result};
     const int submitted = group.submitted.fetch_add(1) + 1;
 
-    const int untaken = submitted - group.nextJob.load();
-    for (int i = 0; i < untaken; ++i)
-    {
-        if (m_Sleeping.load() <= 0)
-            break;
-        if (m_Sleeping.fetch_sub(1) - 1 < 0)
-        {
-            m_Sleeping.fetch_add(1);
-            break;
-        }
-        m_WakeSemaphore.Signal();
-    }
+    // A worker that is awake and looking takes the job without a wake-up; otherwise one sleeper is woken, and
+    // it wakes the next if it finds more jobs than it takes (WakeWorkerForUntakenJobs). So a group costs the
+    // submitting thread at most one wake-up call, never more than there are untaken jobs.
+    if (submitted - group.taken.load() > 0 && m_Looking.load() == 0)
+        WakeOneWorker();
     return true;
 }
 
-bool JobScheduler::TakeJob(JobGroup& group, Job& job)
+bool JobScheduler::WakeOneWorker()
 {
-    int next = group.nextJob.load();
-    while (next < group.submitted.load())
+    int sleeping = m_Sleeping.load();
+    while (sleeping > 0)
     {
-        if (group.nextJob.compare_exchange_weak(next, next + 1))
+        if (m_Sleeping.compare_exchange_weak(sleeping, sleeping - 1))
         {
-            job = group.jobs[static_cast<size_t>(next)];
+            m_Looking.fetch_add(1); // on the woken worker's behalf, so the next submission wakes nobody else
+            m_WakeSemaphore.Signal();
             return true;
         }
     }
     return false;
 }
 
-void JobScheduler::RunJob(int groupIndex, const Job& job)
+void JobScheduler::WakeWorkerForUntakenJobs(const JobGroup& group)
 {
-    const int value = job.function(job.userData);
-    if (job.result)
+    if (UntakenJobs(group.taken, group.submitted) > 0 && m_Looking.load() == 0)
+        WakeOneWorker();
+}
+
+bool JobScheduler::HasUntakenJob() const
+{
+    for (int i = 0; i < m_GroupCount; ++i)
+        if (UntakenJobs(m_Groups[i].taken, m_Groups[i].submitted) > 0)
+            return true;
+    return false;
+}
+
+void JobScheduler::LockScheduler()
+{
+    if (!SpinUntil([this] { return !m_Lock.IsLocked() && m_Lock.TryLock(); }, kLockSpinMicroseconds))
+        m_Lock.Lock();
+}
+
+bool JobScheduler::TakeJobs(JobGroup& group, int slice, JobRange& range) const
+{
+    // Jobs below submitted are written and may be taken (the job is stored before the count rises).
+    int submitted = 0;
+    if (UntakenJobs(group.taken, group.submitted, &submitted) <= 0)
+        return false;
+    for (int i = 0; i < m_SliceCount; ++i)
     {
-        MemoryBarrier();
-        *job.result = value;
+        JobSlice& from = group.slices[(slice + i) % m_SliceCount];
+        const int end = std::min(from.end.load(), submitted);
+        int next = from.next.load();
+        while (next < end)
+        {
+            const int count = std::clamp((end - next) / kClaimDivisor, 1, kMaxJobsPerClaim);
+            if (from.next.compare_exchange_weak(next, next + count))
+            {
+                group.taken.fetch_add(count);
+                range = JobRange{next, count};
+                return true;
+            }
+        }
     }
+    return false;
+}
+
+void JobScheduler::RunJobs(int groupIndex, const JobRange& range)
+{
     JobGroup& group = m_Groups[groupIndex];
-    if (group.state.fetch_sub(1) - 1 == 0)
+    for (int i = 0; i < range.count; ++i)
+    {
+        const Job& job = group.jobs[static_cast<size_t>(range.first + i)];
+        const int value = job.function(job.userData);
+        if (job.result)
+        {
+            MemoryBarrier();
+            *job.result = value;
+        }
+    }
+    // Past the exchange the group may be freed and begun again by its waiter: nothing here touches it after,
+    // except the signal for a waiter that sleeps (and so cannot free the group before it gets it).
+    if (group.state.fetch_sub(range.count) - range.count == 0 && group.waiter.exchange(kGroupFinished) == kWaiterAsleep)
         group.done.Signal();
 }
 
-bool JobScheduler::FindJobForWorker(int& lastGroup, Job& job)
+bool JobScheduler::FindJobForWorker(int slice, int& lastGroup, JobRange& range)
 {
-    if (lastGroup != -1 && lastGroup == m_ActiveGroup.load() && TakeJob(m_Groups[lastGroup], job))
+    if (lastGroup != -1 && lastGroup == m_ActiveGroup.load() && TakeJobs(m_Groups[lastGroup], slice, range))
         return true;
 
-    m_Lock.Lock();
+    LockScheduler();
     if (lastGroup != -1)
-        --m_Groups[lastGroup].workersInside;
+    {
+        JobGroup& left = m_Groups[lastGroup];
+        if (--left.workersInside == 0 && left.reserverWaiting)
+        {
+            left.reserverWaiting = false;
+            left.workersLeft.Signal();
+        }
+    }
     const int active = m_ActiveGroup.load();
     int found = -1;
     for (int i = 0; i < m_GroupCount && found < 0; ++i)
     {
         const int index = (active + i) % m_GroupCount;
-        if (TakeJob(m_Groups[index], job))
+        if (TakeJobs(m_Groups[index], slice, range))
         {
             found = index;
             ++m_Groups[index].workersInside;
@@ -205,22 +324,55 @@ bool JobScheduler::FindJobForWorker(int& lastGroup, Job& job)
     return found != -1;
 }
 
-int JobScheduler::WorkerLoop(void* schedulerPointer)
+int JobScheduler::WorkerLoop(void* contextPointer)
 {
-    JobScheduler& scheduler = *static_cast<JobScheduler*>(schedulerPointer);
+    const WorkerContext& context = *static_cast<const WorkerContext*>(contextPointer);
+    JobScheduler& scheduler = *context.scheduler;
+    const int slice = context.slice;
     int lastGroup = -1;
     while (!scheduler.m_Quit.load())
     {
-        Job job;
-        if (scheduler.FindJobForWorker(lastGroup, job))
+        JobRange range;
+        if (scheduler.FindJobForWorker(slice, lastGroup, range))
         {
-            scheduler.RunJob(lastGroup, job);
+            scheduler.m_Looking.fetch_sub(1);
+            do
+            {
+                scheduler.WakeWorkerForUntakenJobs(scheduler.m_Groups[lastGroup]);
+                scheduler.RunJobs(lastGroup, range);
+            } while (scheduler.FindJobForWorker(slice, lastGroup, range));
+            scheduler.m_Looking.fetch_add(1);
             continue;
         }
-        scheduler.m_Sleeping.fetch_add(1);
-        scheduler.m_WakeSemaphore.WaitForSignal();
+        // Groups often come back to back (waves of one frame): look a short while before sleeping.
+        if (SpinUntil([&scheduler] { return scheduler.m_Quit.load() || scheduler.HasUntakenJob(); },
+                      kIdleSpinMicroseconds))
+            continue;
+        scheduler.SleepUntilWoken();
     }
     return 0;
+}
+
+void JobScheduler::SleepUntilWoken()
+{
+    m_Looking.fetch_sub(1);
+    m_Sleeping.fetch_add(1);
+    // A job submitted while this worker gave up may have found it still looking and woken nobody: one more
+    // look, after it counts as sleeping (a submission after that point sees the sleeper and wakes it).
+    if (HasUntakenJob() || m_Quit.load())
+    {
+        int sleeping = m_Sleeping.load();
+        while (sleeping > 0 && !m_Sleeping.compare_exchange_weak(sleeping, sleeping - 1))
+        {
+        }
+        if (sleeping > 0)
+        {
+            m_Looking.fetch_add(1); // took itself back before anyone woke it
+            return;
+        }
+        // A waker already counted a sleeper off and signals: take that signal.
+    }
+    m_WakeSemaphore.WaitForSignal(); // the waker counted this worker as looking again
 }
 
 void JobScheduler::WaitForJobGroup(int groupIndex)
@@ -241,10 +393,15 @@ void JobScheduler::WaitForJobGroup(int groupIndex)
     if (group.state.fetch_sub(1) - 1 != 0)
     {
         m_ActiveGroup.store(groupIndex);
-        Job job;
-        while (TakeJob(group, job))
-            RunJob(groupIndex, job);
-        group.done.WaitForSignal();
+        JobRange range;
+        while (TakeJobs(group, 0, range))
+            RunJobs(groupIndex, range);
+        // The rest runs on workers and is usually about to finish: watch for it a short while, then sleep.
+        // The exchange settles the race with the last job's finisher (RunJobs): only one of the two sees the
+        // other's mark, so the waiter sleeps exactly when the finisher is going to signal.
+        if (!SpinUntil([&group] { return group.waiter.load() == kGroupFinished; }, kWaitSpinMicroseconds) &&
+            group.waiter.exchange(kWaiterAsleep) != kGroupFinished)
+            group.done.WaitForSignal();
     }
     group.state.fetch_sub(1);
 }

@@ -11,6 +11,22 @@
 // Idle workers sleep on a semaphore; a submission wakes at most as many workers as there are untaken jobs;
 // workers stay on the active group without taking the lock while it has jobs; the waiting thread works
 // instead of blocking while its group has untaken jobs.
+//
+// Hand-offs are kept cheap because callers such as the Animator's evaluation run many short groups (waves
+// of sub-microsecond jobs) one after the other:
+// - a worker that runs out of jobs looks for new ones for a short while (kIdleSpinMicroseconds) before it
+//   sleeps, so back-to-back groups find it awake and need no wake-up at all;
+// - a submission wakes one sleeper only when no worker is awake and looking; a woken worker that takes a
+//   job and sees more left wakes the next one, so the submitting thread makes at most one wake-up call per
+//   group instead of one per worker;
+// - the waiting thread runs the group's queued jobs, then watches the group for a short while
+//   (kWaitSpinMicroseconds) before it sleeps, and the thread finishing the last job signals the done
+//   semaphore only when the waiter is actually asleep.
+// - a thread takes several neighbouring jobs with one claim (a share of what is left), and each thread has its
+//   own slice of the group's job indices that it takes from first (JobSlice), taking over the others' slices
+//   when its own is done.
+// Each spin is bounded in time, so a machine without spare processors still ends up with sleeping threads
+// rather than spinning ones.
 
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Threads/Benaphore.h"
@@ -34,6 +50,11 @@ class JobScheduler
   public:
     static constexpr int kJobGroupCount = 16;
     static constexpr int kMaxWorkerCount = 128;
+    // How long an idle worker keeps looking for jobs before it sleeps, and how long the waiting thread
+    // watches its group's last jobs before it sleeps (microseconds; a wave of a frame usually follows the
+    // previous one within a few tens of microseconds).
+    static constexpr int kIdleSpinMicroseconds = 100;
+    static constexpr int kWaitSpinMicroseconds = 50;
 
     // workerCount 0 runs every job at once on the submitting thread (a single-processor device).
     explicit JobScheduler(int workerCount, int groupCount = kJobGroupCount);
@@ -56,33 +77,80 @@ class JobScheduler
     int GetGroupCount() const { return m_GroupCount; }
 
   private:
+    // One thread's share of a group's job indices [next, end): slice 0 is the waiting thread's, slice i + 1
+    // worker i's. Each thread takes from its own slice first and then from the others, so with a caller
+    // that submits the same objects in the same order every frame, an object's jobs keep running on the
+    // same thread and find its data in that processor's cache; a late or busy thread's slice is taken over.
+    struct alignas(64) JobSlice
+    {
+        std::atomic<int> next{0};
+        std::atomic<int> end{0};
+    };
+
     struct JobGroup
     {
         // -1 free; while in use 1 (the reservation) + the number of jobs not yet finished.
         std::atomic<int> state{-1};
-        int workersInside = 0; // workers that took a job here and have not come back; guarded by m_Lock
-        std::atomic<int> nextJob{0};
+        int workersInside = 0;     // workers that took a job here and have not come back; guarded by m_Lock
+        std::atomic<int> taken{0}; // jobs handed out so far (from any slice)
         std::atomic<int> submitted{0};
+        std::unique_ptr<JobSlice[]> slices; // m_SliceCount, set when the group is begun
         core::vector<Job, kMemDynamicArray> jobs;
-        Semaphore done; // signalled by whoever finishes the group's last job
+        // kWaiterAwake until the group's last job finishes (kGroupFinished) or its waiter goes to sleep
+        // (kWaiterAsleep); whichever comes second decides: the finisher signals done only for a sleeper.
+        std::atomic<int> waiter{0};
+        Semaphore done;               // signalled by whoever finishes the group's last job while the waiter sleeps
+        bool reserverWaiting = false; // a reservation waits for the workers inside to leave; guarded by m_Lock
+        Semaphore workersLeft;        // signalled by the last worker leaving while a reservation waits
+    };
+
+    // Consecutive jobs of one group taken at once: first index and count.
+    struct JobRange
+    {
+        int first = 0;
+        int count = 0;
+    };
+
+    // What a worker thread's loop is started with.
+    struct WorkerContext
+    {
+        JobScheduler* scheduler = nullptr;
+        int slice = 0;
     };
 
     bool IsValidGroup(int group) const { return group >= 0 && group < m_GroupCount; }
-    // Takes the next untaken job of the group without the lock.
-    static bool TakeJob(JobGroup& group, Job& job);
-    void RunJob(int group, const Job& job);
-    // Finds a job for a worker that last worked in lastGroup (-1 at first); updates lastGroup.
-    bool FindJobForWorker(int& lastGroup, Job& job);
-    static int WorkerLoop(void* scheduler);
+    // Takes submitted, untaken jobs of the group without the lock, from the given slice first: one
+    // compare-and-swap claims a share of what is left there (at least one job), so short jobs do not each
+    // pay for a contended claim and a completion count, and neighbouring jobs stay on one thread.
+    bool TakeJobs(JobGroup& group, int slice, JobRange& range) const;
+    // Runs the range's jobs in order, writes their results, then counts them finished.
+    void RunJobs(int group, const JobRange& range);
+    // Finds jobs for a worker (of the given slice) that last worked in lastGroup (-1 at first); updates
+    // lastGroup.
+    bool FindJobForWorker(int slice, int& lastGroup, JobRange& range);
+    static int WorkerLoop(void* context);
+    // True when some group has a job nobody has taken yet (read without the lock: a hint).
+    bool HasUntakenJob() const;
+    // Wakes one sleeping worker and counts it as looking; false when none sleeps.
+    bool WakeOneWorker();
+    // After a job was taken from group: wakes one more worker when jobs are left and nobody awake looks.
+    void WakeWorkerForUntakenJobs(const JobGroup& group);
+    // An idle worker's sleep on the wake semaphore, after a last look for jobs.
+    void SleepUntilWoken();
+    // Takes m_Lock, trying for a short while before sleeping on it: it is only ever held for a few steps.
+    void LockScheduler();
 
     std::unique_ptr<JobGroup[]> m_Groups;
     int m_GroupCount;
     int m_WorkerCount;
+    int m_SliceCount; // workers + 1 (the waiting thread)
     std::unique_ptr<EngineThread[]> m_Workers;
+    std::unique_ptr<WorkerContext[]> m_WorkerContexts;
     std::atomic<bool> m_Quit{false};
     Benaphore m_Lock; // group reservation and the workers-inside counts
     Semaphore m_WakeSemaphore;
     std::atomic<int> m_Sleeping{0}; // workers asleep or about to sleep
+    std::atomic<int> m_Looking{0};  // workers awake and without a job (looking, or woken and not yet running)
     std::atomic<int> m_ActiveGroup{0};
 };
 

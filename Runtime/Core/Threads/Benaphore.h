@@ -20,6 +20,16 @@ class Benaphore
             m_Semaphore.WaitForSignal();
     }
 
+    // Takes the lock only when it is free at once: never waits; true when taken (then Unlock as usual).
+    bool TryLock()
+    {
+        int32_t expected = 0;
+        return m_Counter.compare_exchange_strong(expected, 1, std::memory_order_seq_cst);
+    }
+
+    // True while some thread holds the lock (a hint: it may change at once).
+    bool IsLocked() const { return m_Counter.load(std::memory_order_relaxed) != 0; }
+
     void Unlock()
     {
         if (m_Counter.fetch_sub(1, std::memory_order_seq_cst) - 1 != 0)

@@ -8,6 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <dirent.h>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -27,13 +32,14 @@ int CountAndDouble(void* userData)
     return work->value * 2;
 }
 
-// Runs count jobs in one group on the scheduler and checks every result slot.
-void RunBatch(JobScheduler& scheduler, int count)
+// Runs count jobs in one group on the scheduler and checks every result slot. The group is begun for
+// announced jobs (count when left out).
+void RunBatch(JobScheduler& scheduler, int count, int announced = -1)
 {
     std::atomic<int> counter{0};
     std::vector<CountingWork> work(static_cast<size_t>(count));
     std::vector<int> results(static_cast<size_t>(count), -1);
-    const int group = scheduler.BeginJobGroup(count);
+    const int group = scheduler.BeginJobGroup(announced < 0 ? count : announced);
     ASSERT_GE(group, 0);
     for (int i = 0; i < count; ++i)
     {
@@ -96,6 +102,19 @@ TEST(JobScheduler, EveryResultIsWrittenBeforeTheWaitReturns)
         JobScheduler scheduler(workers);
         for (int count : {1, 7, 256, 257, 1000})
             RunBatch(scheduler, count);
+    }
+}
+
+// A caller may submit fewer jobs than it announced (the Animator's waves leave out the Animators that write
+// back on the main thread): the jobs split among the threads by their index must still all run, and the
+// wait must not wait for the ones never submitted.
+TEST(JobScheduler, AGroupMayHoldFewerJobsThanAnnounced)
+{
+    for (int workers : {1, 3})
+    {
+        JobScheduler scheduler(workers);
+        for (int submitted : {0, 1, 37, 99})
+            RunBatch(scheduler, submitted, 100);
     }
 }
 
@@ -261,5 +280,112 @@ TEST(JobScheduler, OpenGroupsInterleave)
     EXPECT_EQ(counter.load(), kJobs * kGroups);
     for (size_t slot = 0; slot < results.size(); ++slot)
         ASSERT_EQ(results[slot], static_cast<int>(2 * slot));
+}
+
+// The threads of this process (their system ids) and whether one sleeps: the scheduler's sleeping and
+// waking paths only run when a thread really blocks, so the tests below wait for that state.
+std::set<long> ProcessThreads()
+{
+    std::set<long> threads;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (const dirent* entry = readdir(tasks))
+            if (entry->d_name[0] != '.')
+                threads.insert(std::stol(entry->d_name));
+        closedir(tasks);
+    }
+    return threads;
+}
+
+bool ThreadSleeps(long thread)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t nameEnd = line.rfind(')'); // "id (name) state ..."
+    return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'S';
+}
+
+long CurrentSystemThread()
+{
+    return static_cast<long>(syscall(SYS_gettid));
+}
+
+struct LateFinish
+{
+    Semaphore started;
+    std::atomic<bool> waiting{false};
+    long waiter = 0;
+};
+
+// Holds its worker until the thread waiting for the group has gone to sleep, then finishes.
+int FinishAfterTheWaiterSleeps(void* userData)
+{
+    LateFinish* work = static_cast<LateFinish*>(userData);
+    work->started.Signal();
+    while (!work->waiting.load() || !ThreadSleeps(work->waiter))
+        std::this_thread::yield();
+    return 7;
+}
+
+TEST(JobScheduler, AWaiterThatSleptIsWokenByTheLastJob)
+{
+    JobScheduler scheduler(1);
+    for (int round = 0; round < 3; ++round)
+    {
+        LateFinish work;
+        work.waiter = CurrentSystemThread();
+        int result = 0;
+        const int group = scheduler.BeginJobGroup(1);
+        ASSERT_TRUE(scheduler.SubmitJob(group, &FinishAfterTheWaiterSleeps, &work, &result));
+        work.started.WaitForSignal(); // the worker has it: the waiter finds nothing to run itself
+        work.waiting.store(true);
+        scheduler.WaitForJobGroup(group); // sleeps on the group until the job signals it
+        EXPECT_EQ(result, 7);
+    }
+}
+
+struct Rendezvous
+{
+    std::atomic<int> arrived{0};
+    int expected = 0;
+    Semaphore allArrived;
+};
+
+// Finishes only once every job of the rendezvous runs at the same time, each on its own thread.
+int MeetTheOthers(void* userData)
+{
+    Rendezvous* meeting = static_cast<Rendezvous*>(userData);
+    if (meeting->arrived.fetch_add(1) + 1 == meeting->expected)
+        meeting->allArrived.Signal();
+    while (meeting->arrived.load() < meeting->expected)
+        std::this_thread::yield();
+    return 0;
+}
+
+TEST(JobScheduler, SleepingWorkersAreAllWokenForAGroupThatNeedsThem)
+{
+    constexpr int kWorkers = 3;
+    const std::set<long> before = ProcessThreads();
+    JobScheduler scheduler(kWorkers);
+    std::vector<long> workers;
+    for (long thread : ProcessThreads())
+        if (before.count(thread) == 0)
+            workers.push_back(thread);
+    ASSERT_EQ(workers.size(), static_cast<size_t>(kWorkers));
+    for (int round = 0; round < 3; ++round)
+    {
+        // Idle workers look for jobs a short while, then sleep; the submission must wake them.
+        for (long worker : workers)
+            while (!ThreadSleeps(worker))
+                std::this_thread::yield();
+        Rendezvous meeting;
+        meeting.expected = kWorkers;
+        const int group = scheduler.BeginJobGroup(kWorkers);
+        for (int i = 0; i < kWorkers; ++i)
+            ASSERT_TRUE(scheduler.SubmitJob(group, &MeetTheOthers, &meeting, nullptr));
+        meeting.allArrived.WaitForSignal(); // all three ran at once on the workers, none on this thread
+        scheduler.WaitForJobGroup(group);
+    }
 }
 } // namespace

@@ -139,6 +139,25 @@ TEST(Benaphore, ExcludesOtherThreads)
     EXPECT_EQ(CountUnderLock(benaphore), 4 * 20000);
 }
 
+// TryLock never waits: it takes a free lock and refuses one that is held, and a lock it took is released by
+// Unlock as usual.
+TEST(Benaphore, TryLockTakesOnlyAFreeLock)
+{
+    Benaphore benaphore;
+    EXPECT_FALSE(benaphore.IsLocked());
+    ASSERT_TRUE(benaphore.TryLock());
+    EXPECT_TRUE(benaphore.IsLocked());
+    std::atomic<bool> refused{false};
+    std::thread other([&] { refused = !benaphore.TryLock(); });
+    other.join();
+    EXPECT_TRUE(refused.load());
+    benaphore.Unlock();
+    EXPECT_FALSE(benaphore.IsLocked());
+    EXPECT_EQ(CountUnderLock(benaphore), 4 * 20000); // Lock and Unlock still exclude after a TryLock
+    ASSERT_TRUE(benaphore.TryLock());
+    benaphore.Unlock();
+}
+
 TEST(Benaphore, SecondThreadBlocksUntilTheFirstUnlocks)
 {
     Benaphore benaphore;
