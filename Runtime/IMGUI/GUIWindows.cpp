@@ -18,6 +18,11 @@ namespace
 {
 const char kWindowSource[] = "Runtime/IMGUI/GUIWindows";
 
+void DestroyWindowList(GUIWindowList* list)
+{
+    delete list;
+}
+
 void WindowError(const char* message)
 {
     ReportMessage(message, 0, kWindowSource, 0, kModeError);
@@ -241,7 +246,11 @@ namespace GUI
 Rectf DoWindow(GUIState& state, const GUIWindowDeclaration& d, const NativeGUIContent& title, bool modal)
 {
     if (state.windows == nullptr)
+    {
         state.windows = new GUIWindowList();
+        // The state frees the list through this hook: the unit that makes the list sees that it is there.
+        FillSeamIfEmpty(GetGUIWindowHooks().destroyWindowList, &DestroyWindowList, "GUIWindowHooks.destroyWindowList");
+    }
     GUIWindowList& list = *state.windows;
     GUIWindow* window = list.Find(d.id);
     const bool inArray = window != nullptr;
@@ -573,10 +582,6 @@ void HookReleaseHandles(GUIWindowList& list)
 {
     list.ReleaseHandles();
 }
-void HookDestroy(GUIWindowList* list)
-{
-    delete list;
-}
 } // namespace
 
 void InstallGUIWindowHooks()
@@ -589,5 +594,5 @@ void InstallGUIWindowHooks()
     FillSeamIfEmpty(hooks.focusedWindowState, &HookFocusedState, "GUIWindowHooks.focusedWindowState");
     FillSeamIfEmpty(hooks.releaseHandles, &HookReleaseHandles, "GUIWindowHooks.releaseHandles");
     FillSeamIfEmpty(hooks.focusWindow, &GUI::FocusWindow, "GUIWindowHooks.focusWindow");
-    FillSeamIfEmpty(hooks.destroyWindowList, &HookDestroy, "GUIWindowHooks.destroyWindowList");
+    FillSeamIfEmpty(hooks.destroyWindowList, &DestroyWindowList, "GUIWindowHooks.destroyWindowList");
 }
