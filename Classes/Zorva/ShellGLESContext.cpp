@@ -1,6 +1,7 @@
 #include "Classes/Zorva/ShellGLESContext.h"
 
 #include "Classes/Zorva/GLES/GlesHelper.h"
+#include "Platform/GLES/GLShaderBuild.h"
 
 ShellGLESContext::ShellGLESContext(shell::GLContext& context) : GLESContext(context.GetAPILevel()), m_Context(context)
 {
@@ -37,19 +38,6 @@ const char* const kDrawFragmentShader = "#version 300 es\n"
                                         "uniform highp sampler2D u_frame;\n"
                                         "out vec4 o_colour;\n"
                                         "void main() { o_colour = texelFetch(u_frame, ivec2(gl_FragCoord.xy), 0); }\n";
-
-GLuint CompileDrawShader(const GLDispatchTable& gl, GLenum kind, const char* source)
-{
-    const GLuint shader = gl.glCreateShader(kind);
-    gl.glShaderSource(shader, 1, &source, nullptr);
-    gl.glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == GL_TRUE)
-        return shader;
-    gl.glDeleteShader(shader);
-    return 0;
-}
 
 // The switches that would change what the draw writes, put back as they were after it.
 constexpr GLenum kDrawCapabilities[] = {GL_BLEND,
@@ -182,32 +170,15 @@ bool ShellWindowPresenter::BuildDraw(const GLDispatchTable& gl)
         return true;
     if (m_DrawUnavailable || gl.glBindVertexArray == nullptr || gl.glBindSampler == nullptr)
         return false;
-    m_DrawUnavailable = true;
-    const GLuint vertex = CompileDrawShader(gl, GL_VERTEX_SHADER, kDrawVertexShader);
-    const GLuint fragment = vertex != 0 ? CompileDrawShader(gl, GL_FRAGMENT_SHADER, kDrawFragmentShader) : 0;
-    if (fragment == 0)
+    const GLuint program = BuildGLProgram(gl, kDrawVertexShader, kDrawFragmentShader);
+    if (program == 0)
     {
-        if (vertex != 0)
-            gl.glDeleteShader(vertex);
-        return false;
-    }
-    const GLuint program = gl.glCreateProgram();
-    gl.glAttachShader(program, vertex);
-    gl.glAttachShader(program, fragment);
-    gl.glLinkProgram(program);
-    gl.glDeleteShader(vertex);
-    gl.glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE)
-    {
-        gl.glDeleteProgram(program);
+        m_DrawUnavailable = true;
         return false;
     }
     // The sampler uniform starts at unit 0, where the draw binds the texture.
     gl.glGenVertexArrays(1, &m_DrawVertexArray);
     m_DrawProgram = program;
-    m_DrawUnavailable = false;
     return true;
 }
 
@@ -240,8 +211,7 @@ void ShellWindowPresenter::PreparePresent(GLLayer& layer, GLESContext& context)
     if (width <= 0 || height <= 0)
         return;
     const bool unscaled = width == m_Context.GetWidth() && height == m_Context.GetHeight();
-    if (unscaled && m_StorageTexture != 0 && m_StorageWidth == width && m_StorageHeight == height &&
-        DrawStorage(gl))
+    if (unscaled && m_StorageTexture != 0 && m_StorageWidth == width && m_StorageHeight == height && DrawStorage(gl))
     {
         CheckGLError(__FILE__, __LINE__);
         return;
@@ -260,8 +230,8 @@ void ShellWindowPresenter::PreparePresent(GLLayer& layer, GLESContext& context)
     gl.glBindRenderbuffer(GL_RENDERBUFFER, scratch);
     const GLint scratchWidth = unscaled ? ScratchSide(width) : width;
     const GLint scratchHeight = unscaled ? ScratchSide(height) : height;
-    gl.glRenderbufferStorage(GL_RENDERBUFFER, layer.GetDrawableProperties().rgba8 ? GL_RGBA8 : GL_RGB565,
-                             scratchWidth, scratchHeight);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, layer.GetDrawableProperties().rgba8 ? GL_RGBA8 : GL_RGB565, scratchWidth,
+                             scratchHeight);
     gl.glGenFramebuffers(1, &readFramebuffer);
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
     gl.glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scratch);

@@ -193,9 +193,9 @@ EGLTextureImage CreateCurrentContextTextureImage(unsigned texture)
     if (createImage == nullptr || list.find(" EGL_KHR_gl_texture_2D_image ") == std::string::npos)
         return made;
     const EGLint attributes[] = {EGL_GL_TEXTURE_LEVEL_KHR, 0, EGL_NONE};
-    const EGLImageKHR image = createImage(display, context, EGL_GL_TEXTURE_2D_KHR,
-                                          reinterpret_cast<EGLClientBuffer>(static_cast<uintptr_t>(texture)),
-                                          attributes);
+    const EGLImageKHR image =
+        createImage(display, context, EGL_GL_TEXTURE_2D_KHR,
+                    reinterpret_cast<EGLClientBuffer>(static_cast<uintptr_t>(texture)), attributes);
     if (image == EGL_NO_IMAGE_KHR)
         return made;
     made.display = display;

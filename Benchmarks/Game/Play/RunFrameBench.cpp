@@ -203,8 +203,7 @@ std::array<long long, kEntryCount> g_Calls{};
 // The table the counting wrappers call into: the real one, or the draw counters' table above it.
 GLDispatchTable g_BelowCalls;
 
-template <int Entry, auto Member, typename Signature>
-struct CallCounter;
+template <int Entry, auto Member, typename Signature> struct CallCounter;
 template <int Entry, auto Member, typename Result, typename... Args>
 struct CallCounter<Entry, Member, Result(GL_APIENTRY*)(Args...)>
 {
@@ -218,7 +217,7 @@ struct CallCounter<Entry, Member, Result(GL_APIENTRY*)(Args...)>
 void CountEveryCall(GLDispatchTable& table)
 {
     g_BelowCalls = table;
-#define X(ret, name, params)                                                                                 \
+#define X(ret, name, params)                                                                                           \
     table.name = &CallCounter<kEntry_##name, &GLDispatchTable::name, decltype(GLDispatchTable::name)>::Call;
 #include "Platform/GLES/GLFunctionList.inc"
 #undef X

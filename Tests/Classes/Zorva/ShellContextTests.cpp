@@ -10,6 +10,7 @@
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 #include "Classes/Zorva/ShellGLESContext.h"
 #include "Classes/Zorva/ZorvaView.h"
+#include "Platform/GLES/GLShaderBuild.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
@@ -244,18 +245,10 @@ TEST_F(ShellContextTest, AnUnscaledPresentDrawsTheLayersStoragePixelForPixelAndK
     GLuint vertexArray = 0;
     gl.glGenTextures(1, &texture);
     gl.glGenVertexArrays(1, &vertexArray);
-    const GLuint program = gl.glCreateProgram();
-    const char* const sources[] = {"#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n",
-                                   "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n"};
-    for (GLenum kind : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER})
-    {
-        const GLuint shader = gl.glCreateShader(kind);
-        gl.glShaderSource(shader, 1, &sources[kind == GL_VERTEX_SHADER ? 0 : 1], nullptr);
-        gl.glCompileShader(shader);
-        gl.glAttachShader(program, shader);
-        gl.glDeleteShader(shader);
-    }
-    gl.glLinkProgram(program);
+    const GLuint program =
+        BuildGLProgram(gl, "#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n",
+                       "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n");
+    ASSERT_NE(program, 0u);
     gl.glUseProgram(program);
     gl.glActiveTexture(GL_TEXTURE3);
     gl.glBindTexture(GL_TEXTURE_2D, texture);
