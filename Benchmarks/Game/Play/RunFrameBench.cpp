@@ -21,7 +21,11 @@
 //                             takes 15-20 minutes; ZORVA_BENCH_NO_CALLGRIND=1 leaves it out.
 //   BM_RunFrameDrawCalls      GL draw calls a measured frame (counted at the GL dispatch table), and how many
 //                             distinct pairs of program and texture on unit 0 they drew with: more draws than
-//                             pairs is work a batch could merge
+//                             pairs is work a batch could merge (ZORVA_BENCH_DRAW_LIST=1 prints one frame's
+//                             draws; ZORVA_BENCH_GL_CALLS=1 the calls a frame of every entry point the engine
+//                             makes through the installed table: the presenter's own calls go through the
+//                             context's table and are not in these counts)
+// ZORVA_BENCH_CONSOLE=1 shows the engine's console lines as they come.
 // Goals: at most 4 ms of main-thread CPU time and at least 60 frames per second; the tighter goal is a mean of at
 // most 1.5 ms and a 95th percentile of at most 2.5 ms (counters "mean_over_goal" and "p95_over_goal"). The counters
 // give the rasteriser's thread count (LP_NUM_THREADS, unset: one a core), the machine's cores and its one-minute load
