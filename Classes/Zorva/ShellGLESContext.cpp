@@ -3,6 +3,8 @@
 #include "Classes/Zorva/GLES/GlesHelper.h"
 #include "Platform/GLES/GLShaderBuild.h"
 
+#include <cstddef>
+
 ShellGLESContext::ShellGLESContext(shell::GLContext& context) : GLESContext(context.GetAPILevel()), m_Context(context)
 {
 }

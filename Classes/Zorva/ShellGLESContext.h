@@ -11,6 +11,8 @@
 #include "Platform/GLES/EGLContextGLES.h"
 #include "Platform/Shell/GLSurface.h"
 
+#include <cstdint>
+
 class ShellGLESContext final : public GLESContext
 {
   public:
