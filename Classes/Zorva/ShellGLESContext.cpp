@@ -126,7 +126,7 @@ bool ShellWindowPresenter::AllocateStorage(GLLayer& layer, GLESContext& context)
         m_StorageRenderbuffer = 0;
     }
     if (context.GetApiLevel() < 3 || !layer.GetDrawableProperties().rgba8 || width <= 0 || height <= 0 ||
-        renderbuffer == 0 || gl.glTexStorage2D == nullptr)
+        renderbuffer == 0 || gl.glTexStorage2D == nullptr || !CanCreateCurrentContextTextureImages())
         return false;
     GLint boundTexture = 0;
     gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);

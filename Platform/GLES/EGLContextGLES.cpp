@@ -180,18 +180,25 @@ bool EGLContextGLES::MakeCurrent() const
     return m_Context != nullptr && eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context) == EGL_TRUE;
 }
 
+bool CanCreateCurrentContextTextureImages()
+{
+    const EGLDisplay display = eglGetCurrentDisplay();
+    if (display == EGL_NO_DISPLAY || eglGetCurrentContext() == EGL_NO_CONTEXT ||
+        eglGetProcAddress("eglCreateImageKHR") == nullptr)
+        return false;
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    const std::string list = extensions != nullptr ? std::string(" ") + extensions + " " : std::string();
+    return list.find(" EGL_KHR_gl_texture_2D_image ") != std::string::npos;
+}
+
 EGLTextureImage CreateCurrentContextTextureImage(unsigned texture)
 {
     EGLTextureImage made;
+    if (texture == 0 || !CanCreateCurrentContextTextureImages())
+        return made;
     const EGLDisplay display = eglGetCurrentDisplay();
     const EGLContext context = eglGetCurrentContext();
-    if (display == EGL_NO_DISPLAY || context == EGL_NO_CONTEXT || texture == 0)
-        return made;
-    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
-    const std::string list = extensions != nullptr ? std::string(" ") + extensions + " " : std::string();
     static const auto createImage = reinterpret_cast<PFNEGLCREATEIMAGEKHRPROC>(eglGetProcAddress("eglCreateImageKHR"));
-    if (createImage == nullptr || list.find(" EGL_KHR_gl_texture_2D_image ") == std::string::npos)
-        return made;
     const EGLint attributes[] = {EGL_GL_TEXTURE_LEVEL_KHR, 0, EGL_NONE};
     const EGLImageKHR image =
         createImage(display, context, EGL_GL_TEXTURE_2D_KHR,

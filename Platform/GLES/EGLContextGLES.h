@@ -56,6 +56,9 @@ struct EGLTextureImage
     explicit operator bool() const { return image != nullptr; }
 };
 EGLTextureImage CreateCurrentContextTextureImage(unsigned texture);
+// Whether CreateCurrentContextTextureImage can make images here: an EGL context is current and its display has
+// the extension (checked before a texture is made for one).
+bool CanCreateCurrentContextTextureImages();
 // Lets the image go (the texture and any renderbuffer given its storage keep the pixels); nothing when empty.
 void DestroyTextureImage(EGLTextureImage& image);
 // Gives the renderbuffer bound to GL_RENDERBUFFER in the current context the image's pixels as its storage
