@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstdint>
 #include <dlfcn.h>
 #include <mutex>
 #include <string>
@@ -177,4 +178,53 @@ void EGLContextGLES::Destroy()
 bool EGLContextGLES::MakeCurrent() const
 {
     return m_Context != nullptr && eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context) == EGL_TRUE;
+}
+
+bool CanCreateCurrentContextTextureImages()
+{
+    const EGLDisplay display = eglGetCurrentDisplay();
+    if (display == EGL_NO_DISPLAY || eglGetCurrentContext() == EGL_NO_CONTEXT ||
+        eglGetProcAddress("eglCreateImageKHR") == nullptr)
+        return false;
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    const std::string list = extensions != nullptr ? std::string(" ") + extensions + " " : std::string();
+    return list.find(" EGL_KHR_gl_texture_2D_image ") != std::string::npos;
+}
+
+EGLTextureImage CreateCurrentContextTextureImage(unsigned texture)
+{
+    EGLTextureImage made;
+    if (texture == 0 || !CanCreateCurrentContextTextureImages())
+        return made;
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLContext context = eglGetCurrentContext();
+    static const auto createImage = reinterpret_cast<PFNEGLCREATEIMAGEKHRPROC>(eglGetProcAddress("eglCreateImageKHR"));
+    const EGLint attributes[] = {EGL_GL_TEXTURE_LEVEL_KHR, 0, EGL_NONE};
+    const EGLImageKHR image =
+        createImage(display, context, EGL_GL_TEXTURE_2D_KHR,
+                    reinterpret_cast<EGLClientBuffer>(static_cast<uintptr_t>(texture)), attributes);
+    if (image == EGL_NO_IMAGE_KHR)
+        return made;
+    made.display = display;
+    made.image = image;
+    return made;
+}
+
+void DestroyTextureImage(EGLTextureImage& image)
+{
+    static const auto destroyImage =
+        reinterpret_cast<PFNEGLDESTROYIMAGEKHRPROC>(eglGetProcAddress("eglDestroyImageKHR"));
+    if (image.image != nullptr && destroyImage != nullptr)
+        destroyImage(static_cast<EGLDisplay>(image.display), static_cast<EGLImageKHR>(image.image));
+    image = EGLTextureImage{};
+}
+
+bool SetBoundRenderbufferStorageFromImage(const EGLTextureImage& image)
+{
+    static const auto setStorage = reinterpret_cast<PFNGLEGLIMAGETARGETRENDERBUFFERSTORAGEOESPROC>(
+        eglGetProcAddress("glEGLImageTargetRenderbufferStorageOES"));
+    if (setStorage == nullptr || image.image == nullptr)
+        return false;
+    setStorage(GL_RENDERBUFFER, static_cast<GLeglImageOES>(image.image));
+    return true;
 }

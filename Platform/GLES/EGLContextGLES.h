@@ -44,3 +44,24 @@ class EGLContextGLES
 
 // What the running GL library exports under that name (the process image first, then libGLESv2), or null.
 void* LookupExportedGLFunction(const char* name);
+
+// An EGL image of level 0 of a 2D texture of the EGL context current on this thread
+// (EGL_KHR_gl_texture_2D_image): a renderbuffer given the image as its storage
+// (glEGLImageTargetRenderbufferStorageOES) draws into the texture's own pixels. Empty when no EGL context is
+// current or its display lacks the extension; the texture must be complete.
+struct EGLTextureImage
+{
+    void* display = nullptr; // EGLDisplay
+    void* image = nullptr;   // EGLImageKHR
+    explicit operator bool() const { return image != nullptr; }
+};
+EGLTextureImage CreateCurrentContextTextureImage(unsigned texture);
+// Whether CreateCurrentContextTextureImage can make images here: an EGL context is current and its display has
+// the extension (checked before a texture is made for one).
+bool CanCreateCurrentContextTextureImages();
+// Lets the image go (the texture and any renderbuffer given its storage keep the pixels); nothing when empty.
+void DestroyTextureImage(EGLTextureImage& image);
+// Gives the renderbuffer bound to GL_RENDERBUFFER in the current context the image's pixels as its storage
+// (GL_OES_EGL_image's glEGLImageTargetRenderbufferStorageOES); false when the GL lacks that entry point. A
+// refusal shows as a GL error.
+bool SetBoundRenderbufferStorageFromImage(const EGLTextureImage& image);

@@ -1,5 +1,6 @@
 #include "Platform/Shell/ViewCompositor.h"
 
+#include "Platform/GLES/GLShaderBuild.h"
 #include "Platform/Shell/GLSurface.h"
 #include "Platform/Shell/OverlayViews.h"
 #include "Platform/Shell/ShellWindow.h"
@@ -86,21 +87,6 @@ struct SavedState
     }
 };
 
-GLuint CompileShader(const GLDispatchTable& gl, GLenum kind, const char* source)
-{
-    const GLuint shader = gl.glCreateShader(kind);
-    gl.glShaderSource(shader, 1, &source, nullptr);
-    gl.glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled != GL_TRUE)
-    {
-        gl.glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 class Drawer
 {
   public:
@@ -117,25 +103,8 @@ class Drawer
 
     bool Begin()
     {
-        const GLuint vertex = CompileShader(m_GL, GL_VERTEX_SHADER, kVertexShader);
-        const GLuint fragment = CompileShader(m_GL, GL_FRAGMENT_SHADER, kFragmentShader);
-        if (vertex != 0 && fragment != 0)
-        {
-            m_Program = m_GL.glCreateProgram();
-            m_GL.glAttachShader(m_Program, vertex);
-            m_GL.glAttachShader(m_Program, fragment);
-            m_GL.glBindAttribLocation(m_Program, 0, "a_position");
-            m_GL.glBindAttribLocation(m_Program, 1, "a_uv");
-            m_GL.glLinkProgram(m_Program);
-        }
-        if (vertex != 0)
-            m_GL.glDeleteShader(vertex);
-        if (fragment != 0)
-            m_GL.glDeleteShader(fragment);
-        GLint linked = GL_FALSE;
-        if (m_Program != 0)
-            m_GL.glGetProgramiv(m_Program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE)
+        m_Program = BuildGLProgram(m_GL, kVertexShader, kFragmentShader, {{"a_position", 0}, {"a_uv", 1}});
+        if (m_Program == 0)
             return false;
         m_GL.glUseProgram(m_Program);
         m_GL.glUniform1i(m_GL.glGetUniformLocation(m_Program, "u_texture"), 0);

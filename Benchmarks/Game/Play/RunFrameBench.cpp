@@ -21,7 +21,11 @@
 //                             takes 15-20 minutes; ZORVA_BENCH_NO_CALLGRIND=1 leaves it out.
 //   BM_RunFrameDrawCalls      GL draw calls a measured frame (counted at the GL dispatch table), and how many
 //                             distinct pairs of program and texture on unit 0 they drew with: more draws than
-//                             pairs is work a batch could merge
+//                             pairs is work a batch could merge (ZORVA_BENCH_DRAW_LIST=1 prints one frame's
+//                             draws; ZORVA_BENCH_GL_CALLS=1 the calls a frame of every entry point the engine
+//                             makes through the installed table: the presenter's own calls go through the
+//                             context's table and are not in these counts)
+// ZORVA_BENCH_CONSOLE=1 shows the engine's console lines as they come.
 // Goals: at most 4 ms of main-thread CPU time and at least 60 frames per second; the tighter goal is a mean of at
 // most 1.5 ms and a 95th percentile of at most 2.5 ms (counters "mean_over_goal" and "p95_over_goal"). The counters
 // give the rasteriser's thread count (LP_NUM_THREADS, unset: one a core), the machine's cores and its one-minute load
@@ -185,6 +189,44 @@ void Note(GLsizei count)
     g_States.insert(state);
     g_List.push_back({static_cast<long long>(g_Program), static_cast<long long>(g_Unit0Texture), count});
 }
+// With ZORVA_BENCH_GL_CALLS=1 every entry point of the table is counted too (each a wrapper that counts and
+// calls the entry point below it), and the calls a measured frame are printed by name at the end.
+enum EntryPoint
+{
+#define X(ret, name, params) kEntry_##name,
+#include "Platform/GLES/GLFunctionList.inc"
+#undef X
+    kEntryCount
+};
+constexpr const char* kEntryNames[] = {
+#define X(ret, name, params) #name,
+#include "Platform/GLES/GLFunctionList.inc"
+#undef X
+};
+std::array<long long, kEntryCount> g_Calls{};
+// The table the counting wrappers call into: the real one, or the draw counters' table above it.
+GLDispatchTable g_BelowCalls;
+
+template <int Entry, auto Member, typename Signature> struct CallCounter;
+template <int Entry, auto Member, typename Result, typename... Args>
+struct CallCounter<Entry, Member, Result(GL_APIENTRY*)(Args...)>
+{
+    static Result GL_APIENTRY Call(Args... args)
+    {
+        ++g_Calls[Entry];
+        return (g_BelowCalls.*Member)(args...);
+    }
+};
+
+void CountEveryCall(GLDispatchTable& table)
+{
+    g_BelowCalls = table;
+#define X(ret, name, params)                                                                                           \
+    table.name = &CallCounter<kEntry_##name, &GLDispatchTable::name, decltype(GLDispatchTable::name)>::Call;
+#include "Platform/GLES/GLFunctionList.inc"
+#undef X
+}
+
 void GL_APIENTRY DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
 {
     Note(count);
@@ -224,6 +266,8 @@ void Install()
     g_Counting.glUseProgram = &UseProgram;
     g_Counting.glActiveTexture = &ActiveTexture;
     g_Counting.glBindTexture = &BindTexture;
+    if (std::getenv("ZORVA_BENCH_GL_CALLS") != nullptr)
+        CountEveryCall(g_Counting);
     SetGLDispatch(&g_Counting);
 }
 
@@ -274,8 +318,12 @@ int CaptureConsoleLine(int level, const char* format, va_list args)
     va_end(copy);
     ++g_Console->consoleLines;
     const std::string text = line;
+    // ZORVA_BENCH_CONSOLE=1 shows every line as it comes.
+    static const bool s_Show = std::getenv("ZORVA_BENCH_CONSOLE") != nullptr;
+    if (s_Show)
+        std::fprintf(stderr, "console: %s", line);
     if ((text.find("Exception") != std::string::npos && text.find("UnhandledExceptionHandler") == std::string::npos) ||
-        text.rfind("ERROR", 0) == 0 || text.rfind("Error", 0) == 0)
+        text.rfind("ERROR", 0) == 0 || text.rfind("Error", 0) == 0 || text.find("OpenGLES error") != std::string::npos)
         g_Console->errorLines.push_back(text.substr(0, text.find('\n')));
     return 0;
 }
@@ -466,7 +514,10 @@ void RecordRun(Recording& recording)
             }
         drawcount::StartFrame();
         if (measureFrom >= 0 && tick == measureFrom)
+        {
+            drawcount::g_Calls.fill(0);
             CALLGRIND_START_INSTRUMENTATION;
+        }
         frameStart = Stamp::Now();
     };
     auto turn = std::make_shared<std::function<void()>>();
@@ -755,6 +806,13 @@ void BM_RunFrameDrawCalls(benchmark::State& state)
     if (std::getenv("ZORVA_BENCH_DRAW_LIST") != nullptr)
         for (const std::array<long long, 3>& draw : recording.drawList)
             std::fprintf(stderr, "draw: program %lld texture %lld count %lld\n", draw[0], draw[1], draw[2]);
+    if (std::getenv("ZORVA_BENCH_GL_CALLS") != nullptr && !recording.drawCalls.empty())
+        for (int entry = 0; entry < drawcount::kEntryCount; ++entry)
+            if (drawcount::g_Calls[entry] > 0)
+                std::fprintf(stderr, "gl calls a frame: %8.2f %s\n",
+                             static_cast<double>(drawcount::g_Calls[entry]) /
+                                 static_cast<double>(recording.drawCalls.size()),
+                             drawcount::kEntryNames[entry]);
     state.counters["frames"] = static_cast<double>(recording.drawCalls.size());
 }
 } // namespace

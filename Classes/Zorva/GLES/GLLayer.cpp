@@ -24,6 +24,8 @@ uint32_t GLLayer::GetDrawableHeight() const
 
 bool GLLayer::AllocateStorage(GLESContext& context)
 {
+    if (m_Presenter != nullptr && m_Presenter->AllocateStorage(*this, context))
+        return GetDrawableWidth() > 0 && GetDrawableHeight() > 0;
     const GLDispatchTable& gl = context.GetDispatch();
     const GLenum format = m_Properties.rgba8 ? GL_RGBA8 : GL_RGB565;
     gl.glRenderbufferStorage(GL_RENDERBUFFER, format, static_cast<GLsizei>(GetDrawableWidth()),
@@ -36,6 +38,8 @@ void GLLayer::ReleaseStorage(GLESContext& context)
 {
     const GLDispatchTable& gl = context.GetDispatch();
     gl.glRenderbufferStorage(GL_RENDERBUFFER, m_Properties.rgba8 ? GL_RGBA8 : GL_RGB565, 0, 0);
+    if (m_Presenter != nullptr)
+        m_Presenter->ReleaseStorage(*this, context);
 }
 
 bool GLLayer::Present(GLESContext& context, uint32_t renderbuffer)

@@ -22,6 +22,20 @@ class GLLayerPresenter
     virtual ~GLLayerPresenter() = default;
     // Called with the layer's context current and the renderbuffer bound; false when nothing was shown.
     virtual bool PresentRenderbuffer(GLLayer& layer, GLESContext& context, uint32_t renderbuffer) = 0;
+    // Gives the renderbuffer bound to GL_RENDERBUFFER colour storage of the layer's drawable that this
+    // presenter can show without a copy of its own; false leaves the storage to the layer.
+    virtual bool AllocateStorage(GLLayer& layer, GLESContext& context)
+    {
+        (void)layer;
+        (void)context;
+        return false;
+    }
+    // The bound renderbuffer's storage was taken away (zero size): storage this presenter gave it goes.
+    virtual void ReleaseStorage(GLLayer& layer, GLESContext& context)
+    {
+        (void)layer;
+        (void)context;
+    }
 };
 
 class GLLayer
@@ -52,7 +66,8 @@ class GLLayer
     uint32_t GetDrawableHeight() const;
 
     // Gives the renderbuffer bound to GL_RENDERBUFFER colour storage of the drawable's size and format
-    // (what the platform's "storage from drawable" does); false for an empty drawable.
+    // (what the platform's "storage from drawable" does: the presenter's storage when it offers it, else a
+    // renderbuffer's own); false for an empty drawable.
     bool AllocateStorage(GLESContext& context);
     // Takes the storage away from the bound renderbuffer again (zero size).
     void ReleaseStorage(GLESContext& context);

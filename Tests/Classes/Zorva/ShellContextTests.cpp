@@ -10,6 +10,7 @@
 #include "Classes/Zorva/GLES/RenderingSurfaceHooks.h"
 #include "Classes/Zorva/ShellGLESContext.h"
 #include "Classes/Zorva/ZorvaView.h"
+#include "Platform/GLES/GLShaderBuild.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES20.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -196,4 +198,123 @@ TEST_F(ShellContextTest, PreparingThePresentKeepsTheBindingsAndTheFirstPresentCo
         PresentRedAndCheckTheWindow(c.imageName);
         EXPECT_EQ(console.GetText(), "");
     }
+}
+
+// A layer the window's size gets the presenter's storage (a texture the renderbuffer shares), and the present
+// draws it into the window pixel for pixel: a frame of coloured bands, one pixel wide along the edges, reads
+// back the same from the window as from the system framebuffer. The GL state the engine set around the present
+// is the same afterwards (its device keeps its own record of it). When the storage goes with the surface, a new
+// surface gets new storage.
+TEST_F(ShellContextTest, AnUnscaledPresentDrawsTheLayersStoragePixelForPixelAndKeepsTheState)
+{
+    if (!Start(96.0f, 64.0f))
+        GTEST_SKIP() << "no headless GL context";
+    if (m_Context->GetApiLevel() < 3)
+        GTEST_SKIP() << "no OpenGL ES 3 context";
+    ScopedConsoleCapture console;
+    m_Main->recreateSurface(RenderingSurfaceParams{});
+    const ZorvaRenderingSurface& surface = m_Main->surface();
+    ASSERT_NE(surface.systemFB, 0u);
+    ASSERT_EQ(surface.targetFB, 0u);
+    ASSERT_TRUE(m_Presenter->GaveStorageTo(surface.systemColorRB));
+    SetEngineBackBuffer(&m_Main->surface());
+
+    const GLDispatchTable& gl = GetGL();
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
+    gl.glViewport(0, 0, 96, 64);
+    struct Band
+    {
+        int x, y, width, height;
+        float r, g, b, a;
+    };
+    gl.glEnable(GL_SCISSOR_TEST);
+    for (const Band& band : {Band{0, 0, 96, 64, 0.1f, 0.2f, 0.3f, 1.0f}, Band{0, 0, 1, 64, 1.0f, 0.0f, 0.0f, 1.0f},
+                             Band{95, 0, 1, 64, 0.0f, 1.0f, 0.0f, 1.0f}, Band{0, 0, 96, 1, 0.0f, 0.0f, 1.0f, 1.0f},
+                             Band{0, 63, 96, 1, 1.0f, 1.0f, 0.0f, 0.5f}, Band{10, 20, 30, 7, 0.6f, 0.3f, 0.9f, 1.0f}})
+    {
+        gl.glScissor(band.x, band.y, band.width, band.height);
+        gl.glClearColor(band.r, band.g, band.b, band.a);
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+    }
+    const RGBAImage frame = ReadPixelsRGBA(0, 0, 96, 64);
+    EXPECT_EQ(frame.At(0, 10)[0], 255);  // the left column
+    EXPECT_EQ(frame.At(50, 63)[3], 128); // the top row, half transparent
+
+    // The state the engine leaves at the present: its own program, texture, vertex array, viewport and switches.
+    GLuint texture = 0;
+    GLuint vertexArray = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glGenVertexArrays(1, &vertexArray);
+    const GLuint program =
+        BuildGLProgram(gl, "#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n",
+                       "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n");
+    ASSERT_NE(program, 0u);
+    gl.glUseProgram(program);
+    gl.glActiveTexture(GL_TEXTURE3);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glActiveTexture(GL_TEXTURE3);
+    gl.glBindVertexArray(vertexArray);
+    gl.glViewport(2, 3, 40, 30);
+    gl.glScissor(1, 1, 5, 5);
+    gl.glEnable(GL_BLEND);
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
+    while (gl.glGetError() != GL_NO_ERROR)
+    {
+    }
+
+    const uint32_t presents = s_View->GetLayer().GetPresentCount();
+    m_Main->present();
+    EXPECT_EQ(s_View->GetLayer().GetPresentCount(), presents + 1);
+    EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    GLint value = 0;
+    gl.glGetIntegerv(GL_CURRENT_PROGRAM, &value);
+    EXPECT_EQ(value, static_cast<GLint>(program));
+    gl.glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
+    EXPECT_EQ(value, GL_TEXTURE3);
+    gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+    EXPECT_EQ(value, static_cast<GLint>(texture));
+    gl.glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &value);
+    EXPECT_EQ(value, static_cast<GLint>(vertexArray));
+    GLint viewport[4] = {};
+    gl.glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 2);
+    EXPECT_EQ(viewport[2], 40);
+    EXPECT_TRUE(gl.glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(gl.glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(gl.glIsEnabled(GL_SCISSOR_TEST));
+    GLboolean mask[4] = {};
+    gl.glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_EQ(mask[1], GL_FALSE);
+    EXPECT_EQ(mask[2], GL_TRUE);
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+    EXPECT_EQ(value, static_cast<GLint>(texture));
+
+    // The window shows the frame exactly.
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const RGBAImage window = ReadPixelsRGBA(0, 0, 96, 64);
+    EXPECT_TRUE(ImageMatches(
+        window, [&frame](int x, int y, uint8_t out[4]) { std::copy(frame.At(x, y), frame.At(x, y) + 4, out); }, 0,
+        "unscaled_present_drawn"));
+
+    gl.glUseProgram(0);
+    gl.glBindVertexArray(0);
+    gl.glDeleteVertexArrays(1, &vertexArray);
+    gl.glDeleteTextures(1, &texture);
+    gl.glDeleteProgram(program);
+    gl.glDisable(GL_BLEND);
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    // A new surface: its renderbuffer gets the presenter's storage anew.
+    m_Main->recreateSurface(RenderingSurfaceParams{});
+    EXPECT_TRUE(m_Presenter->GaveStorageTo(m_Main->surface().systemColorRB));
+    SetEngineBackBuffer(&m_Main->surface());
+    PresentRedAndCheckTheWindow("unscaled_present_after_new_surface");
+    EXPECT_EQ(console.GetText(), "");
 }
