@@ -43,8 +43,6 @@ inline void CpuRelax()
 #endif
 }
 
-// Checks condition until it answers true or the time is up; answers its last result. Bounded, so a thread
-// that spins here on a machine without a spare processor soon goes on to block properly.
 // Jobs submitted and not yet handed out. Never too low: the claims counted in taken were bounded by counts
 // of submitted jobs at most as high as the one read after it (the reads are in this order on purpose).
 int UntakenJobs(const std::atomic<int>& taken, const std::atomic<int>& submitted, int* submittedNow = nullptr)
@@ -56,6 +54,8 @@ int UntakenJobs(const std::atomic<int>& taken, const std::atomic<int>& submitted
     return count - handedOut;
 }
 
+// Checks condition until it answers true or the time is up; answers its last result. Bounded, so a thread
+// that spins here on a machine without a spare processor soon goes on to block properly.
 template <class Condition> bool SpinUntil(Condition condition, int microseconds)
 {
     constexpr int kChecksPerClockRead = 16;
