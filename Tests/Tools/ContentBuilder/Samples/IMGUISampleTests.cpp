@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,27 @@ namespace
 {
 using namespace enginesamples;
 
+// Plays the sample's script at 800x450 on a manual clock of one sixtieth of a second a frame, runs the test's
+// code at each tick, writes the screenshot at the shot tick, and answers the console.
+std::string PlayWithShot(const char* script, long long shotTick, const char* shot,
+                         const std::function<void(long long)>& onTick = {})
+{
+    ManualClock clock(100.0);
+    ScopedClockSource clockScope(clock);
+    ScopedConsoleCapture capture;
+    ZorvaAppController controller;
+    RunClockedFrames(controller, "800x450", shotTick + 4, script, clock, 1.0 / 60.0,
+                     [&](long long tick)
+                     {
+                         if (onTick)
+                             onTick(tick);
+                         if (tick == shotTick)
+                             RequestScreenshot(shot, 0);
+                     });
+    WaitForScreenshotWriter();
+    return capture.GetText();
+}
+
 TEST(IMGUISampleTest, TouchesClickThePushButtonOnceHoldTheHoldButtonAndTurnTheToggleOn)
 {
     const ShellTestBundle sample = StartSample("IMGUI");
@@ -51,18 +73,7 @@ TEST(IMGUISampleTest, TouchesClickThePushButtonOnceHoldTheHoldButtonAndTurnTheTo
                                "16:touch-began 1 100 170;26:touch-ended 1 100 170;"
                                "30:touch-began 1 60 219;32:touch-ended 1 60 219";
     constexpr long long kShotTick = 40;
-    ManualClock clock(100.0);
-    ScopedClockSource clockScope(clock);
-    ScopedConsoleCapture capture;
-    ZorvaAppController controller;
-    RunClockedFrames(controller, "800x450", kShotTick + 4, script, clock, 1.0 / 60.0,
-                     [&](long long tick)
-                     {
-                         if (tick == kShotTick)
-                             RequestScreenshot("imgui.png", 0);
-                     });
-    WaitForScreenshotWriter();
-    const std::string console = capture.GetText();
+    const std::string console = PlayWithShot(script, kShotTick, "imgui.png");
 
     EXPECT_EQ(1u, Count(console, "IMGUI sample: Push clicked (1)")) << console;
     EXPECT_EQ(0u, Count(console, "IMGUI sample: Push clicked (2)"));
@@ -119,31 +130,23 @@ TEST(IMGUISampleTest, TheControlsLevelTakesTheKeyboardsTextAndAPointerDragsTheSl
     constexpr long long kShotTick = 48;
     const KeyboardShellFunctions saved = GetKeyboardShellFunctions();
     TheTypedKeyboard() = TypedKeyboard();
-    ManualClock clock(100.0);
-    ScopedClockSource clockScope(clock);
-    ScopedConsoleCapture capture;
-    ZorvaAppController controller;
     int shownAtTyping = -1;
     std::string shownText;
-    RunClockedFrames(controller, "800x450", kShotTick + 4, script, clock, 1.0 / 60.0,
-                     [&](long long tick)
-                     {
-                         if (tick == 2)
-                             InstallTypedKeyboard();
-                         if (tick == 25)
-                         {
-                             shownAtTyping = TheTypedKeyboard().shown;
-                             shownText = TheTypedKeyboard().text.c_str();
-                             TheTypedKeyboard().text = "Tumbler";
-                         }
-                         if (tick == 27)
-                             TheTypedKeyboard().done = true;
-                         if (tick == kShotTick)
-                             RequestScreenshot("imgui-controls.png", 0);
-                     });
-    WaitForScreenshotWriter();
+    const std::string console = PlayWithShot(script, kShotTick, "imgui-controls.png",
+                                             [&](long long tick)
+                                             {
+                                                 if (tick == 2)
+                                                     InstallTypedKeyboard();
+                                                 if (tick == 25)
+                                                 {
+                                                     shownAtTyping = TheTypedKeyboard().shown;
+                                                     shownText = TheTypedKeyboard().text.c_str();
+                                                     TheTypedKeyboard().text = "Tumbler";
+                                                 }
+                                                 if (tick == 27)
+                                                     TheTypedKeyboard().done = true;
+                                             });
     GetKeyboardShellFunctions() = saved;
-    const std::string console = capture.GetText();
 
     EXPECT_EQ(shownAtTyping, 1) << "the press on the field opened the keyboard";
     EXPECT_EQ(shownText, "Skier") << "with the field's text";
@@ -176,18 +179,7 @@ TEST(IMGUISampleTest, TheLayoutLevelsWindowIsDraggedItsScrollViewScrolledAndItsR
                                "40:touch-began 1 388 330;42:touch-ended 1 388 330;"
                                "44:touch-began 1 600 184;46:touch-ended 1 600 184";
     constexpr long long kShotTick = 56;
-    ManualClock clock(100.0);
-    ScopedClockSource clockScope(clock);
-    ScopedConsoleCapture capture;
-    ZorvaAppController controller;
-    RunClockedFrames(controller, "800x450", kShotTick + 4, script, clock, 1.0 / 60.0,
-                     [&](long long tick)
-                     {
-                         if (tick == kShotTick)
-                             RequestScreenshot("imgui-layout.png", 0);
-                     });
-    WaitForScreenshotWriter();
-    const std::string console = capture.GetText();
+    const std::string console = PlayWithShot(script, kShotTick, "imgui-layout.png");
 
     // The window follows the pointer's two moves.
     EXPECT_EQ(1u, Count(console, "IMGUI sample: window at 450 60\n")) << console;
