@@ -54,13 +54,10 @@ const char* GetBundleInfoString(const char* key, bool* found);
 PropertyList ReadBundleInfo();
 
 // ---- Internal calls ------------------------------------------------------------------------------------------
-// Registers the engine's natives (the script interface's list), then a stand-in for every name of the
-// internal-call table that still has no native. A stand-in reports "<name> is not built yet" once and
-// answers 0.
+// Registers the engine's natives: the script interface's list, the player's, the game network's and the
+// display's. Every name of the internal-call table has one.
 void ShellRegisterInternalCalls();
 const char* const* GetInternalCallTable(size_t* outCount);
-// Whether the registered native of the name is the table's stand-in.
-bool IsInternalCallStandIn(const char* fullName);
 
 // ---- Application controller class ----------------------------------------------------------------------------
 // "ZorvaAppController", or "MyAppController" once the game's subclass is loaded.

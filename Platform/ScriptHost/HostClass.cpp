@@ -1,9 +1,25 @@
 #include "Platform/ScriptHost/HostClass.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace scripthost
 {
+void HostClass::MarkForAssetCollection() const
+{
+    // Registered classes are owned, not const, by the host: the const view only keeps callers from their
+    // other fields.
+    std::atomic_ref<uint32_t> word(const_cast<uint32_t&>(flags));
+    if ((word.load(std::memory_order_relaxed) & kClassAssetCollection) == 0)
+        word.fetch_or(kClassAssetCollection, std::memory_order_relaxed);
+}
+
+bool HostClass::IsMarkedForAssetCollection() const
+{
+    return (std::atomic_ref<uint32_t>(const_cast<uint32_t&>(flags)).load(std::memory_order_relaxed) &
+            kClassAssetCollection) != 0;
+}
+
 bool HostClass::IsSubclassOf(const HostClass* base, bool withInterfaces) const
 {
     if (base == nullptr)

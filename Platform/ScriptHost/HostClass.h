@@ -114,6 +114,10 @@ class HostClass
     bool IsValueType() const { return (flags & kClassValueType) != 0; }
     bool IsEnum() const { return (flags & kClassEnum) != 0; }
     bool IsInterface() const { return (flags & kClassInterface) != 0; }
+    // The class flag for the unused-asset collection. Set once and never cleared; the set is an atomic
+    // update of the flags, so a class may be marked while other threads read its other flags.
+    void MarkForAssetCollection() const;
+    bool IsMarkedForAssetCollection() const;
     // "Namespace.Name", or the bare name without namespace.
     std::string GetFullName() const { return nameSpace.empty() ? name : nameSpace + "." + name; }
     // True for the class itself, its bases and (when withInterfaces) the interfaces it or a base implements.

@@ -81,6 +81,9 @@ enum ClassFlags : uint32_t
     // Marked serializable (the type attribute bit): the engine stores the fields of such classes inline where
     // a behaviour holds them.
     kClassSerializable = 1u << 13,
+    // Set at run time on the classes whose objects the engine registers for the unused-asset collection (the
+    // GUI style's wrapper marks its class when it is made).
+    kClassAssetCollection = 1u << 20,
 };
 
 // The header of every managed object. Objects never move, so a pointer stays valid as long as the object

@@ -26,6 +26,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Graphics/Lumaquill/ShaderLookup.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Shader.h"
@@ -34,7 +35,6 @@
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Graphics/TempRenderTexturePool.h"
-#include "Runtime/Graphics/TextureStandIns.h"
 #include "Runtime/Input/TimeManager.h"
 
 #include <algorithm>

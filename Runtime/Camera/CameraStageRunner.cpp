@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Graphics/CustomPropertyBlock.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
 #include "Runtime/Graphics/Lumaquill/TagId.h"
@@ -15,7 +16,6 @@
 #include "Runtime/Graphics/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Graphics/TempRenderTexturePool.h"
-#include "Runtime/Graphics/TextureStandIns.h"
 
 #include <algorithm>
 #include <cmath>

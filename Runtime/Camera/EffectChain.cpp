@@ -6,9 +6,9 @@
 #include "Runtime/Core/Scene/GameObject.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/TempRenderTexturePool.h"
-#include "Runtime/Graphics/TextureStandIns.h"
 
 #include <algorithm>
 

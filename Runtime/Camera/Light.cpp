@@ -12,9 +12,9 @@
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/Transform.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture.h"
-#include "Runtime/Graphics/TextureStandIns.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/Graphics/TextureStandIns.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,12 +10,12 @@
 #include "Runtime/GfxDevice/GfxCapabilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxVertexLight.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Graphics/Texture.h"
-#include "Runtime/Graphics/TextureStandIns.h"
 
 #include <algorithm>
 #include <cmath>

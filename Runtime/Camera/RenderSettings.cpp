@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Lumaquill/PassState.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
@@ -17,7 +18,6 @@
 #include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Graphics/Shaders/ZorvaPropertySheet.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureStandIns.h"
 #include "Runtime/Serialize/BuiltinResourceManager.h"
 #include "Runtime/Serialize/SerializationRenames.h"
 

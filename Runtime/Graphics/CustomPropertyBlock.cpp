@@ -3,9 +3,9 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Texture.h"
-#include "Runtime/Graphics/TextureStandIns.h"
 
 #include <cstring>
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Graphics/Lumaquill/RuntimeShader.h"
 #include "Runtime/Graphics/Lumaquill/ShaderPass.h"
 #include "Runtime/Graphics/Lumaquill/TagId.h"
@@ -12,7 +13,6 @@
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Graphics/Shaders/TexEnv.h"
 #include "Runtime/Graphics/Texture.h"
-#include "Runtime/Graphics/TextureStandIns.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,9 +13,9 @@
 #include "Runtime/Core/Containers/CoreContainers.h"
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Graphics/Shaders/TexEnvTexture.h"
 #include "Runtime/Graphics/TextureDimension.h"
-#include "Runtime/Graphics/TextureStandIns.h"
 
 #include <cstdint>
 

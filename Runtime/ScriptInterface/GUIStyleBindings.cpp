@@ -170,6 +170,13 @@ void GUIStyle_CUSTOM_Cleanup(Ref self)
     wrapper->m_NativeValue = nullptr;
 }
 
+// Static: takes any object, no native record needed.
+void GUIStyle_CUSTOM_RegisterObjectForAssetGarbageCollection(Ref object)
+{
+    if (object != nullptr && object->GetClass() != nullptr)
+        object->GetClass()->MarkForAssetCollection();
+}
+
 Str GUIStyle_Get_Custom_PropName(Ref self)
 {
     return CreateScriptingStringFromStdString(RecordOf<::GUIStyle>(self).m_Name);
@@ -536,6 +543,7 @@ void RegisterGUIStyleInternalCalls()
 #define ZORVA_STYLE(name, function) RegisterInternalCallFunction("ZorvaEngine.GUIStyle::" name, &function)
     ZORVA_STYLE("Init", GUIStyle_CUSTOM_Init);
     ZORVA_STYLE("Cleanup", GUIStyle_CUSTOM_Cleanup);
+    ZORVA_STYLE("RegisterObjectForAssetGarbageCollection", GUIStyle_CUSTOM_RegisterObjectForAssetGarbageCollection);
     ZORVA_STYLE("get_name", GUIStyle_Get_Custom_PropName);
     ZORVA_STYLE("set_name", GUIStyle_Set_Custom_PropName);
     ZORVA_STYLE("GetStyleStatePtr", GUIStyle_CUSTOM_GetStyleStatePtr);

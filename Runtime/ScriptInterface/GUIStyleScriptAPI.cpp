@@ -22,6 +22,8 @@ using Ref = ScriptingObjectPtr;
 #define ZORVA_STYLE_CALL(name) "ZorvaEngine.GUIStyle::" name
 const InternalCallSite<void(Ref)> s_StyleInit(ZORVA_STYLE_CALL("Init"));
 const InternalCallSite<void(Ref)> s_StyleCleanup(ZORVA_STYLE_CALL("Cleanup"));
+const InternalCallSite<void(Ref)>
+    s_StyleRegisterForAssetCollection(ZORVA_STYLE_CALL("RegisterObjectForAssetGarbageCollection"));
 const InternalCallSite<intptr_t(Ref, int32_t)> s_StyleGetRectOffsetPtr(ZORVA_STYLE_CALL("GetRectOffsetPtr"));
 const InternalCallSite<intptr_t(Ref, int32_t)> s_StyleGetStyleStatePtr(ZORVA_STYLE_CALL("GetStyleStatePtr"));
 const InternalCallSite<void(Ref, int32_t, intptr_t)> s_StyleAssignRectOffset(ZORVA_STYLE_CALL("AssignRectOffset"));
@@ -110,6 +112,7 @@ bool GUIStyle::s_KeyboardFocusLook = true;
 void GUIStyle::Construct()
 {
     s_StyleInit(this);
+    s_StyleRegisterForAssetCollection(this);
 }
 void GUIStyle::Finalize()
 {

@@ -123,10 +123,10 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           "Input KeyboardShellFunctions.wasCanceled: filled", "ScriptInterface SetAbnormalTerminationFunction: filled",
           "Player PlayerServices.collectScriptGarbage: filled", "Player SetLevelLightmaps: filled",
           "Bundles SetPlatformDownloadFactory: filled",
-          // Every stand-in is in the report, the internal calls that the internal-call stand-in serves
-          // included.
-          "Graphics TextureStandIns: open",
-          "InternalCall ZorvaEngine.GUIStyle::RegisterObjectForAssetGarbageCollection: open",
+          // The player publishes the active colour space to the graphics code.
+          "Graphics SetActiveColorSpace: filled",
+          // Every stand-in is in the report.
+          "Shell PluginEntryStandIn: open",
           // The animation binding cache made at start-up, with the custom bindings the classes register.
           "Animation GetGenericAnimationBindingCache: filled",
           "Animation GenericAnimationBindingCache.BlendshapePropertyBinding: filled",
@@ -138,13 +138,8 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           // Both GL levels have their real device.
           "GfxDevice SetGfxDeviceFactory: filled"})
         EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << report;
-    // Every internal call of the table that the internal-call stand-in serves is in the report as open.
-    size_t count = 0;
-    const char* const* table = GetInternalCallTable(&count);
-    ShellRegisterInternalCalls();
-    for (size_t i = 0; i < count; ++i)
-        if (IsInternalCallStandIn(table[i]))
-            EXPECT_NE(report.find(std::string("InternalCall ") + table[i] + ": open\n"), std::string::npos) << table[i];
+    // Every internal call has its native: none is left to a stand-in, so none is in the report.
+    EXPECT_EQ(report.find("InternalCall "), std::string::npos) << report;
 }
 
 TEST(ShellProcessTest, ResignAndBecomeActiveFromTheLayerScript)

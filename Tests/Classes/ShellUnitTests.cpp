@@ -141,10 +141,10 @@ TEST(PluginEntryPointTest, ModuleRegistrationRegistersEveryEntryByName)
             << entries[i].name;
 }
 
-std::vector<std::string> g_Reports;
-void RecordReport(const char* message, const char*, LogType)
+// Bound to one of the engine's natives (the host's stand-in registrations are no natives).
+bool HasNative(const char* fullName)
 {
-    g_Reports.push_back(message);
+    return scripthost::LookupInternalCall(fullName) != nullptr && !scripthost::IsStandInInternalCall(fullName);
 }
 
 // The scene API's classes have natives for every name of theirs in the table.
@@ -166,7 +166,7 @@ TEST(InternalCallTableTest, TheSceneAPIHasNoStandInLeft)
             if (std::string(table[i]).rfind(prefix, 0) == 0)
             {
                 ++checked;
-                EXPECT_FALSE(IsInternalCallStandIn(table[i])) << table[i];
+                EXPECT_TRUE(HasNative(table[i])) << table[i];
             }
     EXPECT_GT(checked, 0);
 }
@@ -185,15 +185,15 @@ TEST(InternalCallTableTest, TheTextPointerAndDisplayCallsHaveNoStandInLeft)
             if (std::string(table[i]).rfind(prefix, 0) == 0)
             {
                 ++checked;
-                EXPECT_FALSE(IsInternalCallStandIn(table[i])) << table[i];
+                EXPECT_TRUE(HasNative(table[i])) << table[i];
             }
     // 11 font, 10 generator, 1 + 1 GUI element, 8 gizmo, 8 gradient, 5 display and 1 graphics calls.
     EXPECT_EQ(checked, 45);
-    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GUIUtility::get_systemCopyBuffer"));
-    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GUIUtility::set_systemCopyBuffer"));
+    EXPECT_TRUE(HasNative("ZorvaEngine.GUIUtility::get_systemCopyBuffer"));
+    EXPECT_TRUE(HasNative("ZorvaEngine.GUIUtility::set_systemCopyBuffer"));
 }
 
-TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverStandIns)
+TEST(InternalCallTableTest, EveryTableNameHasANativeAndRegisteringAgainKeepsThem)
 {
     size_t count = 0;
     const char* const* table = GetInternalCallTable(&count);
@@ -202,50 +202,18 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
     EXPECT_EQ(unique.size(), count) << "a name is listed twice";
 
     ShellRegisterInternalCalls();
-    size_t standIns = 0;
+    std::vector<scripthost::InternalCallFunction> bound(count);
     for (size_t i = 0; i < count; ++i)
     {
-        ASSERT_NE(scripthost::LookupInternalCall(table[i]), nullptr) << table[i];
-        standIns += IsInternalCallStandIn(table[i]) ? 1 : 0;
+        EXPECT_TRUE(HasNative(table[i])) << table[i];
+        bound[i] = scripthost::LookupInternalCall(table[i]);
     }
-    // Natives registered by the script interface keep their place.
-    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.TextAsset::get_text"));
-    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Quaternion::INTERNAL_CALL_AngleAxis"));
-    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GameObject::get_rigidbody"));
-    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Component::get_particleEmitter"));
-    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Application::CaptureScreenshot"));
-    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Mesh::CombineMeshes"));
-    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Camera::get_depth"));
-    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.Animation::PlayDefaultAnimation"));
-    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.GameObject::SampleAnimation"));
-    EXPECT_LT(standIns, count);
-    // Any call still served by a stand-in will do (the stand-in answers the same whatever it stands for).
-    const char* openCall = nullptr;
-    for (size_t i = 0; i < count && openCall == nullptr; ++i)
-        if (IsInternalCallStandIn(table[i]))
-            openCall = table[i];
-    ASSERT_NE(openCall, nullptr);
     // Registering again (the host keeps its table) changes nothing.
     ShellRegisterInternalCalls();
-    EXPECT_TRUE(IsInternalCallStandIn(openCall));
-    EXPECT_FALSE(IsInternalCallStandIn("ZorvaEngine.TextAsset::get_text"));
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(scripthost::LookupInternalCall(table[i]), bound[i]) << table[i];
 
-    // A stand-in reports its own name once and answers 0, also as a float asked through the host's wrapper.
-    SetLogCallback(&RecordReport, false);
-    using StandIn = intptr_t (*)();
-    const auto call = reinterpret_cast<StandIn>(scripthost::LookupInternalCall(openCall));
-    EXPECT_EQ(call(), 0);
-    EXPECT_EQ(call(), 0);
-    const scripthost::InternalCallSite<float(scripthost::ManagedObject*)> asFloat(openCall);
-    // The stand-in never reads its receiver; any non-null one passes the wrapper's test.
-    alignas(scripthost::ManagedObject) unsigned char storage[sizeof(void*)] = {};
-    auto* receiver = reinterpret_cast<scripthost::ManagedObject*>(storage);
-    EXPECT_EQ(scripthost::InvokeFloatInternalCall(asFloat, receiver), 0.0f);
-    EXPECT_EQ(scripthost::InvokeFloatInternalCall(asFloat, receiver), 0.0f);
-    SetLogCallback(nullptr, false);
-    EXPECT_EQ(g_Reports, (std::vector<std::string>{std::string(openCall) + " is not built yet"}));
-
-    // No call of the engine-services classes is left to a stand-in.
+    // Among them, every call of the engine-services classes.
     const char* const servedClasses[] = {"ZorvaEngine.Time::",
                                          "ZorvaEngine.Random::",
                                          "ZorvaEngine.PlayerPrefs::",
@@ -284,7 +252,7 @@ TEST(InternalCallTableTest, RegistryHoldsEveryTableNameWithNativesWinningOverSta
             if (std::strncmp(table[i], prefix, std::strlen(prefix)) != 0)
                 continue;
             ++served;
-            EXPECT_FALSE(IsInternalCallStandIn(table[i])) << table[i];
+            EXPECT_TRUE(HasNative(table[i])) << table[i];
         }
     }
     // 90 engine-services calls, 33 audio calls, 76 animation calls, 19 particle calls, 10 download calls.

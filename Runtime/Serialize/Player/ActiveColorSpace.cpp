@@ -1,6 +1,6 @@
 #include "Runtime/Serialize/Player/ActiveColorSpace.h"
 
-#include "Runtime/Graphics/TextureStandIns.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
 
 int ComputeActiveColorSpace()
@@ -13,5 +13,5 @@ int ComputeActiveColorSpace()
 
 void PublishActiveColorSpace()
 {
-    SetActiveColorSpace(ComputeActiveColorSpace());
+    PublishActiveColorSpaceFromPlayer(ComputeActiveColorSpace());
 }

@@ -13,7 +13,7 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/Graphics/TextureStandIns.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Serialize/ObjectDataCopy.h"
 #include "Runtime/Serialize/ObjectTypeTree.h"
 #include "Runtime/Serialize/Transfer/TypeTree.h"

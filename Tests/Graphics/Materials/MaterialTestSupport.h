@@ -2,9 +2,9 @@
 // The material tests' scene: the runtime-shader fixture (recording device, shader language, shader assets,
 // material and texture classes, the script mapper), gamma colour space before and after each test.
 
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Graphics/Material.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureStandIns.h"
 #include "Tests/Graphics/Lumaquill/Runtime/RuntimeShaderTestSupport.h"
 
 namespace MaterialTests

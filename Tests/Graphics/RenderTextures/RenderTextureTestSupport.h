@@ -6,8 +6,8 @@
 #include "Runtime/Core/Objects/NamedObject.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Graphics/TextureStandIns.h"
 #include "Tests/GfxDevice/GfxReportCapture.h"
 #include "Tests/Support/LiveObjects.h"
 

@@ -95,6 +95,9 @@ TEST_F(GUISkinTest, AMissingNameGivesTheErrorStyleWithOneWarningPerLookup)
 TEST_F(GUISkinTest, StyleWrappersAreMadeOnceAndTheMarginSetterCopiesSides)
 {
     GUIStyle* style = GUIStyle::Create();
+    // Made styles register their class for the unused-asset collection; other classes stay unmarked.
+    EXPECT_TRUE(style->GetClass()->IsMarkedForAssetCollection());
+    EXPECT_FALSE(style->get_margin()->GetClass()->IsMarkedForAssetCollection());
     EXPECT_EQ(style->get_normal(), style->get_normal());
     EXPECT_EQ(style->get_margin(), style->get_margin());
     EXPECT_EQ(style->get_padding(), style->get_padding());

@@ -120,7 +120,6 @@ Camera SetDisplayCountQuery
 GfxDevice SetGfxDeviceFactory
 GfxDevice SetGfxShell
 GfxDevice SetGlslGpuProgramFactory
-Graphics TextureStandIns
 Input KeyboardShellFunctions.getText
 Input KeyboardShellFunctions.hide
 Input KeyboardShellFunctions.isActive

@@ -11,7 +11,7 @@
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 #include "Runtime/Core/Scene/GameManager.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
-#include "Runtime/Graphics/TextureStandIns.h"
+#include "Runtime/Graphics/ColorSpaceSetting.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
