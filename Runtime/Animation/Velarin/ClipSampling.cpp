@@ -9,6 +9,10 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velarin
 {
 namespace
@@ -62,6 +66,15 @@ Lanes AsLanes(const WordLanes& words)
     std::memcpy(&lanes, &words, sizeof(lanes));
     return lanes;
 }
+
+#if defined(__SSE2__)
+Lanes AsLanes(const __m128& words)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, &words, sizeof(lanes));
+    return lanes;
+}
+#endif
 
 // One streamed curve's value from its segment, for four curves at once: the same operations in the same order
 // as the scalar formula, so every lane equals it.
@@ -163,16 +176,98 @@ uint32_t StoreKeyRun(const uint32_t* __restrict key, uint32_t curve, uint32_t gr
     return group;
 }
 
+// Stores a frame known to key every streamed curve once, in curve order: four keys at a time, each key's a, b,
+// c and d in one load and a 4 x 4 transpose in vector lanes (words moved, never computed with, so every bit
+// pattern stays), one store per coefficient array; the curves past the last four one by one. With kEvaluate the
+// values at u from the frame time go to output as well, by the segment formula's operations in its order.
+template <bool kEvaluate>
+void StoreOrderedFrame(const uint32_t* __restrict key, uint32_t curveCount, float frameTime, float time,
+                       const WordLanes& times, const Lanes& u, const SegmentArrays& segments,
+                       float* __restrict output)
+{
+    const auto storeFour = [&](const uint32_t* four, uint32_t c)
+    {
+#if defined(__SSE2__)
+        // Two keys' a and b (or c and d) in one register from two 8-byte loads, then one shuffle per
+        // coefficient row.
+        const auto pair = [](const uint32_t* first, const uint32_t* second)
+        {
+            const __m128 low = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)));
+            return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(second));
+        };
+        const __m128 ab01 = pair(four + 1, four + 1 + kKeyWords);
+        const __m128 ab23 = pair(four + 1 + 2 * kKeyWords, four + 1 + 3 * kKeyWords);
+        const __m128 cd01 = pair(four + 3, four + 3 + kKeyWords);
+        const __m128 cd23 = pair(four + 3 + 2 * kKeyWords, four + 3 + 3 * kKeyWords);
+        const __m128 as = _mm_shuffle_ps(ab01, ab23, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 bs = _mm_shuffle_ps(ab01, ab23, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 cs = _mm_shuffle_ps(cd01, cd23, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 ds = _mm_shuffle_ps(cd01, cd23, _MM_SHUFFLE(3, 1, 3, 1));
+#else
+        const WordLanes k0 = LoadWordLanes(four + 1);
+        const WordLanes k1 = LoadWordLanes(four + 1 + kKeyWords);
+        const WordLanes k2 = LoadWordLanes(four + 1 + 2 * kKeyWords);
+        const WordLanes k3 = LoadWordLanes(four + 1 + 3 * kKeyWords);
+        const WordLanes ab01 = VELARIN_SHUFFLE(k0, k1, 0, 4, 1, 5);
+        const WordLanes ab23 = VELARIN_SHUFFLE(k2, k3, 0, 4, 1, 5);
+        const WordLanes cd01 = VELARIN_SHUFFLE(k0, k1, 2, 6, 3, 7);
+        const WordLanes cd23 = VELARIN_SHUFFLE(k2, k3, 2, 6, 3, 7);
+        const WordLanes as = VELARIN_SHUFFLE(ab01, ab23, 0, 1, 4, 5);
+        const WordLanes bs = VELARIN_SHUFFLE(ab01, ab23, 2, 3, 6, 7);
+        const WordLanes cs = VELARIN_SHUFFLE(cd01, cd23, 0, 1, 4, 5);
+        const WordLanes ds = VELARIN_SHUFFLE(cd01, cd23, 2, 3, 6, 7);
+#endif
+        std::memcpy(segments.time + c, &times, sizeof(times));
+        std::memcpy(segments.a + c, &as, sizeof(as));
+        std::memcpy(segments.b + c, &bs, sizeof(bs));
+        std::memcpy(segments.c + c, &cs, sizeof(cs));
+        std::memcpy(segments.d + c, &ds, sizeof(ds));
+        if constexpr (kEvaluate)
+        {
+            const Lanes value = EvaluateLanes(u, AsLanes(as), AsLanes(bs), AsLanes(cs), AsLanes(ds));
+            std::memcpy(output + c, &value, sizeof(value));
+        }
+    };
+    const uint32_t whole = curveCount & ~3u;
+    uint32_t c = 0;
+    for (; c + 8 <= whole; c += 8, key += 8 * kKeyWords)
+    {
+        storeFour(key, c);
+        storeFour(key + 4 * kKeyWords, c + 4);
+    }
+    if (c < whole)
+    {
+        storeFour(key, c);
+        c += 4;
+        key += 4 * kKeyWords;
+    }
+    for (; c < curveCount; ++c, key += kKeyWords)
+    {
+        const float a = WordAsFloat(key[1]);
+        const float b = WordAsFloat(key[2]);
+        const float cc = WordAsFloat(key[3]);
+        const float d = WordAsFloat(key[4]);
+        segments.time[c] = frameTime;
+        segments.a[c] = a;
+        segments.b[c] = b;
+        segments.c[c] = cc;
+        segments.d[c] = d;
+        if constexpr (kEvaluate)
+        {
+            const float v = time - frameTime;
+            output[c] = d + v * (cc + v * (b + v * a));
+        }
+    }
+}
+
 // Applies the frames up to time. Every read stays inside the stream's words: a frame whose header or keys
 // run past the end is where the stream stops, as a closing frame would.
 //
 // With an output (room for every streamed curve), the last frame this call applies is also evaluated at time
 // while its keys are in registers, when it keys every streamed curve once and in order (the common frame);
 // true then says the output holds every streamed value, false that the caller evaluates the segments.
-bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float time, float* output)
+bool ApplyFrames(const StreamedClip& streamed, ClipSampleCache& cache, float time, float* output)
 {
-    if (time == cache.m_Time)
-        return false;
     if (!(time >= cache.m_Time))
     {
         cache.m_Time = -std::numeric_limits<float>::infinity();
@@ -184,6 +279,12 @@ bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
     const uint32_t curveCount = cache.m_StreamedCurveCount;
     const SegmentArrays segments{cache.m_SegmentTime, cache.m_SegmentA, cache.m_SegmentB, cache.m_SegmentC,
                                  cache.m_SegmentD};
+    // Frames before this word are known to key every curve in order (when the stream is the one the cache
+    // looked at).
+    const uint32_t orderedEnd =
+        words != nullptr && words == cache.m_OrderedStream && wordCount == cache.m_OrderedWordCount
+            ? cache.m_OrderedFrameEnd
+            : 0;
     bool evaluated = false;
     while (position <= wordCount && wordCount - position >= kFrameHeaderWords)
     {
@@ -199,10 +300,23 @@ bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
         // The frame is the last this call applies when no frame follows that starts at or before time (when a
         // following frame is then refused for its length, the values come from the segments instead).
         const bool last = !(wordCount - next >= kFrameHeaderWords && WordAsFloat(words[next]) <= time);
-        const bool evaluate = output != nullptr && last && keyCount == curveCount && (curveCount & 3) == 0;
-        evaluated = false;
         const WordLanes times = {words[position], words[position], words[position], words[position]};
         const Lanes u = Lanes{time, time, time, time} - AsLanes(times);
+        evaluated = false;
+        if (position < orderedEnd)
+        {
+            if (output != nullptr && last)
+            {
+                StoreOrderedFrame<true>(key, curveCount, frameTime, time, times, u, segments, output);
+                evaluated = true;
+            }
+            else
+                StoreOrderedFrame<false>(key, curveCount, frameTime, time, times, u, segments, nullptr);
+            position = next;
+            ++cache.m_AppliedFrameCount;
+            continue;
+        }
+        const bool evaluate = output != nullptr && last && keyCount == curveCount && (curveCount & 3) == 0;
         for (uint32_t k = 0; k < keyCount;)
         {
             const uint32_t curve = key[0];
@@ -239,6 +353,51 @@ bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
     return evaluated;
 }
 
+// Brings the cache to time (see ApplyFrames). A sample that moves forwards to no new frame (every other sample
+// of a clip keyed at half the sampling rate) only moves the cache time.
+bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float time, float* output)
+{
+    if (time == cache.m_Time)
+        return false;
+    if (time > cache.m_Time)
+    {
+        const uint32_t* words = streamed.data.Get();
+        const uint32_t wordCount = words == nullptr ? 0 : streamed.m_DataCount;
+        const uint32_t position = cache.m_Position / 4;
+        if (!(position <= wordCount && wordCount - position >= kFrameHeaderWords &&
+              WordAsFloat(words[position]) <= time))
+        {
+            cache.m_Position = position * 4;
+            cache.m_Time = time;
+            return false;
+        }
+    }
+    return ApplyFrames(streamed, cache, time, output);
+}
+
+// Where the stream's leading run of frames that each key every one of curveCount curves once, in curve order,
+// ends (a word index); 0 when the first frame is not one.
+uint32_t OrderedFrameEnd(const StreamedClip& streamed, uint32_t curveCount)
+{
+    const uint32_t* words = streamed.data.Get();
+    const uint32_t wordCount = words == nullptr ? 0 : streamed.m_DataCount;
+    uint32_t position = 0;
+    while (curveCount > 0 && wordCount - position >= kFrameHeaderWords)
+    {
+        if (words[position + 1] != curveCount ||
+            (wordCount - position - kFrameHeaderWords) / kKeyWords < curveCount)
+            break;
+        const uint32_t* key = words + position + kFrameHeaderWords;
+        uint32_t curve = 0;
+        while (curve < curveCount && key[curve * kKeyWords] == curve)
+            ++curve;
+        if (curve != curveCount)
+            break;
+        position += kFrameHeaderWords + curveCount * kKeyWords;
+    }
+    return position;
+}
+
 // The dense frames as far as the sample array holds them.
 uint32_t DenseFrameCount(const DenseClip& dense)
 {
@@ -258,7 +417,7 @@ struct DenseFrames
     float r = 0.0f;
 };
 
-bool LocateDenseFrames(const DenseClip& dense, float time, DenseFrames& frames)
+inline __attribute__((always_inline)) bool LocateDenseFrames(const DenseClip& dense, float time, DenseFrames& frames)
 {
     const uint32_t frameCount = DenseFrameCount(dense);
     if (frameCount == 0)
@@ -313,6 +472,9 @@ ClipSampleCache* CreateClipSampleCache(const Clip& clip, uint32_t totalCurveCoun
         cache->m_SegmentB = segments + 2u * streamed;
         cache->m_SegmentC = segments + 3u * streamed;
         cache->m_SegmentD = segments + 4u * streamed;
+        cache->m_OrderedStream = clip.m_StreamedClip.data.Get();
+        cache->m_OrderedWordCount = cache->m_OrderedStream == nullptr ? 0 : clip.m_StreamedClip.m_DataCount;
+        cache->m_OrderedFrameEnd = OrderedFrameEnd(clip.m_StreamedClip, streamed);
     }
     return cache;
 }
@@ -362,13 +524,21 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
             const float* __restrict d = cache.m_SegmentD;
             float* __restrict out = output;
             const Lanes x = {time, time, time, time};
-            const size_t whole = streamed & ~size_t{3};
-            for (size_t i = 0; i < whole; i += 4)
+            const auto evaluateFour = [&](size_t i)
             {
                 const Lanes value = EvaluateLanes(x - LoadLanes(segmentTime + i), LoadLanes(a + i), LoadLanes(b + i),
                                                   LoadLanes(c + i), LoadLanes(d + i));
                 std::memcpy(out + i, &value, sizeof(value));
+            };
+            const size_t whole = streamed & ~size_t{3};
+            size_t i = 0;
+            for (; i + 8 <= whole; i += 8)
+            {
+                evaluateFour(i);
+                evaluateFour(i + 4);
             }
+            if (i < whole)
+                evaluateFour(i);
             for (size_t i = whole; i < streamed; ++i)
             {
                 const float u = time - segmentTime[i];
@@ -399,7 +569,13 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
             if (dense >= 4)
             {
                 const size_t whole = dense & ~size_t{3};
-                for (size_t i = 0; i < whole; i += 4)
+                size_t i = 0;
+                for (; i + 8 <= whole; i += 8)
+                {
+                    lerpFour(i);
+                    lerpFour(i + 4);
+                }
+                if (i < whole)
                     lerpFour(i);
                 // The last curves past the fours: the last four again, which rewrites the values before them
                 // with the same ones.
