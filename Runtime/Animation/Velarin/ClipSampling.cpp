@@ -185,7 +185,7 @@ void StoreOrderedFrame(const uint32_t* __restrict key, uint32_t curveCount, floa
                        const WordLanes& times, const Lanes& u, const SegmentArrays& segments,
                        float* __restrict output)
 {
-    const auto storeFour = [&](const uint32_t* four, uint32_t c)
+    const auto storeFour = [&](const uint32_t* four, size_t c)
     {
 #if defined(__SSE2__)
         // Two keys' a and b (or c and d) in one register from two 8-byte loads, then one shuffle per
@@ -228,19 +228,17 @@ void StoreOrderedFrame(const uint32_t* __restrict key, uint32_t curveCount, floa
             std::memcpy(output + c, &value, sizeof(value));
         }
     };
-    const uint32_t whole = curveCount & ~3u;
-    uint32_t c = 0;
-    for (; c + 8 <= whole; c += 8, key += 8 * kKeyWords)
+    const size_t whole = curveCount & ~size_t{3};
+    size_t c = 0;
+    for (; c + 16 <= whole; c += 16, key += 16 * kKeyWords)
     {
         storeFour(key, c);
         storeFour(key + 4 * kKeyWords, c + 4);
+        storeFour(key + 8 * kKeyWords, c + 8);
+        storeFour(key + 12 * kKeyWords, c + 12);
     }
-    if (c < whole)
-    {
+    for (; c < whole; c += 4, key += 4 * kKeyWords)
         storeFour(key, c);
-        c += 4;
-        key += 4 * kKeyWords;
-    }
     for (; c < curveCount; ++c, key += kKeyWords)
     {
         const float a = WordAsFloat(key[1]);
@@ -532,12 +530,14 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
             };
             const size_t whole = streamed & ~size_t{3};
             size_t i = 0;
-            for (; i + 8 <= whole; i += 8)
+            for (; i + 16 <= whole; i += 16)
             {
                 evaluateFour(i);
                 evaluateFour(i + 4);
+                evaluateFour(i + 8);
+                evaluateFour(i + 12);
             }
-            if (i < whole)
+            for (; i < whole; i += 4)
                 evaluateFour(i);
             for (size_t i = whole; i < streamed; ++i)
             {
