@@ -9,10 +9,6 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace velarin
 {
 namespace
@@ -176,14 +172,14 @@ uint32_t StoreKeyRun(const uint32_t* __restrict key, uint32_t curve, uint32_t gr
     return group;
 }
 
-// Stores a frame known to key every streamed curve once, in curve order: four keys at a time, each key's a, b,
-// c and d in one load and a 4 x 4 transpose in vector lanes (words moved, never computed with, so every bit
-// pattern stays), one store per coefficient array; the curves past the last four one by one. With kEvaluate the
-// values at u from the frame time go to output as well, by the segment formula's operations in its order.
+// Stores a frame known to key every streamed curve once, in curve order (the cache's run of whole frames, so
+// no index is read): four keys at a time turned into coefficient rows in vector lanes (words moved, never
+// computed with, so every bit pattern stays), one store per coefficient array; the curves past the last four
+// one by one. With kEvaluate the values at u from the frame time go to output as well, by the segment
+// formula's operations in its order.
 template <bool kEvaluate>
 void StoreOrderedFrame(const uint32_t* __restrict key, uint32_t curveCount, float frameTime, float time,
-                       const WordLanes& times, const Lanes& u, const SegmentArrays& segments,
-                       float* __restrict output)
+                       const WordLanes& times, const Lanes& u, const SegmentArrays& segments, float* __restrict output)
 {
     const auto storeFour = [&](const uint32_t* four, size_t c)
     {
@@ -382,8 +378,7 @@ uint32_t OrderedFrameEnd(const StreamedClip& streamed, uint32_t curveCount)
     uint32_t position = 0;
     while (curveCount > 0 && wordCount - position >= kFrameHeaderWords)
     {
-        if (words[position + 1] != curveCount ||
-            (wordCount - position - kFrameHeaderWords) / kKeyWords < curveCount)
+        if (words[position + 1] != curveCount || (wordCount - position - kFrameHeaderWords) / kKeyWords < curveCount)
             break;
         const uint32_t* key = words + position + kFrameHeaderWords;
         uint32_t curve = 0;
