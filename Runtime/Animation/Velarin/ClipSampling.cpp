@@ -56,21 +56,14 @@ Lanes LoadLanes(const float* values)
     return lanes;
 }
 
-Lanes AsLanes(const WordLanes& words)
+// Sixteen bytes of lanes seen as another lane type, bit for bit.
+template <class To, class From> To LanesAs(const From& from)
 {
-    Lanes lanes;
-    std::memcpy(&lanes, &words, sizeof(lanes));
-    return lanes;
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof(to));
+    return to;
 }
-
-#if defined(__SSE2__)
-Lanes AsLanes(const __m128& words)
-{
-    Lanes lanes;
-    std::memcpy(&lanes, &words, sizeof(lanes));
-    return lanes;
-}
-#endif
 
 // One streamed curve's value from its segment, for four curves at once: the same operations in the same order
 // as the scalar formula, so every lane equals it.
@@ -89,20 +82,11 @@ struct SegmentArrays
     float* __restrict d;
 };
 
-#if defined(__SSE2__)
-__m128i AsInteger(const WordLanes& words)
-{
-    __m128i lanes;
-    std::memcpy(&lanes, &words, sizeof(lanes));
-    return lanes;
-}
-#endif
-
 // True when every lane of a equals b's.
 bool SameWords(const WordLanes& a, const WordLanes& b)
 {
 #if defined(__SSE2__)
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(AsInteger(a), AsInteger(b))) == 0xFFFF;
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(LanesAs<__m128i>(a), LanesAs<__m128i>(b))) == 0xFFFF;
 #else
     const WordLanes difference = a ^ b;
     return (difference[0] | difference[1] | difference[2] | difference[3]) == 0;
@@ -117,13 +101,29 @@ WordLanes LastWords(const uint32_t* key)
     const __m128i d1 = _mm_cvtsi32_si128(static_cast<int>(key[9]));
     const __m128i d2 = _mm_cvtsi32_si128(static_cast<int>(key[14]));
     const __m128i d3 = _mm_cvtsi32_si128(static_cast<int>(key[19]));
-    const __m128i lanes = _mm_unpacklo_epi64(_mm_unpacklo_epi32(d0, d1), _mm_unpacklo_epi32(d2, d3));
-    WordLanes words;
-    std::memcpy(&words, &lanes, sizeof(words));
-    return words;
+    return LanesAs<WordLanes>(_mm_unpacklo_epi64(_mm_unpacklo_epi32(d0, d1), _mm_unpacklo_epi32(d2, d3)));
 #else
     return WordLanes{key[4], key[9], key[14], key[19]};
 #endif
+}
+
+// Stores four consecutive curves' segments from the frame time and their coefficient rows (16 bytes of lanes
+// each), one store per array; with kEvaluate their values at u go to output as well.
+template <bool kEvaluate, class Row>
+void StoreSegmentRows(const SegmentArrays& segments, size_t c, const WordLanes& times, const Row& as, const Row& bs,
+                      const Row& cs, const Row& ds, const Lanes& u, float* __restrict output)
+{
+    std::memcpy(segments.time + c, &times, sizeof(times));
+    std::memcpy(segments.a + c, &as, sizeof(as));
+    std::memcpy(segments.b + c, &bs, sizeof(bs));
+    std::memcpy(segments.c + c, &cs, sizeof(cs));
+    std::memcpy(segments.d + c, &ds, sizeof(ds));
+    if constexpr (kEvaluate)
+    {
+        const Lanes value =
+            EvaluateLanes(u, LanesAs<Lanes>(as), LanesAs<Lanes>(bs), LanesAs<Lanes>(cs), LanesAs<Lanes>(ds));
+        std::memcpy(output + c, &value, sizeof(value));
+    }
 }
 
 // Stores a run of keys for the consecutive curves curve, curve + 1, ... four at a time, for at most groups
@@ -157,16 +157,7 @@ uint32_t StoreKeyRun(const uint32_t* __restrict key, uint32_t curve, uint32_t gr
         const WordLanes bs = VELARIN_SHUFFLE(bc01, bc23, 0, 1, 4, 5);
         const WordLanes cs = VELARIN_SHUFFLE(bc01, bc23, 2, 3, 6, 7);
         const WordLanes ds = LastWords(key);
-        std::memcpy(segments.time + c, &times, sizeof(times));
-        std::memcpy(segments.a + c, &as, sizeof(as));
-        std::memcpy(segments.b + c, &bs, sizeof(bs));
-        std::memcpy(segments.c + c, &cs, sizeof(cs));
-        std::memcpy(segments.d + c, &ds, sizeof(ds));
-        if constexpr (kEvaluate)
-        {
-            const Lanes value = EvaluateLanes(u, AsLanes(as), AsLanes(bs), AsLanes(cs), AsLanes(ds));
-            std::memcpy(output + c, &value, sizeof(value));
-        }
+        StoreSegmentRows<kEvaluate>(segments, c, times, as, bs, cs, ds, u, output);
         expected += step;
     }
     return group;
@@ -213,16 +204,7 @@ void StoreOrderedFrame(const uint32_t* __restrict key, uint32_t curveCount, floa
         const WordLanes cs = VELARIN_SHUFFLE(cd01, cd23, 0, 1, 4, 5);
         const WordLanes ds = VELARIN_SHUFFLE(cd01, cd23, 2, 3, 6, 7);
 #endif
-        std::memcpy(segments.time + c, &times, sizeof(times));
-        std::memcpy(segments.a + c, &as, sizeof(as));
-        std::memcpy(segments.b + c, &bs, sizeof(bs));
-        std::memcpy(segments.c + c, &cs, sizeof(cs));
-        std::memcpy(segments.d + c, &ds, sizeof(ds));
-        if constexpr (kEvaluate)
-        {
-            const Lanes value = EvaluateLanes(u, AsLanes(as), AsLanes(bs), AsLanes(cs), AsLanes(ds));
-            std::memcpy(output + c, &value, sizeof(value));
-        }
+        StoreSegmentRows<kEvaluate>(segments, c, times, as, bs, cs, ds, u, output);
     };
     const size_t whole = curveCount & ~size_t{3};
     size_t c = 0;
@@ -295,7 +277,7 @@ bool ApplyFrames(const StreamedClip& streamed, ClipSampleCache& cache, float tim
         // following frame is then refused for its length, the values come from the segments instead).
         const bool last = !(wordCount - next >= kFrameHeaderWords && WordAsFloat(words[next]) <= time);
         const WordLanes times = {words[position], words[position], words[position], words[position]};
-        const Lanes u = Lanes{time, time, time, time} - AsLanes(times);
+        const Lanes u = Lanes{time, time, time, time} - LanesAs<Lanes>(times);
         evaluated = false;
         if (position < orderedEnd)
         {
