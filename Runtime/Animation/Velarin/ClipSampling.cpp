@@ -56,11 +56,13 @@ Lanes LoadLanes(const float* values)
     return lanes;
 }
 
-Lanes AsLanes(const WordLanes& words)
+// Sixteen bytes of lanes seen as another lane type, bit for bit.
+template <class To, class From> To LanesAs(const From& from)
 {
-    Lanes lanes;
-    std::memcpy(&lanes, &words, sizeof(lanes));
-    return lanes;
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof(to));
+    return to;
 }
 
 // One streamed curve's value from its segment, for four curves at once: the same operations in the same order
@@ -80,20 +82,11 @@ struct SegmentArrays
     float* __restrict d;
 };
 
-#if defined(__SSE2__)
-__m128i AsInteger(const WordLanes& words)
-{
-    __m128i lanes;
-    std::memcpy(&lanes, &words, sizeof(lanes));
-    return lanes;
-}
-#endif
-
 // True when every lane of a equals b's.
 bool SameWords(const WordLanes& a, const WordLanes& b)
 {
 #if defined(__SSE2__)
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(AsInteger(a), AsInteger(b))) == 0xFFFF;
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(LanesAs<__m128i>(a), LanesAs<__m128i>(b))) == 0xFFFF;
 #else
     const WordLanes difference = a ^ b;
     return (difference[0] | difference[1] | difference[2] | difference[3]) == 0;
@@ -108,13 +101,29 @@ WordLanes LastWords(const uint32_t* key)
     const __m128i d1 = _mm_cvtsi32_si128(static_cast<int>(key[9]));
     const __m128i d2 = _mm_cvtsi32_si128(static_cast<int>(key[14]));
     const __m128i d3 = _mm_cvtsi32_si128(static_cast<int>(key[19]));
-    const __m128i lanes = _mm_unpacklo_epi64(_mm_unpacklo_epi32(d0, d1), _mm_unpacklo_epi32(d2, d3));
-    WordLanes words;
-    std::memcpy(&words, &lanes, sizeof(words));
-    return words;
+    return LanesAs<WordLanes>(_mm_unpacklo_epi64(_mm_unpacklo_epi32(d0, d1), _mm_unpacklo_epi32(d2, d3)));
 #else
     return WordLanes{key[4], key[9], key[14], key[19]};
 #endif
+}
+
+// Stores four consecutive curves' segments from the frame time and their coefficient rows (16 bytes of lanes
+// each), one store per array; with kEvaluate their values at u go to output as well.
+template <bool kEvaluate, class Row>
+void StoreSegmentRows(const SegmentArrays& segments, size_t c, const WordLanes& times, const Row& as, const Row& bs,
+                      const Row& cs, const Row& ds, const Lanes& u, float* __restrict output)
+{
+    std::memcpy(segments.time + c, &times, sizeof(times));
+    std::memcpy(segments.a + c, &as, sizeof(as));
+    std::memcpy(segments.b + c, &bs, sizeof(bs));
+    std::memcpy(segments.c + c, &cs, sizeof(cs));
+    std::memcpy(segments.d + c, &ds, sizeof(ds));
+    if constexpr (kEvaluate)
+    {
+        const Lanes value =
+            EvaluateLanes(u, LanesAs<Lanes>(as), LanesAs<Lanes>(bs), LanesAs<Lanes>(cs), LanesAs<Lanes>(ds));
+        std::memcpy(output + c, &value, sizeof(value));
+    }
 }
 
 // Stores a run of keys for the consecutive curves curve, curve + 1, ... four at a time, for at most groups
@@ -148,19 +157,83 @@ uint32_t StoreKeyRun(const uint32_t* __restrict key, uint32_t curve, uint32_t gr
         const WordLanes bs = VELARIN_SHUFFLE(bc01, bc23, 0, 1, 4, 5);
         const WordLanes cs = VELARIN_SHUFFLE(bc01, bc23, 2, 3, 6, 7);
         const WordLanes ds = LastWords(key);
-        std::memcpy(segments.time + c, &times, sizeof(times));
-        std::memcpy(segments.a + c, &as, sizeof(as));
-        std::memcpy(segments.b + c, &bs, sizeof(bs));
-        std::memcpy(segments.c + c, &cs, sizeof(cs));
-        std::memcpy(segments.d + c, &ds, sizeof(ds));
-        if constexpr (kEvaluate)
-        {
-            const Lanes value = EvaluateLanes(u, AsLanes(as), AsLanes(bs), AsLanes(cs), AsLanes(ds));
-            std::memcpy(output + c, &value, sizeof(value));
-        }
+        StoreSegmentRows<kEvaluate>(segments, c, times, as, bs, cs, ds, u, output);
         expected += step;
     }
     return group;
+}
+
+// Stores a frame known to key every streamed curve once, in curve order (the cache's run of whole frames, so
+// no index is read): four keys at a time turned into coefficient rows in vector lanes (words moved, never
+// computed with, so every bit pattern stays), one store per coefficient array; the curves past the last four
+// one by one. With kEvaluate the values at u from the frame time go to output as well, by the segment
+// formula's operations in its order.
+template <bool kEvaluate>
+void StoreOrderedFrame(const uint32_t* __restrict key, uint32_t curveCount, float frameTime, float time,
+                       const WordLanes& times, const Lanes& u, const SegmentArrays& segments, float* __restrict output)
+{
+    const auto storeFour = [&](const uint32_t* four, size_t c)
+    {
+#if defined(__SSE2__)
+        // Two keys' a and b (or c and d) in one register from two 8-byte loads, then one shuffle per
+        // coefficient row.
+        const auto pair = [](const uint32_t* first, const uint32_t* second)
+        {
+            const __m128 low = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)));
+            return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(second));
+        };
+        const __m128 ab01 = pair(four + 1, four + 1 + kKeyWords);
+        const __m128 ab23 = pair(four + 1 + 2 * kKeyWords, four + 1 + 3 * kKeyWords);
+        const __m128 cd01 = pair(four + 3, four + 3 + kKeyWords);
+        const __m128 cd23 = pair(four + 3 + 2 * kKeyWords, four + 3 + 3 * kKeyWords);
+        const __m128 as = _mm_shuffle_ps(ab01, ab23, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 bs = _mm_shuffle_ps(ab01, ab23, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 cs = _mm_shuffle_ps(cd01, cd23, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 ds = _mm_shuffle_ps(cd01, cd23, _MM_SHUFFLE(3, 1, 3, 1));
+#else
+        const WordLanes k0 = LoadWordLanes(four + 1);
+        const WordLanes k1 = LoadWordLanes(four + 1 + kKeyWords);
+        const WordLanes k2 = LoadWordLanes(four + 1 + 2 * kKeyWords);
+        const WordLanes k3 = LoadWordLanes(four + 1 + 3 * kKeyWords);
+        const WordLanes ab01 = VELARIN_SHUFFLE(k0, k1, 0, 4, 1, 5);
+        const WordLanes ab23 = VELARIN_SHUFFLE(k2, k3, 0, 4, 1, 5);
+        const WordLanes cd01 = VELARIN_SHUFFLE(k0, k1, 2, 6, 3, 7);
+        const WordLanes cd23 = VELARIN_SHUFFLE(k2, k3, 2, 6, 3, 7);
+        const WordLanes as = VELARIN_SHUFFLE(ab01, ab23, 0, 1, 4, 5);
+        const WordLanes bs = VELARIN_SHUFFLE(ab01, ab23, 2, 3, 6, 7);
+        const WordLanes cs = VELARIN_SHUFFLE(cd01, cd23, 0, 1, 4, 5);
+        const WordLanes ds = VELARIN_SHUFFLE(cd01, cd23, 2, 3, 6, 7);
+#endif
+        StoreSegmentRows<kEvaluate>(segments, c, times, as, bs, cs, ds, u, output);
+    };
+    const size_t whole = curveCount & ~size_t{3};
+    size_t c = 0;
+    for (; c + 16 <= whole; c += 16, key += 16 * kKeyWords)
+    {
+        storeFour(key, c);
+        storeFour(key + 4 * kKeyWords, c + 4);
+        storeFour(key + 8 * kKeyWords, c + 8);
+        storeFour(key + 12 * kKeyWords, c + 12);
+    }
+    for (; c < whole; c += 4, key += 4 * kKeyWords)
+        storeFour(key, c);
+    for (; c < curveCount; ++c, key += kKeyWords)
+    {
+        const float a = WordAsFloat(key[1]);
+        const float b = WordAsFloat(key[2]);
+        const float cc = WordAsFloat(key[3]);
+        const float d = WordAsFloat(key[4]);
+        segments.time[c] = frameTime;
+        segments.a[c] = a;
+        segments.b[c] = b;
+        segments.c[c] = cc;
+        segments.d[c] = d;
+        if constexpr (kEvaluate)
+        {
+            const float v = time - frameTime;
+            output[c] = d + v * (cc + v * (b + v * a));
+        }
+    }
 }
 
 // Applies the frames up to time. Every read stays inside the stream's words: a frame whose header or keys
@@ -169,10 +242,8 @@ uint32_t StoreKeyRun(const uint32_t* __restrict key, uint32_t curve, uint32_t gr
 // With an output (room for every streamed curve), the last frame this call applies is also evaluated at time
 // while its keys are in registers, when it keys every streamed curve once and in order (the common frame);
 // true then says the output holds every streamed value, false that the caller evaluates the segments.
-bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float time, float* output)
+bool ApplyFrames(const StreamedClip& streamed, ClipSampleCache& cache, float time, float* output)
 {
-    if (time == cache.m_Time)
-        return false;
     if (!(time >= cache.m_Time))
     {
         cache.m_Time = -std::numeric_limits<float>::infinity();
@@ -184,6 +255,12 @@ bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
     const uint32_t curveCount = cache.m_StreamedCurveCount;
     const SegmentArrays segments{cache.m_SegmentTime, cache.m_SegmentA, cache.m_SegmentB, cache.m_SegmentC,
                                  cache.m_SegmentD};
+    // Frames before this word are known to key every curve in order (when the stream is the one the cache
+    // looked at).
+    const uint32_t orderedEnd =
+        words != nullptr && words == cache.m_OrderedStream && wordCount == cache.m_OrderedWordCount
+            ? cache.m_OrderedFrameEnd
+            : 0;
     bool evaluated = false;
     while (position <= wordCount && wordCount - position >= kFrameHeaderWords)
     {
@@ -199,10 +276,23 @@ bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
         // The frame is the last this call applies when no frame follows that starts at or before time (when a
         // following frame is then refused for its length, the values come from the segments instead).
         const bool last = !(wordCount - next >= kFrameHeaderWords && WordAsFloat(words[next]) <= time);
-        const bool evaluate = output != nullptr && last && keyCount == curveCount && (curveCount & 3) == 0;
-        evaluated = false;
         const WordLanes times = {words[position], words[position], words[position], words[position]};
-        const Lanes u = Lanes{time, time, time, time} - AsLanes(times);
+        const Lanes u = Lanes{time, time, time, time} - LanesAs<Lanes>(times);
+        evaluated = false;
+        if (position < orderedEnd)
+        {
+            if (output != nullptr && last)
+            {
+                StoreOrderedFrame<true>(key, curveCount, frameTime, time, times, u, segments, output);
+                evaluated = true;
+            }
+            else
+                StoreOrderedFrame<false>(key, curveCount, frameTime, time, times, u, segments, nullptr);
+            position = next;
+            ++cache.m_AppliedFrameCount;
+            continue;
+        }
+        const bool evaluate = output != nullptr && last && keyCount == curveCount && (curveCount & 3) == 0;
         for (uint32_t k = 0; k < keyCount;)
         {
             const uint32_t curve = key[0];
@@ -239,6 +329,50 @@ bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float t
     return evaluated;
 }
 
+// Brings the cache to time (see ApplyFrames). A sample that moves forwards to no new frame (every other sample
+// of a clip keyed at half the sampling rate) only moves the cache time.
+bool AdvanceStream(const StreamedClip& streamed, ClipSampleCache& cache, float time, float* output)
+{
+    if (time == cache.m_Time)
+        return false;
+    if (time > cache.m_Time)
+    {
+        const uint32_t* words = streamed.data.Get();
+        const uint32_t wordCount = words == nullptr ? 0 : streamed.m_DataCount;
+        const uint32_t position = cache.m_Position / 4;
+        if (!(position <= wordCount && wordCount - position >= kFrameHeaderWords &&
+              WordAsFloat(words[position]) <= time))
+        {
+            cache.m_Position = position * 4;
+            cache.m_Time = time;
+            return false;
+        }
+    }
+    return ApplyFrames(streamed, cache, time, output);
+}
+
+// Where the stream's leading run of frames that each key every one of curveCount curves once, in curve order,
+// ends (a word index); 0 when the first frame is not one.
+uint32_t OrderedFrameEnd(const StreamedClip& streamed, uint32_t curveCount)
+{
+    const uint32_t* words = streamed.data.Get();
+    const uint32_t wordCount = words == nullptr ? 0 : streamed.m_DataCount;
+    uint32_t position = 0;
+    while (curveCount > 0 && wordCount - position >= kFrameHeaderWords)
+    {
+        if (words[position + 1] != curveCount || (wordCount - position - kFrameHeaderWords) / kKeyWords < curveCount)
+            break;
+        const uint32_t* key = words + position + kFrameHeaderWords;
+        uint32_t curve = 0;
+        while (curve < curveCount && key[curve * kKeyWords] == curve)
+            ++curve;
+        if (curve != curveCount)
+            break;
+        position += kFrameHeaderWords + curveCount * kKeyWords;
+    }
+    return position;
+}
+
 // The dense frames as far as the sample array holds them.
 uint32_t DenseFrameCount(const DenseClip& dense)
 {
@@ -258,7 +392,7 @@ struct DenseFrames
     float r = 0.0f;
 };
 
-bool LocateDenseFrames(const DenseClip& dense, float time, DenseFrames& frames)
+inline __attribute__((always_inline)) bool LocateDenseFrames(const DenseClip& dense, float time, DenseFrames& frames)
 {
     const uint32_t frameCount = DenseFrameCount(dense);
     if (frameCount == 0)
@@ -313,6 +447,9 @@ ClipSampleCache* CreateClipSampleCache(const Clip& clip, uint32_t totalCurveCoun
         cache->m_SegmentB = segments + 2u * streamed;
         cache->m_SegmentC = segments + 3u * streamed;
         cache->m_SegmentD = segments + 4u * streamed;
+        cache->m_OrderedStream = clip.m_StreamedClip.data.Get();
+        cache->m_OrderedWordCount = cache->m_OrderedStream == nullptr ? 0 : clip.m_StreamedClip.m_DataCount;
+        cache->m_OrderedFrameEnd = OrderedFrameEnd(clip.m_StreamedClip, streamed);
     }
     return cache;
 }
@@ -362,13 +499,23 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
             const float* __restrict d = cache.m_SegmentD;
             float* __restrict out = output;
             const Lanes x = {time, time, time, time};
-            const size_t whole = streamed & ~size_t{3};
-            for (size_t i = 0; i < whole; i += 4)
+            const auto evaluateFour = [&](size_t i)
             {
                 const Lanes value = EvaluateLanes(x - LoadLanes(segmentTime + i), LoadLanes(a + i), LoadLanes(b + i),
                                                   LoadLanes(c + i), LoadLanes(d + i));
                 std::memcpy(out + i, &value, sizeof(value));
+            };
+            const size_t whole = streamed & ~size_t{3};
+            size_t i = 0;
+            for (; i + 16 <= whole; i += 16)
+            {
+                evaluateFour(i);
+                evaluateFour(i + 4);
+                evaluateFour(i + 8);
+                evaluateFour(i + 12);
             }
+            for (; i < whole; i += 4)
+                evaluateFour(i);
             for (size_t i = whole; i < streamed; ++i)
             {
                 const float u = time - segmentTime[i];
@@ -399,7 +546,13 @@ void SampleClip(const Clip& clip, ClipSampleCache& cache, float time, float* out
             if (dense >= 4)
             {
                 const size_t whole = dense & ~size_t{3};
-                for (size_t i = 0; i < whole; i += 4)
+                size_t i = 0;
+                for (; i + 8 <= whole; i += 8)
+                {
+                    lerpFour(i);
+                    lerpFour(i + 4);
+                }
+                if (i < whole)
                     lerpFour(i);
                 // The last curves past the fours: the last four again, which rewrites the values before them
                 // with the same ones.

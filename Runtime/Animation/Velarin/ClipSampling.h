@@ -34,6 +34,13 @@ struct ClipSampleCache
     uint32_t m_CurveCount = 0;
     // Stream frames applied since creation; tools and tests read it to see what forward playback cost.
     uint32_t m_AppliedFrameCount = 0;
+    // The stream's leading frames that each key every streamed curve once, in curve order, found when the
+    // cache is made: they end at word m_OrderedFrameEnd of the stream at m_OrderedStream of m_OrderedWordCount
+    // words. Those frames are applied without looking at their curve indices again; any other stream is read
+    // key by key.
+    const uint32_t* m_OrderedStream = nullptr;
+    uint32_t m_OrderedWordCount = 0;
+    uint32_t m_OrderedFrameEnd = 0;
 };
 
 struct ClipSampleBuffer

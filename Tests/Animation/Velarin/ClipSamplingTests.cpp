@@ -257,6 +257,116 @@ TEST(ClipSampling, TheLastFrameAppliedGivesTheSameValuesAsItsSegments)
     }
 }
 
+TEST(ClipSampling, LeadingWholeFramesAreFoundOnceAndSampleAsKeyByKey)
+{
+    // A cache notes where the stream's leading run of frames keying every streamed curve once, in curve order,
+    // ends; those frames are then applied without looking at their indices. They must give what reading them
+    // key by key gives (the same cache with no run noted), every segment word and value bit for bit.
+    const auto frame = [](float time, const std::vector<uint32_t>& curves)
+    {
+        StreamFrame f{time, {}};
+        for (const uint32_t c : curves)
+            f.keys.push_back(
+                {c, 0.01f * (c + 1) + time, -0.3f * time, 1.0f + c, time == 0.5f ? std::nanf("3") : 2.0f * c});
+        return f;
+    };
+    const auto inOrder = [](uint32_t count)
+    {
+        std::vector<uint32_t> curves;
+        for (uint32_t c = 0; c < count; ++c)
+            curves.push_back(c);
+        return curves;
+    };
+    constexpr uint32_t kWholeFrameWords = 2 + 4 * 5;
+    struct Shape
+    {
+        const char* name;
+        std::vector<StreamFrame> frames;
+        size_t cutWords;
+        uint32_t orderedEnd; // a word index
+    };
+    const Shape shapes[] = {
+        {"whole frames up to the closing one",
+         {frame(0.0f, inOrder(4)), frame(0.5f, inOrder(4)), {9.0f, {}}},
+         0,
+         2 * kWholeFrameWords},
+        {"a first frame in reverse", {frame(0.0f, {3, 2, 1, 0}), frame(0.5f, inOrder(4)), {9.0f, {}}}, 0, 0},
+        {"a frame keying some curves", {frame(0.0f, inOrder(4)), frame(0.5f, {1, 2}), {9.0f, {}}}, 0, kWholeFrameWords},
+        {"a frame naming a curve twice",
+         {frame(0.0f, inOrder(4)), frame(0.5f, {0, 1, 1, 3}), frame(0.7f, inOrder(4)), {9.0f, {}}},
+         0,
+         kWholeFrameWords},
+        {"a whole frame cut short", {frame(0.0f, inOrder(4)), frame(0.5f, inOrder(4))}, 3, kWholeFrameWords},
+        {"a key past the curves", {frame(0.0f, {0, 1, 2, 7}), {9.0f, {}}}, 0, 0},
+        {"no stream", {}, 0, 0},
+    };
+    const auto compare = [](const Sampler& a, const Sampler& b, uint32_t curves, const char* name)
+    {
+        const float* fieldsA[5] = {a.cache->m_SegmentTime, a.cache->m_SegmentA, a.cache->m_SegmentB,
+                                   a.cache->m_SegmentC, a.cache->m_SegmentD};
+        const float* fieldsB[5] = {b.cache->m_SegmentTime, b.cache->m_SegmentA, b.cache->m_SegmentB,
+                                   b.cache->m_SegmentC, b.cache->m_SegmentD};
+        for (int field = 0; field < 5; ++field)
+            for (uint32_t c = 0; c < curves; ++c)
+                EXPECT_EQ(FloatWord(fieldsA[field][c]), FloatWord(fieldsB[field][c]))
+                    << name << ", field " << field << " of curve " << c;
+        EXPECT_EQ(a.cache->m_Position, b.cache->m_Position) << name;
+        EXPECT_EQ(a.cache->m_AppliedFrameCount, b.cache->m_AppliedFrameCount) << name;
+    };
+    const auto play = [&](const ClipParts& parts, uint32_t curves, const char* name, Sampler* clipFor = nullptr)
+    {
+        // One cache reads the leading run whole (or, with clipFor, was made for another clip), one key by key.
+        Sampler fast(parts);
+        Sampler keyed(parts);
+        keyed.cache->m_OrderedFrameEnd = 0;
+        ClipSampleCache* cache = clipFor != nullptr ? clipFor->cache : fast.cache;
+        for (uint32_t i = 0; i < 5 * curves; ++i)
+            cache->m_SegmentTime[i] = keyed.cache->m_SegmentTime[i] = -1.0f;
+        for (const float time : {0.0f, 0.25f, 0.5f, 0.6f, 0.75f, 0.2f, 0.9f, 9.5f, 0.55f})
+        {
+            std::vector<float> out(curves + 1, -7.0f), expected(curves + 1, -7.0f);
+            SampleClip(*fast.clip, *cache, time, out.data());
+            SampleClip(*keyed.clip, *keyed.cache, time, expected.data());
+            for (uint32_t c = 0; c <= curves; ++c)
+                EXPECT_EQ(FloatWord(out[c]), FloatWord(expected[c])) << name << ", curve " << c << " at " << time;
+            compare(clipFor != nullptr ? *clipFor : fast, keyed, curves, name);
+        }
+    };
+    for (const Shape& shape : shapes)
+    {
+        ClipParts parts;
+        parts.stream = StreamWords(shape.frames);
+        parts.stream.resize(parts.stream.size() - shape.cutWords);
+        parts.streamedCurves = 4;
+        Sampler s(parts);
+        EXPECT_EQ(s.cache->m_OrderedFrameEnd, shape.orderedEnd) << shape.name;
+        play(parts, 4, shape.name);
+    }
+    // Curve counts taking the sixteen-curve steps, the four-curve steps and the single curves after them.
+    for (const uint32_t curves : {1u, 3u, 4u, 6u, 16u, 19u, 37u})
+    {
+        ClipParts parts;
+        parts.stream = StreamWords(
+            {frame(0.0f, inOrder(curves)), frame(0.5f, inOrder(curves)), frame(0.7f, inOrder(curves)), {9.0f, {}}});
+        parts.streamedCurves = curves;
+        Sampler s(parts);
+        EXPECT_EQ(s.cache->m_OrderedFrameEnd, 3 * (2 + 5 * curves)) << curves;
+        play(parts, curves, "whole frames");
+    }
+    // A cache made for one clip and handed another of the same curves: the other clip's keys are read one by
+    // one, by their indices.
+    ClipParts whole;
+    whole.stream = StreamWords({frame(0.0f, inOrder(8)), frame(0.5f, inOrder(8)), {9.0f, {}}});
+    whole.streamedCurves = 8;
+    Sampler madeFor(whole);
+    ClipParts reversed;
+    reversed.stream =
+        StreamWords({frame(0.0f, {7, 6, 5, 4, 3, 2, 1, 0}), frame(0.5f, {1, 0, 3, 2, 5, 4, 7, 6}), {9.0f, {}}});
+    reversed.streamedCurves = 8;
+    ASSERT_EQ(reversed.stream.size(), whole.stream.size());
+    play(reversed, 8, "another clip's cache", &madeFor);
+}
+
 TEST(ClipSampling, DenseFramesInterpolateAndHoldTheEnds)
 {
     ClipParts parts;
