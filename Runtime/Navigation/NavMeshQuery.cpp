@@ -231,9 +231,64 @@ dtStatusWord dtNavMeshQuery::findNearestPoly(const float* centre, const float* e
     return status;
 }
 
+#if defined(__SSE2__)
+namespace
+{
+// The closest point of a ground polygon of one to four vertices with its detail height, as ClosestPointOnOutline
+// and then groundHeight (without a height source) and FanHeight compute it, step for step: the corners are
+// looked up once and serve the outline and the detail triangles' polygon vertices.
+void ClosestPointOnSmallGroundPoly(const dtMeshTile* tile, const dtPolygon* poly, const float* pos, float* outPoint)
+{
+    const int count = poly->vertCount;
+    const float* const verts = tile->verts;
+    const float* const corners[4] = {&verts[poly->verts[0] * 3], &verts[poly->verts[1 < count ? 1 : 0] * 3],
+                                     &verts[poly->verts[2 < count ? 2 : 0] * 3],
+                                     &verts[poly->verts[3 < count ? 3 : 0] * 3]};
+    float distances[4], parameters[4];
+    if (pointPolyEdgeDistances2DAllLanes(pos, corners, count, distances, parameters))
+        Copy(outPoint, pos);
+    else
+        ToNearestEdge(outPoint, distances, parameters, count, [&](int i) { return corners[i]; });
+
+    const dtTileHeader* header = tile->header;
+    float height;
+    if ((header->flags & kNavTileFlagNoDetailMeshes) != 0)
+    {
+        if (dtStatusSucceeded(FanHeight(tile, poly, outPoint, &height)))
+            outPoint[1] = height;
+        return;
+    }
+    const int polyIndex = static_cast<int>(poly - tile->polys);
+    if (tile->detailMeshes == nullptr || polyIndex >= header->detailMeshCount)
+        return;
+    const dtDetailSubMesh& mesh = tile->detailMeshes[polyIndex];
+    const uint16_t* tri = &tile->detailTris[mesh.triBase * kNavDetailTriStride];
+    const uint16_t* const trisEnd = tri + mesh.triCount * kNavDetailTriStride;
+    // Detail vertex i (at or above the polygon's count) is detailVerts[(vertBase + i - count) * 3].
+    const float* const detailVerts = tile->detailVerts;
+    const uint32_t detailBase = mesh.vertBase - static_cast<uint32_t>(count);
+    const auto vertex = [&](uint16_t i)
+    { return i < count ? corners[i] : &detailVerts[(detailBase + i) * 3]; };
+    for (; tri != trisEnd; tri += kNavDetailTriStride)
+        if (heightOnTriangle(outPoint, vertex(tri[0]), vertex(tri[1]), vertex(tri[2]), &height))
+        {
+            outPoint[1] = height;
+            return;
+        }
+}
+} // namespace
+#endif
+
 void dtNavMeshQuery::closestPointOnGroundPoly(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
                                               float* outPoint) const
 {
+#if defined(__SSE2__)
+    if (m_heightQuery == nullptr && poly->vertCount >= 1 && poly->vertCount <= 4)
+    {
+        ClosestPointOnSmallGroundPoly(tile, poly, pos, outPoint);
+        return;
+    }
+#endif
     ClosestPointOnOutline(tile, poly, pos, outPoint);
 
     float height;
