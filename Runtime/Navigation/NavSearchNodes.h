@@ -246,7 +246,10 @@ class dtSearchOpenList
 #endif
         positions[reinterpret_cast<const Entry*>(heap + from)->slot] = static_cast<int32_t>(to / sizeof(Entry));
     }
-    static float totalAt(const char* heap, size_t offset) { return reinterpret_cast<const Entry*>(heap + offset)->total; }
+    static float totalAt(const char* heap, size_t offset)
+    {
+        return reinterpret_cast<const Entry*>(heap + offset)->total;
+    }
 
     Entry* m_heap = nullptr;        // capacity + 1 entries
     int32_t* m_positions = nullptr; // per tracked node its heap index while it is in the list, then the spare slot
