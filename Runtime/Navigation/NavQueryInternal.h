@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace navquery
 {
 constexpr dtStatusWord kInvalidRef = kStatusFailure | kStatusInvalidParam;
@@ -32,7 +36,12 @@ inline float DistanceSq(const float* a, const float* b)
 }
 inline float Distance(const float* a, const float* b)
 {
+#if defined(__SSE2__)
+    // The same correctly rounded root as std::sqrt, without its error-number branch.
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(DistanceSq(a, b))));
+#else
     return std::sqrt(DistanceSq(a, b));
+#endif
 }
 inline float DistanceSq2D(const float* a, const float* b)
 {

@@ -239,6 +239,14 @@ class dtNavMesh
     }
     // Walk the run-time links of a stored polygon or of a run-time connection of the tile; null ends. Inline:
     // the path search asks for every polygon it expands, and a slot whose link pool was never grown has none.
+    // False when firstRuntimeLink answers null for every reference of the tile's slot.
+    bool firstRuntimeLinkMayExist(const dtMeshTile* tile) const
+    {
+        if (m_runtime == nullptr || tile == nullptr)
+            return false;
+        const int slot = slotIndexOf(tile);
+        return slot >= 0 && slot < m_slotCount && m_runtime[slot].linkCapacity > 0;
+    }
     const dtPolyLink* firstRuntimeLink(const dtMeshTile* tile, dtPolyRef ref) const
     {
         if (m_runtime == nullptr || tile == nullptr)
