@@ -38,7 +38,7 @@ inline float Distance(const float* a, const float* b)
 {
 #if defined(__SSE2__)
     // The same correctly rounded root as std::sqrt, without its error-number branch.
-    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(DistanceSq(a, b))));
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set1_ps(DistanceSq(a, b))));
 #else
     return std::sqrt(DistanceSq(a, b));
 #endif
