@@ -77,6 +77,7 @@ void dtSearchOpenList::release()
     dtNavFree(m_positions);
     m_heap = nullptr;
     m_positions = nullptr;
+    m_positionSlots = &m_spare;
     m_trackedNodes = nullptr;
     m_trackedBytes = 0;
     m_spareSlot = 0;
@@ -87,6 +88,7 @@ void dtSearchOpenList::release()
 bool dtSearchOpenList::trackPositions(const dtSearchNode* nodes, int nodeCount)
 {
     dtNavFree(m_positions);
+    m_positionSlots = &m_spare;
     m_trackedNodes = nullptr;
     m_trackedBytes = 0;
     m_spareSlot = 0;
@@ -98,6 +100,7 @@ bool dtSearchOpenList::trackPositions(const dtSearchNode* nodes, int nodeCount)
     m_trackedNodes = nodes;
     m_trackedBytes = static_cast<uintptr_t>(tracked) * sizeof(dtSearchNode);
     m_spareSlot = tracked;
+    m_positionSlots = m_positions;
     return true;
 }
 

@@ -220,20 +220,19 @@ class dtSearchOpenList
     };
     static_assert(sizeof(Entry) == 16);
 
-    void place(ptrdiff_t index, dtSearchNode* node, float total)
+    int32_t slotOf(const dtSearchNode* node) const
     {
-        const int32_t slot = isTracked(node) ? static_cast<int32_t>(node - m_trackedNodes) : m_spareSlot;
-        m_heap[index] = Entry{total, slot, node};
-        positionSlots()[slot] = static_cast<int32_t>(index);
+        return isTracked(node) ? static_cast<int32_t>(node - m_trackedNodes) : m_spareSlot;
     }
+    // bubbleUp and trickleDown from a byte offset, with the node's slot (a popped entry brings its own).
+    void bubbleUpFrom(size_t hole, dtSearchNode* node, int32_t slot);
+    void trickleDownFrom(size_t hole, dtSearchNode* node, int32_t slot);
     // One comparison: below the array the offset wraps round to a large number, and without positions the
     // tracked size is 0.
     bool isTracked(const dtSearchNode* node) const
     {
         return reinterpret_cast<uintptr_t>(node) - reinterpret_cast<uintptr_t>(m_trackedNodes) < m_trackedBytes;
     }
-    // The tracked positions with their spare slot after them, or the spare slot alone without positions.
-    int32_t* positionSlots() { return m_positions != nullptr ? m_positions : &m_spare; }
     // Moves the entry at byte offset from to byte offset to (offsets keep the index arithmetic out of the
     // heap's loops).
     static void shift(char* heap, int32_t* positions, size_t to, size_t from)
@@ -253,6 +252,7 @@ class dtSearchOpenList
 
     Entry* m_heap = nullptr;        // capacity + 1 entries
     int32_t* m_positions = nullptr; // per tracked node its heap index while it is in the list, then the spare slot
+    int32_t* m_positionSlots = &m_spare; // the positions, or the spare slot alone without them
     const dtSearchNode* m_trackedNodes = nullptr;
     uintptr_t m_trackedBytes = 0; // the tracked array's size, 0 without positions
     int32_t m_spareSlot = 0;      // the slot of a node outside the tracked array
@@ -264,12 +264,11 @@ class dtSearchOpenList
 // The heap steps are inline: the search pushes and pops a node for nearly every polygon it reaches. They work
 // on local copies of the arrays and the count (the compiler would otherwise reload them after every store of a
 // position), and on byte offsets of the entries.
-inline void dtSearchOpenList::bubbleUp(int index, dtSearchNode* node)
+inline void dtSearchOpenList::bubbleUpFrom(size_t hole, dtSearchNode* node, int32_t slot)
 {
     char* const heap = reinterpret_cast<char*>(m_heap);
-    int32_t* const positions = positionSlots();
+    int32_t* const positions = m_positionSlots;
     const float total = node->total;
-    size_t hole = static_cast<size_t>(index) * sizeof(Entry);
     while (hole > 0)
     {
         // The parent of entry i is entry (i - 1) / 2.
@@ -279,15 +278,15 @@ inline void dtSearchOpenList::bubbleUp(int index, dtSearchNode* node)
         shift(heap, positions, hole, parent);
         hole = parent;
     }
-    place(static_cast<ptrdiff_t>(hole / sizeof(Entry)), node, total);
+    *reinterpret_cast<Entry*>(heap + hole) = Entry{total, slot, node};
+    positions[slot] = static_cast<int32_t>(hole / sizeof(Entry));
 }
 
-inline void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
+inline void dtSearchOpenList::trickleDownFrom(size_t hole, dtSearchNode* node, int32_t slot)
 {
     char* const heap = reinterpret_cast<char*>(m_heap);
-    int32_t* const positions = positionSlots();
+    int32_t* const positions = m_positionSlots;
     const size_t end = static_cast<size_t>(m_count) * sizeof(Entry);
-    size_t hole = static_cast<size_t>(index) * sizeof(Entry);
     // The children of entry i are entries 2i + 1 and 2i + 2.
     size_t child = hole * 2 + sizeof(Entry);
     // While both children exist: the right one only when strictly smaller, chosen without a branch (which
@@ -305,7 +304,17 @@ inline void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
         shift(heap, positions, hole, child);
         hole = child;
     }
-    bubbleUp(static_cast<int>(hole / sizeof(Entry)), node);
+    bubbleUpFrom(hole, node, slot);
+}
+
+inline void dtSearchOpenList::bubbleUp(int index, dtSearchNode* node)
+{
+    bubbleUpFrom(static_cast<size_t>(index) * sizeof(Entry), node, slotOf(node));
+}
+
+inline void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
+{
+    trickleDownFrom(static_cast<size_t>(index) * sizeof(Entry), node, slotOf(node));
 }
 
 inline void dtSearchOpenList::push(dtSearchNode* node)
@@ -321,6 +330,10 @@ inline dtSearchNode* dtSearchOpenList::pop()
     dtSearchNode* result = m_heap[0].node;
     --m_count;
     if (m_count > 0)
-        trickleDown(0, m_heap[m_count].node);
+    {
+        // The former last node, whose entry names its slot.
+        const Entry last = m_heap[m_count];
+        trickleDownFrom(0, last.node, last.slot);
+    }
     return result;
 }
