@@ -296,8 +296,7 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
     }
     else if (dtStatusFailed(portalPoints(currentRef, neighbour, left, right, nullptr, nullptr)))
         return;
-    const float d[3] = {portalRight[0] - portalLeft[0], portalRight[1] - portalLeft[1],
-                        portalRight[2] - portalLeft[2]};
+    const float d[3] = {portalRight[0] - portalLeft[0], portalRight[1] - portalLeft[1], portalRight[2] - portalLeft[2]};
     const float lengthSq = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
     if (lengthSq <= 1e-4f)
         Copy(position, portalLeft);

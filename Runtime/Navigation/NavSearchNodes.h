@@ -250,8 +250,8 @@ class dtSearchOpenList
         return reinterpret_cast<const Entry*>(heap + offset)->total;
     }
 
-    Entry* m_heap = nullptr;        // capacity + 1 entries
-    int32_t* m_positions = nullptr; // per tracked node its heap index while it is in the list, then the spare slot
+    Entry* m_heap = nullptr;             // capacity + 1 entries
+    int32_t* m_positions = nullptr;      // per tracked node its heap index while it is in the list, then the spare slot
     int32_t* m_positionSlots = &m_spare; // the positions, or the spare slot alone without them
     const dtSearchNode* m_trackedNodes = nullptr;
     uintptr_t m_trackedBytes = 0; // the tracked array's size, 0 without positions
