@@ -237,9 +237,8 @@ class dtNavMesh
             return nullptr;
         return mutableRuntimeLink(ref);
     }
-    // Walk the run-time links of a stored polygon or of a run-time connection of the tile; null ends. Inline:
-    // the path search asks for every polygon it expands, and a slot whose link pool was never grown has none.
-    // False when firstRuntimeLink answers null for every reference of the tile's slot.
+    // False when firstRuntimeLink answers null for every reference of the tile's slot (its link pool was never
+    // grown), which a search expanding many polygons of one tile asks once.
     bool firstRuntimeLinkMayExist(const dtMeshTile* tile) const
     {
         if (m_runtime == nullptr || tile == nullptr)
@@ -247,6 +246,8 @@ class dtNavMesh
         const int slot = slotIndexOf(tile);
         return slot >= 0 && slot < m_slotCount && m_runtime[slot].linkCapacity > 0;
     }
+    // Walk the run-time links of a stored polygon or of a run-time connection of the tile; null ends. Inline:
+    // the path search asks for every polygon it expands, and a slot whose link pool was never grown has none.
     const dtPolyLink* firstRuntimeLink(const dtMeshTile* tile, dtPolyRef ref) const
     {
         if (m_runtime == nullptr || tile == nullptr)
