@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -394,5 +395,57 @@ TEST(NavMeshQuery, ACornerSharedWithAConnectionEndIsNeverKept)
     ASSERT_NE(AddTile(*mesh, east), 0u);
     ASSERT_EQ(query->closestPointOnPolygon(westRef | 1, far, point), kStatusSuccess);
     EXPECT_EQ(std::memcmp(point, expected, sizeof(point)), 0) << PointText(point);
+}
+// The crowd's workers ask closest points on one tile at once: they fill its corner heights together, and each
+// answers what a store that never kept one answers.
+TEST(NavMeshQuery, QueriesOnSeveralThreadsKeepTheCornerHeightsOfOneTileAlike)
+{
+    NavFixtureTile tile = TestTile(0, 0);
+    tile.cellsX = tile.cellsZ = 4;
+    tile.heightAt = [](float x, float z) { return x * 0.29f + z * 0.13f; };
+    constexpr int kPolys = 16, kPositions = 24, kThreads = 4;
+    std::vector<std::array<float, 3>> positions;
+    for (int i = 0; i < kPositions; ++i)
+    {
+        const float angle = static_cast<float>(i) * 0.2618f;
+        positions.push_back({2.0f + 7.0f * std::cos(angle), 0.5f, 2.0f + 7.0f * std::sin(angle)});
+    }
+    NavMeshPtr fresh = MakeTestNavMesh();
+    const dtPolyRef base = AddTile(*fresh, tile);
+    NavQueryPtr freshQuery(createNavMeshQuery(fresh.get(), 0));
+    std::vector<float> expected(kPolys * kPositions * 3);
+    for (int p = 0; p < kPolys; ++p)
+        for (int i = 0; i < kPositions; ++i)
+        {
+            // A new store for each point: none of its corner heights is kept yet.
+            NavMeshPtr once = MakeTestNavMesh();
+            ASSERT_EQ(AddTile(*once, tile), base);
+            NavQueryPtr onceQuery(createNavMeshQuery(once.get(), 0));
+            onceQuery->closestPointOnPolygon(base | p, positions[i].data(), &expected[(p * kPositions + i) * 3]);
+        }
+
+    NavMeshPtr shared = MakeTestNavMesh();
+    ASSERT_EQ(AddTile(*shared, tile), base);
+    std::vector<std::vector<float>> answers(kThreads, std::vector<float>(expected.size()));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]()
+            {
+                NavQueryPtr query(createNavMeshQuery(shared.get(), 0));
+                // Each thread walks the polygons in its own order.
+                for (int k = 0; k < kPolys; ++k)
+                {
+                    const int p = (k * 5 + t * 3) % kPolys;
+                    for (int i = 0; i < kPositions; ++i)
+                        query->closestPointOnPolygon(base | p, positions[i].data(),
+                                                     &answers[t][(p * kPositions + i) * 3]);
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(std::memcmp(answers[t].data(), expected.data(), expected.size() * sizeof(float)), 0)
+            << "thread " << t;
 }
 } // namespace
