@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <latch>
 #include <limits>
 #include <string>
 #include <thread>
@@ -428,11 +429,14 @@ TEST(NavMeshQuery, QueriesOnSeveralThreadsKeepTheCornerHeightsOfOneTileAlike)
     ASSERT_EQ(AddTile(*shared, tile), base);
     std::vector<std::vector<float>> answers(kThreads, std::vector<float>(expected.size()));
     std::vector<std::thread> threads;
+    // The threads set out together, so that they meet on the records.
+    std::latch ready(kThreads);
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back(
             [&, t]()
             {
                 NavQueryPtr query(createNavMeshQuery(shared.get(), 0));
+                ready.arrive_and_wait();
                 // Each thread walks the polygons in its own order.
                 for (int k = 0; k < kPolys; ++k)
                 {
