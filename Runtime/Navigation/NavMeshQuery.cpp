@@ -37,15 +37,17 @@ dtStatusWord FanHeight(const dtMeshTile* tile, const dtPolygon* poly, const floa
     return kStatusFailure;
 }
 
-// Lerps out along the nearest edge (the first of equal distances) to its parameter; corner(i) is vertex i.
+// Lerps out along the nearest edge (the first of equal distances) to its parameter and answers that edge;
+// corner(i) is vertex i.
 template <typename Corner>
-void ToNearestEdge(float* out, const float* distances, const float* parameters, int count, Corner corner)
+int ToNearestEdge(float* out, const float* distances, const float* parameters, int count, Corner corner)
 {
     int nearest = 0;
     for (int i = 1; i < count; ++i)
         nearest = distances[i] < distances[nearest] ? i : nearest;
     // The edge's far end, without a division.
     Lerp(out, corner(nearest), corner(nearest + 1 < count ? nearest + 1 : 0), parameters[nearest]);
+    return nearest;
 }
 
 // pos itself when it lies inside the polygon (2D) or the polygon has no vertices (a stored tile may hold
@@ -231,9 +233,94 @@ dtStatusWord dtNavMeshQuery::findNearestPoly(const float* centre, const float* e
     return status;
 }
 
+#if defined(__SSE2__)
+namespace
+{
+// The ground height at point of a polygon of one to four vertices whose corners are looked up, as
+// groundHeight (without a height source) and FanHeight work it out.
+bool SmallGroundPolyHeight(const dtMeshTile* tile, const dtPolygon* poly, const float* const* corners, int polyIndex,
+                           const float* point, float* outHeight)
+{
+    const dtTileHeader* header = tile->header;
+    if ((header->flags & kNavTileFlagNoDetailMeshes) != 0)
+        return dtStatusSucceeded(FanHeight(tile, poly, point, outHeight));
+    if (tile->detailMeshes == nullptr || polyIndex >= header->detailMeshCount)
+        return false;
+    const int count = poly->vertCount;
+    const dtDetailSubMesh& mesh = tile->detailMeshes[polyIndex];
+    const uint16_t* tri = &tile->detailTris[mesh.triBase * kNavDetailTriStride];
+    const uint16_t* const trisEnd = tri + mesh.triCount * kNavDetailTriStride;
+    // Detail vertex i (at or above the polygon's count) is detailVerts[(vertBase + i - count) * 3].
+    const float* const detailVerts = tile->detailVerts;
+    const uint32_t detailBase = mesh.vertBase - static_cast<uint32_t>(count);
+    const auto vertex = [&](uint16_t i) { return i < count ? corners[i] : &detailVerts[(detailBase + i) * 3]; };
+    for (; tri != trisEnd; tri += kNavDetailTriStride)
+        if (heightOnTriangle(point, vertex(tri[0]), vertex(tri[1]), vertex(tri[2]), outHeight))
+            return true;
+    return false;
+}
+
+// The closest point of a ground polygon of one to four vertices with its ground height, as ClosestPointOnOutline
+// and then groundHeight (without a height source) and FanHeight compute it, step for step: the corners are
+// looked up once and serve the outline and the detail triangles' polygon vertices. A point on a corner (often
+// the nearest point of a polygon far from pos) takes the corner's height once it is worked out.
+void ClosestPointOnSmallGroundPoly(const dtMeshTile* tile, const dtPolygon* poly, const float* pos, float* outPoint)
+{
+    const int count = poly->vertCount;
+    const float* const verts = tile->verts;
+    const float* const corners[4] = {&verts[poly->verts[0] * 3], &verts[poly->verts[1 < count ? 1 : 0] * 3],
+                                     &verts[poly->verts[2 < count ? 2 : 0] * 3],
+                                     &verts[poly->verts[3 < count ? 3 : 0] * 3]};
+    float distances[4], parameters[4];
+    const int polyIndex = static_cast<int>(poly - tile->polys);
+    dtPolyCornerHeights* heights = nullptr;
+    int corner = 0;
+    if (pointPolyEdgeDistances2DAllLanes(pos, corners, count, distances, parameters))
+        Copy(outPoint, pos);
+    else
+    {
+        const int nearest = ToNearestEdge(outPoint, distances, parameters, count, [&](int i) { return corners[i]; });
+        if (tile->cornerHeights != nullptr)
+        {
+            const int after = nearest + 1 < count ? nearest + 1 : 0;
+            corner = SameGroundPosition(outPoint, corners[nearest]) ? nearest
+                     : SameGroundPosition(outPoint, corners[after]) ? after
+                                                                    : -1;
+            if (corner >= 0)
+            {
+                heights = &tile->cornerHeights[polyIndex];
+                const uint32_t bits = dtLoadCornerHeightBits(*heights);
+                if ((bits & dtCornerHeightKnown(corner)) != 0)
+                {
+                    if ((bits & dtCornerHeightFound(corner)) != 0)
+                        outPoint[1] = dtLoadCornerHeight(*heights, corner);
+                    return;
+                }
+                if ((bits & dtCornerHeightNever(corner)) != 0)
+                    heights = nullptr;
+            }
+        }
+    }
+    float height;
+    const bool found = SmallGroundPolyHeight(tile, poly, corners, polyIndex, outPoint, &height);
+    if (found)
+        outPoint[1] = height;
+    if (heights != nullptr)
+        dtStoreCornerHeight(*heights, corner, found, height);
+}
+} // namespace
+#endif
+
 void dtNavMeshQuery::closestPointOnGroundPoly(const dtMeshTile* tile, const dtPolygon* poly, const float* pos,
                                               float* outPoint) const
 {
+#if defined(__SSE2__)
+    if (m_heightQuery == nullptr && poly->vertCount >= 1 && poly->vertCount <= 4)
+    {
+        ClosestPointOnSmallGroundPoly(tile, poly, pos, outPoint);
+        return;
+    }
+#endif
     ClosestPointOnOutline(tile, poly, pos, outPoint);
 
     float height;

@@ -272,6 +272,9 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
 
     float position[3];
     float left[3], right[3];
+    // The portal's ends: the edge's vertices where they are in the tile when the portal is the whole edge.
+    const float* portalLeft = left;
+    const float* portalRight = right;
     if (currentPoly != nullptr && poly != nullptr && currentPoly->type() != kNavPolyTypeOffMesh &&
         poly->type() != kNavPolyTypeOffMesh)
     {
@@ -281,29 +284,32 @@ dtStatusWord dtNavMeshQuery::beginPathSearch(dtPolyRef startRef, dtPolyRef endRe
         // The edge's far end, without a division (the tile's own links name edges below the count).
         const int after = link.edge + 1 < currentPoly->vertCount ? link.edge + 1 : 0;
         const float* b = TileVertex(currentTile, currentPoly->verts[after]);
-        Copy(left, a);
-        Copy(right, b);
+        portalLeft = a;
+        portalRight = b;
         if (link.side != kNavSideInternal && (link.portalMin != 0 || link.portalMax != 255))
         {
             Lerp(left, a, b, std::fmax(static_cast<float>(link.portalMin) / 255.0f, 0.0f));
             Lerp(right, a, b, std::fmin(static_cast<float>(link.portalMax) / 255.0f, 1.0f));
+            portalLeft = left;
+            portalRight = right;
         }
     }
     else if (dtStatusFailed(portalPoints(currentRef, neighbour, left, right, nullptr, nullptr)))
         return;
-    const float d[3] = {right[0] - left[0], right[1] - left[1], right[2] - left[2]};
+    const float d[3] = {portalRight[0] - portalLeft[0], portalRight[1] - portalLeft[1], portalRight[2] - portalLeft[2]};
     const float lengthSq = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
     if (lengthSq <= 1e-4f)
-        Copy(position, left);
+        Copy(position, portalLeft);
     else
     {
-        const float rel[3] = {current->pos[0] - left[0], current->pos[1] - left[1], current->pos[2] - left[2]};
+        const float rel[3] = {current->pos[0] - portalLeft[0], current->pos[1] - portalLeft[1],
+                              current->pos[2] - portalLeft[2]};
         float t = (rel[0] * d[0] + rel[1] * d[1] + rel[2] * d[2]) / lengthSq;
         // Keeping off the portal's ends keeps the corridor away from the corners it will bend round. As
         // std::fmin(std::fmax(t, 0.05f), 0.95f), a NaN included, without the library calls.
         t = t > 0.05f ? t : 0.05f;
         t = t < 0.95f ? t : 0.95f;
-        Lerp(position, left, right, t);
+        Lerp(position, portalLeft, portalRight, t);
     }
 
     float cost = current->cost + Distance(position, current->pos) * m_currentCost;
@@ -350,6 +356,12 @@ dtStatusWord dtNavMeshQuery::continuePathSearch(int maxIterations, int* outItera
     if (!m_navMesh->isRefValid(m_search.startRef) || !m_navMesh->isRefValid(m_search.endRef))
         return m_search.status = kStatusFailure;
 
+    // The tile of the stored polygon expanded last in this call, whose reference's tile bits m_currentTileBits
+    // holds: the store does not change while the search runs, so a polygon of the same tile bits resolves by
+    // its index alone (the slot, salt and header tests would give the same answers).
+    const dtMeshTile* currentTile = nullptr;
+    bool currentTileHasRuntimeLinks = false;
+    m_currentTileBits = 0;
     int iterations = 0;
     const auto report = [&]()
     {
@@ -372,7 +384,23 @@ dtStatusWord dtNavMeshQuery::continuePathSearch(int maxIterations, int* outItera
 
         const dtMeshTile* tile = nullptr;
         const dtPolygon* poly = nullptr;
-        if (dtStatusFailed(m_navMesh->resolveRef(currentRef, &tile, &poly)))
+        const uint32_t polyIndex = m_navMesh->decodePoly(currentRef);
+        if (currentTile != nullptr && m_navMesh->tileBitsOf(currentRef) == m_currentTileBits &&
+            polyIndex < static_cast<uint32_t>(currentTile->header->polyCount))
+        {
+            tile = currentTile;
+            poly = &tile->polys[polyIndex];
+        }
+        else if (dtStatusSucceeded(m_navMesh->resolveRef(currentRef, &tile, &poly)))
+        {
+            currentTile = tile;
+            m_currentTileBits = m_navMesh->tileBitsOf(currentRef);
+            const dtTileRuntimeLinks* record =
+                m_navMesh->runtimeLinksOfSlot(static_cast<int>(m_navMesh->decodeSlot(currentRef)));
+            m_currentRuntimePolys = record != nullptr ? static_cast<uint32_t>(record->polyCount) : UINT32_MAX;
+            currentTileHasRuntimeLinks = m_navMesh->firstRuntimeLinkMayExist(tile);
+        }
+        else
         {
             poly = nullptr;
             tile = m_navMesh->tileByIndex(static_cast<int>(m_navMesh->decodeSlot(currentRef)));
@@ -381,14 +409,6 @@ dtStatusWord dtNavMeshQuery::continuePathSearch(int maxIterations, int* outItera
                 m_search.status = kStatusFailure;
                 return report();
             }
-        }
-
-        if (poly != nullptr)
-        {
-            m_currentTileBits = m_navMesh->tileBitsOf(currentRef);
-            const dtTileRuntimeLinks* record =
-                m_navMesh->runtimeLinksOfSlot(static_cast<int>(m_navMesh->decodeSlot(currentRef)));
-            m_currentRuntimePolys = record != nullptr ? static_cast<uint32_t>(record->polyCount) : UINT32_MAX;
         }
 
         dtPolyRef parentRef = 0;
@@ -417,9 +437,10 @@ dtStatusWord dtNavMeshQuery::continuePathSearch(int maxIterations, int* outItera
                             : m_navMesh->polyCost(*m_search.filter, currentRef);
         const uint32_t currentIndex = m_mainPool.indexOf(current);
         // A run-time link joins a ground polygon and a run-time connection: it takes the general portal.
-        for (const dtPolyLink* link = m_navMesh->firstRuntimeLink(tile, currentRef); link != nullptr;
-             link = m_navMesh->nextRuntimeLink(tile, link))
-            expandNeighbour(*link, parentRef, currentRef, tile, nullptr, current, currentIndex);
+        if (poly == nullptr || currentTileHasRuntimeLinks)
+            for (const dtPolyLink* link = m_navMesh->firstRuntimeLink(tile, currentRef); link != nullptr;
+                 link = m_navMesh->nextRuntimeLink(tile, link))
+                expandNeighbour(*link, parentRef, currentRef, tile, nullptr, current, currentIndex);
         // The link back to the parent and an empty link are passed over here, as expandNeighbour would.
         if (poly != nullptr)
             for (uint32_t i = poly->firstLink; i != kNavNullLink; i = tile->links[i].next)

@@ -6,7 +6,12 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace navquery
 {
@@ -31,7 +36,12 @@ inline float DistanceSq(const float* a, const float* b)
 }
 inline float Distance(const float* a, const float* b)
 {
+#if defined(__SSE2__)
+    // The same correctly rounded root as std::sqrt, without its error-number branch.
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set1_ps(DistanceSq(a, b))));
+#else
     return std::sqrt(DistanceSq(a, b));
+#endif
 }
 inline float DistanceSq2D(const float* a, const float* b)
 {
@@ -54,5 +64,15 @@ inline int PolyVerts(const dtMeshTile* tile, const dtPolygon* poly, float* out)
     for (int i = 0; i < count; ++i)
         Copy(&out[i * 3], TileVertex(tile, poly->verts[i]));
     return count;
+}
+// Bitwise equal x and z: every test of a ground height at the two points reads the same inputs.
+inline bool SameGroundPosition(const float* a, const float* b)
+{
+    uint32_t bits[4];
+    std::memcpy(&bits[0], &a[0], 4);
+    std::memcpy(&bits[1], &b[0], 4);
+    std::memcpy(&bits[2], &a[2], 4);
+    std::memcpy(&bits[3], &b[2], 4);
+    return ((bits[0] ^ bits[1]) | (bits[2] ^ bits[3])) == 0;
 }
 } // namespace navquery

@@ -77,8 +77,10 @@ void dtSearchOpenList::release()
     dtNavFree(m_positions);
     m_heap = nullptr;
     m_positions = nullptr;
+    m_positionSlots = &m_spare;
     m_trackedNodes = nullptr;
     m_trackedBytes = 0;
+    m_spareSlot = 0;
     m_capacity = 0;
     m_count = 0;
 }
@@ -86,14 +88,19 @@ void dtSearchOpenList::release()
 bool dtSearchOpenList::trackPositions(const dtSearchNode* nodes, int nodeCount)
 {
     dtNavFree(m_positions);
+    m_positionSlots = &m_spare;
     m_trackedNodes = nullptr;
     m_trackedBytes = 0;
-    m_positions =
-        static_cast<int32_t*>(dtNavAlloc(sizeof(int32_t) * static_cast<size_t>(nodeCount > 0 ? nodeCount : 1)));
+    m_spareSlot = 0;
+    const int tracked = nodeCount > 0 ? nodeCount : 0;
+    // One slot more: the spare slot of the nodes outside the array.
+    m_positions = static_cast<int32_t*>(dtNavAlloc(sizeof(int32_t) * (static_cast<size_t>(tracked) + 1)));
     if (m_positions == nullptr)
         return false;
     m_trackedNodes = nodes;
-    m_trackedBytes = static_cast<uintptr_t>(nodeCount > 0 ? nodeCount : 0) * sizeof(dtSearchNode);
+    m_trackedBytes = static_cast<uintptr_t>(tracked) * sizeof(dtSearchNode);
+    m_spareSlot = tracked;
+    m_positionSlots = m_positions;
     return true;
 }
 

@@ -8,6 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Parent-and-flags word of a node: bits 0-29 the parent's pool index + 1 (0 for none), bit 30 open, bit 31
 // closed.
@@ -204,88 +209,112 @@ class dtSearchOpenList
 
   private:
     // A heap entry: the node's total beside it, so that the heap's moves compare without loading the nodes,
-    // and its index in the tracked array (-1 for none), so that a move writes its position without working
-    // it out. One 16-byte record moves as one.
+    // and the slot where its position is kept (its index in the tracked array, or the spare slot that no one
+    // reads for a node outside it), so that a move writes its position without working it out or testing
+    // it. One 16-byte record moves as one.
     struct Entry
     {
         float total;
-        int32_t tracked;
+        int32_t slot;
         dtSearchNode* node;
     };
+    static_assert(sizeof(Entry) == 16);
 
-    void place(int index, dtSearchNode* node, float total)
+    int32_t slotOf(const dtSearchNode* node) const
     {
-        const int32_t tracked = isTracked(node) ? static_cast<int32_t>(node - m_trackedNodes) : -1;
-        m_heap[index] = Entry{total, tracked, node};
-        if (tracked >= 0)
-            m_positions[tracked] = index;
+        return isTracked(node) ? static_cast<int32_t>(node - m_trackedNodes) : m_spareSlot;
     }
+    // bubbleUp and trickleDown from a byte offset, with the node's slot (a popped entry brings its own).
+    void bubbleUpFrom(size_t hole, dtSearchNode* node, int32_t slot);
+    void trickleDownFrom(size_t hole, dtSearchNode* node, int32_t slot);
     // One comparison: below the array the offset wraps round to a large number, and without positions the
     // tracked size is 0.
     bool isTracked(const dtSearchNode* node) const
     {
         return reinterpret_cast<uintptr_t>(node) - reinterpret_cast<uintptr_t>(m_trackedNodes) < m_trackedBytes;
     }
-    // Moves the entry at from to index.
-    static void shift(Entry* heap, int32_t* positions, ptrdiff_t index, ptrdiff_t from)
+    // Moves the entry at byte offset from to byte offset to (offsets keep the index arithmetic out of the
+    // heap's loops).
+    static void shift(char* heap, int32_t* positions, size_t to, size_t from)
     {
-        const Entry entry = heap[from];
-        heap[index] = entry;
-        if (entry.tracked >= 0)
-            positions[entry.tracked] = static_cast<int32_t>(index);
+#if defined(__SSE2__)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(heap + to),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(heap + from)));
+#else
+        std::memcpy(heap + to, heap + from, sizeof(Entry));
+#endif
+        positions[reinterpret_cast<const Entry*>(heap + from)->slot] = static_cast<int32_t>(to / sizeof(Entry));
+    }
+    static float totalAt(const char* heap, size_t offset)
+    {
+        return reinterpret_cast<const Entry*>(heap + offset)->total;
     }
 
-    Entry* m_heap = nullptr;        // capacity + 1 entries
-    int32_t* m_positions = nullptr; // per tracked node its heap index while it is in the list
+    Entry* m_heap = nullptr;             // capacity + 1 entries
+    int32_t* m_positions = nullptr;      // per tracked node its heap index while it is in the list, then the spare slot
+    int32_t* m_positionSlots = &m_spare; // the positions, or the spare slot alone without them
     const dtSearchNode* m_trackedNodes = nullptr;
     uintptr_t m_trackedBytes = 0; // the tracked array's size, 0 without positions
+    int32_t m_spareSlot = 0;      // the slot of a node outside the tracked array
+    int32_t m_spare = 0;          // the spare slot without positions
     int32_t m_capacity = 0;
     int32_t m_count = 0;
 };
 
 // The heap steps are inline: the search pushes and pops a node for nearly every polygon it reaches. They work
-// on local copies of the arrays and the count, which the compiler would otherwise reload after every store of
-// a position.
+// on local copies of the arrays and the count (the compiler would otherwise reload them after every store of a
+// position), and on byte offsets of the entries.
+inline void dtSearchOpenList::bubbleUpFrom(size_t hole, dtSearchNode* node, int32_t slot)
+{
+    char* const heap = reinterpret_cast<char*>(m_heap);
+    int32_t* const positions = m_positionSlots;
+    const float total = node->total;
+    while (hole > 0)
+    {
+        // The parent of entry i is entry (i - 1) / 2.
+        const size_t parent = ((hole - sizeof(Entry)) >> 1) & ~(sizeof(Entry) - 1);
+        if (!(total < totalAt(heap, parent)))
+            break;
+        shift(heap, positions, hole, parent);
+        hole = parent;
+    }
+    *reinterpret_cast<Entry*>(heap + hole) = Entry{total, slot, node};
+    positions[slot] = static_cast<int32_t>(hole / sizeof(Entry));
+}
+
+inline void dtSearchOpenList::trickleDownFrom(size_t hole, dtSearchNode* node, int32_t slot)
+{
+    char* const heap = reinterpret_cast<char*>(m_heap);
+    int32_t* const positions = m_positionSlots;
+    const size_t end = static_cast<size_t>(m_count) * sizeof(Entry);
+    // The children of entry i are entries 2i + 1 and 2i + 2.
+    size_t child = hole * 2 + sizeof(Entry);
+    // While both children exist: the right one only when strictly smaller, chosen without a branch (which
+    // child wins is not predictable).
+    while (child + sizeof(Entry) < end)
+    {
+        child += static_cast<size_t>(totalAt(heap, child + sizeof(Entry)) < totalAt(heap, child)) * sizeof(Entry);
+        shift(heap, positions, hole, child);
+        hole = child;
+        child = hole * 2 + sizeof(Entry);
+    }
+    // A last left child without a right one.
+    if (child < end)
+    {
+        shift(heap, positions, hole, child);
+        hole = child;
+    }
+    bubbleUpFrom(hole, node, slot);
+}
+
 inline void dtSearchOpenList::bubbleUp(int index, dtSearchNode* node)
 {
-    Entry* const heap = m_heap;
-    int32_t* const positions = m_positions;
-    const float total = node->total;
-    ptrdiff_t i = index;
-    while (i > 0)
-    {
-        const ptrdiff_t parent = (i - 1) / 2;
-        if (!(total < heap[parent].total))
-            break;
-        shift(heap, positions, i, parent);
-        i = parent;
-    }
-    place(static_cast<int>(i), node, total);
+    bubbleUpFrom(static_cast<size_t>(index) * sizeof(Entry), node, slotOf(node));
 }
 
 inline void dtSearchOpenList::trickleDown(int index, dtSearchNode* node)
 {
-    Entry* const heap = m_heap;
-    int32_t* const positions = m_positions;
-    const ptrdiff_t count = m_count;
-    ptrdiff_t i = index;
-    ptrdiff_t child = i * 2 + 1;
-    // While both children exist: the right one only when strictly smaller, chosen without a branch (which
-    // child wins is not predictable).
-    while (child + 1 < count)
-    {
-        child += static_cast<ptrdiff_t>(heap[child + 1].total < heap[child].total);
-        shift(heap, positions, i, child);
-        i = child;
-        child = i * 2 + 1;
-    }
-    // A last left child without a right one.
-    if (child < count)
-    {
-        shift(heap, positions, i, child);
-        i = child;
-    }
-    bubbleUp(static_cast<int>(i), node);
+    trickleDownFrom(static_cast<size_t>(index) * sizeof(Entry), node, slotOf(node));
 }
 
 inline void dtSearchOpenList::push(dtSearchNode* node)
@@ -301,6 +330,10 @@ inline dtSearchNode* dtSearchOpenList::pop()
     dtSearchNode* result = m_heap[0].node;
     --m_count;
     if (m_count > 0)
-        trickleDown(0, m_heap[m_count].node);
+    {
+        // The former last node, whose entry names its slot.
+        const Entry last = m_heap[m_count];
+        trickleDownFrom(0, last.node, last.slot);
+    }
     return result;
 }

@@ -93,6 +93,49 @@ void destroyNavMesh(dtNavMesh* navMesh)
     dtNavFree(navMesh);
 }
 
+namespace
+{
+// The tile's corner height records, none known yet, a corner whose vertex an off-mesh connection uses marked
+// never to be kept (see dtMeshTile::cornerHeights); null when an allocation fails.
+dtPolyCornerHeights* NewCornerHeights(const dtMeshTile* tile)
+{
+    const dtTileHeader* header = tile->header;
+    if (header->polyCount <= 0)
+        return nullptr;
+    auto* records = static_cast<dtPolyCornerHeights*>(
+        dtNavAlloc(sizeof(dtPolyCornerHeights) * static_cast<size_t>(header->polyCount)));
+    if (records == nullptr)
+        return nullptr;
+    std::memset(static_cast<void*>(records), 0, sizeof(dtPolyCornerHeights) * static_cast<size_t>(header->polyCount));
+    if (header->offMeshCount <= 0)
+        return records;
+    const size_t vertCount = static_cast<size_t>(header->vertCount > 0 ? header->vertCount : 1);
+    auto* offMeshVertex = static_cast<unsigned char*>(dtNavAlloc(vertCount));
+    if (offMeshVertex == nullptr)
+    {
+        dtNavFree(records);
+        return nullptr;
+    }
+    std::memset(offMeshVertex, 0, vertCount);
+    for (int p = 0; p < header->polyCount; ++p)
+    {
+        const dtPolygon& poly = tile->polys[p];
+        if (poly.type() == kNavPolyTypeOffMesh)
+            for (int i = 0; i < (poly.vertCount < 2 ? 2 : poly.vertCount); ++i)
+                offMeshVertex[poly.verts[i]] = 1;
+    }
+    for (int p = 0; p < header->polyCount; ++p)
+    {
+        const dtPolygon& poly = tile->polys[p];
+        for (int i = 0; i < poly.vertCount; ++i)
+            if (poly.type() != kNavPolyTypeOffMesh && offMeshVertex[poly.verts[i]] != 0)
+                records[p].bits |= dtCornerHeightNever(i);
+    }
+    dtNavFree(offMeshVertex);
+    return records;
+}
+} // namespace
+
 dtNavMesh::dtNavMesh() = default;
 
 dtNavMesh::~dtNavMesh()
@@ -116,8 +159,11 @@ void dtNavMesh::freeSetup()
     if (m_tiles != nullptr)
     {
         for (int i = 0; i < m_slotCount; ++i)
+        {
             if ((m_tiles[i].flags & kNavTileOwnsData) != 0)
                 dtNavFree(m_tiles[i].data);
+            dtNavFree(m_tiles[i].cornerHeights);
+        }
         dtNavFree(m_tiles);
         m_tiles = nullptr;
     }
@@ -316,6 +362,7 @@ dtStatusWord dtNavMesh::insertTile(unsigned char* data, int dataSize, uint32_t f
 
     linkInnerEdges(tile);
     linkOffMeshOwnEnds(tile);
+    tile->cornerHeights = NewCornerHeights(tile);
 
     const dtMeshTile* neighbours[kMaxTilesPerCell];
     int count = tilesInCell(header->x, header->z, neighbours, kMaxTilesPerCell);
@@ -416,6 +463,8 @@ dtStatusWord dtNavMesh::eraseTile(dtPolyRef ref, unsigned char** outData, int* o
     tile->offMeshLinks = nullptr;
     tile->data = nullptr;
     tile->dataSize = 0;
+    dtNavFree(tile->cornerHeights);
+    tile->cornerHeights = nullptr;
 
     tile->salt = (tile->salt + 1) & LowMask(m_saltBits);
     if (tile->salt == 0)

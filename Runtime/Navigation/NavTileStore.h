@@ -14,7 +14,46 @@
 #include "Runtime/Navigation/NavStatus.h"
 #include "Runtime/Navigation/NavTileFormat.h"
 
+#include <atomic>
 #include <cstdint>
+
+// The ground heights at a stored polygon's corners as a query without a height source works them out, each
+// kept once a query has: its bits say which corner's height is known (bit i), which corner's point the tile
+// itself can move and so is never kept (bit 8 + i) and which known corner has a height (bit 16 + i; none: the
+// polygon's triangles are not over it). Queries on several threads fill them, so the bits and heights are
+// read and written atomically: a height is stored before its known bit.
+struct dtPolyCornerHeights
+{
+    float height[kNavMaxPolyVerts];
+    uint32_t bits;
+};
+constexpr uint32_t dtCornerHeightKnown(int corner)
+{
+    return 1u << corner;
+}
+constexpr uint32_t dtCornerHeightNever(int corner)
+{
+    return 1u << (8 + corner);
+}
+constexpr uint32_t dtCornerHeightFound(int corner)
+{
+    return 1u << (16 + corner);
+}
+inline uint32_t dtLoadCornerHeightBits(dtPolyCornerHeights& heights)
+{
+    return std::atomic_ref<uint32_t>(heights.bits).load(std::memory_order_acquire);
+}
+inline float dtLoadCornerHeight(dtPolyCornerHeights& heights, int corner)
+{
+    return std::atomic_ref<float>(heights.height[corner]).load(std::memory_order_relaxed);
+}
+inline void dtStoreCornerHeight(dtPolyCornerHeights& heights, int corner, bool found, float height)
+{
+    if (found)
+        std::atomic_ref<float>(heights.height[corner]).store(height, std::memory_order_relaxed);
+    std::atomic_ref<uint32_t>(heights.bits)
+        .fetch_or(dtCornerHeightKnown(corner) | (found ? dtCornerHeightFound(corner) : 0u), std::memory_order_release);
+}
 
 struct dtMeshTile
 {
@@ -33,6 +72,10 @@ struct dtMeshTile
     int32_t dataSize;
     uint32_t flags;   // kNavTileOwnsData
     dtMeshTile* next; // the free-slot list or the hash chain, as a slot is in exactly one of them
+    // Per stored polygon the ground heights at its corners (the detail triangles', or the fan's on a tile
+    // without detail meshes), kept by the queries as they work them out; null when the allocation failed. A
+    // corner whose vertex an off-mesh connection also uses is never kept, as linking moves such a vertex.
+    dtPolyCornerHeights* cornerHeights;
 };
 
 // insertTile flag bit 0: the store owns the block and frees it when the tile is removed.
@@ -193,6 +236,15 @@ class dtNavMesh
             decodePoly(ref) < static_cast<uint32_t>(m_runtime[slot].polyCount))
             return nullptr;
         return mutableRuntimeLink(ref);
+    }
+    // False when firstRuntimeLink answers null for every reference of the tile's slot (its link pool was never
+    // grown), which a search expanding many polygons of one tile asks once.
+    bool firstRuntimeLinkMayExist(const dtMeshTile* tile) const
+    {
+        if (m_runtime == nullptr || tile == nullptr)
+            return false;
+        const int slot = slotIndexOf(tile);
+        return slot >= 0 && slot < m_slotCount && m_runtime[slot].linkCapacity > 0;
     }
     // Walk the run-time links of a stored polygon or of a run-time connection of the tile; null ends. Inline:
     // the path search asks for every polygon it expands, and a slot whose link pool was never grown has none.

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <latch>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -275,5 +280,176 @@ TEST(NavMeshQuery, AFailingHeightSourceLeavesTheEdgeOrPositionHeight)
     EXPECT_EQ(PointText(point), "(2, 1, 1)");
     float height = -1.0f;
     EXPECT_EQ(query->polygonHeight(a | 0, inside, &height), kStatusFailure);
+}
+// The closest point of a ground polygon at one of its corners takes the corner's height once a query has worked
+// it out and the tile keeps it: the points must be those a store that never kept one answers, bit for bit.
+TEST(NavMeshQuery, ClosestPointsAtKeptCornerHeightsAreThoseWorkedOutAfresh)
+{
+    NavFixtureTile sloped = TestTile(0, 0);
+    sloped.heightAt = [](float x, float z) { return x * 0.37f - z * z * 0.11f; };
+    NavFixtureTile fan = sloped;
+    fan.detailMeshes = false; // header flag bit 0: the fan triangles give the heights
+    NavFixtureTile halves = sloped;
+    halves.triangles = true;
+    const struct
+    {
+        const char* name;
+        NavFixtureTile tile;
+        int polys;
+    } variants[] = {{"detail meshes", sloped, 4}, {"fan triangles", fan, 4}, {"triangles", halves, 8}};
+    std::vector<std::array<float, 3>> positions;
+    for (int i = 0; i < 16; ++i)
+    {
+        const float angle = static_cast<float>(i) * 0.3927f;
+        positions.push_back({2.0f + 9.0f * std::cos(angle), 1.5f, 2.0f + 9.0f * std::sin(angle)});
+    }
+    positions.push_back({-3.0f, 0.0f, 1.0f}); // level with an edge: a point inside it
+    positions.push_back({1.0f, 5.0f, 1.0f});  // over the tile: the position itself
+    for (const auto& variant : variants)
+    {
+        SCOPED_TRACE(variant.name);
+        NavMeshPtr kept = MakeTestNavMesh();
+        const dtPolyRef base = AddTile(*kept, variant.tile);
+        NavQueryPtr query(createNavMeshQuery(kept.get(), 16));
+        for (int pass = 0; pass < 2; ++pass)
+            for (int p = 0; p < variant.polys; ++p)
+                for (const auto& pos : positions)
+                {
+                    NavMeshPtr fresh = MakeTestNavMesh();
+                    ASSERT_EQ(AddTile(*fresh, variant.tile), base);
+                    NavQueryPtr freshQuery(createNavMeshQuery(fresh.get(), 16));
+                    float expected[3], point[3];
+                    ASSERT_EQ(freshQuery->closestPointOnPolygon(base | p, pos.data(), expected), kStatusSuccess);
+                    ASSERT_EQ(query->closestPointOnPolygon(base | p, pos.data(), point), kStatusSuccess);
+                    EXPECT_EQ(std::memcmp(point, expected, sizeof(point)), 0)
+                        << "polygon " << p << " at " << PointText(pos.data()) << ": " << PointText(point) << " against "
+                        << PointText(expected);
+                }
+    }
+}
+
+// A tile added again in the slot it had, with its old reference, brings its own heights: nothing kept for the
+// tile before it stays.
+TEST(NavMeshQuery, ATileAddedAgainInItsSlotKeepsNoCornerHeightOfTheTileBefore)
+{
+    NavMeshPtr mesh = MakeTestNavMesh();
+    const dtPolyRef first = AddTile(*mesh, TestTile(0, 0));
+    NavQueryPtr query(createNavMeshQuery(mesh.get(), 16));
+    const float far[3] = {-5.0f, 0.0f, -5.0f};
+    float point[3];
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(query->closestPointOnPolygon(first | 0, far, point), kStatusSuccess);
+        EXPECT_EQ(PointText(point), "(0, 0, 0)");
+    }
+    ASSERT_EQ(mesh->eraseTile(first, nullptr, nullptr), kStatusSuccess);
+    NavFixtureTile raised = TestTile(0, 0);
+    raised.height = 2.0f;
+    ASSERT_EQ(AddTile(*mesh, raised, first), first);
+    ASSERT_EQ(query->closestPointOnPolygon(first | 0, far, point), kStatusSuccess);
+    EXPECT_EQ(PointText(point), "(0, 2, 0)");
+}
+
+// Linking moves the end of a connection onto the tile where it lands, also when that tile comes later. A
+// ground polygon that shares the end's vertex (nothing forbids it) changes shape then, so the height at that
+// corner is never kept.
+TEST(NavMeshQuery, ACornerSharedWithAConnectionEndIsNeverKept)
+{
+    NavFixtureTile west = TestTile(0, 0);
+    NavFixtureOffMeshLink link;
+    link.start[0] = 1.0f, link.start[2] = 1.0f;
+    link.end[0] = 5.0f, link.end[1] = 3.0f, link.end[2] = 1.0f;
+    link.side = 0; // the end lies in the tile at +x
+    west.offMeshLinks.push_back(link);
+    std::vector<unsigned char> block = BuildNavFixtureTile(west);
+    dtPolygon* polys = PolysOf(block);
+    ASSERT_EQ(HeaderOf(block).offMeshBase, 4);
+    polys[4].verts[1] = polys[1].verts[3]; // the corner (4, 0, 0) of cell (1, 0)
+    NavFixtureTile east = TestTile(1, 0);
+    east.height = 3.0f;
+    const float far[3] = {20.0f, 0.0f, -20.0f};
+
+    const auto addWest = [&](dtNavMesh& mesh)
+    {
+        unsigned char* copy = CopyNavFixtureBlock(block);
+        dtPolyRef ref = 0;
+        EXPECT_EQ(mesh.insertTile(copy, static_cast<int>(block.size()), kNavTileOwnsData, 0, &ref), kStatusSuccess);
+        return ref;
+    };
+    NavMeshPtr fresh = MakeTestNavMesh();
+    const dtPolyRef westRef = addWest(*fresh);
+    ASSERT_NE(AddTile(*fresh, east), 0u);
+    NavQueryPtr freshQuery(createNavMeshQuery(fresh.get(), 16));
+    float expected[3];
+    ASSERT_EQ(freshQuery->closestPointOnPolygon(westRef | 1, far, expected), kStatusSuccess);
+    EXPECT_EQ(PointText(expected), "(5, 3, 1)"); // the moved corner
+
+    NavMeshPtr mesh = MakeTestNavMesh();
+    ASSERT_EQ(addWest(*mesh), westRef);
+    NavQueryPtr query(createNavMeshQuery(mesh.get(), 16));
+    float point[3];
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(query->closestPointOnPolygon(westRef | 1, far, point), kStatusSuccess);
+        EXPECT_EQ(PointText(point), "(4, 0, 0)");
+    }
+    ASSERT_NE(AddTile(*mesh, east), 0u);
+    ASSERT_EQ(query->closestPointOnPolygon(westRef | 1, far, point), kStatusSuccess);
+    EXPECT_EQ(std::memcmp(point, expected, sizeof(point)), 0) << PointText(point);
+}
+// The crowd's workers ask closest points on one tile at once: they fill its corner heights together, and each
+// answers what a store that never kept one answers.
+TEST(NavMeshQuery, QueriesOnSeveralThreadsKeepTheCornerHeightsOfOneTileAlike)
+{
+    NavFixtureTile tile = TestTile(0, 0);
+    tile.cellsX = tile.cellsZ = 4;
+    tile.heightAt = [](float x, float z) { return x * 0.29f + z * 0.13f; };
+    constexpr int kPolys = 16, kPositions = 24, kThreads = 4;
+    std::vector<std::array<float, 3>> positions;
+    for (int i = 0; i < kPositions; ++i)
+    {
+        const float angle = static_cast<float>(i) * 0.2618f;
+        positions.push_back({2.0f + 7.0f * std::cos(angle), 0.5f, 2.0f + 7.0f * std::sin(angle)});
+    }
+    NavMeshPtr fresh = MakeTestNavMesh();
+    const dtPolyRef base = AddTile(*fresh, tile);
+    NavQueryPtr freshQuery(createNavMeshQuery(fresh.get(), 0));
+    std::vector<float> expected(kPolys * kPositions * 3);
+    for (int p = 0; p < kPolys; ++p)
+        for (int i = 0; i < kPositions; ++i)
+        {
+            // A new store for each point: none of its corner heights is kept yet.
+            NavMeshPtr once = MakeTestNavMesh();
+            ASSERT_EQ(AddTile(*once, tile), base);
+            NavQueryPtr onceQuery(createNavMeshQuery(once.get(), 0));
+            onceQuery->closestPointOnPolygon(base | p, positions[i].data(), &expected[(p * kPositions + i) * 3]);
+        }
+
+    NavMeshPtr shared = MakeTestNavMesh();
+    ASSERT_EQ(AddTile(*shared, tile), base);
+    std::vector<std::vector<float>> answers(kThreads, std::vector<float>(expected.size()));
+    std::vector<std::thread> threads;
+    // The threads set out together, so that they meet on the records.
+    std::latch ready(kThreads);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]()
+            {
+                NavQueryPtr query(createNavMeshQuery(shared.get(), 0));
+                ready.arrive_and_wait();
+                // Each thread walks the polygons in its own order.
+                for (int k = 0; k < kPolys; ++k)
+                {
+                    const int p = (k * 5 + t * 3) % kPolys;
+                    for (int i = 0; i < kPositions; ++i)
+                        query->closestPointOnPolygon(base | p, positions[i].data(),
+                                                     &answers[t][(p * kPositions + i) * 3]);
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(std::memcmp(answers[t].data(), expected.data(), expected.size() * sizeof(float)), 0)
+            << "thread " << t;
 }
 } // namespace

@@ -150,4 +150,30 @@ TEST(NavSearchNodes, OpenListPopsByTotalAndKeepsTheFirstOfEqualTotals)
         EXPECT_TRUE(list.empty());
     }
 }
+// A list that keeps positions also takes a node outside the tracked array: its moves write a spare slot, not
+// the position of a tracked node, and modify finds it by scanning.
+TEST(NavSearchNodes, AnUntrackedNodeInATrackedListKeepsTheTrackedPositions)
+{
+    dtSearchNode nodes[4] = {};
+    dtSearchNode outside{};
+    const float totals[4] = {4, 6, 8, 10};
+    for (int i = 0; i < 4; ++i)
+        nodes[i].total = totals[i];
+    outside.total = 7;
+    dtSearchOpenList list;
+    ASSERT_TRUE(list.init(8));
+    ASSERT_TRUE(list.trackPositions(nodes, 4));
+    for (dtSearchNode& node : nodes)
+        list.push(&node);
+    list.push(&outside);
+    // The outside node moves up past nodes 1 and 0, then the last tracked node is found at its own place.
+    outside.total = 1;
+    list.modify(&outside);
+    nodes[3].total = 2;
+    list.modify(&nodes[3]);
+    std::vector<const dtSearchNode*> order;
+    while (!list.empty())
+        order.push_back(list.pop());
+    EXPECT_EQ(order, (std::vector<const dtSearchNode*>{&outside, &nodes[3], &nodes[0], &nodes[1], &nodes[2]}));
+}
 } // namespace
