@@ -38,7 +38,34 @@ bool HasHuman(const AnimatorEvaluationSet& set)
     return set.avatarConstant != nullptr && AvatarIsHuman(*set.avatarConstant);
 }
 
-// One wave: a group sized to the list, a job per Animator (the serial ones run after the wait, in order).
+// A wave hands its Animators to the scheduler in runs of neighbours, a few runs per thread, rather than one
+// job each: one Animator's job takes well under a microsecond, less than a job's claim, completion count and
+// the cache lines they move between processors. The runs are cut the same way in every wave, and the
+// scheduler gives each thread the same share of a group's jobs each time, so an Animator's jobs of one frame
+// (and of the next) mostly run on one thread and find its data in that processor's cache. Several runs per
+// thread let a thread that finishes early take over part of a late one's share.
+constexpr size_t kRunsPerThread = 4;
+constexpr size_t kMaxRuns = 64;
+
+struct WaveRun
+{
+    Animator* const* animators = nullptr;
+    size_t begin = 0;
+    size_t end = 0;
+    JobFunction job = nullptr;
+};
+
+int RunWaveJobs(void* data)
+{
+    const WaveRun& run = *static_cast<const WaveRun*>(data);
+    for (size_t i = run.begin; i < run.end; ++i)
+        if (!run.animators[i]->m_WritesBackSerially)
+            run.job(run.animators[i]);
+    return 0;
+}
+
+// One wave: a group for the list's runs, each job doing its run's Animators in order; the Animators that
+// write back serially are left out of the jobs and run after the wait, in list order.
 void Wave(Animator* const* animators, size_t count, JobFunction job)
 {
     g_GroupCount.fetch_add(1, std::memory_order_relaxed);
@@ -49,16 +76,24 @@ void Wave(Animator* const* animators, size_t count, JobFunction job)
             job(animators[i]);
         return;
     }
-    const int group = scheduler->BeginJobGroup(static_cast<int>(count));
+    const size_t threads = static_cast<size_t>(scheduler->GetWorkerCount()) + 1;
+    const size_t runCount = std::min({count, kMaxRuns, threads * kRunsPerThread});
+    const int group = scheduler->BeginJobGroup(static_cast<int>(runCount));
+    if (group < 0)
+    {
+        for (size_t i = 0; i < count; ++i)
+            job(animators[i]);
+        return;
+    }
+    WaveRun runs[kMaxRuns];
+    for (size_t r = 0; r < runCount; ++r)
+    {
+        runs[r] = WaveRun{animators, count * r / runCount, count * (r + 1) / runCount, job};
+        scheduler->SubmitJob(group, &RunWaveJobs, &runs[r], nullptr);
+    }
+    scheduler->WaitForJobGroup(group);
     for (size_t i = 0; i < count; ++i)
-        if (group < 0 || animators[i]->m_WritesBackSerially)
-            continue;
-        else
-            scheduler->SubmitJob(group, job, animators[i], nullptr);
-    if (group >= 0)
-        scheduler->WaitForJobGroup(group);
-    for (size_t i = 0; i < count; ++i)
-        if (group < 0 || animators[i]->m_WritesBackSerially)
+        if (animators[i]->m_WritesBackSerially)
             job(animators[i]);
 }
 

@@ -162,6 +162,8 @@ int JobScheduler::BeginJobGroup(int jobCount)
     group.submitted.store(0);
     group.taken.store(0);
     group.waiter.store(kWaiterAwake);
+    group.announced.store(jobCount);
+    group.waited.store(false);
     for (int i = 0; i < m_SliceCount; ++i)
     {
         group.slices[i].next.store(static_cast<int>(static_cast<int64_t>(jobCount) * i / m_SliceCount));
@@ -204,6 +206,7 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
     group.state.fetch_add(1);
     group.jobs[static_cast<size_t>(index)] = Job{function, userData, result};
     const int submitted = group.submitted.fetch_add(1) + 1;
+    m_SubmitGeneration.fetch_add(1);
 
     // A worker that is awake and looking takes the job without a wake-up; otherwise one sleeper is woken, and
     // it wakes the next if it finds more jobs than it takes (WakeWorkerForUntakenJobs). So a group costs the
@@ -242,19 +245,42 @@ bool JobScheduler::HasUntakenJob() const
     return false;
 }
 
+bool JobScheduler::MayTakeFromOthers(const JobGroup& group, int slice, int submitted)
+{
+    return slice == 0 || submitted >= group.announced.load() || group.waited.load();
+}
+
+bool JobScheduler::HasJobFor(int slice, bool steal) const
+{
+    for (int i = 0; i < m_GroupCount; ++i)
+    {
+        const JobGroup& group = m_Groups[i];
+        int submitted = 0;
+        if (UntakenJobs(group.taken, group.submitted, &submitted) <= 0)
+            continue;
+        if (steal || MayTakeFromOthers(group, slice, submitted))
+            return true;
+        const JobSlice& own = group.slices[slice];
+        if (own.next.load() < std::min(own.end.load(), submitted))
+            return true;
+    }
+    return false;
+}
+
 void JobScheduler::LockScheduler()
 {
     if (!SpinUntil([this] { return !m_Lock.IsLocked() && m_Lock.TryLock(); }, kLockSpinMicroseconds))
         m_Lock.Lock();
 }
 
-bool JobScheduler::TakeJobs(JobGroup& group, int slice, JobRange& range) const
+bool JobScheduler::TakeJobs(JobGroup& group, int slice, bool steal, JobRange& range) const
 {
     // Jobs below submitted are written and may be taken (the job is stored before the count rises).
     int submitted = 0;
     if (UntakenJobs(group.taken, group.submitted, &submitted) <= 0)
         return false;
-    for (int i = 0; i < m_SliceCount; ++i)
+    const int slices = steal || MayTakeFromOthers(group, slice, submitted) ? m_SliceCount : 1;
+    for (int i = 0; i < slices; ++i)
     {
         JobSlice& from = group.slices[(slice + i) % m_SliceCount];
         const int end = std::min(from.end.load(), submitted);
@@ -292,10 +318,13 @@ void JobScheduler::RunJobs(int groupIndex, const JobRange& range)
         group.done.Signal();
 }
 
-bool JobScheduler::FindJobForWorker(int slice, int& lastGroup, JobRange& range)
+bool JobScheduler::FindJobForWorker(int slice, bool steal, int& lastGroup, JobRange& range)
 {
-    if (lastGroup != -1 && lastGroup == m_ActiveGroup.load() && TakeJobs(m_Groups[lastGroup], slice, range))
+    if (lastGroup != -1 && lastGroup == m_ActiveGroup.load() && TakeJobs(m_Groups[lastGroup], slice, steal, range))
         return true;
+    // Nothing to take: no lock, and the worker stays counted in its last group.
+    if (!HasJobFor(slice, steal))
+        return false;
 
     LockScheduler();
     if (lastGroup != -1)
@@ -312,7 +341,7 @@ bool JobScheduler::FindJobForWorker(int slice, int& lastGroup, JobRange& range)
     for (int i = 0; i < m_GroupCount && found < 0; ++i)
     {
         const int index = (active + i) % m_GroupCount;
-        if (TakeJobs(m_Groups[index], slice, range))
+        if (TakeJobs(m_Groups[index], slice, steal, range))
         {
             found = index;
             ++m_Groups[index].workersInside;
@@ -324,6 +353,32 @@ bool JobScheduler::FindJobForWorker(int slice, int& lastGroup, JobRange& range)
     return found != -1;
 }
 
+void JobScheduler::RunJobsWhileFound(int slice, bool steal, int& lastGroup, JobRange& range)
+{
+    m_Looking.fetch_sub(1);
+    do
+    {
+        WakeWorkerForUntakenJobs(m_Groups[lastGroup]);
+        RunJobs(lastGroup, range);
+    } while (FindJobForWorker(slice, steal, lastGroup, range));
+    m_Looking.fetch_add(1);
+}
+
+void JobScheduler::LeaveGroup(int& lastGroup)
+{
+    if (lastGroup == -1)
+        return;
+    LockScheduler();
+    JobGroup& left = m_Groups[lastGroup];
+    if (--left.workersInside == 0 && left.reserverWaiting)
+    {
+        left.reserverWaiting = false;
+        left.workersLeft.Signal();
+    }
+    m_Lock.Unlock();
+    lastGroup = -1;
+}
+
 int JobScheduler::WorkerLoop(void* contextPointer)
 {
     const WorkerContext& context = *static_cast<const WorkerContext*>(contextPointer);
@@ -332,24 +387,31 @@ int JobScheduler::WorkerLoop(void* contextPointer)
     int lastGroup = -1;
     while (!scheduler.m_Quit.load())
     {
+        // Read before looking: a job that the look misses was counted after this, so the watch below sees it.
+        const unsigned seen = scheduler.m_SubmitGeneration.load();
         JobRange range;
-        if (scheduler.FindJobForWorker(slice, lastGroup, range))
+        if (scheduler.FindJobForWorker(slice, false, lastGroup, range))
         {
-            scheduler.m_Looking.fetch_sub(1);
-            do
-            {
-                scheduler.WakeWorkerForUntakenJobs(scheduler.m_Groups[lastGroup]);
-                scheduler.RunJobs(lastGroup, range);
-            } while (scheduler.FindJobForWorker(slice, lastGroup, range));
-            scheduler.m_Looking.fetch_add(1);
+            scheduler.RunJobsWhileFound(slice, false, lastGroup, range);
             continue;
         }
-        // Groups often come back to back (waves of one frame): look a short while before sleeping.
-        if (SpinUntil([&scheduler] { return scheduler.m_Quit.load() || scheduler.HasUntakenJob(); },
+        // Groups often come back to back (waves of one frame): watch for the next submission a short while
+        // before sleeping.
+        if (SpinUntil([&scheduler, seen]
+                      { return scheduler.m_Quit.load() || scheduler.m_SubmitGeneration.load() != seen; },
                       kIdleSpinMicroseconds))
             continue;
+        // Nothing new for the whole spin: jobs still untaken sit in the slices of threads that are late
+        // (descheduled, or never coming for a group nobody waits for yet). Take them over.
+        if (scheduler.FindJobForWorker(slice, true, lastGroup, range))
+        {
+            scheduler.RunJobsWhileFound(slice, true, lastGroup, range);
+            continue;
+        }
+        scheduler.LeaveGroup(lastGroup);
         scheduler.SleepUntilWoken();
     }
+    scheduler.LeaveGroup(lastGroup);
     return 0;
 }
 
@@ -393,8 +455,12 @@ void JobScheduler::WaitForJobGroup(int groupIndex)
     if (group.state.fetch_sub(1) - 1 != 0)
     {
         m_ActiveGroup.store(groupIndex);
+        // From now on the workers may take any slice of the group; the ones watching for submissions look.
+        group.waited.store(true);
+        if (UntakenJobs(group.taken, group.submitted) > 0)
+            m_SubmitGeneration.fetch_add(1);
         JobRange range;
-        while (TakeJobs(group, 0, range))
+        while (TakeJobs(group, 0, true, range))
             RunJobs(groupIndex, range);
         // The rest runs on workers and is usually about to finish: watch for it a short while, then sleep.
         // The exchange settles the race with the last job's finisher (RunJobs): only one of the two sees the

@@ -118,6 +118,29 @@ TEST(JobScheduler, AGroupMayHoldFewerJobsThanAnnounced)
     }
 }
 
+// Each thread takes first from its own share of a group's jobs, and a worker leaves the others' shares alone
+// while the group is still being filled and nobody waits for it. Jobs that fall in the share of a thread
+// that is not coming (here the waiting thread's, or a busy worker's) must still start without a wait.
+TEST(JobScheduler, JobsOfAGroupStillBeingFilledRunOnTheWorkersBeforeAnyWait)
+{
+    for (int workers : {1, 3})
+    {
+        JobScheduler scheduler(workers);
+        for (int submitted : {1, 5, 40})
+        {
+            std::atomic<int> counter{0};
+            std::vector<CountingWork> work(static_cast<size_t>(submitted), CountingWork{&counter, 1});
+            const int group = scheduler.BeginJobGroup(64);
+            ASSERT_GE(group, 0);
+            for (CountingWork& one : work)
+                ASSERT_TRUE(scheduler.SubmitJob(group, &CountAndDouble, &one, nullptr));
+            while (counter.load() < submitted)
+                std::this_thread::yield(); // the workers run all of them, whoever's share they are in
+            scheduler.WaitForJobGroup(group);
+        }
+    }
+}
+
 struct BlockingWork
 {
     Semaphore started;
