@@ -86,11 +86,13 @@ void Wave(Animator* const* animators, size_t count, JobFunction job)
         return;
     }
     WaveRun runs[kMaxRuns];
+    Job jobs[kMaxRuns];
     for (size_t r = 0; r < runCount; ++r)
     {
         runs[r] = WaveRun{animators, count * r / runCount, count * (r + 1) / runCount, job};
-        scheduler->SubmitJob(group, &RunWaveJobs, &runs[r], nullptr);
+        jobs[r] = Job{&RunWaveJobs, &runs[r], nullptr};
     }
+    scheduler->SubmitJobs(group, jobs, static_cast<int>(runCount));
     scheduler->WaitForJobGroup(group);
     for (size_t i = 0; i < count; ++i)
         if (animators[i]->m_WritesBackSerially)

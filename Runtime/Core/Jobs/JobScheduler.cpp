@@ -180,11 +180,20 @@ int JobScheduler::BeginJobGroup(int jobCount)
 
 bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userData, int* result)
 {
+    const Job job{function, userData, result};
+    return SubmitJobs(groupIndex, &job, 1);
+}
+
+bool JobScheduler::SubmitJobs(int groupIndex, const Job* jobs, int count)
+{
     if (m_WorkerCount == 0)
     {
-        const int value = function(userData);
-        if (result)
-            *result = value;
+        for (int i = 0; i < count; ++i)
+        {
+            const int value = jobs[i].function(jobs[i].userData);
+            if (jobs[i].result)
+                *jobs[i].result = value;
+        }
         return true;
     }
     if (!IsValidGroup(groupIndex))
@@ -197,15 +206,19 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
     // the announced count has nowhere to go: writing it would overrun the array. A group that is not open
     // (never begun, or already waited for) takes no jobs either.
     const int index = group.submitted.load(std::memory_order_relaxed);
-    if (group.state.load() < 1 || index >= static_cast<int>(group.jobs.size()))
+    if (count < 0 || group.state.load() < 1 || count > static_cast<int>(group.jobs.size()) - index)
     {
         ReportMessage("JobScheduler: job group is not open or already holds all the jobs it was begun with", 0, "",
                       __LINE__, kModeError);
         return false;
     }
-    group.state.fetch_add(1);
-    group.jobs[static_cast<size_t>(index)] = Job{function, userData, result};
-    const int submitted = group.submitted.fetch_add(1) + 1;
+    if (count == 0)
+        return true;
+    group.state.fetch_add(count);
+    for (int i = 0; i < count; ++i)
+        group.jobs[static_cast<size_t>(index + i)] = jobs[i];
+    // One count for all of them: each rise of these counters is a cache line taken from every looking worker.
+    const int submitted = group.submitted.fetch_add(count) + count;
     m_SubmitGeneration.fetch_add(1);
 
     // A worker that is awake and looking takes the job without a wake-up; otherwise one sleeper is woken, and

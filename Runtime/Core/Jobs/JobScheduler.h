@@ -77,6 +77,10 @@ class JobScheduler
     int BeginJobGroup(int jobCount);
     // Queues one job; false after a report for an invalid group or a job beyond the announced count.
     bool SubmitJob(int group, JobFunction function, void* userData, int* result);
+    // Queues count jobs at once, as that many SubmitJob calls in order would, but publishes them to the
+    // workers in one step (cheaper for a caller that has all of a group's jobs at hand). Refuses all of them,
+    // with the same reports, when the group is invalid or they would go beyond the announced count.
+    bool SubmitJobs(int group, const Job* jobs, int count);
     // Returns when every job of the group has finished (each result slot written), and frees the group.
     void WaitForJobGroup(int group);
 
