@@ -142,8 +142,8 @@ TEST(JobScheduler, JobsSubmittedTogetherRunLikeSingleOnes)
                 const int group = scheduler.BeginJobGroup(count);
                 ASSERT_GE(group, 0);
                 for (int first = 0; first < count; first += batch)
-                    ASSERT_TRUE(scheduler.SubmitJobs(group, &jobs[static_cast<size_t>(first)],
-                                                     std::min(batch, count - first)));
+                    ASSERT_TRUE(
+                        scheduler.SubmitJobs(group, &jobs[static_cast<size_t>(first)], std::min(batch, count - first)));
                 scheduler.WaitForJobGroup(group);
                 EXPECT_EQ(counter.load(), count);
                 for (int i = 0; i < count; ++i)
@@ -154,8 +154,8 @@ TEST(JobScheduler, JobsSubmittedTogetherRunLikeSingleOnes)
     JobScheduler scheduler(2);
     std::atomic<int> counter{0};
     CountingWork work{&counter, 1};
-    const Job jobs[3] = {{&CountAndDouble, &work, nullptr}, {&CountAndDouble, &work, nullptr},
-                         {&CountAndDouble, &work, nullptr}};
+    const Job jobs[3] = {
+        {&CountAndDouble, &work, nullptr}, {&CountAndDouble, &work, nullptr}, {&CountAndDouble, &work, nullptr}};
     const int group = scheduler.BeginJobGroup(2);
     EXPECT_FALSE(scheduler.SubmitJobs(group, jobs, 3));
     EXPECT_TRUE(scheduler.SubmitJobs(group, jobs, 2));
