@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace
 {
@@ -32,6 +33,15 @@ constexpr int32_t kMessageKindInt = 100000;
 constexpr int32_t kMessageKindMoveRecord = 100006;
 
 std::atomic<int> g_GroupCount{0};
+
+// Stores value unless the target already holds exactly it (bit for bit). Per-Animator records are handed
+// between the main thread and the jobs' threads every frame; a store of the same value still takes the
+// cache line away from the other processor.
+template <class T> void StoreIfChanged(T& target, const T& value)
+{
+    if (std::memcmp(&target, &value, sizeof(T)) != 0)
+        target = value;
+}
 
 bool HasHuman(const AnimatorEvaluationSet& set)
 {
@@ -104,7 +114,9 @@ int FirstPassJob(void* data)
     Animator& animator = *static_cast<Animator*>(data);
     AnimatorEvaluationSet& set = animator.GetEvaluationSet();
     AvatarRuntimeState& state = *set.runtimeState;
-    animator.RootMotionDeltaPosition() = Vector3f(0.0f, 0.0f, 0.0f);
+    // The Animator's fields share cache lines with what the main thread reads of it all frame: an Animator
+    // without root motion leaves them untouched rather than writing the same zero again.
+    StoreIfChanged(animator.RootMotionDeltaPosition(), Vector3f(0.0f, 0.0f, 0.0f));
     RunStateMachinePass(set.controllerConstant, *set.frameInput, state, *set.scratch, set.clipSet->animationSet);
     RunLayerPass(set.evalContext, *set.frameInput, *set.frameResult, state, *set.scratch, set.clipMemory);
     const AvatarConstant& avatar = *set.avatarConstant;
@@ -260,10 +272,14 @@ void ApplyRootMotion(Animator& animator)
     }
     if (!animator.IsBoundNoRebind())
         return;
+    // Written only when it moved: the runtime state is the first-pass job's data, and an object that stands
+    // still (most of them) then leaves its cache line where the job's thread has it.
     const Vector3f position = transform->GetPosition();
     const Quaternionf rotation = transform->GetRotation();
-    set.runtimeState->m_AvatarX.t = math::Float4(position.x, position.y, position.z, 0.0f);
-    set.runtimeState->m_AvatarX.q = math::Float4(rotation.x, rotation.y, rotation.z, rotation.w);
+    const math::float4 t = math::Float4(position.x, position.y, position.z, 0.0f);
+    const math::float4 q = math::Float4(rotation.x, rotation.y, rotation.z, rotation.w);
+    StoreIfChanged(set.runtimeState->m_AvatarX.t, t);
+    StoreIfChanged(set.runtimeState->m_AvatarX.q, q);
 }
 
 void FirstPass(Animator* const* animators, size_t count, float deltaTime, float unscaledDeltaTime)
@@ -363,7 +379,7 @@ void SecondPass(Animator* const* animators, size_t count, float deltaTime, float
         }
         animator->RecordAfterFrame(animator->GetUpdateMode() == Animator::kUpdateUnscaledTime ? unscaledDeltaTime
                                                                                               : deltaTime);
-        if (deltaTime != 0.0f)
+        if (deltaTime != 0.0f && set.runtimeState->m_FirstEval)
             set.runtimeState->m_FirstEval = false;
     }
 }

@@ -635,16 +635,20 @@ void Transform::SendTransformChanged(int mask)
 {
     m_CacheValid = 0;
     m_HasChanged = 1;
-    if (GameObject* owner = GetGameObjectPtr())
-    {
-        if (m_HasChangeReceivers)
+    // The game object is looked at only when there is something to tell it: the fields above and the flag
+    // below share a cache line that the animation write-back's threads leave alone, the game object's
+    // reference shares one with the local position and rotation they have just written.
+    if (m_HasChangeReceivers || (mask & kParentingChanged))
+        if (GameObject* owner = GetGameObjectPtr())
         {
-            MessageData data(kMessageParameterInt, mask);
-            owner->SendMessage(kTransformChanged, data);
+            if (m_HasChangeReceivers)
+            {
+                MessageData data(kMessageParameterInt, mask);
+                owner->SendMessage(kTransformChanged, data);
+            }
+            if (mask & kParentingChanged)
+                owner->RecheckActivation();
         }
-        if (mask & kParentingChanged)
-            owner->RecheckActivation();
-    }
     for (size_t i = 0; i < m_Children.size(); ++i)
         if (Transform* child = m_Children[i].Get())
             child->SendTransformChanged(mask | kPositionChanged);
