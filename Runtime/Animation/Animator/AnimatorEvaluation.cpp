@@ -54,7 +54,7 @@ bool HasHuman(const AnimatorEvaluationSet& set)
 // scheduler gives each thread the same share of a group's jobs each time, so an Animator's jobs of one frame
 // (and of the next) mostly run on one thread and find its data in that processor's cache. Several runs per
 // thread let a thread that finishes early take over part of a late one's share.
-constexpr size_t kRunsPerThread = 4;
+constexpr size_t kRunsPerThread = 8;
 constexpr size_t kMaxRuns = 64;
 
 struct WaveRun
