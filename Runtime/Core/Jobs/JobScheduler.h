@@ -4,6 +4,7 @@
 // Calling order for one batch:
 //     const int group = GetJobScheduler().BeginJobGroup(n);  // -1 when all 16 groups are open
 //     for (...) GetJobScheduler().SubmitJob(group, &Function, data, &result);  // at most n times
+//     (or SubmitJobs with several at once)
 //     GetJobScheduler().WaitForJobGroup(group);  // runs what is left, returns when all n finished
 // Every group begun must be waited for: waiting is what frees it. Submissions to one group come from one
 // thread at a time. A job must not touch engine objects that the main thread changes while its group is open.
