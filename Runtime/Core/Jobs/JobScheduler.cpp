@@ -162,8 +162,6 @@ int JobScheduler::BeginJobGroup(int jobCount)
     group.submitted.store(0);
     group.taken.store(0);
     group.waiter.store(kWaiterAwake);
-    group.announced.store(jobCount);
-    group.waited.store(false);
     for (int i = 0; i < m_SliceCount; ++i)
     {
         group.slices[i].next.store(static_cast<int>(static_cast<int64_t>(jobCount) * i / m_SliceCount));
@@ -258,42 +256,19 @@ bool JobScheduler::HasUntakenJob() const
     return false;
 }
 
-bool JobScheduler::MayTakeFromOthers(const JobGroup& group, int slice, int submitted)
-{
-    return slice == 0 || submitted >= group.announced.load() || group.waited.load();
-}
-
-bool JobScheduler::HasJobFor(int slice, bool steal) const
-{
-    for (int i = 0; i < m_GroupCount; ++i)
-    {
-        const JobGroup& group = m_Groups[i];
-        int submitted = 0;
-        if (UntakenJobs(group.taken, group.submitted, &submitted) <= 0)
-            continue;
-        if (steal || MayTakeFromOthers(group, slice, submitted))
-            return true;
-        const JobSlice& own = group.slices[slice];
-        if (own.next.load() < std::min(own.end.load(), submitted))
-            return true;
-    }
-    return false;
-}
-
 void JobScheduler::LockScheduler()
 {
     if (!SpinUntil([this] { return !m_Lock.IsLocked() && m_Lock.TryLock(); }, kLockSpinMicroseconds))
         m_Lock.Lock();
 }
 
-bool JobScheduler::TakeJobs(JobGroup& group, int slice, bool steal, JobRange& range) const
+bool JobScheduler::TakeJobs(JobGroup& group, int slice, JobRange& range) const
 {
     // Jobs below submitted are written and may be taken (the job is stored before the count rises).
     int submitted = 0;
     if (UntakenJobs(group.taken, group.submitted, &submitted) <= 0)
         return false;
-    const int slices = steal || MayTakeFromOthers(group, slice, submitted) ? m_SliceCount : 1;
-    for (int i = 0; i < slices; ++i)
+    for (int i = 0; i < m_SliceCount; ++i)
     {
         JobSlice& from = group.slices[(slice + i) % m_SliceCount];
         const int end = std::min(from.end.load(), submitted);
@@ -331,12 +306,12 @@ void JobScheduler::RunJobs(int groupIndex, const JobRange& range)
         group.done.Signal();
 }
 
-bool JobScheduler::FindJobForWorker(int slice, bool steal, int& lastGroup, JobRange& range)
+bool JobScheduler::FindJobForWorker(int slice, int& lastGroup, JobRange& range)
 {
-    if (lastGroup != -1 && lastGroup == m_ActiveGroup.load() && TakeJobs(m_Groups[lastGroup], slice, steal, range))
+    if (lastGroup != -1 && lastGroup == m_ActiveGroup.load() && TakeJobs(m_Groups[lastGroup], slice, range))
         return true;
     // Nothing to take: no lock, and the worker stays counted in its last group.
-    if (!HasJobFor(slice, steal))
+    if (!HasUntakenJob())
         return false;
 
     LockScheduler();
@@ -354,7 +329,7 @@ bool JobScheduler::FindJobForWorker(int slice, bool steal, int& lastGroup, JobRa
     for (int i = 0; i < m_GroupCount && found < 0; ++i)
     {
         const int index = (active + i) % m_GroupCount;
-        if (TakeJobs(m_Groups[index], slice, steal, range))
+        if (TakeJobs(m_Groups[index], slice, range))
         {
             found = index;
             ++m_Groups[index].workersInside;
@@ -366,14 +341,14 @@ bool JobScheduler::FindJobForWorker(int slice, bool steal, int& lastGroup, JobRa
     return found != -1;
 }
 
-void JobScheduler::RunJobsWhileFound(int slice, bool steal, int& lastGroup, JobRange& range)
+void JobScheduler::RunJobsWhileFound(int slice, int& lastGroup, JobRange& range)
 {
     m_Looking.fetch_sub(1);
     do
     {
         WakeWorkerForUntakenJobs(m_Groups[lastGroup]);
         RunJobs(lastGroup, range);
-    } while (FindJobForWorker(slice, steal, lastGroup, range));
+    } while (FindJobForWorker(slice, lastGroup, range));
     m_Looking.fetch_add(1);
 }
 
@@ -403,9 +378,9 @@ int JobScheduler::WorkerLoop(void* contextPointer)
         // Read before looking: a job that the look misses was counted after this, so the watch below sees it.
         const unsigned seen = scheduler.m_SubmitGeneration.load();
         JobRange range;
-        if (scheduler.FindJobForWorker(slice, false, lastGroup, range))
+        if (scheduler.FindJobForWorker(slice, lastGroup, range))
         {
-            scheduler.RunJobsWhileFound(slice, false, lastGroup, range);
+            scheduler.RunJobsWhileFound(slice, lastGroup, range);
             continue;
         }
         // Groups often come back to back (waves of one frame): watch for the next submission a short while
@@ -414,13 +389,6 @@ int JobScheduler::WorkerLoop(void* contextPointer)
                       { return scheduler.m_Quit.load() || scheduler.m_SubmitGeneration.load() != seen; },
                       kIdleSpinMicroseconds))
             continue;
-        // Nothing new for the whole spin: jobs still untaken sit in the slices of threads that are late
-        // (descheduled, or never coming for a group nobody waits for yet). Take them over.
-        if (scheduler.FindJobForWorker(slice, true, lastGroup, range))
-        {
-            scheduler.RunJobsWhileFound(slice, true, lastGroup, range);
-            continue;
-        }
         scheduler.LeaveGroup(lastGroup);
         scheduler.SleepUntilWoken();
     }
@@ -468,12 +436,8 @@ void JobScheduler::WaitForJobGroup(int groupIndex)
     if (group.state.fetch_sub(1) - 1 != 0)
     {
         m_ActiveGroup.store(groupIndex);
-        // From now on the workers may take any slice of the group; the ones watching for submissions look.
-        group.waited.store(true);
-        if (UntakenJobs(group.taken, group.submitted) > 0)
-            m_SubmitGeneration.fetch_add(1);
         JobRange range;
-        while (TakeJobs(group, 0, true, range))
+        while (TakeJobs(group, 0, range))
             RunJobs(groupIndex, range);
         // The rest runs on workers and is usually about to finish: watch for it a short while, then sleep.
         // The exchange settles the race with the last job's finisher (RunJobs): only one of the two sees the

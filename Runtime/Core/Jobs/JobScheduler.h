@@ -25,10 +25,8 @@
 //   semaphore only when the waiter is actually asleep.
 // - a thread takes several neighbouring jobs with one claim (a share of what is left), and each thread has its
 //   own slice of the group's job indices that it takes from first (JobSlice), taking over the others' slices
-//   when its own is done. A worker leaves the other workers' slices alone while the group is still being
-//   filled and nobody waits for it (their owners are about to take them), so the same jobs keep running on
-//   the same thread; the waiting thread takes from every slice, and so does a worker that found nothing of
-//   its own for a whole idle spin.
+//   when its own is done. A caller that hands over all of a group's jobs at once (SubmitJobs) lets every
+//   thread find its own share before anyone takes over another's.
 // - idle workers watch one submission counter (m_SubmitGeneration) rather than every group, so a thread that
 //   begins and waits for groups does not keep pulling the groups' counters out of the spinning workers'
 //   caches; a worker that ran out of jobs stays counted in its last group until it finds the next one or
@@ -106,9 +104,6 @@ class JobScheduler
         int workersInside = 0;     // workers that took a job here and have not come back; guarded by m_Lock
         std::atomic<int> taken{0}; // jobs handed out so far (from any slice)
         std::atomic<int> submitted{0};
-        std::atomic<int> announced{0}; // the job count the group was begun with
-        // Set when its waiter starts to wait: from then on every thread takes from every slice.
-        std::atomic<bool> waited{false};
         std::unique_ptr<JobSlice[]> slices; // m_SliceCount, set when the group is begun
         core::vector<Job, kMemDynamicArray> jobs;
         // kWaiterAwake until the group's last job finishes (kGroupFinished) or its waiter goes to sleep
@@ -136,22 +131,15 @@ class JobScheduler
     bool IsValidGroup(int group) const { return group >= 0 && group < m_GroupCount; }
     // Takes submitted, untaken jobs of the group without the lock, from the given slice first: one
     // compare-and-swap claims a share of what is left there (at least one job), so short jobs do not each
-    // pay for a contended claim and a completion count, and neighbouring jobs stay on one thread. Other
-    // slices are taken from when MayTakeFromOthers allows it or steal is set.
-    bool TakeJobs(JobGroup& group, int slice, bool steal, JobRange& range) const;
-    // Whether a thread of the given slice may take jobs from the other threads' slices of the group: the
-    // waiting thread (slice 0) always; a worker once the group holds every job it was begun with, or once
-    // its waiter waits. Until then a worker's jobs are left to it, so that it finds its data in its cache.
-    static bool MayTakeFromOthers(const JobGroup& group, int slice, int submitted);
-    // True when some group has a job that a thread of the given slice may take (without the lock: a hint).
-    bool HasJobFor(int slice, bool steal) const;
+    // pay for a contended claim and a completion count, and neighbouring jobs stay on one thread.
+    bool TakeJobs(JobGroup& group, int slice, JobRange& range) const;
     // Runs the range's jobs in order, writes their results, then counts them finished.
     void RunJobs(int group, const JobRange& range);
     // Finds jobs for a worker (of the given slice) that last worked in lastGroup (-1 at first); updates
     // lastGroup. Without a job it may take, it stays counted in lastGroup (see LeaveGroup).
-    bool FindJobForWorker(int slice, bool steal, int& lastGroup, JobRange& range);
+    bool FindJobForWorker(int slice, int& lastGroup, JobRange& range);
     // A worker's jobs of the group it found them in, and of the groups it finds next, until none is left.
-    void RunJobsWhileFound(int slice, bool steal, int& lastGroup, JobRange& range);
+    void RunJobsWhileFound(int slice, int& lastGroup, JobRange& range);
     // Counts a worker out of its last group (under the lock) and sets lastGroup to -1; before it sleeps.
     void LeaveGroup(int& lastGroup);
     static int WorkerLoop(void* context);
