@@ -162,7 +162,10 @@ int JobScheduler::BeginJobGroup(int jobCount)
     group.submitted.store(0);
     group.taken.store(0);
     group.waiter.store(kWaiterAwake);
-    for (int i = 0; i < m_SliceCount; ++i)
+    // Nothing is ever taken from a group without jobs (no job is submitted to it), so its slices are left as
+    // they are: callers such as the Animator's evaluation begin several empty groups a frame, and each slice
+    // written is a cache line taken from the workers that last looked at it.
+    for (int i = 0; i < m_SliceCount && jobCount > 0; ++i)
     {
         group.slices[i].next.store(static_cast<int>(static_cast<int64_t>(jobCount) * i / m_SliceCount));
         group.slices[i].end.store(static_cast<int>(static_cast<int64_t>(jobCount) * (i + 1) / m_SliceCount));
