@@ -635,9 +635,9 @@ void Transform::SendTransformChanged(int mask)
 {
     m_CacheValid = 0;
     m_HasChanged = 1;
-    // The game object is looked at only when there is something to tell it: the fields above and the flag
-    // below share a cache line that the animation write-back's threads leave alone, the game object's
-    // reference shares one with the local position and rotation they have just written.
+    // The game object is looked at only when there is something to tell it. A frame's animation write-back
+    // notifies thousands of transforms whose local position and rotation other threads have just written;
+    // the component's game object reference lies next to those, the flags here lie apart from them.
     if (m_HasChangeReceivers || (mask & kParentingChanged))
         if (GameObject* owner = GetGameObjectPtr())
         {
