@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace
 {
@@ -33,12 +34,48 @@ constexpr int32_t kMessageKindMoveRecord = 100006;
 
 std::atomic<int> g_GroupCount{0};
 
+// Stores value unless the target already holds exactly it (bit for bit). Per-Animator records are handed
+// between the main thread and the jobs' threads every frame; a store of the same value still takes the
+// cache line away from the other processor.
+template <class T> void StoreIfChanged(T& target, const T& value)
+{
+    if (std::memcmp(&target, &value, sizeof(T)) != 0)
+        target = value;
+}
+
 bool HasHuman(const AnimatorEvaluationSet& set)
 {
     return set.avatarConstant != nullptr && AvatarIsHuman(*set.avatarConstant);
 }
 
-// One wave: a group sized to the list, a job per Animator (the serial ones run after the wait, in order).
+// A wave hands its Animators to the scheduler in runs of neighbours, a few runs per thread, rather than one
+// job each: one Animator's job takes well under a microsecond, less than a job's claim, completion count and
+// the cache lines they move between processors. The runs are cut the same way in every wave, and the
+// scheduler gives each thread the same share of a group's jobs each time, so an Animator's jobs of one frame
+// (and of the next) mostly run on one thread and find its data in that processor's cache. Several runs per
+// thread let a thread that finishes early take over part of a late one's share.
+constexpr size_t kRunsPerThread = 8;
+constexpr size_t kMaxRuns = 64;
+
+struct WaveRun
+{
+    Animator* const* animators = nullptr;
+    size_t begin = 0;
+    size_t end = 0;
+    JobFunction job = nullptr;
+};
+
+int RunWaveJobs(void* data)
+{
+    const WaveRun& run = *static_cast<const WaveRun*>(data);
+    for (size_t i = run.begin; i < run.end; ++i)
+        if (!run.animators[i]->m_WritesBackSerially)
+            run.job(run.animators[i]);
+    return 0;
+}
+
+// One wave: a group for the list's runs, each job doing its run's Animators in order; the Animators that
+// write back serially are left out of the jobs and run after the wait, in list order.
 void Wave(Animator* const* animators, size_t count, JobFunction job)
 {
     g_GroupCount.fetch_add(1, std::memory_order_relaxed);
@@ -49,16 +86,26 @@ void Wave(Animator* const* animators, size_t count, JobFunction job)
             job(animators[i]);
         return;
     }
-    const int group = scheduler->BeginJobGroup(static_cast<int>(count));
+    const size_t threads = static_cast<size_t>(scheduler->GetWorkerCount()) + 1;
+    const size_t runCount = std::min({count, kMaxRuns, threads * kRunsPerThread});
+    const int group = scheduler->BeginJobGroup(static_cast<int>(runCount));
+    if (group < 0)
+    {
+        for (size_t i = 0; i < count; ++i)
+            job(animators[i]);
+        return;
+    }
+    WaveRun runs[kMaxRuns];
+    Job jobs[kMaxRuns];
+    for (size_t r = 0; r < runCount; ++r)
+    {
+        runs[r] = WaveRun{animators, count * r / runCount, count * (r + 1) / runCount, job};
+        jobs[r] = Job{&RunWaveJobs, &runs[r], nullptr};
+    }
+    scheduler->SubmitJobs(group, jobs, static_cast<int>(runCount));
+    scheduler->WaitForJobGroup(group);
     for (size_t i = 0; i < count; ++i)
-        if (group < 0 || animators[i]->m_WritesBackSerially)
-            continue;
-        else
-            scheduler->SubmitJob(group, job, animators[i], nullptr);
-    if (group >= 0)
-        scheduler->WaitForJobGroup(group);
-    for (size_t i = 0; i < count; ++i)
-        if (group < 0 || animators[i]->m_WritesBackSerially)
+        if (animators[i]->m_WritesBackSerially)
             job(animators[i]);
 }
 
@@ -67,7 +114,9 @@ int FirstPassJob(void* data)
     Animator& animator = *static_cast<Animator*>(data);
     AnimatorEvaluationSet& set = animator.GetEvaluationSet();
     AvatarRuntimeState& state = *set.runtimeState;
-    animator.RootMotionDeltaPosition() = Vector3f(0.0f, 0.0f, 0.0f);
+    // The Animator's fields share cache lines with what the main thread reads of it all frame: an Animator
+    // without root motion leaves them untouched rather than writing the same zero again.
+    StoreIfChanged(animator.RootMotionDeltaPosition(), Vector3f(0.0f, 0.0f, 0.0f));
     RunStateMachinePass(set.controllerConstant, *set.frameInput, state, *set.scratch, set.clipSet->animationSet);
     RunLayerPass(set.evalContext, *set.frameInput, *set.frameResult, state, *set.scratch, set.clipMemory);
     const AvatarConstant& avatar = *set.avatarConstant;
@@ -223,10 +272,14 @@ void ApplyRootMotion(Animator& animator)
     }
     if (!animator.IsBoundNoRebind())
         return;
+    // Written only when it moved: the runtime state is the first-pass job's data, and an object that stands
+    // still (most of them) then leaves its cache line where the job's thread has it.
     const Vector3f position = transform->GetPosition();
     const Quaternionf rotation = transform->GetRotation();
-    set.runtimeState->m_AvatarX.t = math::Float4(position.x, position.y, position.z, 0.0f);
-    set.runtimeState->m_AvatarX.q = math::Float4(rotation.x, rotation.y, rotation.z, rotation.w);
+    const math::float4 t = math::Float4(position.x, position.y, position.z, 0.0f);
+    const math::float4 q = math::Float4(rotation.x, rotation.y, rotation.z, rotation.w);
+    StoreIfChanged(set.runtimeState->m_AvatarX.t, t);
+    StoreIfChanged(set.runtimeState->m_AvatarX.q, q);
 }
 
 void FirstPass(Animator* const* animators, size_t count, float deltaTime, float unscaledDeltaTime)
@@ -326,7 +379,7 @@ void SecondPass(Animator* const* animators, size_t count, float deltaTime, float
         }
         animator->RecordAfterFrame(animator->GetUpdateMode() == Animator::kUpdateUnscaledTime ? unscaledDeltaTime
                                                                                               : deltaTime);
-        if (deltaTime != 0.0f)
+        if (deltaTime != 0.0f && set.runtimeState->m_FirstEval)
             set.runtimeState->m_FirstEval = false;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The per-frame evaluation of a batch of Animators. The heavy work runs as one job per Animator on the job
-// scheduler; the main thread, between the job waves, fires clip events, sends "OnAnimatorMove",
+// The per-frame evaluation of a batch of Animators. The heavy work runs on the job scheduler, each wave's
+// Animators in runs of neighbours (a few runs per thread, at most one job per Animator, cut the same way in
+// every wave); the main thread, between the job waves, fires clip events, sends "OnAnimatorMove",
 // "OnAnimatorMoveBuiltin" and "OnAnimatorIK", moves the Transform and sends the transform notifications.
 //
 // First pass: the state machines, the layers and the root-motion delta (one wave), then events and root

@@ -162,7 +162,10 @@ int JobScheduler::BeginJobGroup(int jobCount)
     group.submitted.store(0);
     group.taken.store(0);
     group.waiter.store(kWaiterAwake);
-    for (int i = 0; i < m_SliceCount; ++i)
+    // Nothing is ever taken from a group without jobs (no job is submitted to it), so its slices are left as
+    // they are: callers such as the Animator's evaluation begin several empty groups a frame, and each slice
+    // written is a cache line taken from the workers that last looked at it.
+    for (int i = 0; i < m_SliceCount && jobCount > 0; ++i)
     {
         group.slices[i].next.store(static_cast<int>(static_cast<int64_t>(jobCount) * i / m_SliceCount));
         group.slices[i].end.store(static_cast<int>(static_cast<int64_t>(jobCount) * (i + 1) / m_SliceCount));
@@ -178,11 +181,20 @@ int JobScheduler::BeginJobGroup(int jobCount)
 
 bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userData, int* result)
 {
+    const Job job{function, userData, result};
+    return SubmitJobs(groupIndex, &job, 1);
+}
+
+bool JobScheduler::SubmitJobs(int groupIndex, const Job* jobs, int count)
+{
     if (m_WorkerCount == 0)
     {
-        const int value = function(userData);
-        if (result)
-            *result = value;
+        for (int i = 0; i < count; ++i)
+        {
+            const int value = jobs[i].function(jobs[i].userData);
+            if (jobs[i].result)
+                *jobs[i].result = value;
+        }
         return true;
     }
     if (!IsValidGroup(groupIndex))
@@ -195,15 +207,20 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
     // the announced count has nowhere to go: writing it would overrun the array. A group that is not open
     // (never begun, or already waited for) takes no jobs either.
     const int index = group.submitted.load(std::memory_order_relaxed);
-    if (group.state.load() < 1 || index >= static_cast<int>(group.jobs.size()))
+    if (count < 0 || group.state.load() < 1 || count > static_cast<int>(group.jobs.size()) - index)
     {
         ReportMessage("JobScheduler: job group is not open or already holds all the jobs it was begun with", 0, "",
                       __LINE__, kModeError);
         return false;
     }
-    group.state.fetch_add(1);
-    group.jobs[static_cast<size_t>(index)] = Job{function, userData, result};
-    const int submitted = group.submitted.fetch_add(1) + 1;
+    if (count == 0)
+        return true;
+    group.state.fetch_add(count);
+    for (int i = 0; i < count; ++i)
+        group.jobs[static_cast<size_t>(index + i)] = jobs[i];
+    // One count for all of them: each rise of these counters is a cache line taken from every looking worker.
+    const int submitted = group.submitted.fetch_add(count) + count;
+    m_SubmitGeneration.fetch_add(1);
 
     // A worker that is awake and looking takes the job without a wake-up; otherwise one sleeper is woken, and
     // it wakes the next if it finds more jobs than it takes (WakeWorkerForUntakenJobs). So a group costs the
@@ -296,6 +313,9 @@ bool JobScheduler::FindJobForWorker(int slice, int& lastGroup, JobRange& range)
 {
     if (lastGroup != -1 && lastGroup == m_ActiveGroup.load() && TakeJobs(m_Groups[lastGroup], slice, range))
         return true;
+    // Nothing to take: no lock, and the worker stays counted in its last group.
+    if (!HasUntakenJob())
+        return false;
 
     LockScheduler();
     if (lastGroup != -1)
@@ -324,6 +344,32 @@ bool JobScheduler::FindJobForWorker(int slice, int& lastGroup, JobRange& range)
     return found != -1;
 }
 
+void JobScheduler::RunJobsWhileFound(int slice, int& lastGroup, JobRange& range)
+{
+    m_Looking.fetch_sub(1);
+    do
+    {
+        WakeWorkerForUntakenJobs(m_Groups[lastGroup]);
+        RunJobs(lastGroup, range);
+    } while (FindJobForWorker(slice, lastGroup, range));
+    m_Looking.fetch_add(1);
+}
+
+void JobScheduler::LeaveGroup(int& lastGroup)
+{
+    if (lastGroup == -1)
+        return;
+    LockScheduler();
+    JobGroup& left = m_Groups[lastGroup];
+    if (--left.workersInside == 0 && left.reserverWaiting)
+    {
+        left.reserverWaiting = false;
+        left.workersLeft.Signal();
+    }
+    m_Lock.Unlock();
+    lastGroup = -1;
+}
+
 int JobScheduler::WorkerLoop(void* contextPointer)
 {
     const WorkerContext& context = *static_cast<const WorkerContext*>(contextPointer);
@@ -332,24 +378,24 @@ int JobScheduler::WorkerLoop(void* contextPointer)
     int lastGroup = -1;
     while (!scheduler.m_Quit.load())
     {
+        // Read before looking: a job that the look misses was counted after this, so the watch below sees it.
+        const unsigned seen = scheduler.m_SubmitGeneration.load();
         JobRange range;
         if (scheduler.FindJobForWorker(slice, lastGroup, range))
         {
-            scheduler.m_Looking.fetch_sub(1);
-            do
-            {
-                scheduler.WakeWorkerForUntakenJobs(scheduler.m_Groups[lastGroup]);
-                scheduler.RunJobs(lastGroup, range);
-            } while (scheduler.FindJobForWorker(slice, lastGroup, range));
-            scheduler.m_Looking.fetch_add(1);
+            scheduler.RunJobsWhileFound(slice, lastGroup, range);
             continue;
         }
-        // Groups often come back to back (waves of one frame): look a short while before sleeping.
-        if (SpinUntil([&scheduler] { return scheduler.m_Quit.load() || scheduler.HasUntakenJob(); },
+        // Groups often come back to back (waves of one frame): watch for the next submission a short while
+        // before sleeping.
+        if (SpinUntil([&scheduler, seen]
+                      { return scheduler.m_Quit.load() || scheduler.m_SubmitGeneration.load() != seen; },
                       kIdleSpinMicroseconds))
             continue;
+        scheduler.LeaveGroup(lastGroup);
         scheduler.SleepUntilWoken();
     }
+    scheduler.LeaveGroup(lastGroup);
     return 0;
 }
 

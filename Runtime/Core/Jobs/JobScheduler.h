@@ -4,6 +4,7 @@
 // Calling order for one batch:
 //     const int group = GetJobScheduler().BeginJobGroup(n);  // -1 when all 16 groups are open
 //     for (...) GetJobScheduler().SubmitJob(group, &Function, data, &result);  // at most n times
+//     (or SubmitJobs with several at once)
 //     GetJobScheduler().WaitForJobGroup(group);  // runs what is left, returns when all n finished
 // Every group begun must be waited for: waiting is what frees it. Submissions to one group come from one
 // thread at a time. A job must not touch engine objects that the main thread changes while its group is open.
@@ -24,7 +25,12 @@
 //   semaphore only when the waiter is actually asleep.
 // - a thread takes several neighbouring jobs with one claim (a share of what is left), and each thread has its
 //   own slice of the group's job indices that it takes from first (JobSlice), taking over the others' slices
-//   when its own is done.
+//   when its own is done. A caller that hands over all of a group's jobs at once (SubmitJobs) lets every
+//   thread find its own share before anyone takes over another's.
+// - idle workers watch one submission counter (m_SubmitGeneration) rather than every group, so a thread that
+//   begins and waits for groups does not keep pulling the groups' counters out of the spinning workers'
+//   caches; a worker that ran out of jobs stays counted in its last group until it finds the next one or
+//   sleeps, so it takes the lock once per group it joins.
 // Each spin is bounded in time, so a machine without spare processors still ends up with sleeping threads
 // rather than spinning ones.
 
@@ -70,6 +76,10 @@ class JobScheduler
     int BeginJobGroup(int jobCount);
     // Queues one job; false after a report for an invalid group or a job beyond the announced count.
     bool SubmitJob(int group, JobFunction function, void* userData, int* result);
+    // Queues count jobs at once, as that many SubmitJob calls in order would, but publishes them to the
+    // workers in one step (cheaper for a caller that has all of a group's jobs at hand). Refuses all of them,
+    // with the same reports, when the group is invalid or they would go beyond the announced count.
+    bool SubmitJobs(int group, const Job* jobs, int count);
     // Returns when every job of the group has finished (each result slot written), and frees the group.
     void WaitForJobGroup(int group);
 
@@ -126,8 +136,12 @@ class JobScheduler
     // Runs the range's jobs in order, writes their results, then counts them finished.
     void RunJobs(int group, const JobRange& range);
     // Finds jobs for a worker (of the given slice) that last worked in lastGroup (-1 at first); updates
-    // lastGroup.
+    // lastGroup. Without a job it may take, it stays counted in lastGroup (see LeaveGroup).
     bool FindJobForWorker(int slice, int& lastGroup, JobRange& range);
+    // A worker's jobs of the group it found them in, and of the groups it finds next, until none is left.
+    void RunJobsWhileFound(int slice, int& lastGroup, JobRange& range);
+    // Counts a worker out of its last group (under the lock) and sets lastGroup to -1; before it sleeps.
+    void LeaveGroup(int& lastGroup);
     static int WorkerLoop(void* context);
     // True when some group has a job nobody has taken yet (read without the lock: a hint).
     bool HasUntakenJob() const;
@@ -152,6 +166,8 @@ class JobScheduler
     std::atomic<int> m_Sleeping{0}; // workers asleep or about to sleep
     std::atomic<int> m_Looking{0};  // workers awake and without a job (looking, or woken and not yet running)
     std::atomic<int> m_ActiveGroup{0};
+    // Rises with every submission and every wait that leaves jobs for the workers: what idle workers watch.
+    alignas(64) std::atomic<unsigned> m_SubmitGeneration{0};
 };
 
 // The process's scheduler: made when the engine's graphics part starts, destroyed at shutdown (main thread).

@@ -635,16 +635,20 @@ void Transform::SendTransformChanged(int mask)
 {
     m_CacheValid = 0;
     m_HasChanged = 1;
-    if (GameObject* owner = GetGameObjectPtr())
-    {
-        if (m_HasChangeReceivers)
+    // The game object is looked at only when there is something to tell it. A frame's animation write-back
+    // notifies thousands of transforms whose local position and rotation other threads have just written;
+    // the component's game object reference lies next to those, the flags here lie apart from them.
+    if (m_HasChangeReceivers || (mask & kParentingChanged))
+        if (GameObject* owner = GetGameObjectPtr())
         {
-            MessageData data(kMessageParameterInt, mask);
-            owner->SendMessage(kTransformChanged, data);
+            if (m_HasChangeReceivers)
+            {
+                MessageData data(kMessageParameterInt, mask);
+                owner->SendMessage(kTransformChanged, data);
+            }
+            if (mask & kParentingChanged)
+                owner->RecheckActivation();
         }
-        if (mask & kParentingChanged)
-            owner->RecheckActivation();
-    }
     for (size_t i = 0; i < m_Children.size(); ++i)
         if (Transform* child = m_Children[i].Get())
             child->SendTransformChanged(mask | kPositionChanged);

@@ -199,6 +199,42 @@ TEST_P(AnimatorWorkersTest, TheTransformsFollowTheClipThroughThePlayerLoop)
     EXPECT_FALSE(animator->GetEvaluationSet().runtimeState->m_FirstEval);
 }
 
+// Enough Animators that each job of a wave does several of them, and one Animator nested inside another's
+// hierarchy, which writes back on the main thread after each wave instead of in a job.
+TEST_P(AnimatorWorkersTest, ManyAnimatorsAndANestedOneAllFollowTheClip)
+{
+    constexpr int kRigs = 41;
+    std::vector<GameObject*> rigs;
+    std::vector<GameObject*> arms;
+    for (int i = 0; i < kRigs; ++i)
+    {
+        rigs.push_back(MakeGameObjectWithTransform("Rig"));
+        arms.push_back(MakeGameObjectWithTransform("Arm", &TransformOf(rigs.back())));
+        ASSERT_TRUE(AddAnimator(rigs.back())->IsBound());
+    }
+    GameObject* inner = MakeGameObjectWithTransform("Inner", &TransformOf(rigs[kRigs / 2]));
+    arms.push_back(MakeGameObjectWithTransform("Arm", &TransformOf(inner)));
+    Animator* nested = AddAnimator(inner);
+    ASSERT_TRUE(nested->IsBound());
+    EXPECT_TRUE(nested->m_WritesBackSerially);
+    ASSERT_EQ(GetAnimatorManager()->GetScaledList().size(), static_cast<size_t>(kRigs + 1));
+    float elapsed = Frame(0.0);
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        elapsed += Frame(0.1);
+        const float t = std::fmod(elapsed, kClipLength);
+        for (size_t i = 0; i < arms.size(); ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << ", arm " << i);
+            const Vector3f arm = TransformOf(arms[i]).GetLocalPosition();
+            EXPECT_NEAR(arm.x, 2.0f * t, 1e-4f);
+            EXPECT_NEAR(arm.y, 1.0f, 1e-6f);
+            EXPECT_NEAR(arm.z, -t, 1e-4f);
+        }
+    }
+    EXPECT_GT(elapsed, 0.3f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, AnimatorWorkersTest, ::testing::Values(0, 3));
 
 TEST_F(AnimatorTest, TheClassMakesTheHumanNamesAndItsCleanUpDropsThem)

@@ -118,6 +118,78 @@ TEST(JobScheduler, AGroupMayHoldFewerJobsThanAnnounced)
     }
 }
 
+// Jobs handed over together run as the same jobs handed over one by one: every result before the wait,
+// with and without workers, in batches of any size; a batch that would go beyond the announced count is
+// refused whole.
+TEST(JobScheduler, JobsSubmittedTogetherRunLikeSingleOnes)
+{
+    for (int workers : {0, 1, 3})
+    {
+        JobScheduler scheduler(workers);
+        for (int count : {1, 7, 100})
+            for (int batch : {1, 3, 100})
+            {
+                SCOPED_TRACE(testing::Message() << workers << " workers, " << count << " jobs by " << batch);
+                std::atomic<int> counter{0};
+                std::vector<CountingWork> work(static_cast<size_t>(count));
+                std::vector<int> results(static_cast<size_t>(count), -1);
+                std::vector<Job> jobs(static_cast<size_t>(count));
+                for (size_t i = 0; i < jobs.size(); ++i)
+                {
+                    work[i] = CountingWork{&counter, static_cast<int>(i)};
+                    jobs[i] = Job{&CountAndDouble, &work[i], &results[i]};
+                }
+                const int group = scheduler.BeginJobGroup(count);
+                ASSERT_GE(group, 0);
+                for (int first = 0; first < count; first += batch)
+                    ASSERT_TRUE(
+                        scheduler.SubmitJobs(group, &jobs[static_cast<size_t>(first)], std::min(batch, count - first)));
+                scheduler.WaitForJobGroup(group);
+                EXPECT_EQ(counter.load(), count);
+                for (int i = 0; i < count; ++i)
+                    ASSERT_EQ(results[static_cast<size_t>(i)], 2 * i) << i;
+            }
+    }
+    ConsoleCapture capture;
+    JobScheduler scheduler(2);
+    std::atomic<int> counter{0};
+    CountingWork work{&counter, 1};
+    const Job jobs[3] = {
+        {&CountAndDouble, &work, nullptr}, {&CountAndDouble, &work, nullptr}, {&CountAndDouble, &work, nullptr}};
+    const int group = scheduler.BeginJobGroup(2);
+    EXPECT_FALSE(scheduler.SubmitJobs(group, jobs, 3));
+    EXPECT_TRUE(scheduler.SubmitJobs(group, jobs, 2));
+    EXPECT_FALSE(scheduler.SubmitJobs(group, jobs, 1));
+    scheduler.WaitForJobGroup(group);
+    EXPECT_EQ(counter.load(), 2);
+    EXPECT_FALSE(scheduler.SubmitJobs(JobScheduler::kJobGroupCount, jobs, 1));
+    EXPECT_TRUE(capture.Contains("already holds all the jobs"));
+    EXPECT_TRUE(capture.Contains("Invalid job group ID"));
+}
+
+// Each thread takes first from its own share of a group's jobs, and a worker leaves the others' shares alone
+// while the group is still being filled and nobody waits for it. Jobs that fall in the share of a thread
+// that is not coming (here the waiting thread's, or a busy worker's) must still start without a wait.
+TEST(JobScheduler, JobsOfAGroupStillBeingFilledRunOnTheWorkersBeforeAnyWait)
+{
+    for (int workers : {1, 3})
+    {
+        JobScheduler scheduler(workers);
+        for (int submitted : {1, 5, 40})
+        {
+            std::atomic<int> counter{0};
+            std::vector<CountingWork> work(static_cast<size_t>(submitted), CountingWork{&counter, 1});
+            const int group = scheduler.BeginJobGroup(64);
+            ASSERT_GE(group, 0);
+            for (CountingWork& one : work)
+                ASSERT_TRUE(scheduler.SubmitJob(group, &CountAndDouble, &one, nullptr));
+            while (counter.load() < submitted)
+                std::this_thread::yield(); // the workers run all of them, whoever's share they are in
+            scheduler.WaitForJobGroup(group);
+        }
+    }
+}
+
 struct BlockingWork
 {
     Semaphore started;

@@ -782,6 +782,8 @@ void FillControllerEvalContext(const AnimatorGenericBindings& bindings, velarin:
 
 void ApplyFloatValues(const AnimatorGenericBindings& bindings, const ValueArray& values)
 {
+    if (bindings.floatCount == 0)
+        return; // without reading the values, which an evaluation job on another thread has just written
     const uint32_t count = std::min(bindings.floatCount, values.m_FloatCount);
     const float* floats = values.m_FloatValues.Get();
     Object* awaking = nullptr;
@@ -805,6 +807,8 @@ void ApplyFloatValues(const AnimatorGenericBindings& bindings, const ValueArray&
 
 void ApplyPPtrValues(const AnimatorGenericBindings& bindings, const ValueArray& values)
 {
+    if (bindings.pptrCount == 0)
+        return;
     const uint32_t count = std::min(bindings.pptrCount, values.m_IntCount);
     for (uint32_t i = 0; i < count; ++i)
         if (bindings.pptrCurves[i].bindType != kUnbound)
