@@ -122,6 +122,10 @@ bool ZorvaAppController::DidFinishLaunching(shell::Application& application)
 {
     WriteLifeCycleLine("-> applicationDidFinishLaunching()");
     m_Application = &application;
+    // The graphics start after the engine's: the platform makes the main context meanwhile, off this thread.
+    // The level the player settings allow is known only then; a start whose settings refuse level 3 has its
+    // context made anew.
+    application.PrepareMainGLContext(3);
     // The main screen is the platform's main window at its pixel size; its connection takes that window and
     // makes the main view (through initZorvaView), not shown yet.
     m_Window = &application.GetMainWindow();
