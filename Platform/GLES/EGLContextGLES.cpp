@@ -52,10 +52,10 @@ EGLDisplay GetSurfacelessDisplay(std::string* failureReason)
 }
 
 // The thread that makes a context ahead of its use (BeginCreatingInBackground), joined by
-// FinishCreatingInBackground; the flag marks that thread itself, which must not wait for itself.
+// FinishCreatingInBackground; the thread-local flag marks that thread itself, which must not wait for itself.
 std::mutex s_BackgroundMutex;
 std::thread s_Background;
-bool s_BackgroundBegun = false;
+bool s_ExitWaitRegistered = false;
 thread_local bool t_IsBackgroundThread = false;
 
 void* ExportedFrom(void* handle, const char* name)
@@ -95,13 +95,16 @@ void* LookupExportedGLFunction(const char* name)
 bool BeginCreatingInBackground(EGLContextGLES& context, int glLevel, int width, int height)
 {
     std::lock_guard<std::mutex> lock(s_BackgroundMutex);
-    if (s_BackgroundBegun)
+    if (s_Background.joinable())
         return false;
-    s_BackgroundBegun = true;
     // Whatever way the process ends, the creation is over before the exit's clean-up runs: the handlers
     // registered before this one (the runtime's, which frees the allocators Mesa's compiler allocates from)
     // run after it.
-    std::atexit(&FinishCreatingInBackground);
+    if (!s_ExitWaitRegistered)
+    {
+        s_ExitWaitRegistered = true;
+        std::atexit(&FinishCreatingInBackground);
+    }
     s_Background = std::thread(
         [&context, glLevel, width, height]
         {

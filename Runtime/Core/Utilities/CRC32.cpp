@@ -1,9 +1,9 @@
 #include "Runtime/Core/Utilities/CRC32.h"
 
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <array>
+#include <libdeflate.h>
 
 namespace
 {
