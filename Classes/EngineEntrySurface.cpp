@@ -112,9 +112,14 @@ void ShellInitGraphics()
     ResetTouches();
 }
 
+void ShellBeginLoadingFirstLevel()
+{
+    BeginLoadingFirstLevel();
+}
+
 void ShellStartEngine()
 {
-    LoadFirstLevel();
+    FinishLoadingFirstLevel();
     if (IsGfxDeviceCreated())
         GetGfxDevice().BeginFrameStats();
     // ZORVA_DUMP_BOOT=1: the seams this start left open.

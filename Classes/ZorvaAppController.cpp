@@ -205,6 +205,8 @@ void ZorvaAppController::startZorva()
     if (GetShellFlags().appReady)
         return;
     ShellInitGraphics();
+    // The first level's files are read on the loading thread from now, while the launch views present.
+    ShellBeginLoadingFirstLevel();
     // The platform composites the window while the engine loads its first level: the launch image and the
     // indicator show from now until the game's first frame replaces them.
     if (m_Application != nullptr && m_Window != nullptr && m_Application->GetMainGLContext() != nullptr)

@@ -326,13 +326,12 @@ TEST(HeadlessApplicationTest, FailedLaunchEndsWithStatusOneAndNoActivation)
     EXPECT_EQ(delegate.trace, (std::vector<std::string>{"launch"}));
 }
 
-TEST(HeadlessApplicationTest, MainContextIsOpenGLESThreeWhereOfferedAndPresents)
+// The main context of the 320 x 200 headless window: of the level, current on this thread, and a cleared frame
+// presents and reads back.
+void ExpectMainContextDrawsAndPresents(GLContext* context, int level)
 {
-    Application application(CreateHeadlessBackend(), HeadlessSettings("1", nullptr));
-    std::string failure;
-    GLContext* context = application.CreateMainGLContext(3, &failure);
-    ASSERT_NE(context, nullptr) << failure;
-    EXPECT_EQ(context->GetAPILevel(), 3);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->GetAPILevel(), level);
     EXPECT_EQ(context->GetWidth(), 320);
     EXPECT_TRUE(context->IsCurrent());
     EXPECT_EQ(GetCurrentGLContext(), context);
@@ -343,6 +342,16 @@ TEST(HeadlessApplicationTest, MainContextIsOpenGLESThreeWhereOfferedAndPresents)
     unsigned char pixel[4] = {};
     gl.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     EXPECT_EQ(pixel[1], 255);
+    EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(HeadlessApplicationTest, MainContextIsOpenGLESThreeWhereOfferedAndPresents)
+{
+    Application application(CreateHeadlessBackend(), HeadlessSettings("1", nullptr));
+    std::string failure;
+    GLContext* context = application.CreateMainGLContext(3, &failure);
+    ASSERT_NE(context, nullptr) << failure;
+    ExpectMainContextDrawsAndPresents(context, 3);
     EXPECT_EQ(application.CreateMainGLContext(2, &failure), context);
 }
 
@@ -366,18 +375,7 @@ TEST_P(PreparedMainContextTest, IsOfTheAskedLevelCurrentAndPresents)
     std::string failure;
     GLContext* context = application.CreateMainGLContext(GetParam().askedLevel, &failure);
     ASSERT_NE(context, nullptr) << failure;
-    EXPECT_EQ(context->GetAPILevel(), GetParam().askedLevel);
-    EXPECT_EQ(context->GetWidth(), 320);
-    EXPECT_TRUE(context->IsCurrent());
-    EXPECT_EQ(GetCurrentGLContext(), context);
-    const GLDispatchTable& gl = GetGL();
-    gl.glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
-    context->Present();
-    unsigned char pixel[4] = {};
-    gl.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    EXPECT_EQ(pixel[2], 255);
-    EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ExpectMainContextDrawsAndPresents(context, GetParam().askedLevel);
     // Asked again after the context exists: nothing more is begun.
     application.PrepareMainGLContext(3);
     EXPECT_EQ(application.CreateMainGLContext(3, &failure), context);
