@@ -4,6 +4,7 @@
 #include "Classes/ShellRegistration.h"
 #include "Classes/Zorva/ZorvaView.h"
 #include "Classes/ZorvaAppController.h"
+#include "Platform/GLES/EGLContextGLES.h"
 #include "Platform/GLES/GLDispatch.h"
 #include "Platform/Shell/OverlayViews.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
@@ -48,6 +49,8 @@ bool g_ExtensionStringRead = false;
 
 void ShellExit(int status)
 {
+    // The exit's clean-up frees what a context still being made allocates from.
+    FinishCreatingInBackground();
     std::fflush(stdout);
     std::exit(status);
 }
@@ -109,9 +112,14 @@ void ShellInitGraphics()
     ResetTouches();
 }
 
+void ShellBeginLoadingFirstLevel()
+{
+    BeginLoadingFirstLevel();
+}
+
 void ShellStartEngine()
 {
-    LoadFirstLevel();
+    FinishLoadingFirstLevel();
     if (IsGfxDeviceCreated())
         GetGfxDevice().BeginFrameStats();
     // ZORVA_DUMP_BOOT=1: the seams this start left open.

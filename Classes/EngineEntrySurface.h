@@ -26,7 +26,10 @@ void ShellInitEngine(const char* bundlePath);
 void ShellApplyOrientationSettings(const PlayerSettings& settings);
 // The graphics device and the graphics half of the engine.
 void ShellInitGraphics();
-// Level 0, then the frame statistics' start.
+// The first level's loading thread starts reading (the graphics are up; the launch views and the orientation
+// that follow do not touch what loads).
+void ShellBeginLoadingFirstLevel();
+// Level 0 (begun now when ShellBeginLoadingFirstLevel did not), then the frame statistics' start.
 void ShellStartEngine();
 // One player-loop frame unless paused (then answers the pause state and runs nothing); a requested quit
 // shuts the player down and ends the process with status 0. Answers 0 after a frame.

@@ -122,6 +122,10 @@ bool ZorvaAppController::DidFinishLaunching(shell::Application& application)
 {
     WriteLifeCycleLine("-> applicationDidFinishLaunching()");
     m_Application = &application;
+    // The graphics start after the engine's: the platform makes the main context meanwhile, off this thread.
+    // The level the player settings allow is known only then; a start whose settings refuse level 3 has its
+    // context made anew.
+    application.PrepareMainGLContext(3);
     // The main screen is the platform's main window at its pixel size; its connection takes that window and
     // makes the main view (through initZorvaView), not shown yet.
     m_Window = &application.GetMainWindow();
@@ -201,6 +205,8 @@ void ZorvaAppController::startZorva()
     if (GetShellFlags().appReady)
         return;
     ShellInitGraphics();
+    // The first level's files are read on the loading thread from now, while the launch views present.
+    ShellBeginLoadingFirstLevel();
     // The platform composites the window while the engine loads its first level: the launch image and the
     // indicator show from now until the game's first frame replaces them.
     if (m_Application != nullptr && m_Window != nullptr && m_Application->GetMainGLContext() != nullptr)

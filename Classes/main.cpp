@@ -32,9 +32,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", saveProblem.c_str());
     if (ShellParseCommandLine(argc, argv) != 1)
         return -1;
-    ShellRegisterModules();
-    syslog(LOG_INFO, "-> registered mono modules %p\n", reinterpret_cast<void*>(&ShellRegisterModules));
-
     std::string failure;
     std::string notice;
     std::unique_ptr<shell::Backend> backend = shell::Application::CreateBackend(settings, &failure, &notice);
@@ -45,6 +42,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The shell could not start: %s\n", failure.c_str());
         return 1;
     }
+    // The main window's context is made meanwhile, off this thread (at the level most player settings allow
+    // and the window size the settings give; the launch asks for it again, and a context made for other
+    // arguments is made anew when the graphics start).
+    backend->PrepareGLContext(3, settings.windowWidth, settings.windowHeight);
+    ShellRegisterModules();
+    syslog(LOG_INFO, "-> registered mono modules %p\n", reinterpret_cast<void*>(&ShellRegisterModules));
     std::unique_ptr<ZorvaAppController> controller = CreateAppControllerByName(GetAppControllerClassName());
     if (controller == nullptr)
         return 1;

@@ -4,9 +4,11 @@
 #include <EGL/eglext.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 namespace
@@ -49,6 +51,13 @@ EGLDisplay GetSurfacelessDisplay(std::string* failureReason)
     return s_Display;
 }
 
+// The thread that makes a context ahead of its use (BeginCreatingInBackground), joined by
+// FinishCreatingInBackground; the thread-local flag marks that thread itself, which must not wait for itself.
+std::mutex s_BackgroundMutex;
+std::thread s_Background;
+bool s_ExitWaitRegistered = false;
+thread_local bool t_IsBackgroundThread = false;
+
 void* ExportedFrom(void* handle, const char* name)
 {
     return handle != nullptr ? dlsym(handle, name) : nullptr;
@@ -83,6 +92,38 @@ void* LookupExportedGLFunction(const char* name)
     return found;
 }
 
+bool BeginCreatingInBackground(EGLContextGLES& context, int glLevel, int width, int height)
+{
+    std::lock_guard<std::mutex> lock(s_BackgroundMutex);
+    if (s_Background.joinable())
+        return false;
+    // Whatever way the process ends, the creation is over before the exit's clean-up runs: the handlers
+    // registered before this one (the runtime's, which frees the allocators Mesa's compiler allocates from)
+    // run after it.
+    if (!s_ExitWaitRegistered)
+    {
+        s_ExitWaitRegistered = true;
+        std::atexit(&FinishCreatingInBackground);
+    }
+    s_Background = std::thread(
+        [&context, glLevel, width, height]
+        {
+            t_IsBackgroundThread = true;
+            if (context.Create(glLevel, width, height, nullptr))
+                eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        });
+    return true;
+}
+
+void FinishCreatingInBackground()
+{
+    if (t_IsBackgroundThread)
+        return;
+    std::lock_guard<std::mutex> lock(s_BackgroundMutex);
+    if (s_Background.joinable())
+        s_Background.join();
+}
+
 EGLContextGLES::~EGLContextGLES()
 {
     Destroy();
@@ -92,6 +133,8 @@ bool EGLContextGLES::Create(int glLevel, int width, int height, std::string* fai
                             const EGLContextGLES* shareWith)
 {
     Destroy();
+    // A context begun on another thread opens the display there: this one waits for it.
+    FinishCreatingInBackground();
     EGLDisplay display = GetSurfacelessDisplay(failureReason);
     if (display == EGL_NO_DISPLAY)
         return false;

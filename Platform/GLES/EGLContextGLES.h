@@ -42,6 +42,16 @@ class EGLContextGLES
     GLDispatchTable m_Dispatch;
 };
 
+// Begins context.Create(glLevel, width, height) on a thread of its own (opening Mesa's display and making a
+// context take a while), so the caller goes on with its start; the context is then current on no thread, and
+// the thread that uses it makes it current. One at a time: false, with nothing begun, while another has not
+// been waited for. The context must stay until FinishCreatingInBackground has returned.
+bool BeginCreatingInBackground(EGLContextGLES& context, int glLevel, int width, int height);
+// Waits until the creation begun above has ended (at once when none runs); every Create waits for it too.
+// Whoever ends the process early (std::exit) calls it first: the exit's clean-up must not run while Mesa is
+// still starting.
+void FinishCreatingInBackground();
+
 // What the running GL library exports under that name (the process image first, then libGLESv2), or null.
 void* LookupExportedGLFunction(const char* name);
 

@@ -98,7 +98,11 @@ class HeadlessGLContext final : public GLContext
 class HeadlessBackend final : public Backend
 {
   public:
-    ~HeadlessBackend() override { SetViewEventPrinter(nullptr); }
+    ~HeadlessBackend() override
+    {
+        SetViewEventPrinter(nullptr);
+        FinishCreatingInBackground();
+    }
     const char* GetName() const override { return "headless"; }
 
     void Configure(const ShellSettings& settings) override { m_Settings = &settings; }
@@ -131,6 +135,15 @@ class HeadlessBackend final : public Backend
 
     std::unique_ptr<GLContext> CreateGLContext(int maxLevel, int width, int height, std::string* failure) override
     {
+        if (m_Prepared != nullptr)
+        {
+            FinishCreatingInBackground();
+            std::unique_ptr<HeadlessGLContext> prepared = std::move(m_Prepared);
+            if (prepared->GetEGL().IsCreated() && prepared->GetAPILevel() == (maxLevel >= 3 ? 3 : 2) &&
+                prepared->GetWidth() == width && prepared->GetHeight() == height)
+                return prepared;
+            // Made for other arguments, or not made: made anew below as without it, with the same answer.
+        }
         std::string reason;
         for (int level = maxLevel >= 3 ? 3 : 2; level >= 2; --level)
         {
@@ -141,6 +154,18 @@ class HeadlessBackend final : public Backend
         if (failure != nullptr)
             *failure = reason;
         return nullptr;
+    }
+
+    // Mesa's surfaceless display opens (its driver loads and starts) and the context is made on a thread of
+    // its own meanwhile, at the first level CreateGLContext tries.
+    void PrepareGLContext(int maxLevel, int width, int height) override
+    {
+        if (m_Prepared != nullptr)
+            return;
+        const int level = maxLevel >= 3 ? 3 : 2;
+        auto context = std::make_unique<HeadlessGLContext>(level);
+        if (BeginCreatingInBackground(context->GetEGL(), level, width, height))
+            m_Prepared = std::move(context);
     }
 
     void PumpEvents(Application& application) override
@@ -382,6 +407,8 @@ class HeadlessBackend final : public Backend
     std::unique_ptr<TerminationSignals> m_Signals;
     TouchTracker m_Touches;
     std::vector<std::shared_ptr<GameController>> m_Pads; // scripted pads in connection order
+    // Being made, or made, by PrepareGLContext; CreateGLContext takes it.
+    std::unique_ptr<HeadlessGLContext> m_Prepared;
 };
 } // namespace
 

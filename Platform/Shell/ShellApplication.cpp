@@ -182,6 +182,14 @@ GLContext* Application::CreateMainGLContext(int maxLevel, std::string* failure)
     return m_MainContext.get();
 }
 
+void Application::PrepareMainGLContext(int maxLevel)
+{
+    if (m_MainContext != nullptr)
+        return;
+    Window& window = GetMainWindow();
+    m_Backend->PrepareGLContext(maxLevel, window.GetWidth(), window.GetHeight());
+}
+
 void Application::SendBecomeActive()
 {
     if (m_Delegate == nullptr)

@@ -89,6 +89,10 @@ class Application
     // platform offers, made current. Null with the reason when none can be made or when the window is larger
     // than its GL can render to (renderbuffer and viewport limits). Made once.
     GLContext* CreateMainGLContext(int maxLevel, std::string* failure);
+    // The main context will be asked for soon, at a level up to maxLevel: the back end may begin making it
+    // off this thread meanwhile (CreateMainGLContext then waits for it, and answers as without). Nothing once
+    // the context exists.
+    void PrepareMainGLContext(int maxLevel);
     GLContext* GetMainGLContext() const { return m_MainContext.get(); }
 
     // Life-cycle events as the back ends report them (tests drive them too). Each moves the state and calls

@@ -26,6 +26,15 @@ class Backend
     virtual void GetScreenSize(int& outWidth, int& outHeight) const = 0;
     // The main window's context at the highest level up to maxLevel it can make; null with the reason.
     virtual std::unique_ptr<GLContext> CreateGLContext(int maxLevel, int width, int height, std::string* failure) = 0;
+    // The application will soon ask for its main context with these arguments: the back end may begin making
+    // it off the calling thread. What CreateGLContext makes and answers stays the same, whatever it is then
+    // asked for.
+    virtual void PrepareGLContext(int maxLevel, int width, int height)
+    {
+        (void)maxLevel;
+        (void)width;
+        (void)height;
+    }
     // Collects pending events and sends them to the application (life cycle) and the main window's root
     // view (input). Called at the start of every run-loop turn.
     virtual void PumpEvents(Application& application) = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string_view>
 
 namespace
 {
@@ -260,9 +261,16 @@ void BuildCache(MonoScriptCache& cache, Object* requester)
     {
         core::vector<ScriptingMethodPtr> collected;
         manager->GetMethodLookup().CollectMethods(cache.klass, collected, kMethodFilterInstanceOnly);
+        cache.methodsByName.reserve(collected.size());
         for (ScriptingMethodPtr method : collected)
-            if (method != nullptr && method->method != nullptr)
-                cache.methodsByName.emplace(core::string(method->method->name.c_str()), method);
+        {
+            if (method == nullptr || method->method == nullptr)
+                continue;
+            // The first method of a name stays (the collection lists the most derived class first).
+            const std::string_view name(method->method->name.c_str());
+            if (cache.methodsByName.find(name) == cache.methodsByName.end())
+                cache.methodsByName.emplace(core::string(name), method);
+        }
     }
 
     const MessageHandlerTable* table = GetMessageHandlerTable();
@@ -288,7 +296,7 @@ ScriptingMethodPtr MonoScriptCache::FindMethodByName(const char* name) const
 {
     if (name == nullptr)
         return nullptr;
-    auto found = methodsByName.find(core::string(name));
+    const auto found = methodsByName.find(std::string_view(name));
     return found != methodsByName.end() ? found->second : nullptr;
 }
 

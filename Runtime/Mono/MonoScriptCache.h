@@ -17,6 +17,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 class Object;
 struct ScriptCoreClassTable;
@@ -72,8 +74,14 @@ struct MonoScriptCache
     ScriptingClassPtr klass = nullptr; // null for a missing script
     // 21 fixed slots, then one per numbered engine message; null: no usable method.
     core::vector<ScriptingMethodPtr, kMemDynamicArray> methods;
-    // Instance methods of the class and its bases by name; a more derived class's method wins.
-    core::map<core::string, ScriptingMethodPtr, std::less<core::string>, kMemScriptManager> methodsByName;
+    // Instance methods of the class and its bases by name; a more derived class's method wins. Looked up by
+    // the name as it stands (no string made for a look-up).
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    core::unordered_map<core::string, ScriptingMethodPtr, NameHash, std::equal_to<>, kMemScriptManager> methodsByName;
     int32_t scriptKind = kScriptKindUnclassified;
     uint32_t keyHash = 0;
     // The class key itself, so that sharing compares keys and not only their hashes.

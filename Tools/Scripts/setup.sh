@@ -6,7 +6,7 @@ set -euo pipefail
 ZORVA_PACKAGES=(
   cmake ninja-build g++ clang clang-format ccache pkg-config mold
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev liblzma-dev libicu-dev
+  zlib1g-dev libdeflate-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev liblzma-dev libicu-dev
   libsparsehash-dev uuid-dev nettle-dev libcurl4-openssl-dev libssl-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   libclang-rt-14-dev libsdl2-dev libvorbis-dev libbox2d-dev libbullet-dev

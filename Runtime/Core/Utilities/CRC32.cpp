@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <libdeflate.h>
 
 namespace
 {
@@ -27,13 +28,14 @@ uint32_t CRC32Begin()
     return 0xFFFFFFFFu;
 }
 
-// zlib computes the same CRC (polynomial 0xEDB88320, its state kept inverted between calls) several bytes a
-// step instead of one: the start checks every file of the Data folder, some 18 MB.
+// libdeflate computes the same CRC (polynomial 0xEDB88320, its state kept inverted between calls) many bytes
+// a step, with the processor's carry-less multiply where it has one: the start checks every file of the Data
+// folder, some 18 MB, before it reads anything.
 uint32_t CRC32Update(uint32_t crc, const void* data, size_t size)
 {
     if (size == 0)
-        return crc; // zlib answers 0 for a null block
-    return ~static_cast<uint32_t>(crc32_z(~crc & 0xFFFFFFFFu, static_cast<const Bytef*>(data), size));
+        return crc;
+    return ~libdeflate_crc32(~crc, data, size);
 }
 
 uint32_t CRC32End(uint32_t crc)

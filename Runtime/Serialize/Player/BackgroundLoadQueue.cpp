@@ -83,10 +83,8 @@ float BackgroundLoadQueue::IntegrationBudgetSeconds(int priority)
     }
 }
 
-void BackgroundLoadQueue::MainThreadStep(bool forceIntegration)
+void BackgroundLoadQueue::StartLoadingThreadIfQueued()
 {
-    GetLoaderWakeEvent().WaitFor(kMainThreadStepSleep);
-
     bool start;
     {
         Mutex::AutoLock lock(m_QueueMutex);
@@ -103,6 +101,12 @@ void BackgroundLoadQueue::MainThreadStep(bool forceIntegration)
             m_Thread.SetPriority(static_cast<ThreadPriority>(m_Priority));
         m_Thread.Run(&BackgroundLoadQueue::ThreadEntry, this, kPreloadThreadStackSize);
     }
+}
+
+void BackgroundLoadQueue::MainThreadStep(bool forceIntegration)
+{
+    GetLoaderWakeEvent().WaitFor(kMainThreadStepSleep);
+    StartLoadingThreadIfQueued();
 
     const PlayerServices& services = GetPlayerServices();
     if (services.uploadFinishedTextures != nullptr)

@@ -40,6 +40,9 @@ class BackgroundLoadQueue
     // else one MainThreadStep without forcing.
     void UpdateQueue();
     void MainThreadStep(bool forceIntegration);
+    // Starts the worker on the queued operations when it does not run (the first part of a step, without the
+    // step's wait and integration): the worker's reading begins before the main thread's next step.
+    void StartLoadingThreadIfQueued();
     // meanwhile (optional) runs once on the main thread after the first step, with the loading thread
     // started: main-thread work that does not touch what loads overlaps the load instead of following it.
     void WaitUntilIdle(void (*meanwhile)() = nullptr);

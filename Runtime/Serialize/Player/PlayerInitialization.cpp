@@ -55,6 +55,8 @@ const SeamTableDeclaration kPlayerShellServiceSeams("Player", kPlayerShellServic
 int g_PauseState = kEngineRunning;
 void* g_HardwareStatisticsRequest = nullptr;
 int g_TargetFrameRate = -1;
+// The first level's load between BeginLoadingFirstLevel and FinishLoadingFirstLevel.
+PreloadLevelOperation* g_FirstLevelOperation = nullptr;
 
 void ReleaseHardwareStatisticsRequest()
 {
@@ -155,19 +157,34 @@ bool PlayerInitEngineGraphics()
     return true;
 }
 
-void LoadFirstLevel()
+void BeginLoadingFirstLevel()
 {
+    if (g_FirstLevelOperation != nullptr)
+        return;
     ResetLoadedLevel(0);
     {
         AwakeAfterLoadQueue queue(kMemTempAlloc);
         PrepareManagerTable(queue);
     }
-    PreloadLevelOperation* operation =
-        LoadLevel(kMainDataFile, "sharedassets0.assets", 0, kLoadLevelFirstFromMainData, true);
+    g_FirstLevelOperation = LoadLevel(kMainDataFile, "sharedassets0.assets", 0, kLoadLevelFirstFromMainData, true);
+    GetBackgroundLoadQueue().StartLoadingThreadIfQueued();
+}
+
+void FinishLoadingFirstLevel()
+{
+    BeginLoadingFirstLevel();
+    PreloadLevelOperation* operation = g_FirstLevelOperation;
     GetBackgroundLoadQueue().WaitUntilIdle(g_ShellServices.prepareFirstPresent);
+    g_FirstLevelOperation = nullptr;
     ReleaseAsyncOperation(operation);
     if (TimeManager* timeManager = GetTimeManagerIfExists())
         timeManager->ResetTime();
+}
+
+void LoadFirstLevel()
+{
+    BeginLoadingFirstLevel();
+    FinishLoadingFirstLevel();
 }
 
 int SetEnginePause(int state)

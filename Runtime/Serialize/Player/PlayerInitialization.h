@@ -63,8 +63,15 @@ bool PlayerInitEngineNoGraphics(const core::string& dataFolder, const core::stri
 // After the graphics device exists: the graphics half of the engine, the GPU check, the hardware report,
 // the remaining global managers from "mainData" (or made from code) and the GUI's default font.
 bool PlayerInitEngineGraphics();
-// Loads level 0 from "mainData" with "sharedassets0.assets" and waits until it is integrated.
+// Loads level 0 from "mainData" with "sharedassets0.assets" and waits until it is integrated: the two halves
+// below, one after the other.
 void LoadFirstLevel();
+// Queues level 0 and starts the loading thread on it; the thread reads while the caller goes on with
+// main-thread work that does not touch what loads. Nothing when begun already.
+void BeginLoadingFirstLevel();
+// The main thread's side of the load begun above (begun now when it was not): steps until the queue is idle,
+// then the time restarts.
+void FinishLoadingFirstLevel();
 
 // state: kEngineRunning or kEnginePaused. Sends OnApplicationPause (true when pausing) to every active game
 // object once per change and answers what the broadcast answers; an unchanged state answers the current

@@ -3,10 +3,14 @@
 #include "Runtime/Core/Utilities/MurmurHash.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -33,6 +37,30 @@ TEST(CRC32, MatchesZlibAndCanBeFedInPieces)
     }
     EXPECT_EQ(GetCRC32TableEntry(1), 0x77073096u);
     EXPECT_EQ(GetCRC32TableEntry(255), 0x2D02EF8Du);
+}
+
+// Long blocks take the wide path (many bytes a step); every length around its block sizes, at odd offsets,
+// and a long block fed in uneven pieces must give zlib's CRC.
+TEST(CRC32, LongAndUnalignedBlocksMatchZlib)
+{
+    std::vector<unsigned char> bytes(1 << 20 | 77);
+    uint32_t seed = 12345u;
+    for (unsigned char& byte : bytes)
+    {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<unsigned char>(seed >> 24);
+    }
+    const auto zlibCRC = [&](size_t offset, size_t size)
+    { return static_cast<uint32_t>(crc32_z(0, bytes.data() + offset, size)); };
+    for (const size_t offset : {size_t{0}, size_t{1}, size_t{3}, size_t{7}, size_t{15}})
+        for (size_t size = 0; size <= 600; ++size)
+            ASSERT_EQ(ComputeCRC32(bytes.data() + offset, size), zlibCRC(offset, size))
+                << "offset " << offset << ", " << size << " bytes";
+    EXPECT_EQ(ComputeCRC32(bytes.data(), bytes.size()), zlibCRC(0, bytes.size()));
+    uint32_t crc = CRC32Begin();
+    for (size_t at = 0, step = 1; at < bytes.size(); at += step, step = step * 3 + 1)
+        crc = CRC32Update(crc, bytes.data() + at, std::min(step, bytes.size() - at));
+    EXPECT_EQ(CRC32End(crc), zlibCRC(0, bytes.size()));
 }
 
 TEST(CRC32, CombinedPiecesGiveTheWholeBlocksCRC)

@@ -326,13 +326,12 @@ TEST(HeadlessApplicationTest, FailedLaunchEndsWithStatusOneAndNoActivation)
     EXPECT_EQ(delegate.trace, (std::vector<std::string>{"launch"}));
 }
 
-TEST(HeadlessApplicationTest, MainContextIsOpenGLESThreeWhereOfferedAndPresents)
+// The main context of the 320 x 200 headless window: of the level, current on this thread, and a cleared frame
+// presents and reads back.
+void ExpectMainContextDrawsAndPresents(GLContext* context, int level)
 {
-    Application application(CreateHeadlessBackend(), HeadlessSettings("1", nullptr));
-    std::string failure;
-    GLContext* context = application.CreateMainGLContext(3, &failure);
-    ASSERT_NE(context, nullptr) << failure;
-    EXPECT_EQ(context->GetAPILevel(), 3);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->GetAPILevel(), level);
     EXPECT_EQ(context->GetWidth(), 320);
     EXPECT_TRUE(context->IsCurrent());
     EXPECT_EQ(GetCurrentGLContext(), context);
@@ -343,7 +342,60 @@ TEST(HeadlessApplicationTest, MainContextIsOpenGLESThreeWhereOfferedAndPresents)
     unsigned char pixel[4] = {};
     gl.glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     EXPECT_EQ(pixel[1], 255);
+    EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(HeadlessApplicationTest, MainContextIsOpenGLESThreeWhereOfferedAndPresents)
+{
+    Application application(CreateHeadlessBackend(), HeadlessSettings("1", nullptr));
+    std::string failure;
+    GLContext* context = application.CreateMainGLContext(3, &failure);
+    ASSERT_NE(context, nullptr) << failure;
+    ExpectMainContextDrawsAndPresents(context, 3);
     EXPECT_EQ(application.CreateMainGLContext(2, &failure), context);
+}
+
+// The main context begun ahead (PrepareMainGLContext, on a thread of its own) and then asked for at the same or
+// another level: the answer is a context of the level asked for, at the window's size, current on this thread,
+// that draws and presents.
+struct PreparedContextCase
+{
+    int preparedLevel;
+    int askedLevel;
+};
+
+class PreparedMainContextTest : public ::testing::TestWithParam<PreparedContextCase>
+{
+};
+
+TEST_P(PreparedMainContextTest, IsOfTheAskedLevelCurrentAndPresents)
+{
+    Application application(CreateHeadlessBackend(), HeadlessSettings("1", nullptr));
+    application.PrepareMainGLContext(GetParam().preparedLevel);
+    std::string failure;
+    GLContext* context = application.CreateMainGLContext(GetParam().askedLevel, &failure);
+    ASSERT_NE(context, nullptr) << failure;
+    ExpectMainContextDrawsAndPresents(context, GetParam().askedLevel);
+    // Asked again after the context exists: nothing more is begun.
+    application.PrepareMainGLContext(3);
+    EXPECT_EQ(application.CreateMainGLContext(3, &failure), context);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PreparedMainContextTest,
+                         ::testing::Values(PreparedContextCase{3, 3}, PreparedContextCase{3, 2},
+                                           PreparedContextCase{2, 3}));
+
+// Begun and never asked for: the application and its back end end without waiting forever or leaving the
+// thread running into the process's exit.
+TEST(HeadlessApplicationTest, APreparedContextNeverAskedForEndsWithTheApplication)
+{
+    {
+        Application application(CreateHeadlessBackend(), HeadlessSettings("1", nullptr));
+        application.PrepareMainGLContext(3);
+    }
+    Application application(CreateHeadlessBackend(), HeadlessSettings("1", nullptr));
+    std::string failure;
+    EXPECT_NE(application.CreateMainGLContext(3, &failure), nullptr) << failure;
 }
 
 // A back end whose window has a given size and whose context is a recorder with scripted GL limits.
