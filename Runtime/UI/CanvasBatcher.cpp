@@ -44,6 +44,8 @@ struct SortKey
         return SortKey{Pair(depth, material), Pair(texture, entry)};
     }
     int32_t Entry() const { return static_cast<int32_t>(static_cast<uint32_t>(low) ^ 0x80000000u); }
+    int32_t Material() const { return static_cast<int32_t>(static_cast<uint32_t>(high) ^ 0x80000000u); }
+    int32_t Texture() const { return static_cast<int32_t>(static_cast<uint32_t>(low >> 32) ^ 0x80000000u); }
 };
 static_assert(sizeof(SortKey) == 16, "sort keys are 16-byte records");
 
@@ -60,9 +62,9 @@ struct SortsBefore
 // Sorts keys made in entry order. Past the stack's count it is a stable least-significant-digit radix sort
 // on the texture, material and depth bytes: equal keys keep entry order, which is what the full comparison
 // gives. Digits every key shares are skipped, so a canvas of a few depths and materials takes a pass or two
-// where a comparison sort takes some 20,000 comparisons. `scratch` holds count keys. Answers where the sorted
-// keys are: `keys` or `scratch`.
-const SortKey* SortEntryKeys(SortKey* keys, SortKey* scratch, int count)
+// where a comparison sort takes some 20,000 comparisons. `differ` has the bits in which some key differs from
+// the first. `scratch` holds count keys. Answers where the sorted keys are: `keys` or `scratch`.
+const SortKey* SortEntryKeys(SortKey* keys, SortKey* scratch, int count, const SortKey& differ)
 {
     if (count <= kStackSortKeys)
     {
@@ -76,19 +78,14 @@ const SortKey* SortEntryKeys(SortKey* keys, SortKey* scratch, int count)
         return d < 4 ? static_cast<uint32_t>(key.low >> (32 + 8 * d)) & 0xFFu
                      : static_cast<uint32_t>(key.high >> (8 * (d - 4))) & 0xFFu;
     };
-    // The bits in which some key differs from the first: only their digits are counted and sorted on.
-    uint64_t differHigh = 0, differLow = 0;
-    for (int i = 1; i < count; ++i)
-    {
-        differHigh |= keys[i].high ^ keys[0].high;
-        differLow |= keys[i].low ^ keys[0].low;
-    }
-    const SortKey differ{differHigh, differLow};
+    // Only the digits in which some key differs are counted and sorted on.
     int digits[kDigits];
     int digitCount = 0;
     for (int d = 0; d < kDigits; ++d)
         if (digitOf(differ, d) != 0)
             digits[digitCount++] = d;
+    if (digitCount == 0)
+        return keys;
     uint32_t histogram[kDigits][256];
     std::fill_n(&histogram[0][0], digitCount * 256, 0u);
     for (int i = 0; i < count; ++i)
@@ -156,6 +153,113 @@ template <typename T> class TempBlock
     T* m_Data;
 };
 
+// The depth grid: cells of a little more than the largest binned rectangle, over the finite rectangles' extent,
+// with a border of empty cells (one column left, two right, a row above and below) so that the cells around
+// any cell lie at fixed offsets. A row of cells is `rowLength` long; cell (x, y) is y * rowLength + x.
+//
+// Each row is five columns in turn (left, bottom, negated right, negated top, first entry), each rowLength
+// long, so the column c of cell (x, y) is at (y * 5 + c) * rowLength + x. The first entry of a cell, the
+// one of the lowest index, is kept in the cell itself, so the cells of a row around an entry are four
+// neighbouring lanes that one set of comparisons tests at once; the fourth cell, one right of the 3 x 3,
+// holds entries too, and testing more earlier entries than needed changes nothing. Only entries earlier
+// than the one tested count. An empty cell is all one bits: its edges are NaNs, which meet nothing, and its
+// entry is -1. The further entries of a cell, from its second on, are a list through `next` in rising index
+// order, from `seconds`; `crowded` marks the cells whose 3 x 3 holds a cell of more than one entry.
+struct DepthGrid
+{
+    int rowLength;
+    float* columns;
+    int32_t* seconds;
+    uint8_t* crowded;
+    const Edges* rects;
+    const int32_t* cells; // per entry its cell, -1 for one tested against all
+    const int32_t* next;
+};
+
+// The depths of the entries in list order over a filled grid. kRowLength, when not 0, is the grid's row
+// length known in advance, so that the cells around an entry are at constant offsets (the loop then keeps
+// its pointers in registers).
+template <int kRowLength> void DepthsOverGrid(const DepthGrid& grid, int count, int32_t* depths)
+{
+    const ptrdiff_t rowLength = kRowLength != 0 ? kRowLength : grid.rowLength;
+    const Edges* const rects = grid.rects;
+    const float* const columns = grid.columns;
+    core::vector<int32_t, kMemTempAlloc> wide; // entries tested against every later one
+    for (int i = 0; i < count; ++i)
+    {
+        const Edges r = rects[i];
+        // The depth is the deepest meeting entry's plus one.
+        int32_t depth = -1;
+        auto test = [&](int32_t j)
+        {
+            const int32_t d = depths[j];
+            depth = RectsMeet(rects[j], r) && d > depth ? d : depth;
+        };
+        for (int32_t j : wide)
+            test(j);
+        const int32_t cell = grid.cells[i];
+        if (cell < 0)
+        {
+            for (int32_t j = 0; j < i; ++j)
+                test(j);
+            wide.push_back(i);
+            depths[i] = depth + 1;
+            continue;
+        }
+        // The column block of the row above, from the cell left of this one's.
+        const ptrdiff_t y = cell / rowLength, x = cell - y * rowLength;
+        const float* const window = columns + (y - 1) * 5 * rowLength + x - 1;
+        // Binned rectangles are finite, where !(a < b) is b <= a and negating both sides of a comparison turns
+        // it round exactly: a cell's rectangle meets r when left <= r.x1, bottom <= r.y1, -right <= -r.x0 and
+        // -top <= -r.y0.
+#if defined(__SSE2__)
+        const __m128 rx1 = _mm_set1_ps(r.x1), ry1 = _mm_set1_ps(r.y1), nrx0 = _mm_set1_ps(-r.x0),
+                     nry0 = _mm_set1_ps(-r.y0);
+        const __m128i index = _mm_set1_epi32(i);
+        __m128 meets[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            const float* row = window + k * 5 * rowLength;
+            const __m128 earlier = _mm_castsi128_ps(
+                _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * rowLength)), index));
+            meets[k] = _mm_and_ps(_mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(row), rx1),
+                                                        _mm_cmple_ps(_mm_loadu_ps(row + rowLength), ry1)),
+                                             _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(row + 2 * rowLength), nrx0),
+                                                        _mm_cmple_ps(_mm_loadu_ps(row + 3 * rowLength), nry0))),
+                                  earlier);
+        }
+        // Only an entry that meets an earlier one reads their depths.
+        if (_mm_movemask_ps(_mm_or_ps(_mm_or_ps(meets[0], meets[1]), meets[2])) != 0)
+            for (int k = 0; k < 3; ++k)
+            {
+                const int mask = _mm_movemask_ps(meets[k]);
+                const int32_t* first = reinterpret_cast<const int32_t*>(window + k * 5 * rowLength + 4 * rowLength);
+                for (int lane = 0; lane < 4; ++lane)
+                    if ((mask >> lane & 1) != 0)
+                        depth = std::max(depth, depths[first[lane]]);
+            }
+#else
+        for (int k = 0; k < 3; ++k)
+        {
+            const float* row = window + k * 5 * rowLength;
+            const int32_t* first = reinterpret_cast<const int32_t*>(row + 4 * rowLength);
+            for (int lane = 0; lane < 4; ++lane)
+                if (first[lane] < i && row[lane] <= r.x1 && row[rowLength + lane] <= r.y1 &&
+                    row[2 * rowLength + lane] <= -r.x0 && row[3 * rowLength + lane] <= -r.y0)
+                    depth = std::max(depth, depths[first[lane]]);
+        }
+#endif
+        // Cells of more than one entry: their further entries, up to this one.
+        if (grid.crowded[cell] != 0)
+            for (ptrdiff_t dy = -1; dy <= 1; ++dy)
+                for (ptrdiff_t dx = -1; dx <= 1; ++dx)
+                    for (int32_t j = grid.seconds[cell + dy * rowLength + dx]; j >= 0 && j < i;
+                         j = grid.next[static_cast<size_t>(j)])
+                        test(j);
+        depths[i] = depth + 1;
+    }
+}
+
 // The overlap depths in list order, from the rectangles gathered side by side (`finite` says which have only
 // finite edges). Earlier rectangles are binned into a uniform grid over the finite rectangles' extent by their
 // lower corner, with cells a little larger than any binned rectangle: two binned rectangles that meet then
@@ -172,13 +276,14 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
     // The natural cell, and the largest rectangle one binned entry may be (wider ones are tested against all).
     const float naturalX = spanX / side, naturalY = spanY / side;
     const float limitX = naturalX * kWideCells, limitY = naturalY * kWideCells;
-    TempBlock<uint8_t> binned(static_cast<size_t>(count));
+    // The cell of each binned entry, -1 for one tested against all; first whether it is binned.
+    TempBlock<int32_t> cells(static_cast<size_t>(count));
     float cellX = naturalX * 0.5f, cellY = naturalY * 0.5f;
     for (int i = 0; i < count; ++i)
     {
         const float width = rects[i].x1 - rects[i].x0, height = rects[i].y1 - rects[i].y0;
         const bool isBinned = finite[i] != 0 && width <= limitX && height <= limitY;
-        binned[static_cast<size_t>(i)] = isBinned ? 1 : 0;
+        cells[static_cast<size_t>(i)] = isBinned ? 0 : -1;
         if (isBinned)
         {
             cellX = std::max(cellX, width);
@@ -196,123 +301,55 @@ void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const E
     auto cellOf = [](float v, float origin, float scale, int cells)
     { return std::min(cells - 1, static_cast<int>(std::max(0.0f, (v - origin) * scale))); };
 
-    // The first entry binned into a cell is kept in the cell itself, as columns (left, bottom, negated right,
-    // negated top, depth), so the cells of a row around an entry are four neighbouring lanes that one set of
-    // comparisons tests at once; the fourth cell, one right of the 3 x 3, holds only earlier entries too, and
-    // testing more earlier entries than needed changes nothing. Further entries of a cell go on a list through
-    // the node array. An empty cell is all one bits: its edges are NaNs, which meet nothing, its depth is -1
-    // and its list is empty (-1 ends a list). The cells carry a border of empty ones (one column left, two
-    // right, a row above and below), so the cells around any cell lie at fixed offsets.
-    const int rowLength = cellsX + 3;
+    // Rows of 64 or 128 cells take most canvases; the others' row length is what they need.
+    const int rowLength = cellsX + 3 <= 64 ? 64 : cellsX + 3 <= 128 ? 128 : cellsX + 3;
     const size_t cellCount = static_cast<size_t>(rowLength) * static_cast<size_t>(cellsY + 2);
-    TempBlock<float> columns(cellCount * 4);
-    TempBlock<int32_t> cellLinks(cellCount * 2);
-    float* const lefts = columns.data();
-    float* const bottoms = lefts + cellCount;
-    float* const negRights = bottoms + cellCount;
-    float* const negTops = negRights + cellCount;
-    int32_t* const cellDepths = cellLinks.data();
-    int32_t* const cellNext = cellDepths + cellCount;
-    std::memset(lefts, 0xFF, sizeof(float) * cellCount * 4);
-    std::memset(cellDepths, 0xFF, sizeof(int32_t) * cellCount * 2);
-    struct Node
+    TempBlock<float> columns(cellCount * 5);
+    TempBlock<int32_t> seconds(cellCount);
+    // The crowded marks reach a cell before the first cell.
+    TempBlock<uint8_t> crowdedMarks(cellCount + 1);
+    std::memset(columns.data(), 0xFF, sizeof(float) * cellCount * 5);
+    std::memset(seconds.data(), 0xFF, sizeof(int32_t) * cellCount);
+    std::memset(crowdedMarks.data(), 0, cellCount + 1);
+    uint8_t* const crowded = crowdedMarks.data() + 1;
+    TempBlock<int32_t> next(static_cast<size_t>(count));
+    // Every binned entry goes into its cell before any depth is worked out, so the tests read cells written
+    // long before (a cell written just before a wider read of it would hold the read up until the write is
+    // done). From the last entry to the first, so each cell ends with its lowest entry first and its list
+    // rising.
+    float* const grid = columns.data();
+    int32_t* const firsts = reinterpret_cast<int32_t*>(grid);
+    for (int i = count - 1; i >= 0; --i)
     {
-        Edges rect;
-        int32_t depth;
-        int32_t next;
-    };
-    TempBlock<Node> nodes(static_cast<size_t>(count));
-    core::vector<int32_t, kMemTempAlloc> wide; // entries tested against every later one
-    for (int i = 0; i < count; ++i)
-    {
-        const Edges r = rects[i];
-        // The depth is the deepest meeting entry's plus one.
-        int32_t depth = -1;
-        auto test = [&](int32_t j)
-        {
-            const int32_t d = depths[j];
-            depth = RectsMeet(rects[j], r) && d > depth ? d : depth;
-        };
-        for (int32_t j : wide)
-            test(j);
-        if (binned[static_cast<size_t>(i)] == 0)
-        {
-            for (int32_t j = 0; j < i; ++j)
-                test(j);
-            wide.push_back(i);
-            depths[i] = depth + 1;
+        if (cells[static_cast<size_t>(i)] < 0)
             continue;
-        }
-        const int cx = cellOf(r.x0, minX, toCellX, cellsX), cy = cellOf(r.y0, minY, toCellY, cellsY);
-        const size_t cell = static_cast<size_t>((cy + 1) * rowLength + cx + 1);
-        const size_t firstRow = cell - static_cast<size_t>(rowLength) - 1, lastRow = cell + rowLength - 1;
-        // Binned rectangles are finite, where !(a < b) is b <= a and negating both sides of a comparison turns
-        // it round exactly: a cell's rectangle meets r when left <= r.x1, bottom <= r.y1, -right <= -r.x0 and
-        // -top <= -r.y0.
-#if defined(__SSE2__)
-        const __m128 rx1 = _mm_set1_ps(r.x1), ry1 = _mm_set1_ps(r.y1), nrx0 = _mm_set1_ps(-r.x0),
-                     nry0 = _mm_set1_ps(-r.y0);
-        __m128 meets[3];
-        __m128 anyMeets = _mm_setzero_ps();
-        __m128i allEmpty = _mm_set1_epi32(-1);
-        for (int k = 0; k < 3; ++k)
+        const Edges& r = rects[i];
+        const int cx = cellOf(r.x0, minX, toCellX, cellsX) + 1, cy = cellOf(r.y0, minY, toCellY, cellsY) + 1;
+        const size_t cell = static_cast<size_t>(cy * rowLength + cx);
+        const size_t at = static_cast<size_t>(cy * 5 * rowLength + cx);
+        cells[static_cast<size_t>(i)] = static_cast<int32_t>(cell);
+        const int32_t before = firsts[at + 4 * static_cast<size_t>(rowLength)];
+        next[static_cast<size_t>(i)] = before;
+        if (before >= 0)
         {
-            const size_t row = firstRow + static_cast<size_t>(k * rowLength);
-            meets[k] = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(lefts + row), rx1),
-                                             _mm_cmple_ps(_mm_loadu_ps(bottoms + row), ry1)),
-                                  _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(negRights + row), nrx0),
-                                             _mm_cmple_ps(_mm_loadu_ps(negTops + row), nry0)));
-            anyMeets = _mm_or_ps(anyMeets, meets[k]);
-            allEmpty = _mm_and_si128(allEmpty, _mm_loadu_si128(reinterpret_cast<const __m128i*>(cellNext + row)));
+            seconds[cell] = before;
+            // Every cell whose 3 x 3 holds this one.
+            for (int dy = -1; dy <= 1; ++dy)
+                std::memset(crowded + static_cast<ptrdiff_t>(cell) + dy * rowLength - 1, 1, 3);
         }
-        // Only an entry that meets an earlier one reads their depths: depths run from one entry to the next,
-        // rectangles do not.
-        if (_mm_movemask_ps(anyMeets) != 0)
-            for (int k = 0; k < 3; ++k)
-            {
-                const int mask = _mm_movemask_ps(meets[k]);
-                const int32_t* d = cellDepths + firstRow + static_cast<size_t>(k * rowLength);
-                for (int lane = 0; lane < 4; ++lane)
-                    depth = (mask >> lane & 1) != 0 && d[lane] > depth ? d[lane] : depth;
-            }
-        // Lists hold indices of 0 and up, so the and of their heads keeps all bits only when all are empty.
-        const bool crowded = _mm_movemask_epi8(_mm_cmpeq_epi32(allEmpty, _mm_set1_epi32(-1))) != 0xFFFF;
-#else
-        bool crowded = false;
-        for (size_t row = firstRow; row <= lastRow; row += static_cast<size_t>(rowLength))
-            for (size_t c = row; c < row + 4; ++c)
-            {
-                const bool meets =
-                    lefts[c] <= r.x1 && bottoms[c] <= r.y1 && negRights[c] <= -r.x0 && negTops[c] <= -r.y0;
-                depth = meets && cellDepths[c] > depth ? cellDepths[c] : depth;
-                crowded = crowded || cellNext[c] >= 0;
-            }
-#endif
-        // Cells of more than one entry: their further entries.
-        if (crowded)
-            for (size_t row = firstRow; row <= lastRow; row += static_cast<size_t>(rowLength))
-                for (size_t c = row; c < row + 4; ++c)
-                    for (int32_t j = cellNext[c]; j >= 0;)
-                    {
-                        const Node& node = nodes[static_cast<size_t>(j)];
-                        depth = RectsMeet(node.rect, r) && node.depth > depth ? node.depth : depth;
-                        j = node.next;
-                    }
-        depths[i] = depth + 1;
-        if (cellDepths[cell] < 0)
-        {
-            lefts[cell] = r.x0;
-            bottoms[cell] = r.y0;
-            negRights[cell] = -r.x1;
-            negTops[cell] = -r.y1;
-            cellDepths[cell] = depth + 1;
-        }
-        else
-        {
-            nodes[static_cast<size_t>(i)] = Node{r, depth + 1, cellNext[cell]};
-            cellNext[cell] = i;
-        }
+        grid[at] = r.x0;
+        grid[at + static_cast<size_t>(rowLength)] = r.y0;
+        grid[at + 2 * static_cast<size_t>(rowLength)] = -r.x1;
+        grid[at + 3 * static_cast<size_t>(rowLength)] = -r.y1;
+        firsts[at + 4 * static_cast<size_t>(rowLength)] = i;
     }
+    const DepthGrid depthGrid{rowLength, grid, seconds.data(), crowded, rects, cells.data(), next.data()};
+    if (rowLength == 64)
+        DepthsOverGrid<64>(depthGrid, count, depths);
+    else if (rowLength == 128)
+        DepthsOverGrid<128>(depthGrid, count, depths);
+    else
+        DepthsOverGrid<0>(depthGrid, count, depths);
 }
 
 // Per byte: c × (tint + 1) >> 8 for colour, a × alphaFactor >> 8 for alpha.
@@ -353,49 +390,87 @@ inline uint32_t QuadVertices(const CanvasEntry& entry)
 }
 
 #if defined(__SSE2__)
-// Writes a run of renderer vertices into a stream laid out as renderer vertices (position, colour, uv in 24
-// bytes), four lanes at a time: the position through the matrix with the same products and sums in the same
-// order as Matrix4x4f::MultiplyPoint3, the colour by Modulate's byte products, and the run's box grown by the
-// written positions as std::min and std::max grow it.
-void WritePackedRun(const UIVertex* in, uint8_t* out, uint32_t count, const Matrix4x4f& m, const ColorRGBA32& tint,
-                    uint32_t alphaFactor, __m128& inOutLow, __m128& inOutHigh)
+// What a run of one entry's vertices goes through: the matrix's columns (their fourth lanes only reach lanes
+// that are masked off or never read) and the per-byte factors of the tint and the alpha.
+struct PackedTransform
 {
-    // The matrix's columns; their fourth lanes only reach lanes that are masked off or never read.
-    const __m128 c0 = _mm_loadu_ps(&m.m_Data[0]);
-    const __m128 c1 = _mm_loadu_ps(&m.m_Data[4]);
-    const __m128 c2 = _mm_loadu_ps(&m.m_Data[8]);
-    const __m128 c3 = _mm_loadu_ps(&m.m_Data[12]);
-    const __m128i zero = _mm_setzero_si128();
-    int32_t tintBits;
-    std::memcpy(&tintBits, &tint, sizeof(tintBits));
-    const __m128i factors =
-        _mm_insert_epi16(_mm_add_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(tintBits), zero), _mm_set1_epi16(1)),
-                         static_cast<int>(alphaFactor), 3);
+    __m128 c0, c1, c2, c3;
+    __m128i factors;
+};
+
+// One renderer vertex into a stream laid out as renderer vertices (position, colour, uv in 24 bytes): the
+// position through the matrix with the same products and sums in the same order as Matrix4x4f::MultiplyPoint3,
+// the colour by Modulate's byte products (or as it is, where the factors are all 256 and those products give
+// every byte back), and the box grown by the written position as std::min and std::max grow it.
+template <bool kTinted>
+[[gnu::always_inline]] inline void WritePackedVertex(const UIVertex& v, uint8_t* out, const PackedTransform& t,
+                                                     __m128& low, __m128& high)
+{
     const __m128 positionLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-    __m128 low = inOutLow, high = inOutHigh;
-    for (uint32_t i = 0; i < count; ++i, out += sizeof(UIVertex))
+    const __m128 p = _mm_loadu_ps(&v.position.x); // x, y, z and the colour's bits
+    const __m128 x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 y = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 q =
+        _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(t.c0, x), _mm_mul_ps(t.c1, y)), _mm_mul_ps(t.c2, z)), t.c3);
+    low = _mm_min_ps(q, low);
+    high = _mm_max_ps(q, high);
+    __m128 colour;
+    if constexpr (kTinted)
     {
-        const UIVertex& v = in[i];
-        const __m128 p = _mm_loadu_ps(&v.position.x); // x, y, z and the colour's bits
-        const __m128 x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0));
-        const __m128 y = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1));
-        const __m128 z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
-        const __m128 q =
-            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, y)), _mm_mul_ps(c2, z)), c3);
-        low = _mm_min_ps(q, low);
-        high = _mm_max_ps(q, high);
         // Every product is at most 255 x 256, so 16-bit lanes hold it whole.
+        const __m128i zero = _mm_setzero_si128();
         int32_t colourBits;
         std::memcpy(&colourBits, &v.color, sizeof(colourBits));
-        const __m128i colour = _mm_unpacklo_epi8(_mm_cvtsi32_si128(colourBits), zero);
-        const __m128i tinted = _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(colour, factors), 8), zero);
-        const __m128 record = _mm_or_ps(_mm_and_ps(q, positionLanes), _mm_castsi128_ps(_mm_slli_si128(tinted, 12)));
-        _mm_storeu_ps(reinterpret_cast<float*>(out), record);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16),
-                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.uv.x)));
+        const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(colourBits), zero);
+        const __m128i tinted = _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(bytes, t.factors), 8), zero);
+        colour = _mm_castsi128_ps(_mm_slli_si128(tinted, 12));
+    }
+    else
+        colour = _mm_andnot_ps(positionLanes, p);
+    _mm_storeu_ps(reinterpret_cast<float*>(out), _mm_or_ps(_mm_and_ps(q, positionLanes), colour));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.uv.x)));
+}
+
+// Writes a run of whole quads (`count` a multiple of four), a quad at a time.
+template <bool kTinted>
+void WritePackedQuads(const UIVertex* in, uint8_t* out, uint32_t count, const PackedTransform& t, __m128& inOutLow,
+                      __m128& inOutHigh)
+{
+    __m128 low = inOutLow, high = inOutHigh;
+    for (uint32_t i = 0; i < count; i += 4, in += 4, out += 4 * sizeof(UIVertex))
+    {
+        WritePackedVertex<kTinted>(in[0], out, t, low, high);
+        WritePackedVertex<kTinted>(in[1], out + sizeof(UIVertex), t, low, high);
+        WritePackedVertex<kTinted>(in[2], out + 2 * sizeof(UIVertex), t, low, high);
+        WritePackedVertex<kTinted>(in[3], out + 3 * sizeof(UIVertex), t, low, high);
     }
     inOutLow = low;
     inOutHigh = high;
+}
+
+// Writes an entry's whole quads into the packed stream.
+void WritePackedRun(const UIVertex* in, uint8_t* out, uint32_t count, const Matrix4x4f& m, const ColorRGBA32& tint,
+                    uint32_t alphaFactor, __m128& inOutLow, __m128& inOutHigh)
+{
+    PackedTransform t;
+    t.c0 = _mm_loadu_ps(&m.m_Data[0]);
+    t.c1 = _mm_loadu_ps(&m.m_Data[4]);
+    t.c2 = _mm_loadu_ps(&m.m_Data[8]);
+    t.c3 = _mm_loadu_ps(&m.m_Data[12]);
+    int32_t tintBits;
+    std::memcpy(&tintBits, &tint, sizeof(tintBits));
+    // A white tint at full alpha multiplies every byte by 256 and shifts it back: the colours stay.
+    if (tintBits == -1 && alphaFactor == 256)
+    {
+        t.factors = _mm_setzero_si128();
+        WritePackedQuads<false>(in, out, count, t, inOutLow, inOutHigh);
+        return;
+    }
+    t.factors = _mm_insert_epi16(
+        _mm_add_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(tintBits), _mm_setzero_si128()), _mm_set1_epi16(1)),
+        static_cast<int>(alphaFactor), 3);
+    WritePackedQuads<true>(in, out, count, t, inOutLow, inOutHigh);
 }
 
 Vector3f LanesXYZ(__m128 v)
@@ -460,6 +535,126 @@ void FreeBlock(CustomPropertyBlock* block)
     block->~CustomPropertyBlock();
     ZORVA_FREE(kMemBatchedGeometry, block);
 }
+
+// What the batches read of an entry.
+struct BatchItem
+{
+    int32_t material;
+    int32_t texture;
+    bool placeholder;
+    uint32_t vertices; // whole quads only
+};
+
+// The longest runs of equal material and texture that are not placeholders, and each placeholder on its own,
+// over the items in sorted order (`itemAt` gives the item at a place).
+template <typename ItemAt, typename Batches> void CollectBatches(int count, ItemAt itemAt, Batches& outBatches)
+{
+    outBatches.clear();
+    for (int first = 0; first < count;)
+    {
+        const BatchItem head = itemAt(first);
+        CanvasBatch batch;
+        batch.firstEntry = first;
+        if (head.placeholder)
+        {
+            batch.entryCount = 1;
+            batch.drawable = false;
+        }
+        else
+        {
+            batch.drawable = true;
+            batch.vertexTotal = static_cast<int32_t>(head.vertices);
+            int end = first + 1;
+            for (; end < count; ++end)
+            {
+                const BatchItem item = itemAt(end);
+                if (item.placeholder || item.material != head.material || item.texture != head.texture)
+                    break;
+                batch.vertexTotal += static_cast<int32_t>(item.vertices);
+            }
+            batch.entryCount = end - first;
+        }
+        outBatches.push_back(batch);
+        first += batch.entryCount;
+    }
+}
+
+// The entries in batching order. One pass over the entry records (large, two or three cache lines each)
+// gathers what the depths, the sort and the batches read: the rectangles with their finite flags and extent,
+// the keys without their depths, and each entry's placeholder flag and whole-quad vertex count.
+class SortedEntries
+{
+  public:
+    SortedEntries(const CanvasEntry* entries, int count)
+        : m_Count(std::max(count, 0)), m_HeapKeys(m_Count > kStackSortKeys ? static_cast<size_t>(m_Count) * 2 : 0),
+          m_Vertices(static_cast<size_t>(m_Count)), m_Placeholders(static_cast<size_t>(m_Count))
+    {
+        if (m_Count == 0)
+        {
+            m_Sorted = m_StackKeys;
+            return;
+        }
+        SortKey* keys = m_Count > kStackSortKeys ? m_HeapKeys.data() : m_StackKeys; // the keys, then the scratch
+        TempBlock<Edges> rects(static_cast<size_t>(m_Count));
+        TempBlock<uint8_t> finite(static_cast<size_t>(m_Count));
+        Edges extent{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                     -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+        const uint32_t material0 = static_cast<uint32_t>(entries[0].material);
+        const uint32_t texture0 = static_cast<uint32_t>(entries[0].texture);
+        uint32_t materialDiffer = 0, textureDiffer = 0;
+        for (int i = 0; i < m_Count; ++i)
+        {
+            const CanvasEntry& e = entries[i];
+            const Rectf& r = e.rect;
+            rects[static_cast<size_t>(i)] = Edges{r.x, r.y, r.x + r.width, r.y + r.height};
+            const bool isFinite = IsFiniteRect(r);
+            finite[static_cast<size_t>(i)] = isFinite ? 1 : 0;
+            if (isFinite)
+            {
+                extent.x0 = std::min(extent.x0, r.x);
+                extent.y0 = std::min(extent.y0, r.y);
+                extent.x1 = std::max(extent.x1, r.x + r.width);
+                extent.y1 = std::max(extent.y1, r.y + r.height);
+            }
+            keys[i] = SortKey::Make(0, i, e.material, e.texture);
+            materialDiffer |= static_cast<uint32_t>(e.material) ^ material0;
+            textureDiffer |= static_cast<uint32_t>(e.texture) ^ texture0;
+            m_Vertices[static_cast<size_t>(i)] = QuadVertices(e);
+            m_Placeholders[static_cast<size_t>(i)] = e.placeholder ? 1 : 0;
+        }
+        TempBlock<int32_t> depths(static_cast<size_t>(m_Count));
+        ComputeDepths(rects.data(), finite.data(), m_Count, extent, depths.data());
+        // Depth 0 stands in the key as 2^31 in the high half; the depth's bits go in above the material.
+        uint32_t depthDiffer = 0;
+        for (int i = 0; i < m_Count; ++i)
+            depthDiffer |= static_cast<uint32_t>(depths[static_cast<size_t>(i)]);
+        if (depthDiffer != 0)
+            for (int i = 0; i < m_Count; ++i)
+                keys[i].high ^= uint64_t{static_cast<uint32_t>(depths[static_cast<size_t>(i)])} << 32;
+        // Depth 0 is the first entry's (nothing comes before it), so the depths' own bits are where they differ.
+        const SortKey differ{(uint64_t{depthDiffer} << 32) | materialDiffer, uint64_t{textureDiffer} << 32};
+        m_Sorted = SortEntryKeys(keys, m_Count > kStackSortKeys ? keys + m_Count : nullptr, m_Count, differ);
+    }
+    SortedEntries(const SortedEntries&) = delete;
+    SortedEntries& operator=(const SortedEntries&) = delete;
+
+    int Count() const { return m_Count; }
+    int32_t EntryAt(int place) const { return m_Sorted[place].Entry(); }
+    BatchItem ItemAt(int place) const
+    {
+        const SortKey& key = m_Sorted[place];
+        const size_t entry = static_cast<size_t>(key.Entry());
+        return BatchItem{key.Material(), key.Texture(), m_Placeholders[entry] != 0, m_Vertices[entry]};
+    }
+
+  private:
+    int m_Count;
+    SortKey m_StackKeys[kStackSortKeys];
+    TempBlock<SortKey> m_HeapKeys;
+    TempBlock<uint32_t> m_Vertices;
+    TempBlock<uint8_t> m_Placeholders;
+    const SortKey* m_Sorted = nullptr;
+};
 } // namespace
 
 void ComputeVertexBox(const UIVertex* vertices, int count, Vector3f& outMin, Vector3f& outMax)
@@ -513,86 +708,32 @@ void CanvasMeshCache::Release()
 
 void CanvasBatcher::ComputeDepthAndSort(const CanvasEntry* entries, int count, core::vector<int32_t>& outOrder)
 {
-    outOrder.resize(static_cast<size_t>(std::max(count, 0)));
-    if (count <= 0)
-        return;
-    // One pass over the entries (large records) gathers what the depths and the sort read: the rectangles,
-    // their finite flags and extent, and the keys without their depths.
-    TempBlock<Edges> rects(static_cast<size_t>(count));
-    TempBlock<uint8_t> finite(static_cast<size_t>(count));
-    TempBlock<int32_t> depths(static_cast<size_t>(count));
-    SortKey stackKeys[kStackSortKeys];
-    TempBlock<SortKey> heapKeys(count > kStackSortKeys ? static_cast<size_t>(count) * 2 : 0);
-    SortKey* keys = count > kStackSortKeys ? heapKeys.data() : stackKeys; // the keys, then the radix scratch
-    Edges extent{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                 -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
-    for (int i = 0; i < count; ++i)
-    {
-        const CanvasEntry& e = entries[i];
-        const Rectf& r = e.rect;
-        rects[static_cast<size_t>(i)] = Edges{r.x, r.y, r.x + r.width, r.y + r.height};
-        const bool isFinite = IsFiniteRect(r);
-        finite[static_cast<size_t>(i)] = isFinite ? 1 : 0;
-        if (isFinite)
-        {
-            extent.x0 = std::min(extent.x0, r.x);
-            extent.y0 = std::min(extent.y0, r.y);
-            extent.x1 = std::max(extent.x1, r.x + r.width);
-            extent.y1 = std::max(extent.y1, r.y + r.height);
-        }
-        keys[i] = SortKey::Make(0, i, e.material, e.texture);
-    }
-    ComputeDepths(rects.data(), finite.data(), count, extent, depths.data());
-    // Depth 0 stands in the key as 2^31 in the high half; the depth's bits go in above the material.
-    for (int i = 0; i < count; ++i)
-        keys[i].high ^= uint64_t{static_cast<uint32_t>(depths[static_cast<size_t>(i)])} << 32;
-    const SortKey* sorted = SortEntryKeys(keys, count > kStackSortKeys ? keys + count : nullptr, count);
-    for (int i = 0; i < count; ++i)
-        outOrder[static_cast<size_t>(i)] = sorted[i].Entry();
+    const SortedEntries sorted(entries, count);
+    outOrder.resize(static_cast<size_t>(sorted.Count()));
+    for (int k = 0; k < sorted.Count(); ++k)
+        outOrder[static_cast<size_t>(k)] = sorted.EntryAt(k);
 }
 
 void CanvasBatcher::MakeBatches(const CanvasEntry* entries, const core::vector<int32_t>& order,
                                 core::vector<CanvasBatch>& outBatches)
 {
-    outBatches.clear();
-    const int count = static_cast<int>(order.size());
-    for (int first = 0; first < count;)
-    {
-        const CanvasEntry& head = entries[order[static_cast<size_t>(first)]];
-        CanvasBatch batch;
-        batch.firstEntry = first;
-        if (head.placeholder)
+    CollectBatches(
+        static_cast<int>(order.size()),
+        [&](int place)
         {
-            batch.entryCount = 1;
-            batch.drawable = false;
-        }
-        else
-        {
-            batch.drawable = true;
-            int end = first;
-            while (end < count)
-            {
-                const CanvasEntry& e = entries[order[static_cast<size_t>(end)]];
-                if (e.placeholder || e.material != head.material || e.texture != head.texture)
-                    break;
-                batch.vertexTotal += static_cast<int32_t>(QuadVertices(e));
-                ++end;
-            }
-            batch.entryCount = end - first;
-        }
-        outBatches.push_back(batch);
-        first += batch.entryCount;
-    }
+            const CanvasEntry& e = entries[order[static_cast<size_t>(place)]];
+            return BatchItem{e.material, e.texture, e.placeholder, QuadVertices(e)};
+        },
+        outBatches);
 }
 
 void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, float alpha, bool withNormals,
                                      bool withPositionUVs, CanvasMeshCache& cache)
 {
     cache.Release();
-    core::vector<int32_t> order;
-    ComputeDepthAndSort(entries, count, order);
-    core::vector<CanvasBatch> batches;
-    MakeBatches(entries, order, batches);
+    const SortedEntries sorted(entries, count);
+    core::vector<CanvasBatch, kMemTempAlloc> batches;
+    CollectBatches(sorted.Count(), [&](int place) { return sorted.ItemAt(place); }, batches);
 
     uint64_t totalVertices = 0;
     for (const CanvasBatch& batch : batches)
@@ -704,7 +845,7 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
 #endif
         for (int k = 0; k < batch.entryCount; ++k)
         {
-            const CanvasEntry& e = entries[order[static_cast<size_t>(batch.firstEntry + k)]];
+            const CanvasEntry& e = entries[sorted.EntryAt(batch.firstEntry + k)];
             const uint32_t n = QuadVertices(e);
             if (n == 0)
                 continue;
@@ -814,7 +955,7 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
         record.meshSubmesh = submesh;
         if (batch.drawable)
         {
-            const CanvasEntry& head = entries[order[static_cast<size_t>(batch.firstEntry)]];
+            const CanvasEntry& head = entries[sorted.EntryAt(batch.firstEntry)];
             record.material = head.material;
             record.properties = head.texture != 0 ? MakeTextureBlock(head.texture) : nullptr;
         }
