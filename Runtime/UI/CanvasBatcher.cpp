@@ -125,10 +125,12 @@ inline bool RectsMeet(const Edges& a, const Edges& b)
                              static_cast<int>(!(a.y1 < b.y0)) & static_cast<int>(!(b.y1 < a.y0)));
 }
 
+#if !defined(__SSE2__)
 bool IsFiniteRect(const Rectf& r)
 {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
+#endif
 
 // A block of trivially copyable records from the temporary heap, left uninitialised: every record is written
 // before it is read.
@@ -481,6 +483,38 @@ Vector3f LanesXYZ(__m128 v)
 }
 #endif
 
+// The indices of `quads` quads from the vertex `first` on: for quad q with first vertex b = first + 4q, b, b+1,
+// b+2, b+2, b+3, b. Answers the end of what was written.
+uint16_t* WriteQuadIndices(uint16_t* out, uint32_t first, uint32_t quads)
+{
+    uint32_t q = 0;
+#if defined(__SSE2__)
+    // Four quads at a time: 24 indices, three stores of the pattern lifted by the first vertex.
+    const __m128i pattern0 = _mm_setr_epi16(0, 1, 2, 2, 3, 0, 4, 5);
+    const __m128i pattern1 = _mm_setr_epi16(6, 6, 7, 4, 8, 9, 10, 10);
+    const __m128i pattern2 = _mm_setr_epi16(11, 8, 12, 13, 14, 14, 15, 12);
+    __m128i base = _mm_set1_epi16(static_cast<int16_t>(first));
+    for (; q + 4 <= quads; q += 4, out += 24)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi16(pattern0, base));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_add_epi16(pattern1, base));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_add_epi16(pattern2, base));
+        base = _mm_add_epi16(base, _mm_set1_epi16(16));
+    }
+#endif
+    for (; q < quads; ++q, out += 6)
+    {
+        const uint16_t b = static_cast<uint16_t>(first + 4 * q);
+        out[0] = b;
+        out[1] = static_cast<uint16_t>(b + 1);
+        out[2] = static_cast<uint16_t>(b + 2);
+        out[3] = static_cast<uint16_t>(b + 2);
+        out[4] = static_cast<uint16_t>(b + 3);
+        out[5] = b;
+    }
+    return out;
+}
+
 // A batched mesh being written: its channels and the box of what was written so far.
 struct MeshWriter
 {
@@ -602,9 +636,31 @@ class SortedEntries
         const uint32_t material0 = static_cast<uint32_t>(entries[0].material);
         const uint32_t texture0 = static_cast<uint32_t>(entries[0].texture);
         uint32_t materialDiffer = 0, textureDiffer = 0;
+#if defined(__SSE2__)
+        // The extent as (left, bottom, negated right, negated top), so that one minimum grows all four: -a < -b
+        // is b < a, so the minimum of the negations picks what the maximum picks.
+        const __m128 exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7F800000));
+        const __m128 negateHigh = _mm_castsi128_ps(_mm_setr_epi32(0, 0, static_cast<int32_t>(0x80000000u),
+                                                                  static_cast<int32_t>(0x80000000u)));
+        const __m128 negativeZeros = _mm_set1_ps(-0.0f);
+        __m128 grown = _mm_set1_ps(std::numeric_limits<float>::max());
+#endif
         for (int i = 0; i < m_Count; ++i)
         {
             const CanvasEntry& e = entries[i];
+#if defined(__SSE2__)
+            // (x, y, x + width, y + height): x + -0 is x.
+            const __m128 r = _mm_loadu_ps(&e.rect.x);
+            const __m128 edges = _mm_add_ps(_mm_movelh_ps(r, r), _mm_shuffle_ps(negativeZeros, r, _MM_SHUFFLE(3, 2, 1, 0)));
+            _mm_storeu_ps(&rects[static_cast<size_t>(i)].x0, edges);
+            // Finite: no field has all exponent bits set.
+            const bool isFinite =
+                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(_mm_and_ps(r, exponent)),
+                                                                 _mm_castps_si128(exponent)))) == 0;
+            finite[static_cast<size_t>(i)] = isFinite ? 1 : 0;
+            if (isFinite)
+                grown = _mm_min_ps(_mm_xor_ps(edges, negateHigh), grown);
+#else
             const Rectf& r = e.rect;
             rects[static_cast<size_t>(i)] = Edges{r.x, r.y, r.x + r.width, r.y + r.height};
             const bool isFinite = IsFiniteRect(r);
@@ -616,12 +672,18 @@ class SortedEntries
                 extent.x1 = std::max(extent.x1, r.x + r.width);
                 extent.y1 = std::max(extent.y1, r.y + r.height);
             }
+#endif
             keys[i] = SortKey::Make(0, i, e.material, e.texture);
             materialDiffer |= static_cast<uint32_t>(e.material) ^ material0;
             textureDiffer |= static_cast<uint32_t>(e.texture) ^ texture0;
             m_Vertices[static_cast<size_t>(i)] = QuadVertices(e);
             m_Placeholders[static_cast<size_t>(i)] = e.placeholder ? 1 : 0;
         }
+#if defined(__SSE2__)
+        float lanes[4];
+        _mm_storeu_ps(lanes, _mm_xor_ps(grown, negateHigh));
+        extent = Edges{lanes[0], lanes[1], lanes[2], lanes[3]};
+#endif
         TempBlock<int32_t> depths(static_cast<size_t>(m_Count));
         ComputeDepths(rects.data(), finite.data(), m_Count, extent, depths.data());
         // Depth 0 stands in the key as 2^31 in the high half; the depth's bits go in above the material.
@@ -914,18 +976,7 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
     {
         const CanvasBatch& batch = batches[piece.batch];
         const uint32_t quads = piece.vertexCount / 4;
-        uint16_t* out = nextIndex[piece.mesh];
-        for (uint32_t q = 0; q < quads; ++q, out += 6)
-        {
-            const uint16_t b = static_cast<uint16_t>(piece.firstVertex + 4 * q);
-            out[0] = b;
-            out[1] = static_cast<uint16_t>(b + 1);
-            out[2] = static_cast<uint16_t>(b + 2);
-            out[3] = static_cast<uint16_t>(b + 2);
-            out[4] = static_cast<uint16_t>(b + 3);
-            out[5] = b;
-        }
-        nextIndex[piece.mesh] = out;
+        nextIndex[piece.mesh] = WriteQuadIndices(nextIndex[piece.mesh], piece.firstVertex, quads);
         const uint32_t submesh = nextSubmesh[piece.mesh]++;
         MeshWriter& w = writers[piece.mesh];
         w.mesh->SetSubMeshVertexRange(submesh, quads > 0 ? piece.firstVertex : 0, quads * 4);
