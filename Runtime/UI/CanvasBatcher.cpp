@@ -16,11 +16,24 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the compiler can build functions for AVX beside the baseline, the hot loops get an AVX build chosen at
+// run time.
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define ZORVA_CANVAS_AVX 1
+#endif
 
 namespace UI
 {
 namespace
 {
+#if defined(ZORVA_CANVAS_AVX)
+bool HasAvx()
+{
+    static const bool s_Avx = __builtin_cpu_supports("avx");
+    return s_Avx;
+}
+#endif
+
 // Sort keys of up to this many entries live on the stack.
 constexpr int kStackSortKeys = 124;
 // A rectangle wider or taller than this many of the depth grid's natural cells is tested against every entry
@@ -64,7 +77,8 @@ struct SortsBefore
 // gives. Digits every key shares are skipped, so a canvas of a few depths and materials takes a pass or two
 // where a comparison sort takes some 20,000 comparisons. `differ` has the bits in which some key differs from
 // the first. `scratch` holds count keys. Answers where the sorted keys are: `keys` or `scratch`.
-const SortKey* SortEntryKeys(SortKey* keys, SortKey* scratch, int count, const SortKey& differ)
+[[gnu::always_inline]] inline const SortKey* SortEntryKeys(SortKey* keys, SortKey* scratch, int count,
+                                                          const SortKey& differ)
 {
     if (count <= kStackSortKeys)
     {
@@ -181,7 +195,8 @@ struct DepthGrid
 // The depths of the entries in list order over a filled grid. kRowLength, when not 0, is the grid's row
 // length known in advance, so that the cells around an entry are at constant offsets (the loop then keeps
 // its pointers in registers).
-template <int kRowLength> void DepthsOverGrid(const DepthGrid& grid, int count, int32_t* depths)
+template <int kRowLength>
+[[gnu::always_inline]] inline void DepthsOverGrid(const DepthGrid& grid, int count, int32_t* depths)
 {
     const ptrdiff_t rowLength = kRowLength != 0 ? kRowLength : grid.rowLength;
     const Edges* const rects = grid.rects;
@@ -268,7 +283,8 @@ template <int kRowLength> void DepthsOverGrid(const DepthGrid& grid, int count, 
 // have their corners in the same or neighbouring cells, so an entry tests only the earlier entries of the
 // 3 x 3 cells around its own. Rectangles much larger than the grid's natural cell (or not finite) are tested
 // against everything instead.
-void ComputeDepths(const Edges* rects, const uint8_t* finite, int count, const Edges& extent, int32_t* depths)
+[[gnu::always_inline]] inline void ComputeDepths(const Edges* rects, const uint8_t* finite, int count,
+                                                const Edges& extent, int32_t* depths)
 {
     if (count <= 0)
         return;
@@ -404,20 +420,32 @@ struct PackedTransform
 // position through the matrix with the same products and sums in the same order as Matrix4x4f::MultiplyPoint3,
 // the colour by Modulate's byte products (or as it is, where the factors are all 256 and those products give
 // every byte back), and the box grown by the written position as std::min and std::max grow it.
-template <bool kTinted>
+//
+// kAvx: compiled for AVX, where a broadcast from memory is a load alone.
+template <bool kTinted, bool kAvx>
 [[gnu::always_inline]] inline void WritePackedVertex(const UIVertex& v, uint8_t* out, const PackedTransform& t,
                                                      __m128& low, __m128& high)
 {
     const __m128 positionLanes = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
     const __m128 p = _mm_loadu_ps(&v.position.x); // x, y, z and the colour's bits
-    const __m128 x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0));
-    const __m128 y = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1));
-    const __m128 z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
+    __m128 x, y, z;
+    if constexpr (kAvx)
+    {
+        x = _mm_set1_ps(v.position.x);
+        y = _mm_set1_ps(v.position.y);
+        z = _mm_set1_ps(v.position.z);
+    }
+    else
+    {
+        x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0));
+        y = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1));
+        z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
+    }
     const __m128 q =
         _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(t.c0, x), _mm_mul_ps(t.c1, y)), _mm_mul_ps(t.c2, z)), t.c3);
     low = _mm_min_ps(q, low);
     high = _mm_max_ps(q, high);
-    __m128 colour;
+    __m128 record;
     if constexpr (kTinted)
     {
         // Every product is at most 255 x 256, so 16-bit lanes hold it whole.
@@ -426,34 +454,36 @@ template <bool kTinted>
         std::memcpy(&colourBits, &v.color, sizeof(colourBits));
         const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(colourBits), zero);
         const __m128i tinted = _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(bytes, t.factors), 8), zero);
-        colour = _mm_castsi128_ps(_mm_slli_si128(tinted, 12));
+        record = _mm_or_ps(_mm_and_ps(q, positionLanes), _mm_castsi128_ps(_mm_slli_si128(tinted, 12)));
     }
     else
-        colour = _mm_andnot_ps(positionLanes, p);
-    _mm_storeu_ps(reinterpret_cast<float*>(out), _mm_or_ps(_mm_and_ps(q, positionLanes), colour));
+        record = _mm_or_ps(_mm_and_ps(q, positionLanes), _mm_andnot_ps(positionLanes, p));
+    _mm_storeu_ps(reinterpret_cast<float*>(out), record);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v.uv.x)));
 }
 
 // Writes a run of whole quads (`count` a multiple of four), a quad at a time.
-template <bool kTinted>
-void WritePackedQuads(const UIVertex* in, uint8_t* out, uint32_t count, const PackedTransform& t, __m128& inOutLow,
+template <bool kTinted, bool kAvx>
+[[gnu::always_inline]] inline void WritePackedQuads(const UIVertex* in, uint8_t* out, uint32_t count, const PackedTransform& t, __m128& inOutLow,
                       __m128& inOutHigh)
 {
     __m128 low = inOutLow, high = inOutHigh;
     for (uint32_t i = 0; i < count; i += 4, in += 4, out += 4 * sizeof(UIVertex))
     {
-        WritePackedVertex<kTinted>(in[0], out, t, low, high);
-        WritePackedVertex<kTinted>(in[1], out + sizeof(UIVertex), t, low, high);
-        WritePackedVertex<kTinted>(in[2], out + 2 * sizeof(UIVertex), t, low, high);
-        WritePackedVertex<kTinted>(in[3], out + 3 * sizeof(UIVertex), t, low, high);
+        WritePackedVertex<kTinted, kAvx>(in[0], out, t, low, high);
+        WritePackedVertex<kTinted, kAvx>(in[1], out + sizeof(UIVertex), t, low, high);
+        WritePackedVertex<kTinted, kAvx>(in[2], out + 2 * sizeof(UIVertex), t, low, high);
+        WritePackedVertex<kTinted, kAvx>(in[3], out + 3 * sizeof(UIVertex), t, low, high);
     }
     inOutLow = low;
     inOutHigh = high;
 }
 
 // Writes an entry's whole quads into the packed stream.
-void WritePackedRun(const UIVertex* in, uint8_t* out, uint32_t count, const Matrix4x4f& m, const ColorRGBA32& tint,
-                    uint32_t alphaFactor, __m128& inOutLow, __m128& inOutHigh)
+template <bool kAvx>
+[[gnu::always_inline]] inline void WritePackedRun(const UIVertex* in, uint8_t* out, uint32_t count,
+                                                  const Matrix4x4f& m, const ColorRGBA32& tint, uint32_t alphaFactor,
+                                                  __m128& inOutLow, __m128& inOutHigh)
 {
     PackedTransform t;
     t.c0 = _mm_loadu_ps(&m.m_Data[0]);
@@ -466,13 +496,13 @@ void WritePackedRun(const UIVertex* in, uint8_t* out, uint32_t count, const Matr
     if (tintBits == -1 && alphaFactor == 256)
     {
         t.factors = _mm_setzero_si128();
-        WritePackedQuads<false>(in, out, count, t, inOutLow, inOutHigh);
+        WritePackedQuads<false, kAvx>(in, out, count, t, inOutLow, inOutHigh);
         return;
     }
     t.factors = _mm_insert_epi16(
         _mm_add_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(tintBits), _mm_setzero_si128()), _mm_set1_epi16(1)),
         static_cast<int>(alphaFactor), 3);
-    WritePackedQuads<true>(in, out, count, t, inOutLow, inOutHigh);
+    WritePackedQuads<true, kAvx>(in, out, count, t, inOutLow, inOutHigh);
 }
 
 Vector3f LanesXYZ(__m128 v)
@@ -613,9 +643,109 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
     }
 }
 
-// The entries in batching order. One pass over the entry records (large, two or three cache lines each)
-// gathers what the depths, the sort and the batches read: the rectangles with their finite flags and extent,
-// the keys without their depths, and each entry's placeholder flag and whole-quad vertex count.
+// The keys of the entries (count of at least 1) in batching order. One pass over the entry records (large, two
+// or three cache lines each) gathers what the depths, the sort and the batches read: the rectangles with their
+// finite flags and extent, the keys without their depths, and each entry's placeholder flag and whole-quad
+// vertex count. `keys` holds count keys, or twice that past the stack's count (the scratch of the sort).
+[[gnu::always_inline]] inline const SortKey* SortEntriesWith(const CanvasEntry* entries, int count, SortKey* keys,
+                                                            uint32_t* vertices, uint8_t* placeholders)
+{
+    TempBlock<Edges> rects(static_cast<size_t>(count));
+    TempBlock<uint8_t> finite(static_cast<size_t>(count));
+    Edges extent{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                 -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    const uint32_t material0 = static_cast<uint32_t>(entries[0].material);
+    const uint32_t texture0 = static_cast<uint32_t>(entries[0].texture);
+    uint32_t materialDiffer = 0, textureDiffer = 0;
+#if defined(__SSE2__)
+    // The extent as (left, bottom, negated right, negated top), so that one minimum grows all four: -a < -b
+    // is b < a, so the minimum of the negations picks what the maximum picks.
+    const __m128 exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7F800000));
+    const __m128 negateHigh = _mm_castsi128_ps(_mm_setr_epi32(0, 0, static_cast<int32_t>(0x80000000u),
+                                                              static_cast<int32_t>(0x80000000u)));
+    const __m128 negativeZeros = _mm_set1_ps(-0.0f);
+    __m128 grown = _mm_set1_ps(std::numeric_limits<float>::max());
+#endif
+    for (int i = 0; i < count; ++i)
+    {
+        const CanvasEntry& e = entries[i];
+#if defined(__SSE2__)
+        // (x, y, x + width, y + height): x + -0 is x.
+        const __m128 r = _mm_loadu_ps(&e.rect.x);
+        const __m128 edges = _mm_add_ps(_mm_movelh_ps(r, r), _mm_shuffle_ps(negativeZeros, r, _MM_SHUFFLE(3, 2, 1, 0)));
+        _mm_storeu_ps(&rects[static_cast<size_t>(i)].x0, edges);
+        // Finite: no field has all exponent bits set.
+        const bool isFinite =
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(_mm_and_ps(r, exponent)),
+                                                             _mm_castps_si128(exponent)))) == 0;
+        finite[static_cast<size_t>(i)] = isFinite ? 1 : 0;
+        if (isFinite)
+            grown = _mm_min_ps(_mm_xor_ps(edges, negateHigh), grown);
+#else
+        const Rectf& r = e.rect;
+        rects[static_cast<size_t>(i)] = Edges{r.x, r.y, r.x + r.width, r.y + r.height};
+        const bool isFinite = IsFiniteRect(r);
+        finite[static_cast<size_t>(i)] = isFinite ? 1 : 0;
+        if (isFinite)
+        {
+            extent.x0 = std::min(extent.x0, r.x);
+            extent.y0 = std::min(extent.y0, r.y);
+            extent.x1 = std::max(extent.x1, r.x + r.width);
+            extent.y1 = std::max(extent.y1, r.y + r.height);
+        }
+#endif
+        keys[i] = SortKey::Make(0, i, e.material, e.texture);
+        materialDiffer |= static_cast<uint32_t>(e.material) ^ material0;
+        textureDiffer |= static_cast<uint32_t>(e.texture) ^ texture0;
+        vertices[static_cast<size_t>(i)] = QuadVertices(e);
+        placeholders[static_cast<size_t>(i)] = e.placeholder ? 1 : 0;
+    }
+#if defined(__SSE2__)
+    float lanes[4];
+    _mm_storeu_ps(lanes, _mm_xor_ps(grown, negateHigh));
+    extent = Edges{lanes[0], lanes[1], lanes[2], lanes[3]};
+#endif
+    TempBlock<int32_t> depths(static_cast<size_t>(count));
+    ComputeDepths(rects.data(), finite.data(), count, extent, depths.data());
+    // Depth 0 stands in the key as 2^31 in the high half; the depth's bits go in above the material.
+    uint32_t depthDiffer = 0;
+    for (int i = 0; i < count; ++i)
+        depthDiffer |= static_cast<uint32_t>(depths[static_cast<size_t>(i)]);
+    if (depthDiffer != 0)
+        for (int i = 0; i < count; ++i)
+            keys[i].high ^= uint64_t{static_cast<uint32_t>(depths[static_cast<size_t>(i)])} << 32;
+    // Depth 0 is the first entry's (nothing comes before it), so the depths' own bits are where they differ.
+    const SortKey differ{(uint64_t{depthDiffer} << 32) | materialDiffer, uint64_t{textureDiffer} << 32};
+    return SortEntryKeys(keys, count > kStackSortKeys ? keys + count : nullptr, count, differ);
+}
+
+const SortKey* SortEntriesSse2(const CanvasEntry* entries, int count, SortKey* keys, uint32_t* vertices,
+                               uint8_t* placeholders)
+{
+    return SortEntriesWith(entries, count, keys, vertices, placeholders);
+}
+
+#if defined(ZORVA_CANVAS_AVX)
+// The same compiled for AVX (three-operand forms and broadcasts from memory): the same operations on the same
+// lanes in the same order, so the same results.
+[[gnu::target("avx")]] const SortKey* SortEntriesAvx(const CanvasEntry* entries, int count, SortKey* keys,
+                                                     uint32_t* vertices, uint8_t* placeholders)
+{
+    return SortEntriesWith(entries, count, keys, vertices, placeholders);
+}
+#endif
+
+const SortKey* SortEntries(const CanvasEntry* entries, int count, SortKey* keys, uint32_t* vertices,
+                           uint8_t* placeholders)
+{
+#if defined(ZORVA_CANVAS_AVX)
+    if (HasAvx())
+        return SortEntriesAvx(entries, count, keys, vertices, placeholders);
+#endif
+    return SortEntriesSse2(entries, count, keys, vertices, placeholders);
+}
+
+// The entries in batching order, with each entry's placeholder flag and whole-quad vertex count.
 class SortedEntries
 {
   public:
@@ -629,79 +759,14 @@ class SortedEntries
             return;
         }
         SortKey* keys = m_Count > kStackSortKeys ? m_HeapKeys.data() : m_StackKeys; // the keys, then the scratch
-        TempBlock<Edges> rects(static_cast<size_t>(m_Count));
-        TempBlock<uint8_t> finite(static_cast<size_t>(m_Count));
-        Edges extent{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                     -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
-        const uint32_t material0 = static_cast<uint32_t>(entries[0].material);
-        const uint32_t texture0 = static_cast<uint32_t>(entries[0].texture);
-        uint32_t materialDiffer = 0, textureDiffer = 0;
-#if defined(__SSE2__)
-        // The extent as (left, bottom, negated right, negated top), so that one minimum grows all four: -a < -b
-        // is b < a, so the minimum of the negations picks what the maximum picks.
-        const __m128 exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7F800000));
-        const __m128 negateHigh = _mm_castsi128_ps(_mm_setr_epi32(0, 0, static_cast<int32_t>(0x80000000u),
-                                                                  static_cast<int32_t>(0x80000000u)));
-        const __m128 negativeZeros = _mm_set1_ps(-0.0f);
-        __m128 grown = _mm_set1_ps(std::numeric_limits<float>::max());
-#endif
-        for (int i = 0; i < m_Count; ++i)
-        {
-            const CanvasEntry& e = entries[i];
-#if defined(__SSE2__)
-            // (x, y, x + width, y + height): x + -0 is x.
-            const __m128 r = _mm_loadu_ps(&e.rect.x);
-            const __m128 edges = _mm_add_ps(_mm_movelh_ps(r, r), _mm_shuffle_ps(negativeZeros, r, _MM_SHUFFLE(3, 2, 1, 0)));
-            _mm_storeu_ps(&rects[static_cast<size_t>(i)].x0, edges);
-            // Finite: no field has all exponent bits set.
-            const bool isFinite =
-                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(_mm_and_ps(r, exponent)),
-                                                                 _mm_castps_si128(exponent)))) == 0;
-            finite[static_cast<size_t>(i)] = isFinite ? 1 : 0;
-            if (isFinite)
-                grown = _mm_min_ps(_mm_xor_ps(edges, negateHigh), grown);
-#else
-            const Rectf& r = e.rect;
-            rects[static_cast<size_t>(i)] = Edges{r.x, r.y, r.x + r.width, r.y + r.height};
-            const bool isFinite = IsFiniteRect(r);
-            finite[static_cast<size_t>(i)] = isFinite ? 1 : 0;
-            if (isFinite)
-            {
-                extent.x0 = std::min(extent.x0, r.x);
-                extent.y0 = std::min(extent.y0, r.y);
-                extent.x1 = std::max(extent.x1, r.x + r.width);
-                extent.y1 = std::max(extent.y1, r.y + r.height);
-            }
-#endif
-            keys[i] = SortKey::Make(0, i, e.material, e.texture);
-            materialDiffer |= static_cast<uint32_t>(e.material) ^ material0;
-            textureDiffer |= static_cast<uint32_t>(e.texture) ^ texture0;
-            m_Vertices[static_cast<size_t>(i)] = QuadVertices(e);
-            m_Placeholders[static_cast<size_t>(i)] = e.placeholder ? 1 : 0;
-        }
-#if defined(__SSE2__)
-        float lanes[4];
-        _mm_storeu_ps(lanes, _mm_xor_ps(grown, negateHigh));
-        extent = Edges{lanes[0], lanes[1], lanes[2], lanes[3]};
-#endif
-        TempBlock<int32_t> depths(static_cast<size_t>(m_Count));
-        ComputeDepths(rects.data(), finite.data(), m_Count, extent, depths.data());
-        // Depth 0 stands in the key as 2^31 in the high half; the depth's bits go in above the material.
-        uint32_t depthDiffer = 0;
-        for (int i = 0; i < m_Count; ++i)
-            depthDiffer |= static_cast<uint32_t>(depths[static_cast<size_t>(i)]);
-        if (depthDiffer != 0)
-            for (int i = 0; i < m_Count; ++i)
-                keys[i].high ^= uint64_t{static_cast<uint32_t>(depths[static_cast<size_t>(i)])} << 32;
-        // Depth 0 is the first entry's (nothing comes before it), so the depths' own bits are where they differ.
-        const SortKey differ{(uint64_t{depthDiffer} << 32) | materialDiffer, uint64_t{textureDiffer} << 32};
-        m_Sorted = SortEntryKeys(keys, m_Count > kStackSortKeys ? keys + m_Count : nullptr, m_Count, differ);
+        m_Sorted = SortEntries(entries, m_Count, keys, m_Vertices.data(), m_Placeholders.data());
     }
     SortedEntries(const SortedEntries&) = delete;
     SortedEntries& operator=(const SortedEntries&) = delete;
 
     int Count() const { return m_Count; }
     int32_t EntryAt(int place) const { return m_Sorted[place].Entry(); }
+    uint32_t VerticesOf(int32_t entry) const { return m_Vertices[static_cast<size_t>(entry)]; }
     BatchItem ItemAt(int place) const
     {
         const SortKey& key = m_Sorted[place];
@@ -717,6 +782,67 @@ class SortedEntries
     TempBlock<uint8_t> m_Placeholders;
     const SortKey* m_Sorted = nullptr;
 };
+
+#if defined(__SSE2__)
+// The vertices of all drawable batches of a one-mesh canvas into its packed first stream, and each batch's box
+// (its low and high corner at 2b and 2b + 1).
+template <bool kAvx>
+[[gnu::always_inline]] inline void WritePackedBatchesWith(const CanvasEntry* entries, const SortedEntries& sorted,
+                                                          const CanvasBatch* batches, size_t batchCount, uint32_t A,
+                                                          uint8_t* out, Vector3f* boxes)
+{
+    for (size_t b = 0; b < batchCount; ++b)
+    {
+        const CanvasBatch& batch = batches[b];
+        if (!batch.drawable)
+            continue;
+        __m128 low = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        __m128 high = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+        for (int place = batch.firstEntry; place < batch.firstEntry + batch.entryCount; ++place)
+        {
+            const int32_t index = sorted.EntryAt(place);
+            const uint32_t n = sorted.VerticesOf(index);
+            if (n == 0)
+                continue;
+            const CanvasEntry& e = entries[index];
+            const uint32_t entryAlpha = ((e.color.a * (A + 1u)) >> 8) + 1u;
+            WritePackedRun<kAvx>(e.vertices, out, n, e.matrix, e.color, entryAlpha, low, high);
+            out += size_t{n} * sizeof(UIVertex);
+        }
+        boxes[b * 2] = LanesXYZ(low);
+        boxes[b * 2 + 1] = LanesXYZ(high);
+    }
+}
+
+void WritePackedBatchesSse2(const CanvasEntry* entries, const SortedEntries& sorted, const CanvasBatch* batches,
+                            size_t batchCount, uint32_t A, uint8_t* out, Vector3f* boxes)
+{
+    WritePackedBatchesWith<false>(entries, sorted, batches, batchCount, A, out, boxes);
+}
+
+#if defined(ZORVA_CANVAS_AVX)
+// The same compiled for AVX: the same operations on the same lanes in the same order, so the same results.
+[[gnu::target("avx")]] void WritePackedBatchesAvx(const CanvasEntry* entries, const SortedEntries& sorted,
+                                                  const CanvasBatch* batches, size_t batchCount, uint32_t A,
+                                                  uint8_t* out, Vector3f* boxes)
+{
+    WritePackedBatchesWith<true>(entries, sorted, batches, batchCount, A, out, boxes);
+}
+#endif
+
+void WritePackedBatches(const CanvasEntry* entries, const SortedEntries& sorted, const CanvasBatch* batches,
+                        size_t batchCount, uint32_t A, uint8_t* out, Vector3f* boxes)
+{
+#if defined(ZORVA_CANVAS_AVX)
+    if (HasAvx())
+    {
+        WritePackedBatchesAvx(entries, sorted, batches, batchCount, A, out, boxes);
+        return;
+    }
+#endif
+    WritePackedBatchesSse2(entries, sorted, batches, batchCount, A, out, boxes);
+}
+#endif
 } // namespace
 
 void ComputeVertexBox(const UIVertex* vertices, int count, Vector3f& outMin, Vector3f& outMax)
@@ -895,16 +1021,33 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
         batchBoxes.resize(batches.size() * 2);
     }
 #endif
+#if defined(__SSE2__)
+    if (packed)
+    {
+        WritePackedBatches(entries, sorted, batches.data(), batches.size(), A, writers[0].position.data,
+                           batchBoxes.data());
+        // One mesh: the global vertex is the mesh's own.
+        if (withNormals || withPositionUVs)
+        {
+            uint32_t g = 0;
+            for (const CanvasBatch& batch : batches)
+                for (int place = batch.firstEntry; batch.drawable && place < batch.firstEntry + batch.entryCount;
+                     ++place)
+                {
+                    const int32_t index = sorted.EntryAt(place);
+                    const uint32_t n = sorted.VerticesOf(index);
+                    WriteExtraChannels(entries[index], writers[0], g, 0, n, withNormals, withPositionUVs);
+                    g += n;
+                }
+        }
+    }
+#endif
     uint64_t g = 0;
-    for (size_t b = 0; b < batches.size(); ++b)
+    for (size_t b = 0; b < batches.size() && !packed; ++b)
     {
         const CanvasBatch& batch = batches[b];
         if (!batch.drawable)
             continue;
-#if defined(__SSE2__)
-        __m128 low = _mm_set1_ps(std::numeric_limits<float>::infinity());
-        __m128 high = _mm_set1_ps(-std::numeric_limits<float>::infinity());
-#endif
         for (int k = 0; k < batch.entryCount; ++k)
         {
             const CanvasEntry& e = entries[sorted.EntryAt(batch.firstEntry + k)];
@@ -913,16 +1056,6 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
                 continue;
             const uint32_t entryAlpha = ((e.color.a * (A + 1u)) >> 8) + 1u;
             const UIVertex* source = e.vertices;
-#if defined(__SSE2__)
-            if (packed)
-            {
-                // One mesh: the global vertex is the mesh's own.
-                WritePackedRun(source, writers[0].position.data + g * 24, n, e.matrix, e.color, entryAlpha, low, high);
-                WriteExtraChannels(e, writers[0], static_cast<uint32_t>(g), 0, n, withNormals, withPositionUVs);
-                g += n;
-                continue;
-            }
-#endif
             // Locals, so the writes through the stride iterators need not reload the matrix and tint.
             const Matrix4x4f matrix = e.matrix;
             const ColorRGBA32 tint = e.color;
@@ -943,13 +1076,6 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
                 g += run;
             }
         }
-#if defined(__SSE2__)
-        if (packed)
-        {
-            batchBoxes[b * 2] = LanesXYZ(low);
-            batchBoxes[b * 2 + 1] = LanesXYZ(high);
-        }
-#endif
     }
 
     // Indices, written straight into each mesh's index buffer: every piece's quads in turn, so a submesh's
