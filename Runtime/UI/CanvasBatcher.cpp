@@ -170,43 +170,104 @@ template <typename T> class TempBlock
 };
 
 // The depth grid: cells of a little more than the largest binned rectangle, over the finite rectangles' extent,
-// with a border of empty cells (one column left, two right, a row above and below) so that the cells around
+// with a border of empty cells (one column left, three right, a row above and below) so that the cells around
 // any cell lie at fixed offsets. A row of cells is `rowLength` long; cell (x, y) is y * rowLength + x.
 //
 // Each row is five columns in turn (left, bottom, negated right, negated top, first entry), each rowLength
 // long, so the column c of cell (x, y) is at (y * 5 + c) * rowLength + x. The first entry of a cell, the
-// one of the lowest index, is kept in the cell itself, so the cells of a row around an entry are four
-// neighbouring lanes that one set of comparisons tests at once; the fourth cell, one right of the 3 x 3,
-// holds entries too, and testing more earlier entries than needed changes nothing. Only entries earlier
-// than the one tested count. An empty cell is all one bits: its edges are NaNs, which meet nothing, and its
-// entry is -1. The further entries of a cell, from its second on, are a list through `next` in rising index
-// order, from `seconds`; `crowded` marks the cells whose 3 x 3 holds a cell of more than one entry.
+// one of the lowest index, is kept in the cell itself, so four neighbouring cells of a row are four
+// neighbouring lanes that one set of comparisons tests at once. An empty cell is all one bits: its edges are
+// NaNs, which meet nothing, and its entry is -1. The further entries of a cell, from its second on, are a
+// list through `next` in rising index order; `crowded` marks the cells whose 3 x 3 holds a cell of more than
+// one entry.
 struct DepthGrid
 {
     int rowLength;
     float* columns;
-    int32_t* seconds;
     uint8_t* crowded;
     const Edges* rects;
-    const int32_t* cells; // per entry its cell, -1 for one tested against all
-    const int32_t* next;
+    const uint8_t* binned; // per entry whether it goes into the grid (else it is tested against all)
+    int32_t* cells;        // per entry its cell, -1 for one tested against all
+    int32_t* next;
+    // From a lower corner to its cell: (corner - origin) * scale, at least 0 and at most the last cell, then
+    // one more for the border.
+    float originX, originY, scaleX, scaleY;
+    int lastX, lastY;
 };
 
-// The depths of the entries in list order over a filled grid. kRowLength, when not 0, is the grid's row
-// length known in advance, so that the cells around an entry are at constant offsets (the loop then keeps
-// its pointers in registers).
+// Bins the entries, then works out their depths in list order. kRowLength, when not 0, is the grid's row
+// length known in advance, so that the cells around an entry are at constant offsets (the loops then keep
+// their pointers in registers).
 template <int kRowLength>
 [[gnu::always_inline]] inline void DepthsOverGrid(const DepthGrid& grid, int count, int32_t* depths)
 {
     const ptrdiff_t rowLength = kRowLength != 0 ? kRowLength : grid.rowLength;
     const Edges* const rects = grid.rects;
-    const float* const columns = grid.columns;
+    float* const columns = grid.columns;
+    // Every binned entry goes into its cell before any depth is worked out, so the tests read cells written
+    // long before (a cell written just before a wider read of it would hold the read up until the write is
+    // done). From the last entry to the first, so each cell ends with its lowest entry first and its list
+    // rising.
+    int32_t* const firsts = reinterpret_cast<int32_t*>(columns + 4 * rowLength);
+#if defined(__SSE2__)
+    const __m128 origin = _mm_setr_ps(grid.originX, grid.originY, 0.0f, 0.0f);
+    const __m128 scale = _mm_setr_ps(grid.scaleX, grid.scaleY, 0.0f, 0.0f);
+    const __m128 last = _mm_setr_ps(static_cast<float>(grid.lastX), static_cast<float>(grid.lastY), 0.0f, 0.0f);
+#endif
+    for (int i = count - 1; i >= 0; --i)
+    {
+        if (grid.binned[i] == 0)
+        {
+            grid.cells[i] = -1;
+            continue;
+        }
+        const Edges& r = rects[i];
+        // Finite rectangles lie inside the extent, so corner - origin is at least 0 and truncation is the
+        // floor; the smaller of the truncation and the last cell is the truncation of the smaller.
+#if defined(__SSE2__)
+        const __m128i xy = _mm_cvttps_epi32(_mm_min_ps(
+            _mm_max_ps(_mm_mul_ps(_mm_sub_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&r.x0))), origin),
+                                  scale),
+                       _mm_setzero_ps()),
+            last));
+        const ptrdiff_t cx = _mm_cvtsi128_si32(xy) + 1, cy = _mm_cvtsi128_si32(_mm_srli_si128(xy, 4)) + 1;
+#else
+        const ptrdiff_t cx =
+            std::min(grid.lastX, static_cast<int>(std::max(0.0f, (r.x0 - grid.originX) * grid.scaleX))) + 1;
+        const ptrdiff_t cy =
+            std::min(grid.lastY, static_cast<int>(std::max(0.0f, (r.y0 - grid.originY) * grid.scaleY))) + 1;
+#endif
+        const ptrdiff_t cell = cy * rowLength + cx;
+        const ptrdiff_t at = cy * 5 * rowLength + cx;
+        grid.cells[i] = static_cast<int32_t>(cell);
+        const int32_t before = firsts[at];
+        grid.next[i] = before;
+        if (before >= 0)
+        {
+            // Every cell whose 3 x 3 holds this one.
+            for (ptrdiff_t dy = -1; dy <= 1; ++dy)
+                std::memset(grid.crowded + cell + dy * rowLength - 1, 1, 3);
+        }
+        columns[at] = r.x0;
+        columns[at + rowLength] = r.y0;
+        columns[at + 2 * rowLength] = -r.x1;
+        columns[at + 3 * rowLength] = -r.y1;
+        firsts[at] = i;
+    }
+    // Of each pair of binned entries that meet, the later one's depth must pass the earlier one's. Each entry
+    // tests the cells of half the 3 x 3 around its own: its own and the next right, and the three from one
+    // left in the row above (with a lane more in each row, which only finds more pairs that do meet). Of the
+    // other half each cell has this entry's cell in its own half, so every meeting pair is found from one side
+    // or from both. A pair found from the earlier entry's side raises the later entry's least depth, kept in
+    // `depths` until the later entry's turn; one found from the later entry's side reads the earlier depth.
+    std::fill_n(depths, count, 0);
+    auto earlierOf = [&](int32_t i, int32_t j) -> int32_t { return j < i ? depths[j] : -1; };
     core::vector<int32_t, kMemTempAlloc> wide; // entries tested against every later one
     for (int i = 0; i < count; ++i)
     {
         const Edges r = rects[i];
-        // The depth is the deepest meeting entry's plus one.
-        int32_t depth = -1;
+        // The depth is the deepest meeting earlier entry's plus one, and at least the least depth.
+        int32_t depth = depths[i] - 1;
         auto test = [&](int32_t j)
         {
             const int32_t d = depths[j];
@@ -223,57 +284,73 @@ template <int kRowLength>
             depths[i] = depth + 1;
             continue;
         }
-        // The column block of the row above, from the cell left of this one's.
         const ptrdiff_t y = cell / rowLength, x = cell - y * rowLength;
-        const float* const window = columns + (y - 1) * 5 * rowLength + x - 1;
+        const float* const rows[2] = {columns + y * 5 * rowLength + x, columns + (y + 1) * 5 * rowLength + x - 1};
         // Binned rectangles are finite, where !(a < b) is b <= a and negating both sides of a comparison turns
         // it round exactly: a cell's rectangle meets r when left <= r.x1, bottom <= r.y1, -right <= -r.x0 and
         // -top <= -r.y0.
 #if defined(__SSE2__)
         const __m128 rx1 = _mm_set1_ps(r.x1), ry1 = _mm_set1_ps(r.y1), nrx0 = _mm_set1_ps(-r.x0),
                      nry0 = _mm_set1_ps(-r.y0);
-        const __m128i index = _mm_set1_epi32(i);
-        __m128 meets[3];
-        for (int k = 0; k < 3; ++k)
+        __m128 meets[2];
+        for (int k = 0; k < 2; ++k)
         {
-            const float* row = window + k * 5 * rowLength;
-            const __m128 earlier = _mm_castsi128_ps(
-                _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * rowLength)), index));
-            meets[k] = _mm_and_ps(_mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(row), rx1),
-                                                        _mm_cmple_ps(_mm_loadu_ps(row + rowLength), ry1)),
-                                             _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(row + 2 * rowLength), nrx0),
-                                                        _mm_cmple_ps(_mm_loadu_ps(row + 3 * rowLength), nry0))),
-                                  earlier);
+            const float* row = rows[k];
+            meets[k] = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(row), rx1),
+                                             _mm_cmple_ps(_mm_loadu_ps(row + rowLength), ry1)),
+                                  _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(row + 2 * rowLength), nrx0),
+                                             _mm_cmple_ps(_mm_loadu_ps(row + 3 * rowLength), nry0)));
         }
-        // Only an entry that meets an earlier one reads their depths.
-        if (_mm_movemask_ps(_mm_or_ps(_mm_or_ps(meets[0], meets[1]), meets[2])) != 0)
-            for (int k = 0; k < 3; ++k)
-            {
-                const int mask = _mm_movemask_ps(meets[k]);
-                const int32_t* first = reinterpret_cast<const int32_t*>(window + k * 5 * rowLength + 4 * rowLength);
-                for (int lane = 0; lane < 4; ++lane)
-                    if ((mask >> lane & 1) != 0)
-                        depth = std::max(depth, depths[first[lane]]);
-            }
+        // Not the entry itself, which may be its cell's first.
+        meets[0] = _mm_andnot_ps(
+            _mm_castsi128_ps(_mm_cmpeq_epi32(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[0] + 4 * rowLength)), _mm_set1_epi32(i))),
+            meets[0]);
+        const int masks[2] = {_mm_movemask_ps(meets[0]), _mm_movemask_ps(meets[1])};
 #else
-        for (int k = 0; k < 3; ++k)
-        {
-            const float* row = window + k * 5 * rowLength;
-            const int32_t* first = reinterpret_cast<const int32_t*>(row + 4 * rowLength);
+        int masks[2] = {0, 0};
+        for (int k = 0; k < 2; ++k)
             for (int lane = 0; lane < 4; ++lane)
-                if (first[lane] < i && row[lane] <= r.x1 && row[rowLength + lane] <= r.y1 &&
-                    row[2 * rowLength + lane] <= -r.x0 && row[3 * rowLength + lane] <= -r.y0)
-                    depth = std::max(depth, depths[first[lane]]);
-        }
+            {
+                const float* row = rows[k] + lane;
+                const bool meets = row[0] <= r.x1 && row[rowLength] <= r.y1 && row[2 * rowLength] <= -r.x0 &&
+                                   row[3 * rowLength] <= -r.y0 &&
+                                   reinterpret_cast<const int32_t*>(row)[4 * rowLength] != i;
+                masks[k] |= meets ? 1 << lane : 0;
+            }
 #endif
-        // Cells of more than one entry: their further entries, up to this one.
+        const bool anyMeets = (masks[0] | masks[1]) != 0;
+        if (anyMeets)
+            for (int k = 0; k < 2; ++k)
+            {
+                const int32_t* first = reinterpret_cast<const int32_t*>(rows[k] + 4 * rowLength);
+                for (int lane = 0; lane < 4; ++lane)
+                    if ((masks[k] >> lane & 1) != 0)
+                        depth = std::max(depth, earlierOf(i, first[lane]));
+            }
+        // Where a cell of the 3 x 3 holds more than one entry, every earlier entry of the 3 x 3 is tested. The
+        // later entries around such an entry then have cells of one entry each (else their 3 x 3 would hold it
+        // too) and find it among their own lanes, or it finds them among its own.
         if (grid.crowded[cell] != 0)
+        {
+            const int32_t* const firsts = reinterpret_cast<const int32_t*>(columns + 4 * rowLength);
             for (ptrdiff_t dy = -1; dy <= 1; ++dy)
                 for (ptrdiff_t dx = -1; dx <= 1; ++dx)
-                    for (int32_t j = grid.seconds[cell + dy * rowLength + dx]; j >= 0 && j < i;
+                    for (int32_t j = firsts[(y + dy) * 5 * rowLength + x + dx]; j >= 0 && j < i;
                          j = grid.next[static_cast<size_t>(j)])
                         test(j);
+        }
         depths[i] = depth + 1;
+        // The later entries that meet this one get at least its depth plus one.
+        const int32_t least = depth + 2;
+        if (anyMeets)
+            for (int k = 0; k < 2; ++k)
+            {
+                const int32_t* first = reinterpret_cast<const int32_t*>(rows[k] + 4 * rowLength);
+                for (int lane = 0; lane < 4; ++lane)
+                    if ((masks[k] >> lane & 1) != 0 && first[lane] > i)
+                        depths[first[lane]] = std::max(depths[first[lane]], least);
+            }
     }
 }
 
@@ -283,8 +360,11 @@ template <int kRowLength>
 // have their corners in the same or neighbouring cells, so an entry tests only the earlier entries of the
 // 3 x 3 cells around its own. Rectangles much larger than the grid's natural cell (or not finite) are tested
 // against everything instead.
-[[gnu::always_inline]] inline void ComputeDepths(const Edges* rects, const uint8_t* finite, int count,
-                                                const Edges& extent, int32_t* depths)
+//
+// `sizes` is the largest width and height among the finite rectangles. `finite` becomes whether an entry is
+// binned.
+[[gnu::always_inline]] inline void ComputeDepths(const Edges* rects, uint8_t* finite, int count, const Edges& extent,
+                                                const Vector2f& sizes, int32_t* depths)
 {
     if (count <= 0)
         return;
@@ -294,20 +374,27 @@ template <int kRowLength>
     // The natural cell, and the largest rectangle one binned entry may be (wider ones are tested against all).
     const float naturalX = spanX / side, naturalY = spanY / side;
     const float limitX = naturalX * kWideCells, limitY = naturalY * kWideCells;
-    // The cell of each binned entry, -1 for one tested against all; first whether it is binned.
-    TempBlock<int32_t> cells(static_cast<size_t>(count));
     float cellX = naturalX * 0.5f, cellY = naturalY * 0.5f;
-    for (int i = 0; i < count; ++i)
+    uint8_t* const binned = finite;
+    if (sizes.x <= limitX && sizes.y <= limitY)
     {
-        const float width = rects[i].x1 - rects[i].x0, height = rects[i].y1 - rects[i].y0;
-        const bool isBinned = finite[i] != 0 && width <= limitX && height <= limitY;
-        cells[static_cast<size_t>(i)] = isBinned ? 0 : -1;
-        if (isBinned)
-        {
-            cellX = std::max(cellX, width);
-            cellY = std::max(cellY, height);
-        }
+        // Every finite rectangle is binned.
+        cellX = std::max(cellX, sizes.x);
+        cellY = std::max(cellY, sizes.y);
     }
+    else
+        for (int i = 0; i < count; ++i)
+        {
+            const float width = rects[i].x1 - rects[i].x0, height = rects[i].y1 - rects[i].y0;
+            const bool isBinned = finite[i] != 0 && width <= limitX && height <= limitY;
+            binned[i] = isBinned ? 1 : 0;
+            if (isBinned)
+            {
+                cellX = std::max(cellX, width);
+                cellY = std::max(cellY, height);
+            }
+        }
+    TempBlock<int32_t> cells(static_cast<size_t>(count)); // per entry its cell, -1 for one tested against all
     // A margin over the largest size keeps two corners at most that far apart within one cell step when the
     // division below rounds.
     cellX *= 1.001f;
@@ -315,53 +402,20 @@ template <int kRowLength>
     const int cellsX = std::min(side * 2 + 1, static_cast<int>(spanX / cellX) + 1);
     const int cellsY = std::min(side * 2 + 1, static_cast<int>(spanY / cellY) + 1);
     const float toCellX = 1.0f / cellX, toCellY = 1.0f / cellY;
-    // Finite rectangles lie inside the extent, so v - origin is at least 0 and truncation is the floor.
-    auto cellOf = [](float v, float origin, float scale, int cells)
-    { return std::min(cells - 1, static_cast<int>(std::max(0.0f, (v - origin) * scale))); };
 
     // Rows of 64 or 128 cells take most canvases; the others' row length is what they need.
-    const int rowLength = cellsX + 3 <= 64 ? 64 : cellsX + 3 <= 128 ? 128 : cellsX + 3;
+    const int rowLength = cellsX + 4 <= 64 ? 64 : cellsX + 4 <= 128 ? 128 : cellsX + 4;
     const size_t cellCount = static_cast<size_t>(rowLength) * static_cast<size_t>(cellsY + 2);
     TempBlock<float> columns(cellCount * 5);
-    TempBlock<int32_t> seconds(cellCount);
     // The crowded marks reach a cell before the first cell.
     TempBlock<uint8_t> crowdedMarks(cellCount + 1);
     std::memset(columns.data(), 0xFF, sizeof(float) * cellCount * 5);
-    std::memset(seconds.data(), 0xFF, sizeof(int32_t) * cellCount);
     std::memset(crowdedMarks.data(), 0, cellCount + 1);
     uint8_t* const crowded = crowdedMarks.data() + 1;
     TempBlock<int32_t> next(static_cast<size_t>(count));
-    // Every binned entry goes into its cell before any depth is worked out, so the tests read cells written
-    // long before (a cell written just before a wider read of it would hold the read up until the write is
-    // done). From the last entry to the first, so each cell ends with its lowest entry first and its list
-    // rising.
-    float* const grid = columns.data();
-    int32_t* const firsts = reinterpret_cast<int32_t*>(grid);
-    for (int i = count - 1; i >= 0; --i)
-    {
-        if (cells[static_cast<size_t>(i)] < 0)
-            continue;
-        const Edges& r = rects[i];
-        const int cx = cellOf(r.x0, minX, toCellX, cellsX) + 1, cy = cellOf(r.y0, minY, toCellY, cellsY) + 1;
-        const size_t cell = static_cast<size_t>(cy * rowLength + cx);
-        const size_t at = static_cast<size_t>(cy * 5 * rowLength + cx);
-        cells[static_cast<size_t>(i)] = static_cast<int32_t>(cell);
-        const int32_t before = firsts[at + 4 * static_cast<size_t>(rowLength)];
-        next[static_cast<size_t>(i)] = before;
-        if (before >= 0)
-        {
-            seconds[cell] = before;
-            // Every cell whose 3 x 3 holds this one.
-            for (int dy = -1; dy <= 1; ++dy)
-                std::memset(crowded + static_cast<ptrdiff_t>(cell) + dy * rowLength - 1, 1, 3);
-        }
-        grid[at] = r.x0;
-        grid[at + static_cast<size_t>(rowLength)] = r.y0;
-        grid[at + 2 * static_cast<size_t>(rowLength)] = -r.x1;
-        grid[at + 3 * static_cast<size_t>(rowLength)] = -r.y1;
-        firsts[at + 4 * static_cast<size_t>(rowLength)] = i;
-    }
-    const DepthGrid depthGrid{rowLength, grid, seconds.data(), crowded, rects, cells.data(), next.data()};
+    const DepthGrid depthGrid{rowLength, columns.data(), crowded, rects,      binned,
+                              cells.data(), next.data(), minX,     minY,    toCellX, toCellY, cellsX - 1,
+                              cellsY - 1};
     if (rowLength == 64)
         DepthsOverGrid<64>(depthGrid, count, depths);
     else if (rowLength == 128)
@@ -468,6 +522,54 @@ template <bool kTinted, bool kAvx>
                       __m128& inOutHigh)
 {
     __m128 low = inOutLow, high = inOutHigh;
+    if constexpr (kAvx)
+    {
+        // Two vertices a step, in the two halves of eight lanes (lowered to whole AVX registers where this is
+        // built for AVX). The boxes still grow by one vertex after the other.
+        using Lanes8 = float __attribute__((vector_size(32)));
+        const Lanes8 c0 = __builtin_shufflevector(t.c0, t.c0, 0, 1, 2, 3, 0, 1, 2, 3);
+        const Lanes8 c1 = __builtin_shufflevector(t.c1, t.c1, 0, 1, 2, 3, 0, 1, 2, 3);
+        const Lanes8 c2 = __builtin_shufflevector(t.c2, t.c2, 0, 1, 2, 3, 0, 1, 2, 3);
+        const Lanes8 c3 = __builtin_shufflevector(t.c3, t.c3, 0, 1, 2, 3, 0, 1, 2, 3);
+        for (uint32_t i = 0; i < count; i += 2, in += 2, out += 2 * sizeof(UIVertex))
+        {
+            const __m128 pa = _mm_loadu_ps(&in[0].position.x), pb = _mm_loadu_ps(&in[1].position.x);
+            const Lanes8 p = __builtin_shufflevector(pa, pb, 0, 1, 2, 3, 4, 5, 6, 7);
+            const Lanes8 x = __builtin_shufflevector(p, p, 0, 0, 0, 0, 4, 4, 4, 4);
+            const Lanes8 y = __builtin_shufflevector(p, p, 1, 1, 1, 1, 5, 5, 5, 5);
+            const Lanes8 z = __builtin_shufflevector(p, p, 2, 2, 2, 2, 6, 6, 6, 6);
+            const Lanes8 q = ((c0 * x + c1 * y) + c2 * z) + c3;
+            const __m128 qa = __builtin_shufflevector(q, q, 0, 1, 2, 3), qb = __builtin_shufflevector(q, q, 4, 5, 6, 7);
+            low = _mm_min_ps(qb, _mm_min_ps(qa, low));
+            high = _mm_max_ps(qb, _mm_max_ps(qa, high));
+            Lanes8 record;
+            if constexpr (kTinted)
+            {
+                int32_t colourBits[2];
+                std::memcpy(&colourBits[0], &in[0].color, sizeof(int32_t));
+                std::memcpy(&colourBits[1], &in[1].color, sizeof(int32_t));
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i bytes = _mm_unpacklo_epi8(
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(colourBits[0]), _mm_cvtsi32_si128(colourBits[1])), zero);
+                const __m128i factors = _mm_unpacklo_epi64(t.factors, t.factors);
+                const __m128 tinted =
+                    _mm_castsi128_ps(_mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(bytes, factors), 8), zero));
+                record = __builtin_shufflevector(q, tinted, 0, 1, 2, 8, 4, 5, 6, 9);
+            }
+            else
+                record = __builtin_shufflevector(q, p, 0, 1, 2, 11, 4, 5, 6, 15);
+            _mm_storeu_ps(reinterpret_cast<float*>(out), __builtin_shufflevector(record, record, 0, 1, 2, 3));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&in[0].uv.x)));
+            _mm_storeu_ps(reinterpret_cast<float*>(out + sizeof(UIVertex)),
+                          __builtin_shufflevector(record, record, 4, 5, 6, 7));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + sizeof(UIVertex) + 16),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&in[1].uv.x)));
+        }
+        inOutLow = low;
+        inOutHigh = high;
+        return;
+    }
     for (uint32_t i = 0; i < count; i += 4, in += 4, out += 4 * sizeof(UIVertex))
     {
         WritePackedVertex<kTinted, kAvx>(in[0], out, t, low, high);
@@ -665,7 +767,10 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
                                                               static_cast<int32_t>(0x80000000u)));
     const __m128 negativeZeros = _mm_set1_ps(-0.0f);
     __m128 grown = _mm_set1_ps(std::numeric_limits<float>::max());
+    // The largest width and height in the upper lanes.
+    __m128 largest = _mm_set1_ps(-std::numeric_limits<float>::infinity());
 #endif
+    Vector2f sizes(-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity());
     for (int i = 0; i < count; ++i)
     {
         const CanvasEntry& e = entries[i];
@@ -680,7 +785,10 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
                                                              _mm_castps_si128(exponent)))) == 0;
         finite[static_cast<size_t>(i)] = isFinite ? 1 : 0;
         if (isFinite)
+        {
             grown = _mm_min_ps(_mm_xor_ps(edges, negateHigh), grown);
+            largest = _mm_max_ps(_mm_sub_ps(edges, _mm_movelh_ps(edges, edges)), largest);
+        }
 #else
         const Rectf& r = e.rect;
         rects[static_cast<size_t>(i)] = Edges{r.x, r.y, r.x + r.width, r.y + r.height};
@@ -692,6 +800,8 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
             extent.y0 = std::min(extent.y0, r.y);
             extent.x1 = std::max(extent.x1, r.x + r.width);
             extent.y1 = std::max(extent.y1, r.y + r.height);
+            const Edges& edges = rects[static_cast<size_t>(i)];
+            sizes = Vector2f(std::max(sizes.x, edges.x1 - edges.x0), std::max(sizes.y, edges.y1 - edges.y0));
         }
 #endif
         keys[i] = SortKey::Make(0, i, e.material, e.texture);
@@ -704,9 +814,11 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
     float lanes[4];
     _mm_storeu_ps(lanes, _mm_xor_ps(grown, negateHigh));
     extent = Edges{lanes[0], lanes[1], lanes[2], lanes[3]};
+    _mm_storeu_ps(lanes, largest);
+    sizes = Vector2f(lanes[2], lanes[3]);
 #endif
     TempBlock<int32_t> depths(static_cast<size_t>(count));
-    ComputeDepths(rects.data(), finite.data(), count, extent, depths.data());
+    ComputeDepths(rects.data(), finite.data(), count, extent, sizes, depths.data());
     // Depth 0 stands in the key as 2^31 in the high half; the depth's bits go in above the material.
     uint32_t depthDiffer = 0;
     for (int i = 0; i < count; ++i)
