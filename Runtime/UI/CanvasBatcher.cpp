@@ -34,6 +34,8 @@ bool HasAvx()
 }
 #endif
 
+// Beside an entry's whole-quad vertex count (below 2^31), whether it is a placeholder.
+constexpr uint32_t kPlaceholderFlag = 0x80000000u;
 // Sort keys of up to this many entries live on the stack.
 constexpr int kStackSortKeys = 124;
 // A rectangle wider or taller than this many of the depth grid's natural cells is tested against every entry
@@ -102,9 +104,17 @@ struct SortsBefore
         return keys;
     uint32_t histogram[kDigits][256];
     std::fill_n(&histogram[0][0], digitCount * 256, 0u);
-    for (int i = 0; i < count; ++i)
-        for (int k = 0; k < digitCount; ++k)
-            ++histogram[k][digitOf(keys[i], digits[k])];
+    if (digitCount == 1)
+    {
+        // The usual canvas: a few materials, one depth, one texture.
+        const int d = digits[0];
+        for (int i = 0; i < count; ++i)
+            ++histogram[0][digitOf(keys[i], d)];
+    }
+    else
+        for (int i = 0; i < count; ++i)
+            for (int k = 0; k < digitCount; ++k)
+                ++histogram[k][digitOf(keys[i], digits[k])];
     SortKey* from = keys;
     SortKey* to = scratch;
     for (int k = 0; k < digitCount; ++k)
@@ -195,6 +205,47 @@ struct DepthGrid
     int lastX, lastY;
 };
 
+// The deepest depth, from `depth` on, among the listed entries whose rectangles meet r.
+[[gnu::noinline]] int32_t DeepestMeeting(const Edges* rects, const int32_t* depths, const Edges& r, const int32_t* list,
+                                         size_t count, int32_t depth)
+{
+    for (size_t k = 0; k < count; ++k)
+    {
+        const int32_t d = depths[list[k]];
+        depth = RectsMeet(rects[list[k]], r) && d > depth ? d : depth;
+    }
+    return depth;
+}
+
+// The same among the entries before `end`.
+[[gnu::noinline]] int32_t DeepestMeetingBefore(const Edges* rects, const int32_t* depths, const Edges& r, int32_t end,
+                                               int32_t depth)
+{
+    for (int32_t j = 0; j < end; ++j)
+    {
+        const int32_t d = depths[j];
+        depth = RectsMeet(rects[j], r) && d > depth ? d : depth;
+    }
+    return depth;
+}
+
+// The same among the entries before `entry` in the 3 x 3 cells around the cell at `at` (its left column).
+[[gnu::noinline]] int32_t DeepestMeetingAround(const DepthGrid& grid, ptrdiff_t rowLength, ptrdiff_t at, int32_t entry,
+                                               const int32_t* depths, int32_t depth)
+{
+    const int32_t* const firsts = reinterpret_cast<const int32_t*>(grid.columns + 4 * rowLength);
+    const Edges& r = grid.rects[entry];
+    for (ptrdiff_t dy = -1; dy <= 1; ++dy)
+        for (ptrdiff_t dx = -1; dx <= 1; ++dx)
+            for (int32_t j = firsts[at + dy * 5 * rowLength + dx]; j >= 0 && j < entry;
+                 j = grid.next[static_cast<size_t>(j)])
+            {
+                const int32_t d = depths[j];
+                depth = RectsMeet(grid.rects[j], r) && d > depth ? d : depth;
+            }
+    return depth;
+}
+
 // Bins the entries, then works out their depths in list order. kRowLength, when not 0, is the grid's row
 // length known in advance, so that the cells around an entry are at constant offsets (the loops then keep
 // their pointers in registers).
@@ -261,25 +312,18 @@ template <int kRowLength>
     // or from both. A pair found from the earlier entry's side raises the later entry's least depth, kept in
     // `depths` until the later entry's turn; one found from the later entry's side reads the earlier depth.
     std::fill_n(depths, count, 0);
-    auto earlierOf = [&](int32_t i, int32_t j) -> int32_t { return j < i ? depths[j] : -1; };
     core::vector<int32_t, kMemTempAlloc> wide; // entries tested against every later one
     for (int i = 0; i < count; ++i)
     {
-        const Edges r = rects[i];
+        const Edges& r = rects[i];
         // The depth is the deepest meeting earlier entry's plus one, and at least the least depth.
         int32_t depth = depths[i] - 1;
-        auto test = [&](int32_t j)
-        {
-            const int32_t d = depths[j];
-            depth = RectsMeet(rects[j], r) && d > depth ? d : depth;
-        };
-        for (int32_t j : wide)
-            test(j);
+        if (!wide.empty())
+            depth = DeepestMeeting(rects, depths, r, wide.data(), wide.size(), depth);
         const int32_t cell = grid.cells[i];
         if (cell < 0)
         {
-            for (int32_t j = 0; j < i; ++j)
-                test(j);
+            depth = DeepestMeetingBefore(rects, depths, r, i, depth);
             wide.push_back(i);
             depths[i] = depth + 1;
             continue;
@@ -325,21 +369,14 @@ template <int kRowLength>
             {
                 const int32_t* first = reinterpret_cast<const int32_t*>(rows[k] + 4 * rowLength);
                 for (int lane = 0; lane < 4; ++lane)
-                    if ((masks[k] >> lane & 1) != 0)
-                        depth = std::max(depth, earlierOf(i, first[lane]));
+                    if ((masks[k] >> lane & 1) != 0 && first[lane] < i)
+                        depth = std::max(depth, depths[first[lane]]);
             }
         // Where a cell of the 3 x 3 holds more than one entry, every earlier entry of the 3 x 3 is tested. The
         // later entries around such an entry then have cells of one entry each (else their 3 x 3 would hold it
         // too) and find it among their own lanes, or it finds them among its own.
         if (grid.crowded[cell] != 0)
-        {
-            const int32_t* const firsts = reinterpret_cast<const int32_t*>(columns + 4 * rowLength);
-            for (ptrdiff_t dy = -1; dy <= 1; ++dy)
-                for (ptrdiff_t dx = -1; dx <= 1; ++dx)
-                    for (int32_t j = firsts[(y + dy) * 5 * rowLength + x + dx]; j >= 0 && j < i;
-                         j = grid.next[static_cast<size_t>(j)])
-                        test(j);
-        }
+            depth = DeepestMeetingAround(grid, rowLength, y * 5 * rowLength + x, i, depths, depth);
         depths[i] = depth + 1;
         // The later entries that meet this one get at least its depth plus one.
         const int32_t least = depth + 2;
@@ -747,18 +784,27 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
 
 // The keys of the entries (count of at least 1) in batching order. One pass over the entry records (large, two
 // or three cache lines each) gathers what the depths, the sort and the batches read: the rectangles with their
-// finite flags and extent, the keys without their depths, and each entry's placeholder flag and whole-quad
-// vertex count. `keys` holds count keys, or twice that past the stack's count (the scratch of the sort).
+// finite flags and extent, the keys without their depths, and each entry's whole-quad vertex count and
+// placeholder flag (`flags`). `keys` holds count keys, or twice that past the stack's count (the scratch of the sort).
 [[gnu::always_inline]] inline const SortKey* SortEntriesWith(const CanvasEntry* entries, int count, SortKey* keys,
-                                                            uint32_t* vertices, uint8_t* placeholders)
+                                                            uint32_t* flags)
 {
     TempBlock<Edges> rects(static_cast<size_t>(count));
     TempBlock<uint8_t> finite(static_cast<size_t>(count));
     Edges extent{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                  -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    uint32_t materialDiffer = 0, textureDiffer = 0;
+#if !defined(__SSE2__)
     const uint32_t material0 = static_cast<uint32_t>(entries[0].material);
     const uint32_t texture0 = static_cast<uint32_t>(entries[0].texture);
-    uint32_t materialDiffer = 0, textureDiffer = 0;
+#else
+    const __m128i firstPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&entries[0].material));
+    const __m128i offsets = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
+    __m128i pairDiffer = _mm_setzero_si128();
+    // Depth 0 and the entry, offset by 2^31 as the key holds them, and the step to the next entry.
+    __m128i depthAndEntry = _mm_setr_epi32(static_cast<int32_t>(0x80000000u), static_cast<int32_t>(0x80000000u), 0, 0);
+    const __m128i nextEntry = _mm_setr_epi32(0, 1, 0, 0);
+#endif
 #if defined(__SSE2__)
     // The extent as (left, bottom, negated right, negated top), so that one minimum grows all four: -a < -b
     // is b < a, so the minimum of the negations picks what the maximum picks.
@@ -804,13 +850,24 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
             sizes = Vector2f(std::max(sizes.x, edges.x1 - edges.x0), std::max(sizes.y, edges.y1 - edges.y0));
         }
 #endif
+#if defined(__SSE2__)
+        // The key's words as four lanes: material, depth (0 for now), entry, texture, each offset by 2^31.
+        const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&e.material)); // material, texture
+        pairDiffer = _mm_or_si128(pairDiffer, _mm_xor_si128(pair, firstPair));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&keys[i]),
+                         _mm_shuffle_epi32(_mm_unpacklo_epi32(_mm_xor_si128(pair, offsets), depthAndEntry),
+                                           _MM_SHUFFLE(2, 3, 1, 0)));
+        depthAndEntry = _mm_add_epi32(depthAndEntry, nextEntry);
+#else
         keys[i] = SortKey::Make(0, i, e.material, e.texture);
         materialDiffer |= static_cast<uint32_t>(e.material) ^ material0;
         textureDiffer |= static_cast<uint32_t>(e.texture) ^ texture0;
-        vertices[static_cast<size_t>(i)] = QuadVertices(e);
-        placeholders[static_cast<size_t>(i)] = e.placeholder ? 1 : 0;
+#endif
+        flags[static_cast<size_t>(i)] = QuadVertices(e) | (e.placeholder ? kPlaceholderFlag : 0u);
     }
 #if defined(__SSE2__)
+    materialDiffer = static_cast<uint32_t>(_mm_cvtsi128_si32(pairDiffer));
+    textureDiffer = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(pairDiffer, 4)));
     float lanes[4];
     _mm_storeu_ps(lanes, _mm_xor_ps(grown, negateHigh));
     extent = Edges{lanes[0], lanes[1], lanes[2], lanes[3]};
@@ -828,33 +885,32 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
             keys[i].high ^= uint64_t{static_cast<uint32_t>(depths[static_cast<size_t>(i)])} << 32;
     // Depth 0 is the first entry's (nothing comes before it), so the depths' own bits are where they differ.
     const SortKey differ{(uint64_t{depthDiffer} << 32) | materialDiffer, uint64_t{textureDiffer} << 32};
-    return SortEntryKeys(keys, count > kStackSortKeys ? keys + count : nullptr, count, differ);
+    const SortKey* sortedKeys = SortEntryKeys(keys, count > kStackSortKeys ? keys + count : nullptr, count, differ);
+    return sortedKeys;
 }
 
-const SortKey* SortEntriesSse2(const CanvasEntry* entries, int count, SortKey* keys, uint32_t* vertices,
-                               uint8_t* placeholders)
+const SortKey* SortEntriesSse2(const CanvasEntry* entries, int count, SortKey* keys, uint32_t* flags)
 {
-    return SortEntriesWith(entries, count, keys, vertices, placeholders);
+    return SortEntriesWith(entries, count, keys, flags);
 }
 
 #if defined(ZORVA_CANVAS_AVX)
 // The same compiled for AVX (three-operand forms and broadcasts from memory): the same operations on the same
 // lanes in the same order, so the same results.
 [[gnu::target("avx")]] const SortKey* SortEntriesAvx(const CanvasEntry* entries, int count, SortKey* keys,
-                                                     uint32_t* vertices, uint8_t* placeholders)
+                                                     uint32_t* flags)
 {
-    return SortEntriesWith(entries, count, keys, vertices, placeholders);
+    return SortEntriesWith(entries, count, keys, flags);
 }
 #endif
 
-const SortKey* SortEntries(const CanvasEntry* entries, int count, SortKey* keys, uint32_t* vertices,
-                           uint8_t* placeholders)
+const SortKey* SortEntries(const CanvasEntry* entries, int count, SortKey* keys, uint32_t* flags)
 {
 #if defined(ZORVA_CANVAS_AVX)
     if (HasAvx())
-        return SortEntriesAvx(entries, count, keys, vertices, placeholders);
+        return SortEntriesAvx(entries, count, keys, flags);
 #endif
-    return SortEntriesSse2(entries, count, keys, vertices, placeholders);
+    return SortEntriesSse2(entries, count, keys, flags);
 }
 
 // The entries in batching order, with each entry's placeholder flag and whole-quad vertex count.
@@ -863,7 +919,7 @@ class SortedEntries
   public:
     SortedEntries(const CanvasEntry* entries, int count)
         : m_Count(std::max(count, 0)), m_HeapKeys(m_Count > kStackSortKeys ? static_cast<size_t>(m_Count) * 2 : 0),
-          m_Vertices(static_cast<size_t>(m_Count)), m_Placeholders(static_cast<size_t>(m_Count))
+          m_Flags(static_cast<size_t>(m_Count))
     {
         if (m_Count == 0)
         {
@@ -871,27 +927,29 @@ class SortedEntries
             return;
         }
         SortKey* keys = m_Count > kStackSortKeys ? m_HeapKeys.data() : m_StackKeys; // the keys, then the scratch
-        m_Sorted = SortEntries(entries, m_Count, keys, m_Vertices.data(), m_Placeholders.data());
+        m_Sorted = SortEntries(entries, m_Count, keys, m_Flags.data());
     }
     SortedEntries(const SortedEntries&) = delete;
     SortedEntries& operator=(const SortedEntries&) = delete;
 
     int Count() const { return m_Count; }
     int32_t EntryAt(int place) const { return m_Sorted[place].Entry(); }
-    uint32_t VerticesOf(int32_t entry) const { return m_Vertices[static_cast<size_t>(entry)]; }
+    uint32_t VerticesOf(int32_t entry) const { return m_Flags[static_cast<size_t>(entry)] & ~kPlaceholderFlag; }
+    const SortKey* Keys() const { return m_Sorted; }
+    const uint32_t* Flags() const { return m_Flags.data(); }
     BatchItem ItemAt(int place) const
     {
         const SortKey& key = m_Sorted[place];
         const size_t entry = static_cast<size_t>(key.Entry());
-        return BatchItem{key.Material(), key.Texture(), m_Placeholders[entry] != 0, m_Vertices[entry]};
+        const uint32_t flags = m_Flags[entry];
+        return BatchItem{key.Material(), key.Texture(), (flags & kPlaceholderFlag) != 0, flags & ~kPlaceholderFlag};
     }
 
   private:
     int m_Count;
     SortKey m_StackKeys[kStackSortKeys];
     TempBlock<SortKey> m_HeapKeys;
-    TempBlock<uint32_t> m_Vertices;
-    TempBlock<uint8_t> m_Placeholders;
+    TempBlock<uint32_t> m_Flags; // per entry its whole-quad vertex count and the placeholder flag
     const SortKey* m_Sorted = nullptr;
 };
 
@@ -903,6 +961,8 @@ template <bool kAvx>
                                                           const CanvasBatch* batches, size_t batchCount, uint32_t A,
                                                           uint8_t* out, Vector3f* boxes)
 {
+    const SortKey* const keys = sorted.Keys();
+    const uint32_t* const flags = sorted.Flags();
     for (size_t b = 0; b < batchCount; ++b)
     {
         const CanvasBatch& batch = batches[b];
@@ -912,8 +972,9 @@ template <bool kAvx>
         __m128 high = _mm_set1_ps(-std::numeric_limits<float>::infinity());
         for (int place = batch.firstEntry; place < batch.firstEntry + batch.entryCount; ++place)
         {
-            const int32_t index = sorted.EntryAt(place);
-            const uint32_t n = sorted.VerticesOf(index);
+            const int32_t index = keys[place].Entry();
+            // A drawable batch holds no placeholder.
+            const uint32_t n = flags[index];
             if (n == 0)
                 continue;
             const CanvasEntry& e = entries[index];
