@@ -197,7 +197,7 @@ struct DepthGrid
     uint8_t* crowded;
     const Edges* rects;
     const uint8_t* binned; // per entry whether it goes into the grid (else it is tested against all)
-    int32_t* cells;        // per entry its cell, -1 for one tested against all
+    int32_t* cells;        // per entry its cell's place in the columns (its left), -1 for one tested against all
     int32_t* next;
     // From a lower corner to its cell: (corner - origin) * scale, at least 0 and at most the last cell, then
     // one more for the border.
@@ -288,16 +288,15 @@ template <int kRowLength>
         const ptrdiff_t cy =
             std::min(grid.lastY, static_cast<int>(std::max(0.0f, (r.y0 - grid.originY) * grid.scaleY))) + 1;
 #endif
-        const ptrdiff_t cell = cy * rowLength + cx;
         const ptrdiff_t at = cy * 5 * rowLength + cx;
-        grid.cells[i] = static_cast<int32_t>(cell);
+        grid.cells[i] = static_cast<int32_t>(at);
         const int32_t before = firsts[at];
         grid.next[i] = before;
         if (before >= 0)
         {
             // Every cell whose 3 x 3 holds this one.
             for (ptrdiff_t dy = -1; dy <= 1; ++dy)
-                std::memset(grid.crowded + cell + dy * rowLength - 1, 1, 3);
+                std::memset(grid.crowded + at + dy * 5 * rowLength - 1, 1, 3);
         }
         columns[at] = r.x0;
         columns[at + rowLength] = r.y0;
@@ -313,23 +312,24 @@ template <int kRowLength>
     // `depths` until the later entry's turn; one found from the later entry's side reads the earlier depth.
     std::fill_n(depths, count, 0);
     core::vector<int32_t, kMemTempAlloc> wide; // entries tested against every later one
+    bool anyWide = false;
     for (int i = 0; i < count; ++i)
     {
         const Edges& r = rects[i];
         // The depth is the deepest meeting earlier entry's plus one, and at least the least depth.
         int32_t depth = depths[i] - 1;
-        if (!wide.empty())
+        if (anyWide)
             depth = DeepestMeeting(rects, depths, r, wide.data(), wide.size(), depth);
-        const int32_t cell = grid.cells[i];
-        if (cell < 0)
+        const int32_t at = grid.cells[i];
+        if (at < 0)
         {
             depth = DeepestMeetingBefore(rects, depths, r, i, depth);
             wide.push_back(i);
+            anyWide = true;
             depths[i] = depth + 1;
             continue;
         }
-        const ptrdiff_t y = cell / rowLength, x = cell - y * rowLength;
-        const float* const rows[2] = {columns + y * 5 * rowLength + x, columns + (y + 1) * 5 * rowLength + x - 1};
+        const float* const rows[2] = {columns + at, columns + at + 5 * rowLength - 1};
         // Binned rectangles are finite, where !(a < b) is b <= a and negating both sides of a comparison turns
         // it round exactly: a cell's rectangle meets r when left <= r.x1, bottom <= r.y1, -right <= -r.x0 and
         // -top <= -r.y0.
@@ -375,8 +375,8 @@ template <int kRowLength>
         // Where a cell of the 3 x 3 holds more than one entry, every earlier entry of the 3 x 3 is tested. The
         // later entries around such an entry then have cells of one entry each (else their 3 x 3 would hold it
         // too) and find it among their own lanes, or it finds them among its own.
-        if (grid.crowded[cell] != 0)
-            depth = DeepestMeetingAround(grid, rowLength, y * 5 * rowLength + x, i, depths, depth);
+        if (grid.crowded[at] != 0)
+            depth = DeepestMeetingAround(grid, rowLength, at, i, depths, depth);
         depths[i] = depth + 1;
         // The later entries that meet this one get at least its depth plus one.
         const int32_t least = depth + 2;
@@ -444,13 +444,12 @@ template <int kRowLength>
     const int rowLength = cellsX + 4 <= 64 ? 64 : cellsX + 4 <= 128 ? 128 : cellsX + 4;
     const size_t cellCount = static_cast<size_t>(rowLength) * static_cast<size_t>(cellsY + 2);
     TempBlock<float> columns(cellCount * 5);
-    // The crowded marks reach a cell before the first cell.
-    TempBlock<uint8_t> crowdedMarks(cellCount + 1);
+    // The crowded marks are at the cells' places in the columns.
+    TempBlock<uint8_t> crowded(cellCount * 5);
     std::memset(columns.data(), 0xFF, sizeof(float) * cellCount * 5);
-    std::memset(crowdedMarks.data(), 0, cellCount + 1);
-    uint8_t* const crowded = crowdedMarks.data() + 1;
+    std::memset(crowded.data(), 0, cellCount * 5);
     TempBlock<int32_t> next(static_cast<size_t>(count));
-    const DepthGrid depthGrid{rowLength, columns.data(), crowded, rects,      binned,
+    const DepthGrid depthGrid{rowLength, columns.data(), crowded.data(), rects,      binned,
                               cells.data(), next.data(), minX,     minY,    toCellX, toCellY, cellsX - 1,
                               cellsY - 1};
     if (rowLength == 64)
