@@ -253,8 +253,13 @@ template <int kRowLength>
 [[gnu::always_inline]] inline void DepthsOverGrid(const DepthGrid& grid, int count, int32_t* depths)
 {
     const ptrdiff_t rowLength = kRowLength != 0 ? kRowLength : grid.rowLength;
+    // Locals, so the stores into the grid need not reload them.
     const Edges* const rects = grid.rects;
     float* const columns = grid.columns;
+    int32_t* const cells = grid.cells;
+    int32_t* const next = grid.next;
+    const uint8_t* const binned = grid.binned;
+    uint8_t* const crowded = grid.crowded;
     // Every binned entry goes into its cell before any depth is worked out, so the tests read cells written
     // long before (a cell written just before a wider read of it would hold the read up until the write is
     // done). From the last entry to the first, so each cell ends with its lowest entry first and its list
@@ -267,9 +272,9 @@ template <int kRowLength>
 #endif
     for (int i = count - 1; i >= 0; --i)
     {
-        if (grid.binned[i] == 0)
+        if (binned[i] == 0)
         {
-            grid.cells[i] = -1;
+            cells[i] = -1;
             continue;
         }
         const Edges& r = rects[i];
@@ -289,14 +294,14 @@ template <int kRowLength>
             std::min(grid.lastY, static_cast<int>(std::max(0.0f, (r.y0 - grid.originY) * grid.scaleY))) + 1;
 #endif
         const ptrdiff_t at = cy * 5 * rowLength + cx;
-        grid.cells[i] = static_cast<int32_t>(at);
+        cells[i] = static_cast<int32_t>(at);
         const int32_t before = firsts[at];
-        grid.next[i] = before;
+        next[i] = before;
         if (before >= 0)
         {
             // Every cell whose 3 x 3 holds this one.
             for (ptrdiff_t dy = -1; dy <= 1; ++dy)
-                std::memset(grid.crowded + at + dy * 5 * rowLength - 1, 1, 3);
+                std::memset(crowded + at + dy * 5 * rowLength - 1, 1, 3);
         }
         columns[at] = r.x0;
         columns[at + rowLength] = r.y0;
@@ -320,7 +325,7 @@ template <int kRowLength>
         int32_t depth = depths[i] - 1;
         if (anyWide)
             depth = DeepestMeeting(rects, depths, r, wide.data(), wide.size(), depth);
-        const int32_t at = grid.cells[i];
+        const int32_t at = cells[i];
         if (at < 0)
         {
             depth = DeepestMeetingBefore(rects, depths, r, i, depth);
@@ -334,23 +339,26 @@ template <int kRowLength>
         // it round exactly: a cell's rectangle meets r when left <= r.x1, bottom <= r.y1, -right <= -r.x0 and
         // -top <= -r.y0.
 #if defined(__SSE2__)
-        const __m128 rx1 = _mm_set1_ps(r.x1), ry1 = _mm_set1_ps(r.y1), nrx0 = _mm_set1_ps(-r.x0),
-                     nry0 = _mm_set1_ps(-r.y0);
-        __m128 meets[2];
-        for (int k = 0; k < 2; ++k)
-        {
-            const float* row = rows[k];
-            meets[k] = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(row), rx1),
-                                             _mm_cmple_ps(_mm_loadu_ps(row + rowLength), ry1)),
-                                  _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(row + 2 * rowLength), nrx0),
-                                             _mm_cmple_ps(_mm_loadu_ps(row + 3 * rowLength), nry0)));
-        }
+        // The two rows side by side in eight lanes (one register each where this is built for AVX).
+        using Lanes8 = float __attribute__((vector_size(32)));
+        const float x1 = r.x1, y1 = r.y1, nx0 = -r.x0, ny0 = -r.y0;
+        const Lanes8 rx1 = {x1, x1, x1, x1, x1, x1, x1, x1}, ry1 = {y1, y1, y1, y1, y1, y1, y1, y1};
+        const Lanes8 nrx0 = {nx0, nx0, nx0, nx0, nx0, nx0, nx0, nx0}, nry0 = {ny0, ny0, ny0, ny0, ny0, ny0, ny0, ny0};
+        const Lanes8 lefts = __builtin_shufflevector(_mm_loadu_ps(rows[0]), _mm_loadu_ps(rows[1]), 0, 1, 2, 3, 4, 5, 6, 7);
+        const Lanes8 bottoms = __builtin_shufflevector(_mm_loadu_ps(rows[0] + rowLength),
+                                                       _mm_loadu_ps(rows[1] + rowLength), 0, 1, 2, 3, 4, 5, 6, 7);
+        const Lanes8 negRights = __builtin_shufflevector(_mm_loadu_ps(rows[0] + 2 * rowLength),
+                                                         _mm_loadu_ps(rows[1] + 2 * rowLength), 0, 1, 2, 3, 4, 5, 6, 7);
+        const Lanes8 negTops = __builtin_shufflevector(_mm_loadu_ps(rows[0] + 3 * rowLength),
+                                                       _mm_loadu_ps(rows[1] + 3 * rowLength), 0, 1, 2, 3, 4, 5, 6, 7);
+        const auto meets = (lefts <= rx1) & (bottoms <= ry1) & (negRights <= nrx0) & (negTops <= nry0);
         // Not the entry itself, which may be its cell's first.
-        meets[0] = _mm_andnot_ps(
+        const __m128 own = _mm_andnot_ps(
             _mm_castsi128_ps(_mm_cmpeq_epi32(
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[0] + 4 * rowLength)), _mm_set1_epi32(i))),
-            meets[0]);
-        const int masks[2] = {_mm_movemask_ps(meets[0]), _mm_movemask_ps(meets[1])};
+            reinterpret_cast<__m128>(__builtin_shufflevector(meets, meets, 0, 1, 2, 3)));
+        const int masks[2] = {_mm_movemask_ps(own),
+                              _mm_movemask_ps(reinterpret_cast<__m128>(__builtin_shufflevector(meets, meets, 4, 5, 6, 7)))};
 #else
         int masks[2] = {0, 0};
         for (int k = 0; k < 2; ++k)
@@ -375,7 +383,7 @@ template <int kRowLength>
         // Where a cell of the 3 x 3 holds more than one entry, every earlier entry of the 3 x 3 is tested. The
         // later entries around such an entry then have cells of one entry each (else their 3 x 3 would hold it
         // too) and find it among their own lanes, or it finds them among its own.
-        if (grid.crowded[at] != 0)
+        if (crowded[at] != 0)
             depth = DeepestMeetingAround(grid, rowLength, at, i, depths, depth);
         depths[i] = depth + 1;
         // The later entries that meet this one get at least its depth plus one.
