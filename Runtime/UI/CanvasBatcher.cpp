@@ -827,6 +827,8 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
     for (int i = 0; i < count; ++i)
     {
         const CanvasEntry& e = entries[i];
+        // The records are far apart for the hardware's own look-ahead to be ready in time.
+        __builtin_prefetch(entries + i + 8);
 #if defined(__SSE2__)
         // (x, y, x + width, y + height): x + -0 is x.
         const __m128 r = _mm_loadu_ps(&e.rect.x);
@@ -977,7 +979,8 @@ template <bool kAvx>
             continue;
         __m128 low = _mm_set1_ps(std::numeric_limits<float>::infinity());
         __m128 high = _mm_set1_ps(-std::numeric_limits<float>::infinity());
-        for (int place = batch.firstEntry; place < batch.firstEntry + batch.entryCount; ++place)
+        const int end = batch.firstEntry + batch.entryCount;
+        for (int place = batch.firstEntry; place < end; ++place)
         {
             const int32_t index = keys[place].Entry();
             // A drawable batch holds no placeholder.
