@@ -150,9 +150,10 @@ inline bool RectsMeet(const Edges& a, const Edges& b)
 }
 
 #if !defined(__SSE2__)
-bool IsFiniteRect(const Rectf& r)
+// Edges that are all finite (the right and top ones too, which may pass the largest float when the fields do not).
+bool AreFiniteEdges(const Edges& e)
 {
-    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+    return std::isfinite(e.x0) && std::isfinite(e.y0) && std::isfinite(e.x1) && std::isfinite(e.y1);
 }
 #endif
 
@@ -444,8 +445,14 @@ template <int kRowLength>
     // division below rounds.
     cellX *= 1.001f;
     cellY *= 1.001f;
-    const int cellsX = std::min(side * 2 + 1, static_cast<int>(spanX / cellX) + 1);
-    const int cellsY = std::min(side * 2 + 1, static_cast<int>(spanY / cellY) + 1);
+    // A span past the largest float (rectangles at both ends of the range) makes the cells infinite: then
+    // every binned rectangle is in the first cell, and all are tested against each other.
+    auto cellsOver = [side](float span, float cell)
+    {
+        const float cells = span / cell;
+        return cells < static_cast<float>(side * 2) ? static_cast<int>(cells) + 1 : side * 2 + 1;
+    };
+    const int cellsX = cellsOver(spanX, cellX), cellsY = cellsOver(spanY, cellY);
     const float toCellX = 1.0f / cellX, toCellY = 1.0f / cellY;
 
     // Rows of 64 or 128 cells take most canvases; the others' row length is what they need.
@@ -834,9 +841,9 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
         const __m128 r = _mm_loadu_ps(&e.rect.x);
         const __m128 edges = _mm_add_ps(_mm_movelh_ps(r, r), _mm_shuffle_ps(negativeZeros, r, _MM_SHUFFLE(3, 2, 1, 0)));
         _mm_storeu_ps(&rects[static_cast<size_t>(i)].x0, edges);
-        // Finite: no field has all exponent bits set.
+        // Finite: no edge has all exponent bits set (a right or top edge past the largest float is not).
         const bool isFinite =
-            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(_mm_and_ps(r, exponent)),
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(_mm_and_ps(edges, exponent)),
                                                              _mm_castps_si128(exponent)))) == 0;
         finite[static_cast<size_t>(i)] = isFinite ? 1 : 0;
         if (isFinite)
@@ -847,7 +854,7 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
 #else
         const Rectf& r = e.rect;
         rects[static_cast<size_t>(i)] = Edges{r.x, r.y, r.x + r.width, r.y + r.height};
-        const bool isFinite = IsFiniteRect(r);
+        const bool isFinite = AreFiniteEdges(rects[static_cast<size_t>(i)]);
         finite[static_cast<size_t>(i)] = isFinite ? 1 : 0;
         if (isFinite)
         {
