@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -80,7 +81,7 @@ struct SortsBefore
 // where a comparison sort takes some 20,000 comparisons. `differ` has the bits in which some key differs from
 // the first. `scratch` holds count keys. Answers where the sorted keys are: `keys` or `scratch`.
 [[gnu::always_inline]] inline const SortKey* SortEntryKeys(SortKey* keys, SortKey* scratch, int count,
-                                                          const SortKey& differ)
+                                                           const SortKey& differ)
 {
     if (count <= kStackSortKeys)
     {
@@ -283,9 +284,10 @@ template <int kRowLength>
         // floor; the smaller of the truncation and the last cell is the truncation of the smaller.
 #if defined(__SSE2__)
         const __m128i xy = _mm_cvttps_epi32(_mm_min_ps(
-            _mm_max_ps(_mm_mul_ps(_mm_sub_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&r.x0))), origin),
-                                  scale),
-                       _mm_setzero_ps()),
+            _mm_max_ps(
+                _mm_mul_ps(_mm_sub_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&r.x0))), origin),
+                           scale),
+                _mm_setzero_ps()),
             last));
         const ptrdiff_t cx = _mm_cvtsi128_si32(xy) + 1, cy = _mm_cvtsi128_si32(_mm_srli_si128(xy, 4)) + 1;
 #else
@@ -345,7 +347,8 @@ template <int kRowLength>
         const float x1 = r.x1, y1 = r.y1, nx0 = -r.x0, ny0 = -r.y0;
         const Lanes8 rx1 = {x1, x1, x1, x1, x1, x1, x1, x1}, ry1 = {y1, y1, y1, y1, y1, y1, y1, y1};
         const Lanes8 nrx0 = {nx0, nx0, nx0, nx0, nx0, nx0, nx0, nx0}, nry0 = {ny0, ny0, ny0, ny0, ny0, ny0, ny0, ny0};
-        const Lanes8 lefts = __builtin_shufflevector(_mm_loadu_ps(rows[0]), _mm_loadu_ps(rows[1]), 0, 1, 2, 3, 4, 5, 6, 7);
+        const Lanes8 lefts =
+            __builtin_shufflevector(_mm_loadu_ps(rows[0]), _mm_loadu_ps(rows[1]), 0, 1, 2, 3, 4, 5, 6, 7);
         const Lanes8 bottoms = __builtin_shufflevector(_mm_loadu_ps(rows[0] + rowLength),
                                                        _mm_loadu_ps(rows[1] + rowLength), 0, 1, 2, 3, 4, 5, 6, 7);
         const Lanes8 negRights = __builtin_shufflevector(_mm_loadu_ps(rows[0] + 2 * rowLength),
@@ -355,11 +358,11 @@ template <int kRowLength>
         const auto meets = (lefts <= rx1) & (bottoms <= ry1) & (negRights <= nrx0) & (negTops <= nry0);
         // Not the entry itself, which may be its cell's first.
         const __m128 own = _mm_andnot_ps(
-            _mm_castsi128_ps(_mm_cmpeq_epi32(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[0] + 4 * rowLength)), _mm_set1_epi32(i))),
+            _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[0] + 4 * rowLength)),
+                                             _mm_set1_epi32(i))),
             reinterpret_cast<__m128>(__builtin_shufflevector(meets, meets, 0, 1, 2, 3)));
-        const int masks[2] = {_mm_movemask_ps(own),
-                              _mm_movemask_ps(reinterpret_cast<__m128>(__builtin_shufflevector(meets, meets, 4, 5, 6, 7)))};
+        const int masks[2] = {_mm_movemask_ps(own), _mm_movemask_ps(reinterpret_cast<__m128>(
+                                                        __builtin_shufflevector(meets, meets, 4, 5, 6, 7)))};
 #else
         int masks[2] = {0, 0};
         for (int k = 0; k < 2; ++k)
@@ -410,7 +413,7 @@ template <int kRowLength>
 // `sizes` is the largest width and height among the finite rectangles. `finite` becomes whether an entry is
 // binned.
 [[gnu::always_inline]] inline void ComputeDepths(const Edges* rects, uint8_t* finite, int count, const Edges& extent,
-                                                const Vector2f& sizes, int32_t* depths)
+                                                 const Vector2f& sizes, int32_t* depths)
 {
     if (count <= 0)
         return;
@@ -464,9 +467,8 @@ template <int kRowLength>
     std::memset(columns.data(), 0xFF, sizeof(float) * cellCount * 5);
     std::memset(crowded.data(), 0, cellCount * 5);
     TempBlock<int32_t> next(static_cast<size_t>(count));
-    const DepthGrid depthGrid{rowLength, columns.data(), crowded.data(), rects,      binned,
-                              cells.data(), next.data(), minX,     minY,    toCellX, toCellY, cellsX - 1,
-                              cellsY - 1};
+    const DepthGrid depthGrid{rowLength, columns.data(), crowded.data(), rects,   binned,     cells.data(), next.data(),
+                              minX,      minY,           toCellX,        toCellY, cellsX - 1, cellsY - 1};
     if (rowLength == 64)
         DepthsOverGrid<64>(depthGrid, count, depths);
     else if (rowLength == 128)
@@ -569,8 +571,8 @@ template <bool kTinted, bool kAvx>
 
 // Writes a run of whole quads (`count` a multiple of four), a quad at a time.
 template <bool kTinted, bool kAvx>
-[[gnu::always_inline]] inline void WritePackedQuads(const UIVertex* in, uint8_t* out, uint32_t count, const PackedTransform& t, __m128& inOutLow,
-                      __m128& inOutHigh)
+[[gnu::always_inline]] inline void WritePackedQuads(const UIVertex* in, uint8_t* out, uint32_t count,
+                                                    const PackedTransform& t, __m128& inOutLow, __m128& inOutHigh)
 {
     __m128 low = inOutLow, high = inOutHigh;
     if constexpr (kAvx)
@@ -605,7 +607,8 @@ template <bool kTinted, bool kAvx>
                 const __m128i factors = _mm_unpacklo_epi64(t.factors, t.factors);
                 const __m128 tinted =
                     _mm_castsi128_ps(_mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(bytes, factors), 8), zero));
-                record = __builtin_shufflevector(q, tinted, 0, 1, 2, 8, 4, 5, 6, 9);
+                const Lanes8 colours = __builtin_shufflevector(tinted, tinted, 0, 1, 2, 3, 0, 1, 2, 3);
+                record = __builtin_shufflevector(q, colours, 0, 1, 2, 8, 4, 5, 6, 9);
             }
             else
                 record = __builtin_shufflevector(q, p, 0, 1, 2, 11, 4, 5, 6, 15);
@@ -634,9 +637,9 @@ template <bool kTinted, bool kAvx>
 
 // Writes an entry's whole quads into the packed stream.
 template <bool kAvx>
-[[gnu::always_inline]] inline void WritePackedRun(const UIVertex* in, uint8_t* out, uint32_t count,
-                                                  const Matrix4x4f& m, const ColorRGBA32& tint, uint32_t alphaFactor,
-                                                  __m128& inOutLow, __m128& inOutHigh)
+[[gnu::always_inline]] inline void WritePackedRun(const UIVertex* in, uint8_t* out, uint32_t count, const Matrix4x4f& m,
+                                                  const ColorRGBA32& tint, uint32_t alphaFactor, __m128& inOutLow,
+                                                  __m128& inOutHigh)
 {
     PackedTransform t;
     t.c0 = _mm_loadu_ps(&m.m_Data[0]);
@@ -801,7 +804,7 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
 // finite flags and extent, the keys without their depths, and each entry's whole-quad vertex count and
 // placeholder flag (`flags`). `keys` holds count keys, or twice that past the stack's count (the scratch of the sort).
 [[gnu::always_inline]] inline const SortKey* SortEntriesWith(const CanvasEntry* entries, int count, SortKey* keys,
-                                                            uint32_t* flags)
+                                                             uint32_t* flags)
 {
     TempBlock<Edges> rects(static_cast<size_t>(count));
     TempBlock<uint8_t> finite(static_cast<size_t>(count));
@@ -823,8 +826,8 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
     // The extent as (left, bottom, negated right, negated top), so that one minimum grows all four: -a < -b
     // is b < a, so the minimum of the negations picks what the maximum picks.
     const __m128 exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7F800000));
-    const __m128 negateHigh = _mm_castsi128_ps(_mm_setr_epi32(0, 0, static_cast<int32_t>(0x80000000u),
-                                                              static_cast<int32_t>(0x80000000u)));
+    const __m128 negateHigh =
+        _mm_castsi128_ps(_mm_setr_epi32(0, 0, static_cast<int32_t>(0x80000000u), static_cast<int32_t>(0x80000000u)));
     const __m128 negativeZeros = _mm_set1_ps(-0.0f);
     __m128 grown = _mm_set1_ps(std::numeric_limits<float>::max());
     // The largest width and height in the upper lanes.
@@ -842,9 +845,8 @@ template <typename ItemAt, typename Batches> void CollectBatches(int count, Item
         const __m128 edges = _mm_add_ps(_mm_movelh_ps(r, r), _mm_shuffle_ps(negativeZeros, r, _MM_SHUFFLE(3, 2, 1, 0)));
         _mm_storeu_ps(&rects[static_cast<size_t>(i)].x0, edges);
         // Finite: no edge has all exponent bits set (a right or top edge past the largest float is not).
-        const bool isFinite =
-            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(_mm_and_ps(edges, exponent)),
-                                                             _mm_castps_si128(exponent)))) == 0;
+        const bool isFinite = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(
+                                  _mm_castps_si128(_mm_and_ps(edges, exponent)), _mm_castps_si128(exponent)))) == 0;
         finite[static_cast<size_t>(i)] = isFinite ? 1 : 0;
         if (isFinite)
         {
@@ -1111,7 +1113,8 @@ void CanvasBatcher::BuildBatchedMesh(const CanvasEntry* entries, int count, floa
     cache.Release();
     const SortedEntries sorted(entries, count);
     core::vector<CanvasBatch, kMemTempAlloc> batches;
-    CollectBatches(sorted.Count(), [&](int place) { return sorted.ItemAt(place); }, batches);
+    CollectBatches(
+        sorted.Count(), [&](int place) { return sorted.ItemAt(place); }, batches);
 
     uint64_t totalVertices = 0;
     for (const CanvasBatch& batch : batches)
