@@ -93,6 +93,7 @@ TEST(CanvasBatcherTest, ManyEntriesGetTheSameDepthsAsThePairwiseRule)
     {
         const char* name;
         std::function<Rectf(int)> rect;
+        int count = 400;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Layout layouts[] = {
@@ -133,6 +134,43 @@ TEST(CanvasBatcherTest, ManyEntriesGetTheSameDepthsAsThePairwiseRule)
          }},
         // Everything at one point, and rectangles of no size.
         {"point", [](int i) { return Rectf(7.0f, 7.0f, static_cast<float>(i % 2), 0.0f); }},
+        // Long rows of buttons, some overlapping their neighbours: grids of more cells across than the usual
+        // row holds.
+        {"long row",
+         [&](int i)
+         {
+             return Rectf(static_cast<float>(i * 24 + static_cast<int>(next() % 8)), static_cast<float>(i % 7) * 3.0f,
+                          static_cast<float>(next() % 30 + 1), 20.0f);
+         },
+         1000},
+        {"longer row",
+         [&](int i)
+         {
+             return Rectf(static_cast<float>(i * 24 + static_cast<int>(next() % 8)), static_cast<float>(i % 5) * 4.0f,
+                          static_cast<float>(next() % 30 + 1), 20.0f);
+         },
+         4000},
+        // Edges at the ends of the float range: a span of the rectangles, or a right edge, past the largest float
+        // (where the cell arithmetic would overflow).
+        {"far apart",
+         [&](int i)
+         {
+             const float far = 3.0e38f;
+             switch (i % 6)
+             {
+             case 0:
+                 return Rectf(-far, static_cast<float>(i), 10.0f, 10.0f);
+             case 1:
+                 return Rectf(far, static_cast<float>(i), 10.0f, 10.0f);
+             case 2:
+                 return Rectf(static_cast<float>(i), far, far, 5.0f);
+             case 3:
+                 return Rectf(far, static_cast<float>(i), far, 5.0f);
+             default:
+                 return Rectf(static_cast<float>(next() % 100), static_cast<float>(next() % 100), 8.0f, 8.0f);
+             }
+         },
+         200},
     };
     for (const Layout& layout : layouts)
     {
@@ -140,7 +178,7 @@ TEST(CanvasBatcherTest, ManyEntriesGetTheSameDepthsAsThePairwiseRule)
         // Materials and textures are instance IDs, negative ones (made at run time) included, and their high
         // bytes differ too.
         std::vector<CanvasEntry> entries;
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < layout.count; ++i)
         {
             entries.push_back(Entry(layout.rect(i), kIds[next() % 6]));
             entries.back().texture = next() % 3 == 0 ? 0 : kIds[next() % 6];
