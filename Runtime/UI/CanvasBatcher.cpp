@@ -9,6 +9,7 @@
 #include "Runtime/Mesh/VertexData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -27,11 +28,13 @@ namespace UI
 {
 namespace
 {
+std::atomic<bool> g_ProcessorSpecificBuilds{true};
+
 #if defined(ZORVA_CANVAS_AVX)
 bool HasAvx()
 {
     static const bool s_Avx = __builtin_cpu_supports("avx");
-    return s_Avx;
+    return s_Avx && g_ProcessorSpecificBuilds.load(std::memory_order_relaxed);
 }
 #endif
 
@@ -1084,6 +1087,11 @@ void CanvasMeshCache::Release()
         FreeBlock(submesh.properties);
     m_Submeshes.clear();
     m_Built = false;
+}
+
+void CanvasBatcher::AllowProcessorSpecificBuilds(bool allowed)
+{
+    g_ProcessorSpecificBuilds.store(allowed, std::memory_order_relaxed);
 }
 
 void CanvasBatcher::ComputeDepthAndSort(const CanvasEntry* entries, int count, core::vector<int32_t>& outOrder)

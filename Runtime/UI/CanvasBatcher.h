@@ -128,5 +128,8 @@ class CanvasBatcher
                             core::vector<CanvasBatch>& outBatches);
     static void BuildBatchedMesh(const CanvasEntry* entries, int count, float alpha, bool withNormals,
                                  bool withPositionUVs, CanvasMeshCache& cache);
+    // The hot loops have a build for processors with AVX, taken where the processor has it; false keeps them
+    // on the baseline build (both give the same results: tests compare them on one machine).
+    static void AllowProcessorSpecificBuilds(bool allowed);
 };
 } // namespace UI

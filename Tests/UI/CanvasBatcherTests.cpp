@@ -14,6 +14,17 @@ namespace UITests
 {
 namespace
 {
+// Keeps the batcher on its processor-specific build (where the processor has one) or on its baseline build
+// while it lives.
+class ProcessorBuild
+{
+  public:
+    explicit ProcessorBuild(bool specific) { CanvasBatcher::AllowProcessorSpecificBuilds(specific); }
+    ~ProcessorBuild() { CanvasBatcher::AllowProcessorSpecificBuilds(true); }
+    ProcessorBuild(const ProcessorBuild&) = delete;
+    ProcessorBuild& operator=(const ProcessorBuild&) = delete;
+};
+
 CanvasEntry Entry(const Rectf& rect, int material, const std::vector<UIVertex>* vertices = nullptr)
 {
     CanvasEntry entry;
@@ -183,9 +194,15 @@ TEST(CanvasBatcherTest, ManyEntriesGetTheSameDepthsAsThePairwiseRule)
             entries.push_back(Entry(layout.rect(i), kIds[next() % 6]));
             entries.back().texture = next() % 3 == 0 ? 0 : kIds[next() % 6];
         }
-        core::vector<int32_t> order;
-        CanvasBatcher::ComputeDepthAndSort(entries.data(), static_cast<int>(entries.size()), order);
-        EXPECT_EQ(PairwiseOrder(entries), std::vector<int32_t>(order.begin(), order.end()));
+        const std::vector<int32_t> expected = PairwiseOrder(entries);
+        for (const bool specific : {true, false})
+        {
+            SCOPED_TRACE(specific ? "processor-specific build" : "baseline build");
+            ProcessorBuild build(specific);
+            core::vector<int32_t> order;
+            CanvasBatcher::ComputeDepthAndSort(entries.data(), static_cast<int>(entries.size()), order);
+            EXPECT_EQ(expected, std::vector<int32_t>(order.begin(), order.end()));
+        }
     }
 }
 
@@ -195,40 +212,46 @@ class BatchedMeshTest : public CanvasTest
 
 TEST_F(BatchedMeshTest, ColoursAreTintedAndFadedByteByByte)
 {
-    const std::vector<UIVertex> quad = Quad(0, 0, 10, 10, ColorRGBA32(200, 100, 50, 255));
-    CanvasEntry entry = Entry(Rectf(0, 0, 10, 10), material->GetInstanceID(), &quad);
-    entry.color = ColorRGBA32(255, 127, 0, 255);
-    CanvasMeshCache cache;
-    // Alpha 0.5: A = 128, factor 129; the entry's alpha factor ((255 × 129) >> 8) + 1 = 129.
-    CanvasBatcher::BuildBatchedMesh(&entry, 1, 0.5f, false, false, cache);
-    ASSERT_EQ(1, cache.GetMeshCount());
-    core::vector<ColorRGBA32> colours;
-    cache.GetMesh(0)->GetColors32(colours);
-    ASSERT_EQ(4u, colours.size());
-    EXPECT_EQ(200, colours[0].r);
-    EXPECT_EQ((100 * 128) >> 8, colours[0].g);
-    EXPECT_EQ(0, colours[0].b);
-    EXPECT_EQ(128, colours[0].a);
-    EXPECT_EQ(0.5f, cache.GetAlpha());
-    EXPECT_STREQ("BatchedMesh", cache.GetMesh(0)->GetName());
-    EXPECT_EQ(13u, cache.GetMesh(0)->GetHideFlags());
+    // Both builds of the vertex loop, the white and fully opaque copy among them.
+    for (const bool specific : {true, false})
+    {
+        SCOPED_TRACE(specific ? "processor-specific build" : "baseline build");
+        ProcessorBuild build(specific);
+        const std::vector<UIVertex> quad = Quad(0, 0, 10, 10, ColorRGBA32(200, 100, 50, 255));
+        CanvasEntry entry = Entry(Rectf(0, 0, 10, 10), material->GetInstanceID(), &quad);
+        entry.color = ColorRGBA32(255, 127, 0, 255);
+        CanvasMeshCache cache;
+        // Alpha 0.5: A = 128, factor 129; the entry's alpha factor ((255 × 129) >> 8) + 1 = 129.
+        CanvasBatcher::BuildBatchedMesh(&entry, 1, 0.5f, false, false, cache);
+        ASSERT_EQ(1, cache.GetMeshCount());
+        core::vector<ColorRGBA32> colours;
+        cache.GetMesh(0)->GetColors32(colours);
+        ASSERT_EQ(4u, colours.size());
+        EXPECT_EQ(200, colours[0].r);
+        EXPECT_EQ((100 * 128) >> 8, colours[0].g);
+        EXPECT_EQ(0, colours[0].b);
+        EXPECT_EQ(128, colours[0].a);
+        EXPECT_EQ(0.5f, cache.GetAlpha());
+        EXPECT_STREQ("BatchedMesh", cache.GetMesh(0)->GetName());
+        EXPECT_EQ(13u, cache.GetMesh(0)->GetHideFlags());
 
-    // Alpha 1 with a white entry leaves the vertex colours as they are.
-    entry.color = ColorRGBA32(255, 255, 255, 255);
-    CanvasBatcher::BuildBatchedMesh(&entry, 1, 1.0f, true, true, cache);
-    cache.GetMesh(0)->GetColors32(colours);
-    EXPECT_EQ(200, colours[2].r);
-    EXPECT_EQ(100, colours[2].g);
-    EXPECT_EQ(50, colours[2].b);
-    EXPECT_EQ(255, colours[2].a);
-    core::vector<Vector3f> normals;
-    cache.GetMesh(0)->GetNormals(normals);
-    ASSERT_EQ(4u, normals.size());
-    EXPECT_EQ(-1.0f, normals[0].z);
-    core::vector<Vector2f> positionUVs;
-    cache.GetMesh(0)->GetUv(1, positionUVs);
-    ASSERT_EQ(4u, positionUVs.size());
-    EXPECT_EQ(10.0f, positionUVs[2].x);
+        // Alpha 1 with a white entry leaves the vertex colours as they are.
+        entry.color = ColorRGBA32(255, 255, 255, 255);
+        CanvasBatcher::BuildBatchedMesh(&entry, 1, 1.0f, true, true, cache);
+        cache.GetMesh(0)->GetColors32(colours);
+        EXPECT_EQ(200, colours[2].r);
+        EXPECT_EQ(100, colours[2].g);
+        EXPECT_EQ(50, colours[2].b);
+        EXPECT_EQ(255, colours[2].a);
+        core::vector<Vector3f> normals;
+        cache.GetMesh(0)->GetNormals(normals);
+        ASSERT_EQ(4u, normals.size());
+        EXPECT_EQ(-1.0f, normals[0].z);
+        core::vector<Vector2f> positionUVs;
+        cache.GetMesh(0)->GetUv(1, positionUVs);
+        ASSERT_EQ(4u, positionUVs.size());
+        EXPECT_EQ(10.0f, positionUVs[2].x);
+    }
 }
 
 TEST_F(BatchedMeshTest, ATexturedBatchCarriesItsTextureInAPropertyBlock)
@@ -253,22 +276,9 @@ TEST_F(BatchedMeshTest, ATexturedBatchCarriesItsTextureInAPropertyBlock)
     EXPECT_EQ(texture->GetInstanceID(), block->GetTextureInstanceID(block->GetEntries()[0]));
 }
 
-// Every written vertex is its renderer vertex through the entry's matrix (MultiplyPoint3), tinted and faded
-// byte by byte, with its uv; each submesh's box and the mesh's box are those of the positions written.
-TEST_F(BatchedMeshTest, VerticesGoThroughTheirEntrysMatrixAndTheBoxesHoldWhatWasWritten)
+void ExpectTheVerticesOfTheirMatrices(const std::vector<CanvasEntry>& entries, const std::vector<UIVertex>& first,
+                                      const std::vector<UIVertex>& second, float alpha)
 {
-    const std::vector<UIVertex> first = Quad(-3.25f, 1.5f, 7.0f, 2.125f, ColorRGBA32(200, 17, 255, 90));
-    const std::vector<UIVertex> second = Quad(0.1f, 0.2f, 0.3f, 40.0f, ColorRGBA32(3, 250, 128, 255));
-    // Two batches: the second material's ID sorts after the first's.
-    std::vector<CanvasEntry> entries = {Entry(Rectf(0, 0, 10, 10), material->GetInstanceID(), &first),
-                                        Entry(Rectf(20, 20, 10, 10), material->GetInstanceID() + 2, &second)};
-    entries[0].matrix.SetTRS(Vector3f(11.5f, -4.0f, 0.75f), EulerToQuaternion(Vector3f(0.3f, -1.1f, 2.0f)),
-                             Vector3f(1.5f, -0.5f, 3.0f));
-    entries[0].color = ColorRGBA32(90, 255, 0, 200);
-    entries[1].matrix.SetTRS(Vector3f(-1.0f, 2.0f, -3.0f), EulerToQuaternion(Vector3f(0.0f, 0.0f, 0.7f)),
-                             Vector3f(2.0f, 2.0f, 1.0f));
-    entries[1].color = ColorRGBA32(255, 128, 7, 255);
-    const float alpha = 0.8f;
     CanvasMeshCache cache;
     CanvasBatcher::BuildBatchedMesh(entries.data(), 2, alpha, false, false, cache);
     ASSERT_EQ(1, cache.GetMeshCount());
@@ -318,6 +328,30 @@ TEST_F(BatchedMeshTest, VerticesGoThroughTheirEntrysMatrixAndTheBoxesHoldWhatWas
     }
     EXPECT_EQ(((meshLow + meshHigh) * 0.5f).x, mesh->GetBounds().m_Center.x);
     EXPECT_EQ(((meshHigh - meshLow) * 0.5f).y, mesh->GetBounds().m_Extent.y);
+}
+
+// Every written vertex is its renderer vertex through the entry's matrix (MultiplyPoint3), tinted and faded
+// byte by byte, with its uv; each submesh's box and the mesh's box are those of the positions written.
+TEST_F(BatchedMeshTest, VerticesGoThroughTheirEntrysMatrixAndTheBoxesHoldWhatWasWritten)
+{
+    const std::vector<UIVertex> first = Quad(-3.25f, 1.5f, 7.0f, 2.125f, ColorRGBA32(200, 17, 255, 90));
+    const std::vector<UIVertex> second = Quad(0.1f, 0.2f, 0.3f, 40.0f, ColorRGBA32(3, 250, 128, 255));
+    // Two batches: the second material's ID sorts after the first's.
+    std::vector<CanvasEntry> entries = {Entry(Rectf(0, 0, 10, 10), material->GetInstanceID(), &first),
+                                        Entry(Rectf(20, 20, 10, 10), material->GetInstanceID() + 2, &second)};
+    entries[0].matrix.SetTRS(Vector3f(11.5f, -4.0f, 0.75f), EulerToQuaternion(Vector3f(0.3f, -1.1f, 2.0f)),
+                             Vector3f(1.5f, -0.5f, 3.0f));
+    entries[0].color = ColorRGBA32(90, 255, 0, 200);
+    entries[1].matrix.SetTRS(Vector3f(-1.0f, 2.0f, -3.0f), EulerToQuaternion(Vector3f(0.0f, 0.0f, 0.7f)),
+                             Vector3f(2.0f, 2.0f, 1.0f));
+    entries[1].color = ColorRGBA32(255, 128, 7, 255);
+    const float alpha = 0.8f;
+    for (const bool specific : {true, false})
+    {
+        SCOPED_TRACE(specific ? "processor-specific build" : "baseline build");
+        ProcessorBuild build(specific);
+        ExpectTheVerticesOfTheirMatrices(entries, first, second, alpha);
+    }
 }
 
 // The index buffer holds every batch's quads in turn (b, b+1, b+2, b+2, b+3, b), each submesh's range after the
