@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -251,6 +252,60 @@ struct DepthGrid
     return depth;
 }
 
+// The depth grid a thread keeps between builds, every cell empty (columns all ones, which compare false
+// as NaN and read -1 as the first entry; crowded marks 0): a build of a common size empties the cells it
+// wrote instead of clearing the whole grid.
+struct KeptDepthGrid
+{
+    // Floats (and marks) of the grids that are kept: 128-cell rows over about 100 rows, some 320 KB. From the C
+    // heap, since a thread's grid is freed when the thread ends, the main thread's after the engine's memory
+    // manager is gone.
+    static constexpr size_t kMaxSize = 65536;
+
+    KeptDepthGrid()
+        : columns(static_cast<float*>(std::malloc(sizeof(float) * kMaxSize))),
+          crowded(static_cast<uint8_t*>(std::malloc(kMaxSize)))
+    {
+        if (columns == nullptr || crowded == nullptr)
+            std::abort();
+        std::memset(columns, 0xFF, sizeof(float) * kMaxSize);
+        std::memset(crowded, 0, kMaxSize);
+    }
+    ~KeptDepthGrid()
+    {
+        std::free(columns);
+        std::free(crowded);
+    }
+    KeptDepthGrid(const KeptDepthGrid&) = delete;
+    KeptDepthGrid& operator=(const KeptDepthGrid&) = delete;
+
+    float* const columns;
+    uint8_t* const crowded;
+};
+
+KeptDepthGrid& ThreadDepthGrid()
+{
+    thread_local KeptDepthGrid grid;
+    return grid;
+}
+
+// Puts back what binning wrote: each binned entry's five column values and the crowded marks around its cell.
+void EmptyWrittenCells(const DepthGrid& grid, int count)
+{
+    const ptrdiff_t rowLength = grid.rowLength;
+    uint32_t* const words = reinterpret_cast<uint32_t*>(grid.columns);
+    for (int i = 0; i < count; ++i)
+    {
+        const ptrdiff_t at = grid.cells[i];
+        if (at < 0)
+            continue;
+        for (ptrdiff_t k = 0; k < 5; ++k)
+            words[at + k * rowLength] = 0xFFFFFFFFu;
+        for (ptrdiff_t dy = -1; dy <= 1; ++dy)
+            std::memset(grid.crowded + at + dy * 5 * rowLength - 1, 0, 3);
+    }
+}
+
 // Bins the entries, then works out their depths in list order. kRowLength, when not 0, is the grid's row
 // length known in advance, so that the cells around an entry are at constant offsets (the loops then keep
 // their pointers in registers).
@@ -464,20 +519,36 @@ template <int kRowLength>
     // Rows of 64 or 128 cells take most canvases; the others' row length is what they need.
     const int rowLength = cellsX + 4 <= 64 ? 64 : cellsX + 4 <= 128 ? 128 : cellsX + 4;
     const size_t cellCount = static_cast<size_t>(rowLength) * static_cast<size_t>(cellsY + 2);
-    TempBlock<float> columns(cellCount * 5);
-    // The crowded marks are at the cells' places in the columns.
-    TempBlock<uint8_t> crowded(cellCount * 5);
-    std::memset(columns.data(), 0xFF, sizeof(float) * cellCount * 5);
-    std::memset(crowded.data(), 0, cellCount * 5);
+    // The crowded marks are at the cells' places in the columns. A grid of common size is the thread's kept
+    // one, whose cells are empty at every start; a larger one is made and cleared for this build alone.
+    const size_t gridSize = cellCount * 5;
+    const bool kept = gridSize <= KeptDepthGrid::kMaxSize;
+    TempBlock<float> ownColumns(kept ? 0 : gridSize);
+    TempBlock<uint8_t> ownCrowded(kept ? 0 : gridSize);
+    float* columns = ownColumns.data();
+    uint8_t* crowded = ownCrowded.data();
+    if (kept)
+    {
+        KeptDepthGrid& grid = ThreadDepthGrid();
+        columns = grid.columns;
+        crowded = grid.crowded;
+    }
+    else
+    {
+        std::memset(columns, 0xFF, sizeof(float) * gridSize);
+        std::memset(crowded, 0, gridSize);
+    }
     TempBlock<int32_t> next(static_cast<size_t>(count));
-    const DepthGrid depthGrid{rowLength, columns.data(), crowded.data(), rects,   binned,     cells.data(), next.data(),
-                              minX,      minY,           toCellX,        toCellY, cellsX - 1, cellsY - 1};
+    const DepthGrid depthGrid{rowLength, columns, crowded, rects,   binned,     cells.data(), next.data(),
+                              minX,      minY,    toCellX, toCellY, cellsX - 1, cellsY - 1};
     if (rowLength == 64)
         DepthsOverGrid<64>(depthGrid, count, depths);
     else if (rowLength == 128)
         DepthsOverGrid<128>(depthGrid, count, depths);
     else
         DepthsOverGrid<0>(depthGrid, count, depths);
+    if (kept)
+        EmptyWrittenCells(depthGrid, count);
 }
 
 // Per byte: c × (tint + 1) >> 8 for colour, a × alphaFactor >> 8 for alpha.
