@@ -191,6 +191,68 @@ int WriteBackJob(void* data)
     return 0;
 }
 
+// Set by a write-back job that could not set all the change flags it was to set (a child reference not
+// resolved yet): the main thread then sends the notifications itself.
+std::atomic<bool> g_ChangeMarksIncomplete{false};
+
+// The last write-back wave's job when the change notifications after it would only set flags: each job sets
+// them right after writing its transforms, where they are in its processor's cache, instead of the main
+// thread going over every transform after the wave.
+int WriteBackAndMarkJob(void* data)
+{
+    WriteBackJob(data);
+    Animator& animator = *static_cast<Animator*>(data);
+    const AnimatorEvaluationSet& set = animator.GetEvaluationSet();
+    if (set.marksChangesInWriteBack &&
+        !MarkTransformChangedForBindings(*animator.GetBindingRoot(), set.controllerBindings, set.avatarBindings))
+        g_ChangeMarksIncomplete.store(true, std::memory_order_relaxed);
+    return 0;
+}
+
+// Whether what the second pass does after its last write-back wave for this Animator runs nothing but flag
+// stores: no float or object values applied, no exposed transform placed, no change receiver told.
+bool AfterWriteBackOnlyMarks(Animator& animator, uint64_t epoch)
+{
+    AnimatorEvaluationSet& set = animator.GetEvaluationSet();
+    if (set.controllerBindings != nullptr && (set.controllerBindings->floatCount != 0 || set.controllerBindings->pptrCount != 0))
+        return false;
+    if (!animator.GetHasTransformHierarchy())
+        return set.avatarBindings == nullptr || set.avatarBindings->exposedCount == 0;
+    Transform* root = animator.GetBindingRoot();
+    if (root == nullptr)
+        return true;
+    if (set.notifyCheckedEpoch != epoch)
+    {
+        set.notifyOnlyMarks = TransformChangedForBindingsOnlyMarks(*root, set.controllerBindings, set.avatarBindings);
+        set.notifyCheckedEpoch = epoch;
+    }
+    return set.notifyOnlyMarks;
+}
+
+// Right before the last write-back wave (the IK passes' scripts have run): whether the write-back jobs can
+// set the transforms' change flags themselves. When every selected Animator's steps after the wave would
+// only store flags, nothing runs between the wave and the end of the pass that could tell when they were
+// stored, and every receiver is told what it was told before, in the same order (that is, nothing). Marks
+// which Animators' jobs set them: the ones the main thread would notify.
+bool PrepareChangeMarksInJobs(Animator* const* animators, size_t count)
+{
+    const uint64_t epoch = Transform::GetHierarchyEpoch();
+    bool onlyMarks = true;
+    for (size_t i = 0; i < count && onlyMarks; ++i)
+    {
+        Animator& animator = *animators[i];
+        GameObject* owner = animator.GetGameObjectPtr();
+        const bool notified = owner != nullptr && owner->IsActiveInHierarchy() && animator.IsBoundNoRebind();
+        AnimatorEvaluationSet& set = animator.GetEvaluationSet();
+        if (notified)
+            onlyMarks = AfterWriteBackOnlyMarks(animator, epoch);
+        StoreIfChanged(set.marksChangesInWriteBack,
+                       notified && animator.GetHasTransformHierarchy() && animator.GetBindingRoot() != nullptr);
+    }
+    g_ChangeMarksIncomplete.store(false, std::memory_order_relaxed);
+    return onlyMarks;
+}
+
 void FireEvents(Animator& animator)
 {
     if (!animator.GetEvaluationSet().clipsHaveEvents)
@@ -350,7 +412,9 @@ void SecondPass(Animator* const* animators, size_t count, float deltaTime, float
         Wave(humans.data(), humans.size(), &IKJob);
         Wave(humans.data(), humans.size(), &WriteBackJob);
     }
-    Wave(selected.data(), selected.size(), &WriteBackJob);
+    const bool marksInJobs = PrepareChangeMarksInJobs(selected.data(), selected.size());
+    Wave(selected.data(), selected.size(), marksInJobs ? &WriteBackAndMarkJob : &WriteBackJob);
+    const bool marked = marksInJobs && !g_ChangeMarksIncomplete.load(std::memory_order_relaxed);
     for (Animator* animator : selected)
     {
         GameObject* owner = animator->GetGameObjectPtr();
@@ -363,7 +427,7 @@ void SecondPass(Animator* const* animators, size_t count, float deltaTime, float
             // The write-back leaves the Animator's own Transform alone, so only the transforms below it hear
             // of the change: told that it moved, a rigid body on the Animator's object would put itself back
             // where its Transform still is and lose the root motion it took in the first pass.
-            if (root != nullptr)
+            if (root != nullptr && !marked)
                 SendTransformChangedForBindings(*root, set.controllerBindings, set.avatarBindings,
                                                 kSendTransformChangedToChildren);
         }
