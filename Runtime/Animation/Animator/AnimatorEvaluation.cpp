@@ -95,6 +95,13 @@ void Wave(Animator* const* animators, size_t count, JobFunction job)
             job(animators[i]);
         return;
     }
+    if (runCount == 0)
+    {
+        // Nothing to hand over (an empty list still begins and waits for its group): the run tables below
+        // are not even set up.
+        scheduler->WaitForJobGroup(group);
+        return;
+    }
     WaveRun runs[kMaxRuns];
     Job jobs[kMaxRuns];
     for (size_t r = 0; r < runCount; ++r)
@@ -165,8 +172,12 @@ int WriteBackJob(void* data)
     ControllerScratch* scratch = set.scratch->m_ControllerScratch;
     if (scratch == nullptr || !scratch->m_WriteBackPending)
         return 0;
-    scratch->m_WriteBackPending = false;
     const AvatarConstant& avatar = *set.avatarConstant;
+    // Only a humanoid's write-back can come before the pass's last wave (after its IK passes), which must
+    // then not write again; a generic Animator's flag stays set, so the main thread's setting it each frame
+    // finds it set and leaves the cache line where this job's thread has it.
+    if (AvatarIsHuman(avatar))
+        scratch->m_WriteBackPending = false;
     AvatarFrameResult& result = *set.frameResult;
     if (animator.GetHasTransformHierarchy())
     {
@@ -379,7 +390,7 @@ void SecondPass(Animator* const* animators, size_t count, float deltaTime, float
     {
         AnimatorEvaluationSet& set = animator->GetEvaluationSet();
         layers = std::max(layers, set.controllerConstant->m_LayerCount);
-        set.scratch->m_ControllerScratch->m_WriteBackPending = true;
+        StoreIfChanged(set.scratch->m_ControllerScratch->m_WriteBackPending, true);
         Avatar* avatar = animator->GetAvatar();
         if (avatar != nullptr && avatar->IsHuman() && HasHuman(set))
         {
