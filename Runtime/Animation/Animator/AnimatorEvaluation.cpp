@@ -225,7 +225,8 @@ int WriteBackAndMarkJob(void* data)
 bool AfterWriteBackOnlyMarks(Animator& animator, uint64_t epoch)
 {
     AnimatorEvaluationSet& set = animator.GetEvaluationSet();
-    if (set.controllerBindings != nullptr && (set.controllerBindings->floatCount != 0 || set.controllerBindings->pptrCount != 0))
+    if (set.controllerBindings != nullptr &&
+        (set.controllerBindings->floatCount != 0 || set.controllerBindings->pptrCount != 0))
         return false;
     if (!animator.GetHasTransformHierarchy())
         return set.avatarBindings == nullptr || set.avatarBindings->exposedCount == 0;

@@ -171,7 +171,7 @@ class JobScheduler
     alignas(64) Benaphore m_Lock; // group reservation and the workers-inside counts
     Semaphore m_WakeSemaphore;
     alignas(64) std::atomic<int> m_Sleeping{0}; // workers asleep or about to sleep
-    std::atomic<int> m_Looking{0};              // workers awake and without a job (looking, or woken and not yet running)
+    std::atomic<int> m_Looking{0}; // workers awake and without a job (looking, or woken and not yet running)
     alignas(64) std::atomic<int> m_ActiveGroup{0};
     // Rises with every submission and every wait that leaves jobs for the workers: what idle workers watch.
     alignas(64) std::atomic<unsigned> m_SubmitGeneration{0};
