@@ -318,12 +318,10 @@ TEST_P(AnimatorWorkersTest, AReceiverThatComesBelowAnAnimatorLaterIsToldBeforeTh
             EXPECT_EQ(listener->watchedChangedAtNotice, 0);
             EXPECT_TRUE(nextArm.GetHasChanged());
         }
-        // Out of the way of the next round: a listening Animator anywhere makes every Animator notify on the
-        // main thread.
+        // Out of the way of the next round (the listener with them): a listening Animator anywhere makes every
+        // Animator notify on the main thread.
         for (GameObject* rig : rigs)
             DestroyGameObjectHierarchy(*rig);
-        if (byParenting)
-            DestroyGameObjectHierarchy(*holder);
     }
 }
 
