@@ -52,6 +52,12 @@ struct AnimatorEvaluationSet
     // A clip of the controller's list had animation events at bind time (a clip that gains events tells its
     // users, and the Animator binds again).
     bool clipsHaveEvents = false;
+    // The change notifications after the write-back reach no receiver below the binding root's children, as
+    // checked at Transform hierarchy epoch notifyCheckedEpoch (0: never checked).
+    uint64_t notifyCheckedEpoch = 0;
+    bool notifyOnlyMarks = false;
+    // This frame's last write-back job also sets the change flags below the binding root's children.
+    bool marksChangesInWriteBack = false;
 };
 
 // A request to steer the root motion so that a body part reaches a place when layer 0's current state

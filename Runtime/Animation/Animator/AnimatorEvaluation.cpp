@@ -95,6 +95,13 @@ void Wave(Animator* const* animators, size_t count, JobFunction job)
             job(animators[i]);
         return;
     }
+    if (runCount == 0)
+    {
+        // Nothing to hand over (an empty list still begins and waits for its group): the run tables below
+        // are not even set up.
+        scheduler->WaitForJobGroup(group);
+        return;
+    }
     WaveRun runs[kMaxRuns];
     Job jobs[kMaxRuns];
     for (size_t r = 0; r < runCount; ++r)
@@ -165,8 +172,12 @@ int WriteBackJob(void* data)
     ControllerScratch* scratch = set.scratch->m_ControllerScratch;
     if (scratch == nullptr || !scratch->m_WriteBackPending)
         return 0;
-    scratch->m_WriteBackPending = false;
     const AvatarConstant& avatar = *set.avatarConstant;
+    // Only a humanoid's write-back can come before the pass's last wave (after its IK passes), which must
+    // then not write again; a generic Animator's flag stays set, so the main thread's setting it each frame
+    // finds it set and leaves the cache line where this job's thread has it.
+    if (AvatarIsHuman(avatar))
+        scratch->m_WriteBackPending = false;
     AvatarFrameResult& result = *set.frameResult;
     if (animator.GetHasTransformHierarchy())
     {
@@ -189,6 +200,69 @@ int WriteBackJob(void* data)
     PoseLocalToGlobal(*skeleton, *result.m_SkeletonPose, *result.m_SkeletonPose);
     set.runtimeState->m_SkeletonPoseOutputReady = true;
     return 0;
+}
+
+// Set by a write-back job that could not set all the change flags it was to set (a child reference not
+// resolved yet): the main thread then sends the notifications itself.
+std::atomic<bool> g_ChangeMarksIncomplete{false};
+
+// The last write-back wave's job when the change notifications after it would only set flags: each job sets
+// them right after writing its transforms, where they are in its processor's cache, instead of the main
+// thread going over every transform after the wave.
+int WriteBackAndMarkJob(void* data)
+{
+    WriteBackJob(data);
+    Animator& animator = *static_cast<Animator*>(data);
+    const AnimatorEvaluationSet& set = animator.GetEvaluationSet();
+    if (set.marksChangesInWriteBack &&
+        !MarkTransformChangedForBindings(*animator.GetBindingRoot(), set.controllerBindings, set.avatarBindings))
+        g_ChangeMarksIncomplete.store(true, std::memory_order_relaxed);
+    return 0;
+}
+
+// Whether what the second pass does after its last write-back wave for this Animator runs nothing but flag
+// stores: no float or object values applied, no exposed transform placed, no change receiver told.
+bool AfterWriteBackOnlyMarks(Animator& animator, uint64_t epoch)
+{
+    AnimatorEvaluationSet& set = animator.GetEvaluationSet();
+    if (set.controllerBindings != nullptr &&
+        (set.controllerBindings->floatCount != 0 || set.controllerBindings->pptrCount != 0))
+        return false;
+    if (!animator.GetHasTransformHierarchy())
+        return set.avatarBindings == nullptr || set.avatarBindings->exposedCount == 0;
+    Transform* root = animator.GetBindingRoot();
+    if (root == nullptr)
+        return true;
+    if (set.notifyCheckedEpoch != epoch)
+    {
+        set.notifyOnlyMarks = TransformChangedForBindingsOnlyMarks(*root, set.controllerBindings, set.avatarBindings);
+        set.notifyCheckedEpoch = epoch;
+    }
+    return set.notifyOnlyMarks;
+}
+
+// Right before the last write-back wave (the IK passes' scripts have run): whether the write-back jobs can
+// set the transforms' change flags themselves. When every selected Animator's steps after the wave would
+// only store flags, nothing runs between the wave and the end of the pass that could tell when they were
+// stored, and every receiver is told what it was told before, in the same order (that is, nothing). Marks
+// which Animators' jobs set them: the ones the main thread would notify.
+bool PrepareChangeMarksInJobs(Animator* const* animators, size_t count)
+{
+    const uint64_t epoch = Transform::GetHierarchyEpoch();
+    bool onlyMarks = true;
+    for (size_t i = 0; i < count && onlyMarks; ++i)
+    {
+        Animator& animator = *animators[i];
+        GameObject* owner = animator.GetGameObjectPtr();
+        const bool notified = owner != nullptr && owner->IsActiveInHierarchy() && animator.IsBoundNoRebind();
+        AnimatorEvaluationSet& set = animator.GetEvaluationSet();
+        if (notified)
+            onlyMarks = AfterWriteBackOnlyMarks(animator, epoch);
+        StoreIfChanged(set.marksChangesInWriteBack,
+                       notified && animator.GetHasTransformHierarchy() && animator.GetBindingRoot() != nullptr);
+    }
+    g_ChangeMarksIncomplete.store(false, std::memory_order_relaxed);
+    return onlyMarks;
 }
 
 void FireEvents(Animator& animator)
@@ -317,7 +391,7 @@ void SecondPass(Animator* const* animators, size_t count, float deltaTime, float
     {
         AnimatorEvaluationSet& set = animator->GetEvaluationSet();
         layers = std::max(layers, set.controllerConstant->m_LayerCount);
-        set.scratch->m_ControllerScratch->m_WriteBackPending = true;
+        StoreIfChanged(set.scratch->m_ControllerScratch->m_WriteBackPending, true);
         Avatar* avatar = animator->GetAvatar();
         if (avatar != nullptr && avatar->IsHuman() && HasHuman(set))
         {
@@ -350,7 +424,9 @@ void SecondPass(Animator* const* animators, size_t count, float deltaTime, float
         Wave(humans.data(), humans.size(), &IKJob);
         Wave(humans.data(), humans.size(), &WriteBackJob);
     }
-    Wave(selected.data(), selected.size(), &WriteBackJob);
+    const bool marksInJobs = PrepareChangeMarksInJobs(selected.data(), selected.size());
+    Wave(selected.data(), selected.size(), marksInJobs ? &WriteBackAndMarkJob : &WriteBackJob);
+    const bool marked = marksInJobs && !g_ChangeMarksIncomplete.load(std::memory_order_relaxed);
     for (Animator* animator : selected)
     {
         GameObject* owner = animator->GetGameObjectPtr();
@@ -363,7 +439,7 @@ void SecondPass(Animator* const* animators, size_t count, float deltaTime, float
             // The write-back leaves the Animator's own Transform alone, so only the transforms below it hear
             // of the change: told that it moved, a rigid body on the Animator's object would put itself back
             // where its Transform still is and lose the root motion it took in the first pass.
-            if (root != nullptr)
+            if (root != nullptr && !marked)
                 SendTransformChangedForBindings(*root, set.controllerBindings, set.avatarBindings,
                                                 kSendTransformChangedToChildren);
         }

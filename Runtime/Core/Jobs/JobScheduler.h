@@ -97,21 +97,25 @@ class JobScheduler
         std::atomic<int> end{0};
     };
 
-    struct JobGroup
+    // Laid out in cache lines by who writes what while the group is open: the counters every thread
+    // changes; what the workers only read (the slices and the job array, written when the group is begun);
+    // the waiter's mark, which the waiting thread watches, apart from the counters so that its watch does
+    // not keep taking their line from the threads that run the jobs.
+    struct alignas(64) JobGroup
     {
         // -1 free; while in use 1 (the reservation) + the number of jobs not yet finished.
         std::atomic<int> state{-1};
         int workersInside = 0;     // workers that took a job here and have not come back; guarded by m_Lock
         std::atomic<int> taken{0}; // jobs handed out so far (from any slice)
         std::atomic<int> submitted{0};
-        std::unique_ptr<JobSlice[]> slices; // m_SliceCount, set when the group is begun
+        bool reserverWaiting = false; // a reservation waits for the workers inside to leave; guarded by m_Lock
+        alignas(64) std::unique_ptr<JobSlice[]> slices; // m_SliceCount, set when the group is begun
         core::vector<Job, kMemDynamicArray> jobs;
         // kWaiterAwake until the group's last job finishes (kGroupFinished) or its waiter goes to sleep
         // (kWaiterAsleep); whichever comes second decides: the finisher signals done only for a sleeper.
-        std::atomic<int> waiter{0};
-        Semaphore done;               // signalled by whoever finishes the group's last job while the waiter sleeps
-        bool reserverWaiting = false; // a reservation waits for the workers inside to leave; guarded by m_Lock
-        Semaphore workersLeft;        // signalled by the last worker leaving while a reservation waits
+        alignas(64) std::atomic<int> waiter{0};
+        Semaphore done;        // signalled by whoever finishes the group's last job while the waiter sleeps
+        Semaphore workersLeft; // signalled by the last worker leaving while a reservation waits
     };
 
     // Consecutive jobs of one group taken at once: first index and count.
@@ -154,6 +158,9 @@ class JobScheduler
     // Takes m_Lock, trying for a short while before sleeping on it: it is only ever held for a few steps.
     void LockScheduler();
 
+    // What every thread reads and nobody changes while workers run (m_Quit only at the end), in a cache line
+    // of its own: the lock and the counters below change all the time, and every change would take the line
+    // from the threads reading these (an idle worker reads m_Quit in its watch).
     std::unique_ptr<JobGroup[]> m_Groups;
     int m_GroupCount;
     int m_WorkerCount;
@@ -161,11 +168,11 @@ class JobScheduler
     std::unique_ptr<EngineThread[]> m_Workers;
     std::unique_ptr<WorkerContext[]> m_WorkerContexts;
     std::atomic<bool> m_Quit{false};
-    Benaphore m_Lock; // group reservation and the workers-inside counts
+    alignas(64) Benaphore m_Lock; // group reservation and the workers-inside counts
     Semaphore m_WakeSemaphore;
-    std::atomic<int> m_Sleeping{0}; // workers asleep or about to sleep
-    std::atomic<int> m_Looking{0};  // workers awake and without a job (looking, or woken and not yet running)
-    std::atomic<int> m_ActiveGroup{0};
+    alignas(64) std::atomic<int> m_Sleeping{0}; // workers asleep or about to sleep
+    std::atomic<int> m_Looking{0}; // workers awake and without a job (looking, or woken and not yet running)
+    alignas(64) std::atomic<int> m_ActiveGroup{0};
     // Rises with every submission and every wait that leaves jobs for the workers: what idle workers watch.
     alignas(64) std::atomic<unsigned> m_SubmitGeneration{0};
 };

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/ObjectTransferDefinitions.h"
 #include "Runtime/Core/Scene/GameObject.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,12 @@ int g_FindNesting = 0;
 RectTransformCaptureFunction g_CaptureRectState = nullptr;
 RectTransformRestoreFunction g_RestoreRectState = nullptr;
 const SeamDeclaration kRectTransformReparentSeam("SetRectTransformReparentHooks", "Scene");
+std::atomic<uint64_t> g_HierarchyEpoch{1};
+
+void RaiseHierarchyEpoch()
+{
+    g_HierarchyEpoch.fetch_add(1, std::memory_order_relaxed);
+}
 
 // q·v·q*, through the rotation matrix of q.
 Vector3f RotateVector(const Quaternionf& q, const Vector3f& v)
@@ -112,6 +119,7 @@ bool Transform::SetParent(Transform* newParent, int options)
     if (newParent != nullptr)
         newParent->m_Children.push_back(CachedObjectRef<Transform>(this));
     m_Father = newParent;
+    RaiseHierarchyEpoch();
 
     if ((options & kDisableNotification) == 0)
     {
@@ -654,6 +662,51 @@ void Transform::SendTransformChanged(int mask)
             child->SendTransformChanged(mask | kPositionChanged);
 }
 
+bool Transform::ChangeNotificationOnlyMarksDown()
+{
+    if (m_HasChangeReceivers)
+        return false;
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (Transform* child = m_Children[i].Get())
+            if (!child->ChangeNotificationOnlyMarksDown())
+                return false;
+    return true;
+}
+
+bool Transform::MarkChangedDown()
+{
+    std::atomic_ref<uint8_t>(m_CacheValid).store(0, std::memory_order_relaxed);
+    std::atomic_ref<uint8_t>(m_HasChanged).store(1, std::memory_order_relaxed);
+    if (m_HasChangeReceivers)
+        return false;
+    return MarkChildrenChangedDown();
+}
+
+bool Transform::MarkChildrenChangedDown()
+{
+    bool complete = true;
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        const CachedObjectRef<Transform>& child = m_Children[i];
+        if (!child.IsResolved())
+            complete = false;
+        else if (Transform* transform = child.Get())
+            complete = transform->MarkChangedDown() && complete;
+    }
+    return complete;
+}
+
+uint64_t Transform::GetHierarchyEpoch()
+{
+    return g_HierarchyEpoch.load(std::memory_order_relaxed);
+}
+
+Transform::TransformList& Transform::GetChildrenForAssembly()
+{
+    RaiseHierarchyEpoch();
+    return m_Children;
+}
+
 void Transform::SetCacheInvalidDown()
 {
     m_CacheValid = 0;
@@ -688,12 +741,16 @@ uint32_t Transform::GetSupportedMessages()
 
 void Transform::SupportedMessagesDidChange(uint32_t mask)
 {
-    m_HasChangeReceivers = static_cast<uint8_t>(mask & 8u);
+    const auto receivers = static_cast<uint8_t>(mask & 8u);
+    if (receivers != 0 && m_HasChangeReceivers == 0)
+        RaiseHierarchyEpoch();
+    m_HasChangeReceivers = receivers;
 }
 
 void Transform::AwakeAfterLoad(int awakeMode)
 {
     Component::AwakeAfterLoad(awakeMode);
+    RaiseHierarchyEpoch();
     InvalidateCachesDown();
     if ((awakeMode & kDidLoadThreaded) == 0)
     {
@@ -836,7 +893,10 @@ void Transform::CheckConsistency()
         for (size_t i = 0; i < parent->m_Children.size() && !listed; ++i)
             listed = parent->m_Children[i].GetInstanceID() == GetInstanceID();
         if (!listed)
+        {
             parent->m_Children.push_back(CachedObjectRef<Transform>(this));
+            RaiseHierarchyEpoch();
+        }
     }
 
     for (size_t i = 0; i < m_Children.size();)

@@ -52,7 +52,7 @@ class Transform : public Component
     Transform* GetRoot();
     // Cloning assembles a copied hierarchy directly, before any copy is awakened: the children list and the
     // parent reference are set as they are, with no notification, re-parenting rule or activation.
-    TransformList& GetChildrenForAssembly() { return m_Children; }
+    TransformList& GetChildrenForAssembly();
     void SetParentReferenceForAssembly(Transform* parent) { m_Father = parent; }
     bool IsChildOf(const Transform* other) const;
     int GetDepth() const;
@@ -127,6 +127,22 @@ class Transform : public Component
 
     // --- Changes, search, consistency ------------------------------------------------------------------------
     void SendTransformChanged(int mask);
+    // Main thread. Whether SendTransformChanged here, with a mask without the parenting bit, would only set the
+    // change flags of this transform and the ones below it: none of them has change receivers. Children are
+    // resolved on the way.
+    bool ChangeNotificationOnlyMarksDown();
+    // What SendTransformChanged does here when ChangeNotificationOnlyMarksDown holds, for a job that owns the
+    // hierarchy's values while the main thread waits for it: the cache and changed flags of this transform and
+    // every one below it, stored so that jobs marking overlapping hierarchies at once do not race. False when
+    // it meets a transform with change receivers or a child reference not resolved yet: the transforms below
+    // those are left, and the caller sends the notification on the main thread instead.
+    bool MarkChangedDown();
+    // MarkChangedDown of every child.
+    bool MarkChildrenChangedDown();
+    // Raised by every change that can bring a transform with change receivers into or below a hierarchy: a
+    // transform gaining receivers, a parent or a children list set, a transform loaded. A check made with
+    // ChangeNotificationOnlyMarksDown holds as long as this stays the same.
+    static uint64_t GetHierarchyEpoch();
     void InvalidateCachesDown();
     bool GetHasChanged() const { return m_HasChanged != 0; }
     void SetHasChanged(bool value) { m_HasChanged = value ? 1 : 0; }

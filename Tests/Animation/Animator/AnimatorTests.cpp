@@ -71,10 +71,15 @@ class MoveConsumer : public Component
     }
     static void OnTransformChanged(Object* receiver, int, MessageData&)
     {
-        ++static_cast<MoveConsumer*>(receiver)->changes;
+        auto& consumer = *static_cast<MoveConsumer*>(receiver);
+        ++consumer.changes;
+        if (consumer.watched != nullptr && consumer.watched->GetHasChanged())
+            ++consumer.watchedChangedAtNotice;
     }
     int moves = 0;
     int changes = 0; // transform-changed notifications heard
+    const Transform* watched = nullptr;
+    int watchedChangedAtNotice = 0; // notifications heard while the watched transform was marked changed
 };
 
 // The one-state controller playing the clip, awoken.
@@ -233,6 +238,91 @@ TEST_P(AnimatorWorkersTest, ManyAnimatorsAndANestedOneAllFollowTheClip)
         }
     }
     EXPECT_GT(elapsed, 0.3f);
+}
+
+// Nobody listens below the Animator: the change notifications after the write-back only set the flags,
+// which the write-back jobs then set themselves. A transform below the bound ones is marked too, and its
+// world position follows the arm.
+TEST_P(AnimatorWorkersTest, TheWriteBackMarksTheTransformsBelowTheAnimatorAsChanged)
+{
+    GameObject* hand = MakeGameObjectWithTransform("Hand", &TransformOf(arm));
+    TransformOf(hand).SetLocalPosition(Vector3f(0, 0, 1));
+    ASSERT_TRUE(AddAnimator(root)->IsBound());
+    Frame(0.0);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        for (GameObject* object : {arm, hand})
+        {
+            Matrix4x4f matrix;
+            TransformOf(object).GetLocalToWorldMatrix(matrix);
+            TransformOf(object).SetHasChanged(false);
+        }
+        Frame(0.1);
+        for (GameObject* object : {arm, hand})
+        {
+            EXPECT_TRUE(TransformOf(object).GetHasChanged());
+            EXPECT_FALSE(TransformOf(object).IsCacheValid());
+        }
+        const Vector3f world = TransformOf(hand).GetPosition();
+        EXPECT_NEAR(world.x, Arm().x, 1e-5f);
+        EXPECT_NEAR(world.z, Arm().z + 1.0f, 1e-5f);
+    }
+}
+
+// A receiver that comes below an Animator after frames in which nobody listened there (added to a bone,
+// or parented below one) hears of every later write-back once a frame, and hears it where it did before
+// the write-back jobs marked transforms themselves: before the main thread's notifications reach the
+// next Animator's transforms.
+TEST_P(AnimatorWorkersTest, AReceiverThatComesBelowAnAnimatorLaterIsToldBeforeTheNextAnimatorsTransformsChange)
+{
+    for (const bool byParenting : {false, true})
+    {
+        SCOPED_TRACE(byParenting ? "parented below" : "added to a bone");
+        GameObject* rigs[2];
+        for (GameObject*& rig : rigs)
+        {
+            rig = MakeGameObjectWithTransform("Rig");
+            MakeGameObjectWithTransform("Arm", &TransformOf(rig));
+            ASSERT_TRUE(AddAnimator(rig)->IsBound());
+        }
+        Transform& firstArm = *TransformOf(rigs[0]).GetChild(0);
+        Transform& nextArm = *TransformOf(rigs[1]).GetChild(0);
+        auto* listener = static_cast<MoveConsumer*>(
+            Object::Produce(MoveConsumer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        GameObject* holder = byParenting ? MakeGameObjectWithTransform("Ring") : &firstArm.GetGameObject();
+        if (byParenting)
+        {
+            holder->AddComponentInternal(listener);
+            holder->UpdateSupportedMessages();
+        }
+        Frame(0.0);
+        Frame(0.1);
+        Frame(0.1);
+        if (byParenting)
+        {
+            TransformOf(holder).SetParent(&firstArm);
+        }
+        else
+        {
+            holder->AddComponentInternal(listener);
+            holder->UpdateSupportedMessages();
+        }
+        listener->watched = &nextArm;
+        for (int frame = 1; frame <= 2; ++frame)
+        {
+            const int before = listener->changes;
+            nextArm.SetHasChanged(false);
+            Frame(0.1);
+            EXPECT_EQ(listener->changes, before + 1);
+            EXPECT_EQ(listener->watchedChangedAtNotice, 0);
+            EXPECT_TRUE(nextArm.GetHasChanged());
+        }
+        // Out of the way of the next round (the listener with them): a listening Animator anywhere makes every
+        // Animator notify on the main thread.
+        for (GameObject* rig : rigs)
+            DestroyGameObjectHierarchy(*rig);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, AnimatorWorkersTest, ::testing::Values(0, 3));

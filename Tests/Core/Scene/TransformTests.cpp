@@ -3,6 +3,7 @@
 // masks, path search and the load-time repairs.
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "SceneTestSupport.h"
@@ -175,6 +176,80 @@ TEST_F(TransformTest, ChangeMasksReachDescendants)
         c.change(parent->GetTransformPtr());
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.front(), "p:OnTransformChanged:" + std::to_string(c.mask));
+    }
+}
+
+// What a job does in place of a notification nobody listens to: the flags the notification sets, on the
+// transform and everything below it, and nothing where a receiver listens.
+TEST_F(TransformTest, MarkingAHierarchySetsTheNotificationsFlagsAndStopsWhereAReceiverListens)
+{
+    GameObject* parent = MakeObject("P");
+    GameObject* child = MakeObject("C", parent->GetTransformPtr());
+    GameObject* grandchild = MakeObject("G", child->GetTransformPtr());
+    GameObject* sibling = MakeObject("S", parent->GetTransformPtr());
+    Transform* all[] = {parent->GetTransformPtr(), child->GetTransformPtr(), grandchild->GetTransformPtr(),
+                        sibling->GetTransformPtr()};
+    const auto settle = [&all]
+    {
+        for (Transform* t : all)
+        {
+            Matrix4x4f matrix;
+            t->GetLocalToWorldMatrix(matrix);
+            t->SetHasChanged(false);
+            ASSERT_TRUE(t->IsCacheValid());
+        }
+    };
+    settle();
+    EXPECT_TRUE(all[0]->ChangeNotificationOnlyMarksDown());
+    EXPECT_TRUE(all[0]->MarkChangedDown());
+    for (Transform* t : all)
+    {
+        EXPECT_FALSE(t->IsCacheValid());
+        EXPECT_TRUE(t->GetHasChanged());
+    }
+
+    AddRecorder(child, "c");
+    log.clear();
+    EXPECT_FALSE(all[0]->ChangeNotificationOnlyMarksDown());
+    EXPECT_TRUE(all[2]->ChangeNotificationOnlyMarksDown());
+    settle();
+    EXPECT_FALSE(all[0]->MarkChangedDown());
+    EXPECT_TRUE(log.empty()); // marking tells nobody: the caller sends the notification itself
+    EXPECT_TRUE(all[0]->GetHasChanged());
+    EXPECT_TRUE(all[3]->GetHasChanged());
+    EXPECT_FALSE(all[2]->GetHasChanged()); // below the receiver: left for the notification
+    EXPECT_TRUE(all[2]->IsCacheValid());
+}
+
+// A check that no receiver listens below a transform holds while the hierarchy epoch stays the same, so
+// everything that can bring a receiver into a hierarchy raises it.
+TEST_F(TransformTest, TheHierarchyEpochRisesWithEveryChangeThatCanBringAReceiverBelow)
+{
+    GameObject* parent = MakeObject("P");
+    GameObject* child = MakeObject("C");
+    AddRecorder(child, "c");
+    Transform* p = parent->GetTransformPtr();
+    Transform* c = child->GetTransformPtr();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        bool rises;
+    } cases[] = {
+        {"set parent", [&] { c->SetParent(p); }, true},
+        {"receiver added", [&] { AddRecorder(parent, "p"); }, true},
+        {"second receiver", [&] { AddRecorder(parent, "q"); }, false},
+        {"loaded", [&] { p->AwakeAfterLoad(0); }, true},
+        {"assembled", [&] { p->GetChildrenForAssembly(); }, true},
+        {"moved", [&] { p->SetLocalPosition(Vector3f(1, 2, 3)); }, false},
+        {"reordered", [&] { c->SetAsFirstSibling(); }, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const uint64_t before = Transform::GetHierarchyEpoch();
+        test.change();
+        EXPECT_EQ(Transform::GetHierarchyEpoch() != before, test.rises);
     }
 }
 

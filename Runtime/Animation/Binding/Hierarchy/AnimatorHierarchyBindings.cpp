@@ -895,6 +895,36 @@ void WriteGlobalPoseToExposedTransforms(const AvatarTransformBindings& bindings,
     }
 }
 
+namespace
+{
+// Every change bit SendTransformChangedForBindings sends, generic and avatar bits together.
+int BindingsChangeMask(const AnimatorGenericBindings* generic, const AvatarTransformBindings* avatar)
+{
+    return (generic != nullptr ? generic->changeMask : 0) | (avatar != nullptr ? avatar->changeMask : 0);
+}
+} // namespace
+
+bool TransformChangedForBindingsOnlyMarks(Transform& root, const AnimatorGenericBindings* generic,
+                                          const AvatarTransformBindings* avatar)
+{
+    const int mask = BindingsChangeMask(generic, avatar);
+    if (mask == 0)
+        return true;
+    if ((mask & Transform::kParentingChanged) != 0)
+        return false;
+    for (int i = 0; i < root.GetChildrenCount(); ++i)
+        if (Transform* child = root.GetChild(i))
+            if (!child->ChangeNotificationOnlyMarksDown())
+                return false;
+    return true;
+}
+
+bool MarkTransformChangedForBindings(Transform& root, const AnimatorGenericBindings* generic,
+                                     const AvatarTransformBindings* avatar)
+{
+    return BindingsChangeMask(generic, avatar) == 0 || root.MarkChildrenChangedDown();
+}
+
 void SendTransformChangedForBindings(Transform& root, const AnimatorGenericBindings* generic,
                                      const AvatarTransformBindings* avatar, int mode)
 {

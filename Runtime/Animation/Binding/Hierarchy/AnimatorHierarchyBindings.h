@@ -139,6 +139,14 @@ void WriteGlobalPoseToExposedTransforms(const AvatarTransformBindings& bindings,
 // kSendTransformChangedToChildren to each of its children. Either set may be null.
 void SendTransformChangedForBindings(Transform& root, const AnimatorGenericBindings* generic,
                                      const AvatarTransformBindings* avatar, int mode);
+// Main thread: whether SendTransformChangedForBindings with kSendTransformChangedToChildren would only set
+// change flags (Transform::ChangeNotificationOnlyMarksDown of each child, and no parenting bit in the masks).
+bool TransformChangedForBindingsOnlyMarks(Transform& root, const AnimatorGenericBindings* generic,
+                                          const AvatarTransformBindings* avatar);
+// That notification when it only sets flags, for the job that wrote the bindings' values
+// (Transform::MarkChangedDown of each child; false as that one, the main thread then sends it instead).
+bool MarkTransformChangedForBindings(Transform& root, const AnimatorGenericBindings* generic,
+                                     const AvatarTransformBindings* avatar);
 
 // The hierarchy walk (exposed for tests and tools): depth first, a transform before its children, children
 // in order. Node indices come from the avatar skeleton's ids, or when flattened from the avatar's skeleton
