@@ -631,13 +631,21 @@ void GUILayoutStack::Add(GUILayoutItem* item)
     items.push_back(item);
 }
 
+namespace
+{
+[[noreturn, gnu::noinline, gnu::cold]] void RaisePastTheEnd(int32_t cursor, size_t count)
+{
+    RaiseArgumentException("Getting control %d's position in a group with only %d controls when doing %d. "
+                           "The controls of this pass do not match those of the layout pass.",
+                           cursor, static_cast<int32_t>(count), CurrentRawEventType());
+}
+} // namespace
+
 GUILayoutChild& GUILayoutStack::NextChild()
 {
     const std::span<GUILayoutChild> records = items.Records();
     if (static_cast<uint32_t>(cursor) >= records.size())
-        RaiseArgumentException("Getting control %d's position in a group with only %d controls when doing %d. "
-                               "The controls of this pass do not match those of the layout pass.",
-                               cursor, static_cast<int32_t>(records.size()), CurrentRawEventType());
+        RaisePastTheEnd(cursor, records.size());
     return records[static_cast<size_t>(cursor++)];
 }
 
@@ -1637,19 +1645,60 @@ Rect GUILayoutUtility::RequestRect(float width, float height, GUIStyle* style, G
     return RequestRectRange(width, width, height, height, style, hints);
 }
 
+namespace
+{
+[[gnu::noinline]] Rect RequestRectRangeInAnyPass(float minWidth, float maxWidth, float minHeight, float maxHeight,
+                                                 GUIStyle* style, GUILayoutHints* hints);
+} // namespace
+
 Rect GUILayoutUtility::RequestRectRange(float minWidth, float maxWidth, float minHeight, float maxHeight,
                                         GUIStyle* style, GUILayoutHints* hints)
+{
+    // Short paths for a later pass's next rectangle and for the layout pass's request without hints of a
+    // style with a record into a stack with room; everything else takes the general one.
+    const Event* current = Event::get_currentEvent();
+    if (current != nullptr && current->m_Ptr != nullptr && g_Current != nullptr)
+    {
+        const int32_t type = static_cast<const NativeEvent*>(current->m_Ptr)->type;
+        GUILayoutStack* top = g_Current->topStack;
+        if (type != kLayoutPassEvent && type != kUsedEvent)
+            return top->NextChild().Fields().rect;
+        if (type == kLayoutPassEvent && hints == nullptr && top->items.HasRoom())
+        {
+            GUIStyle* itemStyle = style != nullptr ? style : GUIStyle::ExistingNoStyle();
+            if (const ::GUIStyle* record = StyleRecord(itemStyle))
+            {
+                GUILayoutChild& item = top->items.AddFlatInRoom(itemStyle);
+                item.minWidth = minWidth;
+                item.maxWidth = maxWidth;
+                item.minHeight = minHeight;
+                item.maxHeight = maxHeight;
+                item.rect = Rect(0.0f, 0.0f, 0.0f, 0.0f);
+                item.stretchWidth = record->m_FixedWidth == 0.0f && record->m_StretchWidth ? 1 : 0;
+                item.stretchHeight = record->m_FixedHeight == 0.0f && record->m_StretchHeight ? 1 : 0;
+                return get_placeholderRect();
+            }
+        }
+    }
+    return RequestRectRangeInAnyPass(minWidth, maxWidth, minHeight, maxHeight, style, hints);
+}
+
+namespace
+{
+Rect RequestRectRangeInAnyPass(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle* style,
+                               GUILayoutHints* hints)
 {
     const int32_t type = LayoutDecisionType();
     if (type == kLayoutPassEvent)
     {
         AddPlainItem(*Current().topStack, minWidth, maxWidth, minHeight, maxHeight, style, hints);
-        return get_placeholderRect();
+        return GUILayoutUtility::get_placeholderRect();
     }
     if (type == kUsedEvent)
-        return get_placeholderRect();
+        return GUILayoutUtility::get_placeholderRect();
     return Current().topStack->NextChild().Fields().rect;
 }
+} // namespace
 
 size_t GUILayoutUtility::GetSpareCount()
 {

@@ -187,6 +187,19 @@ class GUILayoutChildren
         record.object = nullptr;
         return record;
     }
+    // Whether a record can be added without growing, and the flat record added so (with room only).
+    bool HasRoom() const { return m_Size < m_Records.size(); }
+    GUILayoutChild& AddFlatInRoom(GUIStyle* style)
+    {
+        if (m_Size == 0)
+            m_SharedStyle = style;
+        else if (style != m_SharedStyle)
+            m_MixedStyles = true;
+        GUILayoutChild& record = m_Records[m_Size++];
+        record.style = style;
+        record.object = nullptr;
+        return record;
+    }
     size_t ObjectCount() const { return m_Objects; }
     GUILayoutItem* ObjectAt(size_t index);
     // The style every child has when every child is a flat plain item of one style; else null.
