@@ -302,67 +302,98 @@ void TakeItemStyleSettings(GUILayoutItemFields& item, GUIStyle* newStyle)
     item.style = newStyle;
 }
 
+// Calls the function with each hint of the array in order (missing entries skipped).
+template <class Function> void ForEachHint(GUILayoutHints* hints, Function&& function)
+{
+    for (int32_t i = 0; i < hints->GetLength(); ++i)
+        if (const GUILayoutHint* hint = (*hints)[i])
+            function(*hint);
+}
+
+// One direction of an item's size hints: its range and stretch weight there.
+struct HintAxis
+{
+    float GUILayoutItemFields::*minSize;
+    float GUILayoutItemFields::*maxSize;
+    int32_t GUILayoutItemFields::*stretch;
+};
+constexpr HintAxis kWidthHints{&GUILayoutItemFields::minWidth, &GUILayoutItemFields::maxWidth,
+                               &GUILayoutItemFields::stretchWidth};
+constexpr HintAxis kHeightHints{&GUILayoutItemFields::minHeight, &GUILayoutItemFields::maxHeight,
+                                &GUILayoutItemFields::stretchHeight};
+
+enum class SizeHint
+{
+    kFixed,
+    kMin,
+    kMax,
+};
+
+void ApplySizeHint(GUILayoutItemFields& item, const HintAxis& axis, SizeHint which, float value)
+{
+    float& minSize = item.*axis.minSize;
+    float& maxSize = item.*axis.maxSize;
+    switch (which)
+    {
+    case SizeHint::kFixed:
+        minSize = maxSize = value;
+        item.*axis.stretch = 0;
+        break;
+    case SizeHint::kMin:
+        minSize = value;
+        if (maxSize < minSize)
+            maxSize = minSize;
+        break;
+    case SizeHint::kMax:
+        maxSize = value;
+        if (minSize > maxSize)
+            minSize = maxSize;
+        item.*axis.stretch = 0;
+        break;
+    }
+}
+
+// The size kinds (0 to 5) in kind order.
+struct SizeHintKind
+{
+    const HintAxis* axis;
+    SizeHint which;
+};
+constexpr SizeHintKind kSizeHintKinds[] = {
+    {&kWidthHints, SizeHint::kFixed}, {&kHeightHints, SizeHint::kFixed}, {&kWidthHints, SizeHint::kMin},
+    {&kWidthHints, SizeHint::kMax},   {&kHeightHints, SizeHint::kMin},   {&kHeightHints, SizeHint::kMax},
+};
+
 // ApplyHints of an item.
 void ApplyItemHints(GUILayoutItemFields& item, GUILayoutHints* hints)
 {
     if (hints == nullptr)
         return;
-    for (int32_t i = 0; i < hints->GetLength(); ++i)
-    {
-        const GUILayoutHint* hint = (*hints)[i];
-        if (hint == nullptr)
-            continue;
-        switch (hint->kind)
-        {
-        case kHintFixedWidth:
-            item.minWidth = item.maxWidth = hint->FloatValue();
-            item.stretchWidth = 0;
-            break;
-        case kHintFixedHeight:
-            item.minHeight = item.maxHeight = hint->FloatValue();
-            item.stretchHeight = 0;
-            break;
-        case kHintMinWidth:
-            item.minWidth = hint->FloatValue();
-            if (item.maxWidth < item.minWidth)
-                item.maxWidth = item.minWidth;
-            break;
-        case kHintMaxWidth:
-            item.maxWidth = hint->FloatValue();
-            if (item.minWidth > item.maxWidth)
-                item.minWidth = item.maxWidth;
-            item.stretchWidth = 0;
-            break;
-        case kHintMinHeight:
-            item.minHeight = hint->FloatValue();
-            if (item.maxHeight < item.minHeight)
-                item.maxHeight = item.minHeight;
-            break;
-        case kHintMaxHeight:
-            item.maxHeight = hint->FloatValue();
-            if (item.minHeight > item.maxHeight)
-                item.minHeight = item.maxHeight;
-            item.stretchHeight = 0;
-            break;
-        case kHintStretchWidth:
-            item.stretchWidth = hint->IntValue();
-            break;
-        case kHintStretchHeight:
-            item.stretchHeight = hint->IntValue();
-            break;
-        default:
-            break;
-        }
-    }
-    if (item.maxWidth != 0.0f && item.maxWidth < item.minWidth)
-        item.maxWidth = item.minWidth;
-    if (item.maxHeight != 0.0f && item.maxHeight < item.minHeight)
-        item.maxHeight = item.minHeight;
+    ForEachHint(hints,
+                [&](const GUILayoutHint& hint)
+                {
+                    if (hint.kind >= kHintFixedWidth && hint.kind <= kHintMaxHeight)
+                    {
+                        const SizeHintKind& kind = kSizeHintKinds[hint.kind];
+                        ApplySizeHint(item, *kind.axis, kind.which, hint.FloatValue());
+                    }
+                    else if (hint.kind == kHintStretchWidth)
+                    {
+                        item.stretchWidth = hint.IntValue();
+                    }
+                    else if (hint.kind == kHintStretchHeight)
+                    {
+                        item.stretchHeight = hint.IntValue();
+                    }
+                });
+    for (const HintAxis* axis : {&kWidthHints, &kHeightHints})
+        if (item.*axis->maxSize != 0.0f && item.*axis->maxSize < item.*axis->minSize)
+            item.*axis->maxSize = item.*axis->minSize;
 }
 
 // Adds a flat plain item to the stack: what GUILayoutItem::Create gives the object, in the stack's record.
 inline void AddPlainItem(GUILayoutStack& stack, float minWidth, float maxWidth, float minHeight, float maxHeight,
-                  GUIStyle* style, GUILayoutHints* hints)
+                         GUIStyle* style, GUILayoutHints* hints)
 {
     if (style == nullptr)
         style = GUIStyle::get_noStyle();
@@ -594,31 +625,30 @@ void GUILayoutStack::ApplyHints(GUILayoutHints* hints)
     GUILayoutItem::ApplyHints(hints);
     if (hints == nullptr)
         return;
-    for (int32_t i = 0; i < hints->GetLength(); ++i)
-    {
-        const GUILayoutHint* hint = (*hints)[i];
-        if (hint == nullptr)
-            continue;
-        switch (hint->kind)
-        {
-        // Crossed: a width hint keeps padding in the height measurement, a height hint in the width one.
-        case kHintFixedWidth:
-        case kHintMinWidth:
-        case kHintMaxWidth:
-            keepHeightPadding = true;
-            break;
-        case kHintFixedHeight:
-        case kHintMinHeight:
-        case kHintMaxHeight:
-            keepWidthPadding = true;
-            break;
-        case kHintSpacing:
-            spacing = static_cast<float>(hint->IntValue());
-            break;
-        default:
-            break;
-        }
-    }
+    ForEachHint(hints,
+                [&](const GUILayoutHint& hint)
+                {
+                    switch (hint.kind)
+                    {
+                    // Crossed: a width hint keeps padding in the height measurement, a height hint in the
+                    // width one.
+                    case kHintFixedWidth:
+                    case kHintMinWidth:
+                    case kHintMaxWidth:
+                        keepHeightPadding = true;
+                        break;
+                    case kHintFixedHeight:
+                    case kHintMinHeight:
+                    case kHintMaxHeight:
+                        keepWidthPadding = true;
+                        break;
+                    case kHintSpacing:
+                        spacing = static_cast<float>(hint.IntValue());
+                        break;
+                    default:
+                        break;
+                    }
+                });
 }
 
 RectOffset* GUILayoutStack::Margin()
@@ -907,11 +937,6 @@ template <const LayoutAxis& axis> void MeasureChildren(GUILayoutStack& stack, bo
                 contentMax = std::max(contentMax, child.*axis.maxSize + sides);
                 stretchSum += child.*axis.stretch;
             }
-            if (axis.crossWithMargins)
-            {
-                contentMin -= lead + trail;
-                contentMax -= lead + trail;
-            }
         }
     }
     else if (along)
@@ -965,11 +990,11 @@ template <const LayoutAxis& axis> void MeasureChildren(GUILayoutStack& stack, bo
             }
             stretchSum += fields.*axis.stretch;
         }
-        if (axis.crossWithMargins)
-        {
-            contentMin -= lead + trail;
-            contentMax -= lead + trail;
-        }
+    }
+    if (!along && axis.crossWithMargins)
+    {
+        contentMin -= lead + trail;
+        contentMax -= lead + trail;
     }
     stack.*axis.contentMin = contentMin;
     stack.*axis.contentMax = contentMax;
@@ -1003,6 +1028,23 @@ template <const LayoutAxis& axis> void MeasureChildren(GUILayoutStack& stack, bo
         minSize = maxSize = fixedSize;
         stretch = 0;
     }
+}
+
+// Where a child of the margin goes across a stack placed at (position, size) before its range clamps it: the
+// empty style spans the stack's own margin, any other the padding or the child's margin, the larger.
+struct Span
+{
+    float position;
+    float size;
+};
+template <const LayoutAxis& axis>
+Span SpanAcross(const Sides& margin, const Sides& own, const Sides& padding, bool styled, float position, float size)
+{
+    if (!styled)
+        return Span{position - own.*axis.lead + margin.*axis.lead,
+                    size + own.*axis.lead + own.*axis.trail - (margin.*axis.lead + margin.*axis.trail)};
+    const float lead = std::max(margin.*axis.lead, padding.*axis.lead);
+    return Span{position + lead, size - std::max(margin.*axis.trail, padding.*axis.trail) - lead};
 }
 
 // Places the children of a stack (which has some) along an axis: one after another when the stack runs
@@ -1081,48 +1123,22 @@ template <const LayoutAxis& axis> void PlaceChildren(GUILayoutStack& stack, bool
     if (uniform != nullptr)
     {
         // Flat plain items of one style (spaces too: across, they have margins like any item): one span.
-        const Sides margin = MarginOf(uniform);
-        float childPosition = 0.0f;
-        float childSize = 0.0f;
-        if (!styled)
-        {
-            childPosition = position - own.*axis.lead + margin.*axis.lead;
-            childSize = size + own.*axis.lead + own.*axis.trail - (margin.*axis.lead + margin.*axis.trail);
-        }
-        else
-        {
-            const float lead = std::max(margin.*axis.lead, padding.*axis.lead);
-            childPosition = position + lead;
-            childSize = size - std::max(margin.*axis.trail, padding.*axis.trail) - lead;
-        }
+        const Span span = SpanAcross<axis>(MarginOf(uniform), own, padding, styled, position, size);
         for (GUILayoutChild& child : children)
         {
             const float placed =
-                child.*axis.stretch == 0 ? Clamp(childSize, child.*axis.minSize, child.*axis.maxSize) : childSize;
-            StoreRect<axis>(child.rect, childPosition, placed);
+                child.*axis.stretch == 0 ? Clamp(span.size, child.*axis.minSize, child.*axis.maxSize) : span.size;
+            StoreRect<axis>(child.rect, span.position, placed);
         }
         return;
     }
     for (GUILayoutChild& child : children)
     {
         const GUILayoutItemFields& fields = child.Fields();
-        const Sides& margin = margins.Of(child, fields.style);
-        float childPosition = 0.0f;
-        float childSize = 0.0f;
-        if (!styled)
-        {
-            childPosition = position - own.*axis.lead + margin.*axis.lead;
-            childSize = size + own.*axis.lead + own.*axis.trail - (margin.*axis.lead + margin.*axis.trail);
-        }
-        else
-        {
-            const float lead = std::max(margin.*axis.lead, padding.*axis.lead);
-            childPosition = position + lead;
-            childSize = size - std::max(margin.*axis.trail, padding.*axis.trail) - lead;
-        }
-        if (fields.*axis.stretch == 0)
-            childSize = Clamp(childSize, fields.*axis.minSize, fields.*axis.maxSize);
-        PlaceChild<axis>(child, childPosition, childSize);
+        const Span span = SpanAcross<axis>(margins.Of(child, fields.style), own, padding, styled, position, size);
+        const float placed =
+            fields.*axis.stretch == 0 ? Clamp(span.size, fields.*axis.minSize, fields.*axis.maxSize) : span.size;
+        PlaceChild<axis>(child, span.position, placed);
     }
 }
 } // namespace

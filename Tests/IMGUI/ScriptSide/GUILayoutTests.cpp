@@ -379,28 +379,30 @@ TEST_F(GUILayoutTest, ItemObjectsMadeOnDemandAreTheItemsAndLayOutAsTheFlatRecord
     // What is written to an object counts, and later passes hand out its rectangle.
     GUILayoutItem* written = nullptr;
     Rect handedOut;
-    RunEvent(7,
-             [&]
-             {
-                 const Rect r = GUILayoutUtility::RequestRect(30.0f, 10.0f, margined, nullptr);
-                 if (ZorvaEngine::Event::get_currentEvent()->get_type() == 8)
-                 {
-                     written = GUILayoutUtility::get_current()->topStack->items[0];
-                     written->minWidth = written->maxWidth = 77.0f;
-                 }
-                 else
-                 {
-                     handedOut = r;
-                 }
-             },
-             3);
+    RunEvent(
+        7,
+        [&]
+        {
+            const Rect r = GUILayoutUtility::RequestRect(30.0f, 10.0f, margined, nullptr);
+            if (ZorvaEngine::Event::get_currentEvent()->get_type() == 8)
+            {
+                written = GUILayoutUtility::get_current()->topStack->items[0];
+                written->minWidth = written->maxWidth = 77.0f;
+            }
+            else
+            {
+                handedOut = r;
+            }
+        },
+        3);
     ASSERT_NE(written, nullptr);
     EXPECT_FLOAT_EQ(handedOut.get_width(), 77.0f);
     EXPECT_FLOAT_EQ(written->rect.get_width(), 77.0f);
     EXPECT_FLOAT_EQ(written->rect.get_x(), handedOut.get_x());
 
     // The next layout pass's item, asked for afterwards, holds that pass's request.
-    RunEvent(7, [&] { GUILayoutUtility::RequestRect(41.0f, 12.0f, margined, nullptr); }, 3);
+    RunEvent(
+        7, [&] { GUILayoutUtility::RequestRect(41.0f, 12.0f, margined, nullptr); }, 3);
     GUILayoutItem* next = GUILayoutUtility::get_current()->topStack->items.at(0);
     EXPECT_FLOAT_EQ(next->minWidth, 41.0f);
     EXPECT_FLOAT_EQ(next->rect.get_width(), 41.0f);
