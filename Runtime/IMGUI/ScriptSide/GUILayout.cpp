@@ -702,6 +702,8 @@ void GUILayoutChildren::push_back(GUILayoutItem* item)
     record.object = item;
     if (item != nullptr)
         ++m_Objects;
+    else
+        m_MixedStyles = true; // an empty record is no child of the shared style
 }
 
 GUILayoutItem* GUILayoutChildren::ObjectAt(size_t index)

@@ -10,6 +10,12 @@
 // numbers (halves to the even neighbour); across it nothing is rounded. Neighbouring margins merge (the
 // larger one counts); spaces (items of the spacer style) take part in sizes and stretch but not in margins.
 //
+// A request for a plain item (of GUILayoutItem itself) does not make an object: the stack keeps the item as a
+// flat record among its children, and the walks run over those records (children of one style in tight
+// loops). The item's object is made when something asks for it (GUILayoutStack::items by index or
+// iterator, NextItem) and is the item from then on; stacks, wrapped items and items added as objects are
+// objects from the start.
+//
 // Main thread only; all state is static (GUI passes never overlap).
 
 #include "Platform/ScriptHost/ManagedTypes.h"
@@ -339,10 +345,11 @@ class LayoutCache : public scripthost::ManagedObject
     void TraceExtraReferences(scripthost::Tracer& tracer) override;
 };
 
-// The plain items and stacks (of exactly those two classes) of a tree that a layout pass replaces are kept
-// and handed out again, in their initial state, as the items and stacks of the trees that follow: a layout
-// pass nearly always makes the requests of the one before it, so a GUI that does not change allocates
-// nothing. Items and stacks of derived classes, and what they hold, are left to the collector.
+// The plain stacks and the plain items' objects (of exactly those two classes) of a tree that a layout pass
+// replaces are kept and handed out again, in their initial state, as the stacks and item objects of the
+// trees that follow; a stack keeps the room of its records too. A layout pass nearly always makes the
+// requests of the one before it, so a GUI that does not change allocates nothing. Items and stacks of
+// derived classes, and what they hold, are left to the collector.
 class GUILayoutUtility
 {
   public:
