@@ -287,7 +287,7 @@ GUILayoutItem* TakeItemObject()
 }
 
 // An item's stretch weights from the style's settings, and the style stored (TakeStyleSettings of an item).
-void TakeItemStyleSettings(GUILayoutItemFields& item, GUIStyle* newStyle)
+inline void TakeItemStyleSettings(GUILayoutItemFields& item, GUIStyle* newStyle)
 {
     if (const ::GUIStyle* record = StyleRecord(newStyle))
     {
@@ -610,9 +610,16 @@ void GUILayoutStack::ResetToInitial(GUIStyle* newStyle)
 
 void GUILayoutStack::TakeStyleSettings(GUIStyle* newStyle)
 {
-    GUILayoutItem::TakeStyleSettings(newStyle);
+    TakeItemStyleSettings(*this, newStyle);
     if (ownMargin == nullptr)
         ownMargin = RectOffset::Create();
+    // Record to record where both have one (what the getters and setters below do).
+    const ::GUIStyle* styleRecord = StyleRecord(newStyle);
+    if (auto* own = static_cast<::RectOffset*>(ownMargin->m_NativeValue); own != nullptr && styleRecord != nullptr)
+    {
+        *own = styleRecord->m_Margin;
+        return;
+    }
     const Sides margin = MarginOf(newStyle);
     SetSides(ownMargin, &::RectOffset::m_Left, &::RectOffset::m_Right, &RectOffset::set_left, &RectOffset::set_right,
              static_cast<int32_t>(margin.left), static_cast<int32_t>(margin.right));
@@ -698,7 +705,9 @@ GUILayoutItem* GUILayoutChildren::at(size_t index)
 void GUILayoutChildren::push_back(GUILayoutItem* item)
 {
     GUILayoutChild& record = Append();
-    static_cast<GUILayoutItemFields&>(record) = GUILayoutItemFields();
+    if (item == nullptr)
+        static_cast<GUILayoutItemFields&>(record) = GUILayoutItemFields();
+    record.style = nullptr; // the object's fields count; the record's style is traced
     record.object = item;
     if (item != nullptr)
         ++m_Objects;
