@@ -77,14 +77,14 @@ const ::GUIStyle* StyleRecord(GUIStyle* style)
     return SidesOf((style->*getter)());
 }
 
-inline Sides PaddingOf(GUIStyle* style)
+[[gnu::always_inline]] inline Sides PaddingOf(GUIStyle* style)
 {
     if (const ::GUIStyle* record = StyleRecord(style))
         return SidesOfRecord(record->m_Padding);
     return OffsetThroughGetter(style, &GUIStyle::get_padding);
 }
 
-inline Sides MarginOf(GUIStyle* style)
+[[gnu::always_inline]] inline Sides MarginOf(GUIStyle* style)
 {
     if (const ::GUIStyle* record = StyleRecord(style))
         return SidesOfRecord(record->m_Margin);
@@ -819,17 +819,17 @@ constexpr LayoutAxis kVerticalAxis{&Sides::top,
                                    false,
                                    false};
 
-// The style's stretch flag and fixed size along the axis, from its record where it has one.
-bool StyleStretches(GUIStyle* style, const LayoutAxis& axis)
+// The style's stretch flag and fixed size along the axis, from its record where it has one (read once).
+bool StyleStretches(GUIStyle* style, const ::GUIStyle* record, const LayoutAxis& axis)
 {
-    if (const ::GUIStyle* record = StyleRecord(style))
+    if (record != nullptr)
         return record->*axis.recordStretches;
     return (style->*axis.styleStretches)();
 }
 
-float StyleFixedSize(GUIStyle* style, const LayoutAxis& axis)
+float StyleFixedSize(GUIStyle* style, const ::GUIStyle* record, const LayoutAxis& axis)
 {
-    if (const ::GUIStyle* record = StyleRecord(style))
+    if (record != nullptr)
         return record->*axis.recordFixedSize;
     return (style->*axis.fixedSize)();
 }
@@ -901,7 +901,9 @@ template <const LayoutAxis& axis> void PlaceChild(GUILayoutChild& child, float p
 template <const LayoutAxis& axis> void MeasureChildren(GUILayoutStack& stack, bool along)
 {
     const std::span<GUILayoutChild> children = stack.items.Records();
-    const Sides padding = PaddingOf(stack.style);
+    GUIStyle* const style = stack.style;
+    const ::GUIStyle* const styleRecord = StyleRecord(style);
+    const Sides padding = PaddingOf(style);
     float& minSize = stack.*axis.minSize;
     float& maxSize = stack.*axis.maxSize;
     int32_t& stretch = stack.*axis.stretch;
@@ -1012,7 +1014,7 @@ template <const LayoutAxis& axis> void MeasureChildren(GUILayoutStack& stack, bo
     stack.*axis.stretchSum = stretchSum;
     float leadPadding = 0.0f;
     float trailPadding = 0.0f;
-    if (stack.style == GUIStyle::get_noStyle() && !(stack.*axis.keepPadding))
+    if (style == GUIStyle::get_noStyle() && !(stack.*axis.keepPadding))
     {
         SetSides(stack.ownMargin, axis.leadSide, axis.trailSide, axis.setLead, axis.setTrail,
                  static_cast<int32_t>(lead), static_cast<int32_t>(trail));
@@ -1025,7 +1027,7 @@ template <const LayoutAxis& axis> void MeasureChildren(GUILayoutStack& stack, bo
     minSize = std::max(minSize, contentMin + leadPadding + trailPadding);
     if (maxSize == 0.0f)
     {
-        stretch += stretchSum + (StyleStretches(stack.style, axis) ? 1 : 0);
+        stretch += stretchSum + (StyleStretches(style, styleRecord, axis) ? 1 : 0);
         maxSize = contentMax + leadPadding + trailPadding;
     }
     else
@@ -1033,7 +1035,7 @@ template <const LayoutAxis& axis> void MeasureChildren(GUILayoutStack& stack, bo
         stretch = 0;
     }
     maxSize = std::max(maxSize, minSize);
-    const float fixedSize = StyleFixedSize(stack.style, axis);
+    const float fixedSize = StyleFixedSize(style, styleRecord, axis);
     if (fixedSize != 0.0f)
     {
         minSize = maxSize = fixedSize;
