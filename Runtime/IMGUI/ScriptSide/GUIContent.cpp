@@ -1,5 +1,6 @@
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
 
+#include "Platform/ScriptHost/ManagedTypes.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
