@@ -5,6 +5,9 @@
 //                        BeginStack, RequestRect, EndStack, then the layout run of GUIUtility.EndGUI) and the
 //                        repaint pass (the same requests answered in order), each framed as a GUI pass
 //   BM_PlainLayout       the column widths and heights, row sizes and every rectangle from arrays
+//   BM_GUIEmptyPasses    the framing's floor: the two passes framed the same way around an OnGUI without
+//                        requests
+//   BM_CallerLoop        the caller's floor: the requests' loop of both passes with calls that do nothing
 // The figure of interest is the ratio of the first to the second (BM_GUILayoutVsPlainRatio); the goal is at
 // most 3. It times both in each iteration and divides the medians of the two (the machine is shared: a
 // preempted iteration would otherwise count); the mean ratio is reported beside it. Before timing, the
@@ -152,26 +155,73 @@ void Requests()
     api::GUILayoutUtility::EndStack();
 }
 
-// One GUI pass of the event type, framed as the GUI manager frames a behaviour's.
-void Pass(int32_t type)
+// One GUI pass of the event type, framed as the GUI manager frames a behaviour's, making the requests.
+BehaviourGUIState g_Behaviour;
+template <void (*makeRequests)()> void Pass(int32_t type)
 {
-    static BehaviourGUIState behaviour;
     api::Event* current = api::Event::get_currentEvent();
     current->set_type(type);
     GUIState& state = GetGUIState();
-    state.BeginOnGUI(behaviour);
+    state.BeginOnGUI(g_Behaviour);
     state.clipStack.Begin(*state.currentEvent);
     api::GUIUtility::BeginGUI(0, 1, 1);
-    Requests();
+    makeRequests();
     api::GUIUtility::EndGUI(1);
     state.clipStack.End(*state.currentEvent);
     state.EndOnGUI();
 }
 
-void LayoutPasses()
+// (Not inlined, so that a profiler can count an iteration's instructions on each side.)
+[[gnu::noinline]] void LayoutPasses()
 {
-    Pass(kLayoutEvent);
-    Pass(kRepaintEvent);
+    Pass<&Requests>(kLayoutEvent);
+    Pass<&Requests>(kRepaintEvent);
+}
+
+void NoRequests() {}
+
+// The caller's own share: the loop of Requests with calls that do nothing in place of the layout's.
+[[gnu::noinline]] api::GUILayoutStack* OpenNothing()
+{
+    static api::GUILayoutStack* s_None = nullptr;
+    return s_None;
+}
+[[gnu::noinline]] api::Rect RequestNothing(float width, float height)
+{
+    return api::Rect(0.0f, 0.0f, width, height);
+}
+[[gnu::noinline]] void CloseNothing() {}
+
+[[gnu::noinline]] void CallerLoop()
+{
+    int i = 0;
+    OpenNothing();
+    for (int row = 0; row < kRows; ++row)
+    {
+        if (api::GUILayoutStack* stack = OpenNothing())
+            stack->vertical = false;
+        for (int column = 0; column < kColumns; ++column)
+        {
+            OpenNothing();
+            for (int k = 0; k < kPerColumn; ++k, ++i)
+            {
+                const api::Rect r = RequestNothing(RequestWidth(i), RequestHeight(i));
+                g_Sum += r.get_x() + r.get_y();
+                if (g_Answers != nullptr)
+                    g_Answers[i] = r;
+            }
+            CloseNothing();
+        }
+        CloseNothing();
+    }
+    CloseNothing();
+}
+
+// The floor: both passes framed the same way around an OnGUI that requests nothing.
+[[gnu::noinline]] void EmptyPasses()
+{
+    Pass<&NoRequests>(kLayoutEvent);
+    Pass<&NoRequests>(kRepaintEvent);
 }
 
 struct Plain
@@ -186,7 +236,7 @@ struct Plain
 // The same sizes and positions: a column is as wide as its widest request and as tall as its requests, a
 // row as wide as its columns side by side and as tall as its tallest column; rows stack downwards. Every
 // request of a column is placed at the column's width (the empty style stretches across), at its own height.
-void PlainLayout(Plain& plain)
+[[gnu::noinline]] void PlainLayout(Plain& plain)
 {
     for (int i = 0; i < kRequests; ++i)
     {
@@ -245,6 +295,32 @@ void BM_PlainLayout(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 BENCHMARK(BM_PlainLayout)->Iterations(kIterations);
+
+void BM_GUIEmptyPasses(benchmark::State& state)
+{
+    if (!Start())
+    {
+        state.SkipWithError("the script host did not start");
+        return;
+    }
+    for (auto _ : state)
+        EmptyPasses();
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_GUIEmptyPasses)->Iterations(kIterations);
+
+// The requests' loop twice (as the two passes run it) with calls that do nothing.
+void BM_CallerLoop(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        CallerLoop();
+        CallerLoop();
+    }
+    benchmark::DoNotOptimize(g_Sum);
+    state.SetItemsProcessed(state.iterations() * kRequests * 2);
+}
+BENCHMARK(BM_CallerLoop)->Iterations(kIterations);
 
 // Whether the repaint pass hands out the plain loop's rectangles.
 bool SameRectangles()

@@ -44,7 +44,9 @@ class GUIStyle : public ScriptingNativeValueObject
     static GUIStyle* Create();
 
     // The shared empty style, made on first use (kept in a static field, so the collector keeps it).
-    static GUIStyle* get_noStyle();
+    static GUIStyle* get_noStyle() { return s_NoStyle != nullptr ? s_NoStyle : MakeNoStyle(); }
+    // The shared empty style when it has been made, else null (never makes it).
+    static GUIStyle* ExistingNoStyle() { return s_NoStyle; }
     // Set when the class is first used: controls draw their keyboard-focus look.
     static bool get_keyboardFocusLook();
     static void set_keyboardFocusLook(bool value);
@@ -105,6 +107,7 @@ class GUIStyle : public ScriptingNativeValueObject
     static void DeclareScriptMembers(scripthost::ClassBuilder<GUIStyle>& c);
 
   private:
+    static GUIStyle* MakeNoStyle();
     static GUIStyle* s_NoStyle;
     static bool s_KeyboardFocusLook;
 };

@@ -124,10 +124,9 @@ GUIStyle* GUIStyle::Create()
 }
 
 // The host clears static fields when it stops, so the style is made again on the next first use.
-GUIStyle* GUIStyle::get_noStyle()
+GUIStyle* GUIStyle::MakeNoStyle()
 {
-    if (s_NoStyle == nullptr)
-        s_NoStyle = Create();
+    s_NoStyle = Create();
     return s_NoStyle;
 }
 

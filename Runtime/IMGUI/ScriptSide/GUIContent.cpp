@@ -1,5 +1,6 @@
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
 
+#include "Platform/ScriptHost/ManagedTypes.h"
 #include "Platform/ScriptHost/ScriptHostHeap.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/ScriptInterface/RenderingAPI.h"
@@ -130,12 +131,22 @@ GUIContent* GUIContent::TempTextImage(scripthost::ManagedString* text, Texture* 
     return s_TextImage;
 }
 
+namespace
+{
+// An empty text: the one held when it is empty already (texts never change), else a new one. Every GUI pass
+// ends by clearing the temporaries, so a pass that used none allocates nothing.
+scripthost::ManagedString* EmptiedText(scripthost::ManagedString* text)
+{
+    return text != nullptr && text->GetLength() == 0 ? text : scripthost::NewEmptyString();
+}
+} // namespace
+
 void GUIContent::ClearTemps()
 {
     MakeStatics();
-    s_Text->m_Text = scripthost::NewEmptyString();
+    s_Text->m_Text = EmptiedText(s_Text->m_Text);
     s_Image->m_Image = nullptr;
-    s_TextImage->m_Text = scripthost::NewEmptyString();
+    s_TextImage->m_Text = EmptiedText(s_TextImage->m_Text);
     s_TextImage->m_Image = nullptr;
 }
 

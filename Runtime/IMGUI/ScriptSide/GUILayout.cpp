@@ -5,6 +5,7 @@
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/IMGUI/Base/GUIStyle.h"
+#include "Runtime/IMGUI/Base/NativeEvent.h"
 #include "Runtime/IMGUI/ScriptSide/Event.h"
 #include "Runtime/IMGUI/ScriptSide/GUIContent.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace ZorvaEngine
@@ -50,14 +52,19 @@ Sides SidesOfRecord(const ::RectOffset& record)
 // Records are read directly where a wrapper has one: what get_left, get_padding, get_fixedWidth and the
 // others read, without an internal call each (the layout reads them many times a pass). A wrapper without
 // a record goes through its getters, which raise.
-Sides SidesOf(RectOffset* offset)
+[[gnu::noinline]] Sides SidesThroughGetters(RectOffset* offset)
+{
+    return Sides{static_cast<float>(offset->get_left()), static_cast<float>(offset->get_right()),
+                 static_cast<float>(offset->get_top()), static_cast<float>(offset->get_bottom())};
+}
+
+inline Sides SidesOf(RectOffset* offset)
 {
     if (offset == nullptr)
         return Sides{};
     if (const auto* record = static_cast<const ::RectOffset*>(offset->m_NativeValue))
         return SidesOfRecord(*record);
-    return Sides{static_cast<float>(offset->get_left()), static_cast<float>(offset->get_right()),
-                 static_cast<float>(offset->get_top()), static_cast<float>(offset->get_bottom())};
+    return SidesThroughGetters(offset);
 }
 
 const ::GUIStyle* StyleRecord(GUIStyle* style)
@@ -65,26 +72,23 @@ const ::GUIStyle* StyleRecord(GUIStyle* style)
     return style != nullptr ? static_cast<const ::GUIStyle*>(style->m_NativeValue) : nullptr;
 }
 
-Sides PaddingOf(GUIStyle* style)
+[[gnu::noinline]] Sides OffsetThroughGetter(GUIStyle* style, RectOffset* (GUIStyle::*getter)())
+{
+    return SidesOf((style->*getter)());
+}
+
+[[gnu::always_inline]] inline Sides PaddingOf(GUIStyle* style)
 {
     if (const ::GUIStyle* record = StyleRecord(style))
         return SidesOfRecord(record->m_Padding);
-    return SidesOf(style->get_padding());
+    return OffsetThroughGetter(style, &GUIStyle::get_padding);
 }
 
-Sides MarginOf(GUIStyle* style)
+[[gnu::always_inline]] inline Sides MarginOf(GUIStyle* style)
 {
     if (const ::GUIStyle* record = StyleRecord(style))
         return SidesOfRecord(record->m_Margin);
-    return SidesOf(style->get_margin());
-}
-
-// What Margin() gives, read from the record: a stack's own margin, else its style's.
-Sides MarginSidesOf(GUILayoutItem* item)
-{
-    if (item->IsStack())
-        return SidesOf(static_cast<GUILayoutStack*>(item)->ownMargin);
-    return MarginOf(item->style);
+    return OffsetThroughGetter(style, &GUIStyle::get_margin);
 }
 
 // Writes two sides of an offset, into its record where it has one (what the setters do).
@@ -101,10 +105,16 @@ void SetSides(RectOffset* offset, int32_t NativeOffset::*leadSide, int32_t Nativ
     (offset->*setTrail)(trail);
 }
 
-// Halves to the even neighbour (the default rounding mode).
+// Halves to the even neighbour (the default rounding mode), as std::nearbyint, without the library call: below
+// 2^23 in size, adding and taking away 2^23 leaves the whole number the mode rounds to (the sum's unit is 1),
+// and the sign is put back (-0.4 gives -0); from 2^23 on a float is whole already (NaN and infinities stay).
 float RoundEven(float value)
 {
-    return std::nearbyint(value);
+    constexpr float kWhole = 8388608.0f;
+    const float size = std::fabs(value);
+    if (!(size < kWhole))
+        return value;
+    return std::copysign((size + kWhole) - kWhole, value);
 }
 
 float Clamp(float value, float min, float max)
@@ -122,6 +132,17 @@ int32_t LayoutEventType()
     if (current == nullptr)
         RaiseNullReferenceException("There is no current event");
     return current->get_type();
+}
+
+// The event type the layout decides by: 8 (layout), 12 (used) or any other. The current event record's raw
+// type gives the same decision as the type scripts read (whose filter only turns other types into "ignore"),
+// without an internal call; an Event without a record goes through the script getter.
+int32_t LayoutDecisionType()
+{
+    if (Event* current = Event::get_currentEvent())
+        if (const auto* record = static_cast<const NativeEvent*>(current->m_Ptr))
+            return record->type;
+    return LayoutEventType();
 }
 
 int32_t CurrentRawEventType()
@@ -183,9 +204,10 @@ void EnsureLayoutRoots()
 
 LayoutCache& Current()
 {
+    if (g_Current != nullptr) // made after the roots
+        return *g_Current;
     EnsureLayoutRoots();
-    if (g_Current == nullptr)
-        g_Current = LayoutCache::Create();
+    g_Current = LayoutCache::Create();
     return *g_Current;
 }
 
@@ -227,8 +249,14 @@ void KeepReplacedTree(GUILayoutStack* root)
     while (next < stacks.size())
     {
         GUILayoutStack* stack = stacks[next++];
-        for (GUILayoutItem* child : stack->items)
+        if (stack->items.ObjectCount() == 0) // flat plain items only
         {
+            stack->items.clear();
+            continue;
+        }
+        for (GUILayoutChild& record : stack->items.Records())
+        {
+            GUILayoutItem* child = record.object;
             if (child == nullptr || child->m_Spare)
                 continue;
             if (IsPlainStack(child))
@@ -246,33 +274,163 @@ void KeepReplacedTree(GUILayoutStack* root)
     }
 }
 
-// A plain item with the ranges and style (null: the empty style), the hints applied when given: a kept one
-// or a new one.
-GUILayoutItem* TakeItem(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle* style,
-                        GUILayoutHints* hints)
+// A plain item object whose fields the caller sets: a kept one or a new one.
+GUILayoutItem* TakeItemObject()
 {
     EnsureLayoutRoots();
     if (g_SpareItems->empty())
-        return GUILayoutItem::Create(minWidth, maxWidth, minHeight, maxHeight, style, hints);
+        return NewOf<GUILayoutItem>();
     GUILayoutItem* item = g_SpareItems->back();
     g_SpareItems->pop_back();
     item->m_Spare = false;
-    item->Init(minWidth, maxWidth, minHeight, maxHeight, style);
-    if (hints != nullptr)
-        item->ApplyHints(hints);
     return item;
 }
 
-// A plain stack in its initial state: a kept one or a new one.
-GUILayoutStack* TakeStack()
+// An item's stretch weights from the style's settings, and the style stored (TakeStyleSettings of an item).
+inline void TakeItemStyleSettings(GUILayoutItemFields& item, GUIStyle* newStyle)
+{
+    if (const ::GUIStyle* record = StyleRecord(newStyle))
+    {
+        item.stretchWidth = record->m_FixedWidth == 0.0f && record->m_StretchWidth ? 1 : 0;
+        item.stretchHeight = record->m_FixedHeight == 0.0f && record->m_StretchHeight ? 1 : 0;
+    }
+    else
+    {
+        item.stretchWidth = newStyle->get_fixedWidth() == 0.0f && newStyle->get_stretchWidth() ? 1 : 0;
+        item.stretchHeight = newStyle->get_fixedHeight() == 0.0f && newStyle->get_stretchHeight() ? 1 : 0;
+    }
+    item.style = newStyle;
+}
+
+// Calls the function with each hint of the array in order (missing entries skipped).
+template <class Function> void ForEachHint(GUILayoutHints* hints, Function&& function)
+{
+    for (int32_t i = 0; i < hints->GetLength(); ++i)
+        if (const GUILayoutHint* hint = (*hints)[i])
+            function(*hint);
+}
+
+// One direction of an item's size hints: its range and stretch weight there.
+struct HintAxis
+{
+    float GUILayoutItemFields::*minSize;
+    float GUILayoutItemFields::*maxSize;
+    int32_t GUILayoutItemFields::*stretch;
+};
+constexpr HintAxis kWidthHints{&GUILayoutItemFields::minWidth, &GUILayoutItemFields::maxWidth,
+                               &GUILayoutItemFields::stretchWidth};
+constexpr HintAxis kHeightHints{&GUILayoutItemFields::minHeight, &GUILayoutItemFields::maxHeight,
+                                &GUILayoutItemFields::stretchHeight};
+
+enum class SizeHint
+{
+    kFixed,
+    kMin,
+    kMax,
+};
+
+void ApplySizeHint(GUILayoutItemFields& item, const HintAxis& axis, SizeHint which, float value)
+{
+    float& minSize = item.*axis.minSize;
+    float& maxSize = item.*axis.maxSize;
+    switch (which)
+    {
+    case SizeHint::kFixed:
+        minSize = maxSize = value;
+        item.*axis.stretch = 0;
+        break;
+    case SizeHint::kMin:
+        minSize = value;
+        if (maxSize < minSize)
+            maxSize = minSize;
+        break;
+    case SizeHint::kMax:
+        maxSize = value;
+        if (minSize > maxSize)
+            minSize = maxSize;
+        item.*axis.stretch = 0;
+        break;
+    }
+}
+
+// The size kinds (0 to 5) in kind order.
+struct SizeHintKind
+{
+    const HintAxis* axis;
+    SizeHint which;
+};
+constexpr SizeHintKind kSizeHintKinds[] = {
+    {&kWidthHints, SizeHint::kFixed}, {&kHeightHints, SizeHint::kFixed}, {&kWidthHints, SizeHint::kMin},
+    {&kWidthHints, SizeHint::kMax},   {&kHeightHints, SizeHint::kMin},   {&kHeightHints, SizeHint::kMax},
+};
+
+// ApplyHints of an item.
+void ApplyItemHints(GUILayoutItemFields& item, GUILayoutHints* hints)
+{
+    if (hints == nullptr)
+        return;
+    ForEachHint(hints,
+                [&](const GUILayoutHint& hint)
+                {
+                    if (hint.kind >= kHintFixedWidth && hint.kind <= kHintMaxHeight)
+                    {
+                        const SizeHintKind& kind = kSizeHintKinds[hint.kind];
+                        ApplySizeHint(item, *kind.axis, kind.which, hint.FloatValue());
+                    }
+                    else if (hint.kind == kHintStretchWidth)
+                    {
+                        item.stretchWidth = hint.IntValue();
+                    }
+                    else if (hint.kind == kHintStretchHeight)
+                    {
+                        item.stretchHeight = hint.IntValue();
+                    }
+                });
+    for (const HintAxis* axis : {&kWidthHints, &kHeightHints})
+        if (item.*axis->maxSize != 0.0f && item.*axis->maxSize < item.*axis->minSize)
+            item.*axis->maxSize = item.*axis->minSize;
+}
+
+// Adds a flat plain item to the stack: what GUILayoutItem::Create gives the object, in the stack's record.
+inline void AddPlainItem(GUILayoutStack& stack, float minWidth, float maxWidth, float minHeight, float maxHeight,
+                         GUIStyle* style, GUILayoutHints* hints)
+{
+    if (style == nullptr)
+        style = GUIStyle::get_noStyle();
+    GUILayoutChild& item = stack.items.AddFlat(style);
+    item.minWidth = minWidth;
+    item.maxWidth = maxWidth;
+    item.minHeight = minHeight;
+    item.maxHeight = maxHeight;
+    item.rect = Rect(0.0f, 0.0f, 0.0f, 0.0f);
+    if (const ::GUIStyle* record = StyleRecord(style))
+    {
+        item.stretchWidth = record->m_FixedWidth == 0.0f && record->m_StretchWidth ? 1 : 0;
+        item.stretchHeight = record->m_FixedHeight == 0.0f && record->m_StretchHeight ? 1 : 0;
+    }
+    else
+    {
+        TakeItemStyleSettings(item, style);
+    }
+    if (hints != nullptr)
+        ApplyItemHints(item, hints);
+}
+
+// A plain stack in its initial state (with the style when one is given): a kept one or a new one.
+GUILayoutStack* TakeStack(GUIStyle* style = nullptr)
 {
     EnsureLayoutRoots();
     if (g_SpareStacks->empty())
-        return GUILayoutStack::Create();
+    {
+        GUILayoutStack* made = GUILayoutStack::Create();
+        if (style != nullptr)
+            made->SetStyle(style);
+        return made;
+    }
     GUILayoutStack* stack = g_SpareStacks->back();
     g_SpareStacks->pop_back();
     stack->m_Spare = false;
-    stack->ResetToInitial();
+    stack->ResetToInitial(style);
     return stack;
 }
 } // namespace
@@ -357,74 +515,12 @@ void GUILayoutItem::SetStyle(GUIStyle* newStyle)
 
 void GUILayoutItem::TakeStyleSettings(GUIStyle* newStyle)
 {
-    if (const ::GUIStyle* record = StyleRecord(newStyle))
-    {
-        stretchWidth = record->m_FixedWidth == 0.0f && record->m_StretchWidth ? 1 : 0;
-        stretchHeight = record->m_FixedHeight == 0.0f && record->m_StretchHeight ? 1 : 0;
-    }
-    else
-    {
-        stretchWidth = newStyle->get_fixedWidth() == 0.0f && newStyle->get_stretchWidth() ? 1 : 0;
-        stretchHeight = newStyle->get_fixedHeight() == 0.0f && newStyle->get_stretchHeight() ? 1 : 0;
-    }
-    style = newStyle;
+    TakeItemStyleSettings(*this, newStyle);
 }
 
 void GUILayoutItem::ApplyHints(GUILayoutHints* hints)
 {
-    if (hints == nullptr)
-        return;
-    for (int32_t i = 0; i < hints->GetLength(); ++i)
-    {
-        const GUILayoutHint* hint = (*hints)[i];
-        if (hint == nullptr)
-            continue;
-        switch (hint->kind)
-        {
-        case kHintFixedWidth:
-            minWidth = maxWidth = hint->FloatValue();
-            stretchWidth = 0;
-            break;
-        case kHintFixedHeight:
-            minHeight = maxHeight = hint->FloatValue();
-            stretchHeight = 0;
-            break;
-        case kHintMinWidth:
-            minWidth = hint->FloatValue();
-            if (maxWidth < minWidth)
-                maxWidth = minWidth;
-            break;
-        case kHintMaxWidth:
-            maxWidth = hint->FloatValue();
-            if (minWidth > maxWidth)
-                minWidth = maxWidth;
-            stretchWidth = 0;
-            break;
-        case kHintMinHeight:
-            minHeight = hint->FloatValue();
-            if (maxHeight < minHeight)
-                maxHeight = minHeight;
-            break;
-        case kHintMaxHeight:
-            maxHeight = hint->FloatValue();
-            if (minHeight > maxHeight)
-                minHeight = maxHeight;
-            stretchHeight = 0;
-            break;
-        case kHintStretchWidth:
-            stretchWidth = hint->IntValue();
-            break;
-        case kHintStretchHeight:
-            stretchHeight = hint->IntValue();
-            break;
-        default:
-            break;
-        }
-    }
-    if (maxWidth != 0.0f && maxWidth < minWidth)
-        maxWidth = minWidth;
-    if (maxHeight != 0.0f && maxHeight < minHeight)
-        maxHeight = minHeight;
+    ApplyItemHints(*this, hints);
 }
 
 void GUILayoutItem::PlaceHorizontally(float x, float width)
@@ -496,7 +592,7 @@ void GUILayoutStack::InitStack()
     Init(0.0f, 0.0f, 0.0f, 0.0f, GUIStyle::get_noStyle());
 }
 
-void GUILayoutStack::ResetToInitial()
+void GUILayoutStack::ResetToInitial(GUIStyle* newStyle)
 {
     items.clear();
     vertical = true;
@@ -508,15 +604,22 @@ void GUILayoutStack::ResetToInitial()
     stretchSumX = stretchSumY = 100;
     keepWidthPadding = keepHeightPadding = false;
     contentMinWidth = contentMaxWidth = contentMinHeight = contentMaxHeight = 100.0f;
-    // The empty style's margin is copied into ownMargin, all four sides.
-    Init(0.0f, 0.0f, 0.0f, 0.0f, GUIStyle::get_noStyle());
+    // The style's margin (the empty style's without one) is copied into ownMargin, all four sides.
+    Init(0.0f, 0.0f, 0.0f, 0.0f, newStyle != nullptr ? newStyle : GUIStyle::get_noStyle());
 }
 
 void GUILayoutStack::TakeStyleSettings(GUIStyle* newStyle)
 {
-    GUILayoutItem::TakeStyleSettings(newStyle);
+    TakeItemStyleSettings(*this, newStyle);
     if (ownMargin == nullptr)
         ownMargin = RectOffset::Create();
+    // Record to record where both have one (what the getters and setters below do).
+    const ::GUIStyle* styleRecord = StyleRecord(newStyle);
+    if (auto* own = static_cast<::RectOffset*>(ownMargin->m_NativeValue); own != nullptr && styleRecord != nullptr)
+    {
+        *own = styleRecord->m_Margin;
+        return;
+    }
     const Sides margin = MarginOf(newStyle);
     SetSides(ownMargin, &::RectOffset::m_Left, &::RectOffset::m_Right, &RectOffset::set_left, &RectOffset::set_right,
              static_cast<int32_t>(margin.left), static_cast<int32_t>(margin.right));
@@ -529,31 +632,30 @@ void GUILayoutStack::ApplyHints(GUILayoutHints* hints)
     GUILayoutItem::ApplyHints(hints);
     if (hints == nullptr)
         return;
-    for (int32_t i = 0; i < hints->GetLength(); ++i)
-    {
-        const GUILayoutHint* hint = (*hints)[i];
-        if (hint == nullptr)
-            continue;
-        switch (hint->kind)
-        {
-        // Crossed: a width hint keeps padding in the height measurement, a height hint in the width one.
-        case kHintFixedWidth:
-        case kHintMinWidth:
-        case kHintMaxWidth:
-            keepHeightPadding = true;
-            break;
-        case kHintFixedHeight:
-        case kHintMinHeight:
-        case kHintMaxHeight:
-            keepWidthPadding = true;
-            break;
-        case kHintSpacing:
-            spacing = static_cast<float>(hint->IntValue());
-            break;
-        default:
-            break;
-        }
-    }
+    ForEachHint(hints,
+                [&](const GUILayoutHint& hint)
+                {
+                    switch (hint.kind)
+                    {
+                    // Crossed: a width hint keeps padding in the height measurement, a height hint in the
+                    // width one.
+                    case kHintFixedWidth:
+                    case kHintMinWidth:
+                    case kHintMaxWidth:
+                        keepHeightPadding = true;
+                        break;
+                    case kHintFixedHeight:
+                    case kHintMinHeight:
+                    case kHintMaxHeight:
+                        keepWidthPadding = true;
+                        break;
+                    case kHintSpacing:
+                        spacing = static_cast<float>(hint.IntValue());
+                        break;
+                    default:
+                        break;
+                    }
+                });
 }
 
 RectOffset* GUILayoutStack::Margin()
@@ -566,14 +668,64 @@ void GUILayoutStack::Add(GUILayoutItem* item)
     items.push_back(item);
 }
 
+namespace
+{
+[[noreturn, gnu::noinline, gnu::cold]] void RaisePastTheEnd(int32_t cursor, size_t count)
+{
+    RaiseArgumentException("Getting control %d's position in a group with only %d controls when doing %d. "
+                           "The controls of this pass do not match those of the layout pass.",
+                           cursor, static_cast<int32_t>(count), CurrentRawEventType());
+}
+} // namespace
+
+GUILayoutChild& GUILayoutStack::NextChild()
+{
+    const std::span<GUILayoutChild> records = items.Records();
+    if (static_cast<uint32_t>(cursor) >= records.size())
+        RaisePastTheEnd(cursor, records.size());
+    return records[static_cast<size_t>(cursor++)];
+}
+
 GUILayoutItem* GUILayoutStack::NextItem()
 {
-    const auto count = static_cast<int32_t>(items.size());
-    if (cursor >= count)
-        RaiseArgumentException("Getting control %d's position in a group with only %d controls when doing %d. "
-                               "The controls of this pass do not match those of the layout pass.",
-                               cursor, count, CurrentRawEventType());
-    return items[static_cast<size_t>(cursor++)];
+    const int32_t index = cursor;
+    NextChild();
+    return items.ObjectAt(static_cast<size_t>(index));
+}
+
+// --- GUILayoutChildren ---
+
+GUILayoutItem* GUILayoutChildren::at(size_t index)
+{
+    if (index >= m_Size)
+        throw std::out_of_range("GUILayoutChildren::at");
+    return ObjectAt(index);
+}
+
+void GUILayoutChildren::push_back(GUILayoutItem* item)
+{
+    GUILayoutChild& record = Append();
+    if (item == nullptr)
+        static_cast<GUILayoutItemFields&>(record) = GUILayoutItemFields();
+    record.style = nullptr; // the object's fields count; the record's style is traced
+    record.object = item;
+    if (item != nullptr)
+        ++m_Objects;
+    else
+        m_MixedStyles = true; // an empty record is no child of the shared style
+}
+
+GUILayoutItem* GUILayoutChildren::ObjectAt(size_t index)
+{
+    GUILayoutChild& record = m_Records[index];
+    if (record.object == nullptr)
+    {
+        GUILayoutItem* item = TakeItemObject();
+        static_cast<GUILayoutItemFields&>(*item) = static_cast<const GUILayoutItemFields&>(record);
+        record.object = item;
+        ++m_Objects;
+    }
+    return record.object;
 }
 
 void GUILayoutStack::MeasureWidth()
@@ -602,9 +754,9 @@ struct LayoutAxis
 {
     float Sides::*lead;
     float Sides::*trail;
-    float GUILayoutItem::*minSize;
-    float GUILayoutItem::*maxSize;
-    int32_t GUILayoutItem::*stretch;
+    float GUILayoutItemFields::*minSize;
+    float GUILayoutItemFields::*maxSize;
+    int32_t GUILayoutItemFields::*stretch;
     void (GUILayoutItem::*measure)();
     void (GUILayoutItem::*place)(float, float);
     float GUILayoutStack::*contentMin;
@@ -621,13 +773,14 @@ struct LayoutAxis
     float (GUIStyle::*fixedSize)();
     // Across the stack the children's ranges are compared with their margins (widths) or without (heights).
     bool crossWithMargins;
+    bool horizontal;
 };
 
 constexpr LayoutAxis kHorizontalAxis{&Sides::left,
                                      &Sides::right,
-                                     &GUILayoutItem::minWidth,
-                                     &GUILayoutItem::maxWidth,
-                                     &GUILayoutItem::stretchWidth,
+                                     &GUILayoutItemFields::minWidth,
+                                     &GUILayoutItemFields::maxWidth,
+                                     &GUILayoutItemFields::stretchWidth,
                                      &GUILayoutItem::MeasureWidth,
                                      &GUILayoutItem::PlaceHorizontally,
                                      &GUILayoutStack::contentMinWidth,
@@ -642,12 +795,13 @@ constexpr LayoutAxis kHorizontalAxis{&Sides::left,
                                      &::GUIStyle::m_FixedWidth,
                                      &GUIStyle::get_stretchWidth,
                                      &GUIStyle::get_fixedWidth,
+                                     true,
                                      true};
 constexpr LayoutAxis kVerticalAxis{&Sides::top,
                                    &Sides::bottom,
-                                   &GUILayoutItem::minHeight,
-                                   &GUILayoutItem::maxHeight,
-                                   &GUILayoutItem::stretchHeight,
+                                   &GUILayoutItemFields::minHeight,
+                                   &GUILayoutItemFields::maxHeight,
+                                   &GUILayoutItemFields::stretchHeight,
                                    &GUILayoutItem::MeasureHeight,
                                    &GUILayoutItem::PlaceVertically,
                                    &GUILayoutStack::contentMinHeight,
@@ -662,113 +816,205 @@ constexpr LayoutAxis kVerticalAxis{&Sides::top,
                                    &::GUIStyle::m_FixedHeight,
                                    &GUIStyle::get_stretchHeight,
                                    &GUIStyle::get_fixedHeight,
+                                   false,
                                    false};
 
-// The style's stretch flag and fixed size along the axis, from its record where it has one.
-bool StyleStretches(GUIStyle* style, const LayoutAxis& axis)
+// The style's stretch flag and fixed size along the axis, from its record where it has one (read once).
+bool StyleStretches(GUIStyle* style, const ::GUIStyle* record, const LayoutAxis& axis)
 {
-    if (const ::GUIStyle* record = StyleRecord(style))
+    if (record != nullptr)
         return record->*axis.recordStretches;
     return (style->*axis.styleStretches)();
 }
 
-float StyleFixedSize(GUIStyle* style, const LayoutAxis& axis)
+float StyleFixedSize(GUIStyle* style, const ::GUIStyle* record, const LayoutAxis& axis)
 {
-    if (const ::GUIStyle* record = StyleRecord(style))
+    if (record != nullptr)
         return record->*axis.recordFixedSize;
     return (style->*axis.fixedSize)();
 }
 
-// A child's placement along the axis; a plain item's without the virtual call.
-template <const LayoutAxis& axis> void PlaceChild(GUILayoutItem* child, float position, float size)
+// The child's object when it measures and places itself (a stack or a derived item); null for a plain item,
+// flat or not, which has nothing to measure and is placed by storing its rectangle.
+GUILayoutItem* SelfLayingObject(const GUILayoutChild& child)
 {
-    if (!IsPlainItem(child))
-        (child->*axis.place)(position, size);
-    else if constexpr (&axis == &kHorizontalAxis)
-        child->GUILayoutItem::PlaceHorizontally(position, size);
-    else
-        child->GUILayoutItem::PlaceVertically(position, size);
+    GUILayoutItem* object = child.object;
+    return object != nullptr && !IsPlainItem(object) ? object : nullptr;
 }
 
-// Measures a stack along an axis: its children first, then their sum when the stack runs along it
-// (neighbouring margins merged) or their largest otherwise, with the outer margins taken as the stack's own
-// (the empty style) or merged into its padding; hints' fixed ranges and the style's fixed size win.
-// (The axis is a template argument, so its member pointers become plain offsets.)
+// The margins of the children in a walk: consecutive children of one style read it once (no script code
+// runs during a walk, so a style cannot change in between).
+class ChildMargins
+{
+  public:
+    const Sides& Of(GUILayoutChild& child, GUIStyle* style)
+    {
+        if (child.object != nullptr && child.object->IsStack())
+        {
+            m_Stack = SidesOf(static_cast<GUILayoutStack*>(child.object)->ownMargin);
+            return m_Stack;
+        }
+        if (style != m_Style)
+        {
+            m_Style = style;
+            m_Sides = MarginOf(style);
+        }
+        return m_Sides;
+    }
+
+  private:
+    GUIStyle* m_Style = nullptr;
+    Sides m_Sides;
+    Sides m_Stack;
+};
+
+// A plain item's placement along the axis: its rectangle's position and size there.
+template <const LayoutAxis& axis> void StoreRect(Rect& rect, float position, float size)
+{
+    if constexpr (axis.horizontal)
+    {
+        rect.set_x(position);
+        rect.set_width(size);
+    }
+    else
+    {
+        rect.set_y(position);
+        rect.set_height(size);
+    }
+}
+
+// A child's placement along the axis: a plain item's rectangle is stored, anything else places itself.
+template <const LayoutAxis& axis> void PlaceChild(GUILayoutChild& child, float position, float size)
+{
+    if (GUILayoutItem* object = SelfLayingObject(child))
+    {
+        (object->*axis.place)(position, size);
+        return;
+    }
+    StoreRect<axis>(child.Fields().rect, position, size);
+}
+
+// Measures a stack along an axis: its children first (each just before it is read), then their sum when the
+// stack runs along it (neighbouring margins merged) or their largest otherwise, with the outer margins taken
+// as the stack's own (the empty style) or merged into its padding; hints' fixed ranges and the style's fixed
+// size win. (The axis is a template argument, so its member pointers become plain offsets.)
 template <const LayoutAxis& axis> void MeasureChildren(GUILayoutStack& stack, bool along)
 {
-    const Sides padding = PaddingOf(stack.style);
+    const std::span<GUILayoutChild> children = stack.items.Records();
+    GUIStyle* const style = stack.style;
+    const ::GUIStyle* const styleRecord = StyleRecord(style);
+    const Sides padding = PaddingOf(style);
     float& minSize = stack.*axis.minSize;
     float& maxSize = stack.*axis.maxSize;
     int32_t& stretch = stack.*axis.stretch;
-    if (stack.items.empty())
+    if (children.empty())
     {
         minSize = maxSize = padding.*axis.lead + padding.*axis.trail;
         return;
     }
-    float& contentMin = stack.*axis.contentMin;
-    float& contentMax = stack.*axis.contentMax;
-    int32_t& stretchSum = stack.*axis.stretchSum;
-    contentMin = 0.0f;
-    contentMax = 0.0f;
-    stretchSum = 0;
-    // A plain item has nothing to measure (its sizes were given).
-    for (GUILayoutItem* child : stack.items)
-        if (!IsPlainItem(child))
-            (child->*axis.measure)();
+    GUIStyle* const spacer = g_SpacerStyle;
+    ChildMargins margins;
+    float contentMin = 0.0f;
+    float contentMax = 0.0f;
+    int32_t stretchSum = 0;
     float lead = 0.0f;
     float trail = 0.0f;
-    if (along)
+    GUIStyle* const uniform = stack.items.UniformStyle();
+    if (uniform != nullptr && uniform != spacer)
     {
+        // Flat plain items of one style: nothing to measure, one margin; the same arithmetic in the same order.
+        const Sides margin = MarginOf(uniform);
+        lead = margin.*axis.lead;
+        trail = margin.*axis.trail;
+        if (along)
+        {
+            const float spacing = stack.spacing;
+            const float neighbours = std::max(lead, trail);
+            float merged = 0.0f;
+            for (const GUILayoutChild& child : children)
+            {
+                contentMin += child.*axis.minSize + spacing + merged;
+                contentMax += child.*axis.maxSize + spacing + merged;
+                stretchSum += child.*axis.stretch;
+                merged = neighbours;
+            }
+            contentMin -= spacing;
+            contentMax -= spacing;
+        }
+        else
+        {
+            const float sides = axis.crossWithMargins ? lead + trail : 0.0f;
+            for (const GUILayoutChild& child : children)
+            {
+                contentMin = std::max(contentMin, child.*axis.minSize + sides);
+                contentMax = std::max(contentMax, child.*axis.maxSize + sides);
+                stretchSum += child.*axis.stretch;
+            }
+        }
+    }
+    else if (along)
+    {
+        const float spacing = stack.spacing;
         bool first = true;
         float previousTrail = 0.0f;
-        for (GUILayoutItem* child : stack.items)
+        for (GUILayoutChild& child : children)
         {
-            if (child->IsSpace())
+            if (GUILayoutItem* object = SelfLayingObject(child))
+                (object->*axis.measure)();
+            const GUILayoutItemFields& fields = child.Fields();
+            if (fields.style == spacer)
             {
-                contentMin += child->*axis.minSize;
-                contentMax += child->*axis.maxSize;
-                stretchSum += child->*axis.stretch;
+                contentMin += fields.*axis.minSize;
+                contentMax += fields.*axis.maxSize;
+                stretchSum += fields.*axis.stretch;
                 continue;
             }
-            const Sides margin = MarginSidesOf(child);
+            const Sides& margin = margins.Of(child, fields.style);
             const float merged = first ? 0.0f : std::max(margin.*axis.lead, previousTrail);
-            contentMin += child->*axis.minSize + stack.spacing + merged;
-            contentMax += child->*axis.maxSize + stack.spacing + merged;
+            contentMin += fields.*axis.minSize + spacing + merged;
+            contentMax += fields.*axis.maxSize + spacing + merged;
             previousTrail = margin.*axis.trail;
-            stretchSum += child->*axis.stretch;
+            stretchSum += fields.*axis.stretch;
             first = false;
         }
-        contentMin -= stack.spacing;
-        contentMax -= stack.spacing;
-        lead = MarginSidesOf(stack.items.front()).*axis.lead;
+        contentMin -= spacing;
+        contentMax -= spacing;
+        GUILayoutChild& front = children.front();
+        lead = margins.Of(front, front.Fields().style).*axis.lead;
         trail = previousTrail;
     }
     else
     {
         bool found = false;
-        for (GUILayoutItem* child : stack.items)
+        for (GUILayoutChild& child : children)
         {
-            if (!child->IsSpace())
+            if (GUILayoutItem* object = SelfLayingObject(child))
+                (object->*axis.measure)();
+            const GUILayoutItemFields& fields = child.Fields();
+            if (fields.style != spacer)
             {
-                const Sides margin = MarginSidesOf(child);
+                const Sides& margin = margins.Of(child, fields.style);
                 lead = found ? std::min(lead, margin.*axis.lead) : margin.*axis.lead;
                 trail = found ? std::min(trail, margin.*axis.trail) : margin.*axis.trail;
                 found = true;
-                const float margins = axis.crossWithMargins ? margin.*axis.lead + margin.*axis.trail : 0.0f;
-                contentMin = std::max(contentMin, child->*axis.minSize + margins);
-                contentMax = std::max(contentMax, child->*axis.maxSize + margins);
+                const float sides = axis.crossWithMargins ? margin.*axis.lead + margin.*axis.trail : 0.0f;
+                contentMin = std::max(contentMin, fields.*axis.minSize + sides);
+                contentMax = std::max(contentMax, fields.*axis.maxSize + sides);
             }
-            stretchSum += child->*axis.stretch;
-        }
-        if (axis.crossWithMargins)
-        {
-            contentMin -= lead + trail;
-            contentMax -= lead + trail;
+            stretchSum += fields.*axis.stretch;
         }
     }
+    if (!along && axis.crossWithMargins)
+    {
+        contentMin -= lead + trail;
+        contentMax -= lead + trail;
+    }
+    stack.*axis.contentMin = contentMin;
+    stack.*axis.contentMax = contentMax;
+    stack.*axis.stretchSum = stretchSum;
     float leadPadding = 0.0f;
     float trailPadding = 0.0f;
-    if (stack.style == GUIStyle::get_noStyle() && !(stack.*axis.keepPadding))
+    if (style == GUIStyle::get_noStyle() && !(stack.*axis.keepPadding))
     {
         SetSides(stack.ownMargin, axis.leadSide, axis.trailSide, axis.setLead, axis.setTrail,
                  static_cast<int32_t>(lead), static_cast<int32_t>(trail));
@@ -781,7 +1027,7 @@ template <const LayoutAxis& axis> void MeasureChildren(GUILayoutStack& stack, bo
     minSize = std::max(minSize, contentMin + leadPadding + trailPadding);
     if (maxSize == 0.0f)
     {
-        stretch += stretchSum + (StyleStretches(stack.style, axis) ? 1 : 0);
+        stretch += stretchSum + (StyleStretches(style, styleRecord, axis) ? 1 : 0);
         maxSize = contentMax + leadPadding + trailPadding;
     }
     else
@@ -789,7 +1035,7 @@ template <const LayoutAxis& axis> void MeasureChildren(GUILayoutStack& stack, bo
         stretch = 0;
     }
     maxSize = std::max(maxSize, minSize);
-    const float fixedSize = StyleFixedSize(stack.style, axis);
+    const float fixedSize = StyleFixedSize(style, styleRecord, axis);
     if (fixedSize != 0.0f)
     {
         minSize = maxSize = fixedSize;
@@ -797,71 +1043,115 @@ template <const LayoutAxis& axis> void MeasureChildren(GUILayoutStack& stack, bo
     }
 }
 
+// Where a child of the margin goes across a stack placed at (position, size) before its range clamps it: the
+// empty style spans the stack's own margin, any other the padding or the child's margin, the larger.
+struct Span
+{
+    float position;
+    float size;
+};
+template <const LayoutAxis& axis>
+Span SpanAcross(const Sides& margin, const Sides& own, const Sides& padding, bool styled, float position, float size)
+{
+    if (!styled)
+        return Span{position - own.*axis.lead + margin.*axis.lead,
+                    size + own.*axis.lead + own.*axis.trail - (margin.*axis.lead + margin.*axis.trail)};
+    const float lead = std::max(margin.*axis.lead, padding.*axis.lead);
+    return Span{position + lead, size - std::max(margin.*axis.trail, padding.*axis.trail) - lead};
+}
+
 // Places the children of a stack (which has some) along an axis: one after another when the stack runs
 // along it (sizes between their ranges by one common fraction, the rest shared by stretch, neighbouring
 // margins merged), each across the whole span otherwise.
 template <const LayoutAxis& axis> void PlaceChildren(GUILayoutStack& stack, bool along, float position, float size)
 {
+    const std::span<GUILayoutChild> children = stack.items.Records();
     const float contentMin = stack.*axis.contentMin;
     const float contentMax = stack.*axis.contentMax;
     const int32_t stretchSum = stack.*axis.stretchSum;
     const Sides padding = PaddingOf(stack.style);
     const bool styled = stack.style != GUIStyle::get_noStyle();
+    GUIStyle* const spacer = g_SpacerStyle;
+    ChildMargins margins;
     if (along)
     {
+        const float spacing = stack.spacing;
         if (styled)
         {
-            const float lead = std::max(padding.*axis.lead, MarginSidesOf(stack.items.front()).*axis.lead);
-            const float trail = std::max(padding.*axis.trail, MarginSidesOf(stack.items.back()).*axis.trail);
+            GUILayoutChild& front = children.front();
+            const float lead = std::max(padding.*axis.lead, margins.Of(front, front.Fields().style).*axis.lead);
+            GUILayoutChild& back = children.back();
+            const float trail = std::max(padding.*axis.trail, margins.Of(back, back.Fields().style).*axis.trail);
             position += lead;
             size -= lead + trail;
         }
-        const float available = size - stack.spacing * static_cast<float>(static_cast<int32_t>(stack.items.size()) - 1);
+        const float available = size - spacing * static_cast<float>(static_cast<int32_t>(children.size()) - 1);
         float t = 0.0f;
         if (contentMin != contentMax)
             t = std::clamp((available - contentMin) / (contentMax - contentMin), 0.0f, 1.0f);
         float extra = 0.0f;
         if (available > contentMax && stretchSum > 0)
             extra = (available - contentMax) / static_cast<float>(stretchSum);
+        GUIStyle* const uniform = stack.items.UniformStyle();
+        if (uniform != nullptr && uniform != spacer)
+        {
+            // Flat plain items of one style: one margin, the rectangles stored; the same arithmetic.
+            const Sides margin = MarginOf(uniform);
+            const float neighbours = std::max(margin.*axis.lead, margin.*axis.trail);
+            float merged = 0.0f;
+            for (GUILayoutChild& child : children)
+            {
+                const float childMin = child.*axis.minSize;
+                const float extent =
+                    childMin + (child.*axis.maxSize - childMin) * t + extra * static_cast<float>(child.*axis.stretch);
+                position += merged;
+                merged = neighbours;
+                StoreRect<axis>(child.rect, RoundEven(position), RoundEven(extent));
+                position += extent + spacing;
+            }
+            return;
+        }
         bool first = true;
         float previousTrail = 0.0f;
-        for (GUILayoutItem* child : stack.items)
+        for (GUILayoutChild& child : children)
         {
-            const float childMin = child->*axis.minSize;
+            const GUILayoutItemFields& fields = child.Fields();
+            const float childMin = fields.*axis.minSize;
             const float extent =
-                childMin + (child->*axis.maxSize - childMin) * t + extra * static_cast<float>(child->*axis.stretch);
-            if (!child->IsSpace())
+                childMin + (fields.*axis.maxSize - childMin) * t + extra * static_cast<float>(fields.*axis.stretch);
+            if (fields.style != spacer)
             {
-                const Sides margin = MarginSidesOf(child);
+                const Sides& margin = margins.Of(child, fields.style);
                 position += first ? 0.0f : std::max(margin.*axis.lead, previousTrail);
                 previousTrail = margin.*axis.trail;
                 first = false;
             }
             PlaceChild<axis>(child, RoundEven(position), RoundEven(extent));
-            position += extent + stack.spacing;
+            position += extent + spacing;
         }
         return;
     }
     const Sides own = SidesOf(stack.ownMargin);
-    for (GUILayoutItem* child : stack.items)
+    GUIStyle* const uniform = stack.items.UniformStyle();
+    if (uniform != nullptr)
     {
-        const Sides margin = MarginSidesOf(child);
-        float childPosition = 0.0f;
-        float childSize = 0.0f;
-        if (!styled)
+        // Flat plain items of one style (spaces too: across, they have margins like any item): one span.
+        const Span span = SpanAcross<axis>(MarginOf(uniform), own, padding, styled, position, size);
+        for (GUILayoutChild& child : children)
         {
-            childPosition = position - own.*axis.lead + margin.*axis.lead;
-            childSize = size + own.*axis.lead + own.*axis.trail - (margin.*axis.lead + margin.*axis.trail);
+            const float placed =
+                child.*axis.stretch == 0 ? Clamp(span.size, child.*axis.minSize, child.*axis.maxSize) : span.size;
+            StoreRect<axis>(child.rect, span.position, placed);
         }
-        else
-        {
-            const float lead = std::max(margin.*axis.lead, padding.*axis.lead);
-            childPosition = position + lead;
-            childSize = size - std::max(margin.*axis.trail, padding.*axis.trail) - lead;
-        }
-        if (child->*axis.stretch == 0)
-            childSize = Clamp(childSize, child->*axis.minSize, child->*axis.maxSize);
-        PlaceChild<axis>(child, childPosition, childSize);
+        return;
+    }
+    for (GUILayoutChild& child : children)
+    {
+        const GUILayoutItemFields& fields = child.Fields();
+        const Span span = SpanAcross<axis>(margins.Of(child, fields.style), own, padding, styled, position, size);
+        const float placed =
+            fields.*axis.stretch == 0 ? Clamp(span.size, fields.*axis.minSize, fields.*axis.maxSize) : span.size;
+        PlaceChild<axis>(child, span.position, placed);
     }
 }
 } // namespace
@@ -901,7 +1191,7 @@ core::string GUILayoutStack::Describe()
     core::string text = DescribeItem();
     text += TextFormat::Format(" Content min height: {0} {\n", {contentMinHeight});
     s_DescribeIndent += 4;
-    for (GUILayoutItem* child : items)
+    for (GUILayoutItem* child : items) // each child's object, made when missing
         text += child->Describe() + "\n";
     s_DescribeIndent -= 4;
     text += core::string(static_cast<size_t>(std::max(0, s_DescribeIndent)), ' ') + "}";
@@ -911,8 +1201,11 @@ core::string GUILayoutStack::Describe()
 void GUILayoutStack::TraceExtraReferences(scripthost::Tracer& tracer)
 {
     GUILayoutItem::TraceExtraReferences(tracer);
-    for (GUILayoutItem* child : items)
-        tracer.Mark(child);
+    for (GUILayoutChild& child : items.Records())
+    {
+        tracer.Mark(child.style);
+        tracer.Mark(child.object);
+    }
 }
 
 void GUILayoutStack::DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutStack>& c)
@@ -1200,14 +1493,14 @@ GUILayoutStack* ReplaceTree(LayoutCache* cache)
 void GUILayoutUtility::BeginPass(int32_t ownerId)
 {
     LayoutCache* cache = SelectCache(ownerId, false);
-    StartPass(cache, LayoutEventType() == kLayoutPassEvent ? ReplaceTree(cache) : nullptr);
+    StartPass(cache, LayoutDecisionType() == kLayoutPassEvent ? ReplaceTree(cache) : nullptr);
 }
 
 void GUILayoutUtility::BeginWindowPass(int32_t windowId, GUIStyle* style, GUILayoutHints* hints)
 {
     LayoutCache* cache = SelectCache(windowId, true);
     GUILayoutStack* root = nullptr;
-    if (LayoutEventType() == kLayoutPassEvent)
+    if (LayoutDecisionType() == kLayoutPassEvent)
     {
         root = ReplaceTree(cache);
         root->SetStyle(style != nullptr ? style : GUIStyle::get_noStyle());
@@ -1249,11 +1542,11 @@ void GUILayoutUtility::RunLayoutFullScreen()
 
 void GUILayoutUtility::LayoutAreas(GUILayoutStack* holder)
 {
-    for (GUILayoutItem* child : holder->items)
+    for (GUILayoutChild& child : holder->items.Records())
     {
-        if (child == nullptr || !child->IsStack())
+        if (child.object == nullptr || !child.object->IsStack())
             scripthost::RaiseCore("System", "InvalidCastException", "An area holds an item that is not a stack");
-        LayoutSingleStack(static_cast<GUILayoutStack*>(child));
+        LayoutSingleStack(static_cast<GUILayoutStack*>(child.object));
     }
     holder->ResetCursor();
 }
@@ -1296,23 +1589,32 @@ namespace
 GUILayoutStack* OpenStack(GUILayoutStack* parent, GUIStyle* style, GUILayoutHints* hints,
                           const scripthost::HostClass* kind)
 {
-    const int32_t type = LayoutEventType();
+    const int32_t type = LayoutDecisionType();
     GUILayoutStack* stack = nullptr;
     if (type == kLayoutPassEvent || type == kUsedEvent)
     {
-        stack = kind == g_PlainStackClass ? TakeStack() : GUILayoutUtility::CreateStackOfType(kind);
-        stack->SetStyle(style != nullptr ? style : GUIStyle::get_noStyle());
+        if (style == nullptr)
+            style = GUIStyle::get_noStyle();
+        if (kind == g_PlainStackClass)
+        {
+            stack = TakeStack(style);
+        }
+        else
+        {
+            stack = GUILayoutUtility::CreateStackOfType(kind);
+            stack->SetStyle(style);
+        }
         if (hints != nullptr)
             stack->ApplyHints(hints);
         parent->Add(stack);
     }
     else
     {
-        GUILayoutItem* next = parent->NextItem();
+        GUILayoutItem* next = parent->NextChild().object;
         stack = next != nullptr && next->IsStack() ? static_cast<GUILayoutStack*>(next) : nullptr;
         if (stack == nullptr)
             RaiseArgumentException("GUILayout: the layout stack does not match the layout pass when doing %s",
-                                   EventTypeToString(type).c_str());
+                                   EventTypeToString(LayoutEventType()).c_str());
         stack->ResetCursor();
     }
     LayoutCache& current = Current();
@@ -1346,7 +1648,7 @@ void GUILayoutUtility::EndStack()
 Rect GUILayoutUtility::RequestRect(GUIContent* content, GUIStyle* style, GUILayoutHints* hints)
 {
     GUIUtility::RequireGUIPass();
-    const int32_t type = LayoutEventType();
+    const int32_t type = LayoutDecisionType();
     if (type == kLayoutPassEvent)
     {
         if (style == nullptr)
@@ -1358,13 +1660,13 @@ Rect GUILayoutUtility::RequestRect(GUIContent* content, GUIStyle* style, GUILayo
         else
         {
             const Vector2 size = style->CalcSize(content);
-            Current().topStack->Add(TakeItem(size.x, size.x, size.y, size.y, style, hints));
+            AddPlainItem(*Current().topStack, size.x, size.x, size.y, size.y, style, hints);
         }
         return get_placeholderRect();
     }
     if (type == kUsedEvent)
         return get_placeholderRect();
-    return Current().topStack->NextItem()->rect;
+    return Current().topStack->NextChild().Fields().rect;
 }
 
 Rect GUILayoutUtility::RequestRect(float width, float height, GUIStyle* style, GUILayoutHints* hints)
@@ -1372,19 +1674,60 @@ Rect GUILayoutUtility::RequestRect(float width, float height, GUIStyle* style, G
     return RequestRectRange(width, width, height, height, style, hints);
 }
 
+namespace
+{
+[[gnu::noinline]] Rect RequestRectRangeInAnyPass(float minWidth, float maxWidth, float minHeight, float maxHeight,
+                                                 GUIStyle* style, GUILayoutHints* hints);
+} // namespace
+
 Rect GUILayoutUtility::RequestRectRange(float minWidth, float maxWidth, float minHeight, float maxHeight,
                                         GUIStyle* style, GUILayoutHints* hints)
 {
-    const int32_t type = LayoutEventType();
+    // Short paths for a later pass's next rectangle and for the layout pass's request without hints of a
+    // style with a record into a stack with room; everything else takes the general one.
+    const Event* current = Event::get_currentEvent();
+    if (current != nullptr && current->m_Ptr != nullptr && g_Current != nullptr)
+    {
+        const int32_t type = static_cast<const NativeEvent*>(current->m_Ptr)->type;
+        GUILayoutStack* top = g_Current->topStack;
+        if (type != kLayoutPassEvent && type != kUsedEvent)
+            return top->NextChild().Fields().rect;
+        if (type == kLayoutPassEvent && hints == nullptr && top->items.HasRoom())
+        {
+            GUIStyle* itemStyle = style != nullptr ? style : GUIStyle::ExistingNoStyle();
+            if (const ::GUIStyle* record = StyleRecord(itemStyle))
+            {
+                GUILayoutChild& item = top->items.AddFlatInRoom(itemStyle);
+                item.minWidth = minWidth;
+                item.maxWidth = maxWidth;
+                item.minHeight = minHeight;
+                item.maxHeight = maxHeight;
+                item.rect = Rect(0.0f, 0.0f, 0.0f, 0.0f);
+                item.stretchWidth = record->m_FixedWidth == 0.0f && record->m_StretchWidth ? 1 : 0;
+                item.stretchHeight = record->m_FixedHeight == 0.0f && record->m_StretchHeight ? 1 : 0;
+                return get_placeholderRect();
+            }
+        }
+    }
+    return RequestRectRangeInAnyPass(minWidth, maxWidth, minHeight, maxHeight, style, hints);
+}
+
+namespace
+{
+Rect RequestRectRangeInAnyPass(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle* style,
+                               GUILayoutHints* hints)
+{
+    const int32_t type = LayoutDecisionType();
     if (type == kLayoutPassEvent)
     {
-        Current().topStack->Add(TakeItem(minWidth, maxWidth, minHeight, maxHeight, style, hints));
-        return get_placeholderRect();
+        AddPlainItem(*Current().topStack, minWidth, maxWidth, minHeight, maxHeight, style, hints);
+        return GUILayoutUtility::get_placeholderRect();
     }
     if (type == kUsedEvent)
-        return get_placeholderRect();
-    return Current().topStack->NextItem()->rect;
+        return GUILayoutUtility::get_placeholderRect();
+    return Current().topStack->NextChild().Fields().rect;
 }
+} // namespace
 
 size_t GUILayoutUtility::GetSpareCount()
 {

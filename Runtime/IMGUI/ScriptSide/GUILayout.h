@@ -10,6 +10,12 @@
 // numbers (halves to the even neighbour); across it nothing is rounded. Neighbouring margins merge (the
 // larger one counts); spaces (items of the spacer style) take part in sizes and stretch but not in margins.
 //
+// A request for a plain item (of GUILayoutItem itself) does not make an object: the stack keeps the item as a
+// flat record among its children, and the walks run over those records (children of one style in tight
+// loops). The item's object is made when something asks for it (GUILayoutStack::items by index or
+// iterator, NextItem) and is the item from then on; stacks, wrapped items and items added as objects are
+// objects from the start.
+//
 // Main thread only; all state is static (GUI passes never overlap).
 
 #include "Platform/ScriptHost/ManagedTypes.h"
@@ -21,6 +27,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace ZorvaEngine
@@ -64,10 +71,10 @@ using GUILayoutHints = scripthost::ArrayOf<GUILayoutHint*>;
 // An array of the hints (C++ callers and tests).
 GUILayoutHints* MakeLayoutHints(std::initializer_list<GUILayoutHint*> hints);
 
-class GUILayoutItem : public scripthost::ManagedObject
+// The layout fields of an item: what a GUILayoutItem holds, and what a stack's record of a plain item holds
+// while no object stands for it (see GUILayoutChildren).
+struct GUILayoutItemFields
 {
-    ZORVA_SCRIPT_CLASS(GUILayoutItem, scripthost::ManagedObject, "ZorvaEngine", "GUILayoutItem")
-  public:
     GUIStyle* style = nullptr; // never null once made: the empty style stands for none
     float minWidth = 0.0f;
     float maxWidth = 0.0f;
@@ -76,7 +83,12 @@ class GUILayoutItem : public scripthost::ManagedObject
     Rect rect;
     int32_t stretchWidth = 0;
     int32_t stretchHeight = 0;
+};
 
+class GUILayoutItem : public scripthost::ManagedObject, public GUILayoutItemFields
+{
+    ZORVA_SCRIPT_CLASS(GUILayoutItem, scripthost::ManagedObject, "ZorvaEngine", "GUILayoutItem")
+  public:
     // The item of the ranges and style (null: the empty style), the hints applied when given.
     static GUILayoutItem* Create(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle* style,
                                  GUILayoutHints* hints = nullptr);
@@ -108,11 +120,118 @@ class GUILayoutItem : public scripthost::ManagedObject
     bool m_IsStack = false; // not a script field
 };
 
+// A stack's record of one child: a plain item kept flat in the record itself (object null), or the child's
+// object (a stack, a wrapped item, an item added as an object, or a plain item whose object was asked for),
+// whose fields are then the child's and the record's own are unused.
+struct GUILayoutChild : GUILayoutItemFields
+{
+    GUILayoutItem* object = nullptr;
+
+    GUILayoutItemFields& Fields()
+    {
+        if (object != nullptr)
+            return *object;
+        return *this;
+    }
+};
+
+// A stack's children in request order. The layout keeps plain items flat in their records and walks those; a
+// child read as an object (by index, iterator, front or back) gets its object on first ask, made with the
+// record's fields (a plain item kept from a replaced tree, else a new one), and keeps it from then on.
+class GUILayoutChildren
+{
+  public:
+    class iterator
+    {
+      public:
+        iterator(GUILayoutChildren* owner, size_t index) : m_Owner(owner), m_Index(index) {}
+        GUILayoutItem* operator*() const { return m_Owner->ObjectAt(m_Index); }
+        iterator& operator++()
+        {
+            ++m_Index;
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return m_Index == other.m_Index; }
+        bool operator!=(const iterator& other) const { return m_Index != other.m_Index; }
+
+      private:
+        GUILayoutChildren* m_Owner;
+        size_t m_Index;
+    };
+
+    size_t size() const { return m_Size; }
+    bool empty() const { return m_Size == 0; }
+    GUILayoutItem* operator[](size_t index) { return ObjectAt(index); }
+    // Past the end: std::out_of_range.
+    GUILayoutItem* at(size_t index);
+    GUILayoutItem* front() { return ObjectAt(0); }
+    GUILayoutItem* back() { return ObjectAt(m_Size - 1); }
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, m_Size); }
+    void push_back(GUILayoutItem* item);
+    // Forgets the records, keeping their room.
+    void clear()
+    {
+        m_Size = 0;
+        m_Objects = 0;
+        m_SharedStyle = nullptr;
+        m_MixedStyles = false;
+    }
+
+    // The layout's own access: the records, a new flat plain item at the end (its fields but the style are
+    // the caller's to set), the number of records with an object, and the object of one record (made when
+    // missing).
+    std::span<GUILayoutChild> Records() { return std::span<GUILayoutChild>(m_Records.data(), m_Size); }
+    GUILayoutChild& AddFlat(GUIStyle* style)
+    {
+        if (m_Size == 0)
+            m_SharedStyle = style;
+        else if (style != m_SharedStyle)
+            m_MixedStyles = true;
+        GUILayoutChild& record = Append();
+        record.style = style;
+        record.object = nullptr;
+        return record;
+    }
+    // Whether a record can be added without growing, and the flat record added so (with room only).
+    bool HasRoom() const { return m_Size < m_Records.size(); }
+    GUILayoutChild& AddFlatInRoom(GUIStyle* style)
+    {
+        if (m_Size == 0)
+            m_SharedStyle = style;
+        else if (style != m_SharedStyle)
+            m_MixedStyles = true;
+        GUILayoutChild& record = m_Records[m_Size++];
+        record.style = style;
+        record.object = nullptr;
+        return record;
+    }
+    size_t ObjectCount() const { return m_Objects; }
+    GUILayoutItem* ObjectAt(size_t index);
+    // The style every child has when every child is a flat plain item of one style; else null.
+    GUIStyle* UniformStyle() const { return m_Objects == 0 && !m_MixedStyles ? m_SharedStyle : nullptr; }
+
+  private:
+    // A record at the end; the room past the size keeps old records, which are overwritten when reused.
+    GUILayoutChild& Append()
+    {
+        if (m_Size == m_Records.size())
+            m_Records.emplace_back();
+        return m_Records[m_Size++];
+    }
+
+    std::vector<GUILayoutChild> m_Records;
+    size_t m_Size = 0;
+    size_t m_Objects = 0;
+    GUIStyle* m_SharedStyle = nullptr; // of the first flat record
+    bool m_MixedStyles = false;        // a later flat record has another style
+};
+
 class GUILayoutStack : public GUILayoutItem
 {
     ZORVA_SCRIPT_CLASS(GUILayoutStack, GUILayoutItem, "ZorvaEngine", "GUILayoutStack")
   public:
-    std::vector<GUILayoutItem*> items; // owned, request order
+    GUILayoutChildren items; // owned, request order
     RectOffset* ownMargin = nullptr;
     bool vertical = true;
     bool resetPosition = false;
@@ -145,14 +264,16 @@ class GUILayoutStack : public GUILayoutItem
     void MeasureWidth() override;
     RectOffset* Margin() override;
 
-    // Back to the state of a new stack (above), keeping its margin wrapper and the room of its list.
-    void ResetToInitial();
+    // Back to the state of a new stack (above), keeping its margin wrapper and the room of its list; with a
+    // style, the state of a new stack given that style (SetStyle).
+    void ResetToInitial(GUIStyle* newStyle = nullptr);
 
     void Add(GUILayoutItem* item);
     void ResetCursor() { cursor = 0; }
     // The child at the cursor, advancing it; past the end the argument error names the index, the count and
-    // the event's raw type.
+    // the event's raw type. NextChild gives its record (no object is made for a flat plain item).
     GUILayoutItem* NextItem();
+    GUILayoutChild& NextChild();
 
     void TraceExtraReferences(scripthost::Tracer& tracer) override;
     static void DeclareScriptMembers(scripthost::ClassBuilder<GUILayoutStack>& c);
@@ -224,10 +345,11 @@ class LayoutCache : public scripthost::ManagedObject
     void TraceExtraReferences(scripthost::Tracer& tracer) override;
 };
 
-// The plain items and stacks (of exactly those two classes) of a tree that a layout pass replaces are kept
-// and handed out again, in their initial state, as the items and stacks of the trees that follow: a layout
-// pass nearly always makes the requests of the one before it, so a GUI that does not change allocates
-// nothing. Items and stacks of derived classes, and what they hold, are left to the collector.
+// The plain stacks and the plain items' objects (of exactly those two classes) of a tree that a layout pass
+// replaces are kept and handed out again, in their initial state, as the stacks and item objects of the
+// trees that follow; a stack keeps the room of its records too. A layout pass nearly always makes the
+// requests of the one before it, so a GUI that does not change allocates nothing. Items and stacks of
+// derived classes, and what they hold, are left to the collector.
 class GUILayoutUtility
 {
   public:

@@ -311,6 +311,105 @@ TEST_F(GUILayoutTest, ALayoutPassHandsOutTheReplacedTreesItemsAndStacksAgainInTh
     EXPECT_GT(GUILayoutUtility::GetSpareCount(), 0u) << "the rest of the replaced tree waits";
 }
 
+// Plain items stay flat records in their stacks until something asks for their objects (tests, scripts). A tree
+// whose items' objects were asked for as they were requested (laid out one child at a time) is placed exactly
+// as the same tree left flat (children of one style laid out together), and an object asked for is the item
+// from then on: what is written to it counts in the layout, later passes hand out its rectangle, and the next
+// layout pass's records are what the objects asked for then hold.
+TEST_F(GUILayoutTest, ItemObjectsMadeOnDemandAreTheItemsAndLayOutAsTheFlatRecords)
+{
+    GUIStyle* margined = Style(0, 0);
+    margined->set_stretchWidth(false);
+    ZorvaEngine::RectOffset* margin = margined->get_margin();
+    margin->set_left(3);
+    margin->set_right(5);
+    margin->set_top(2);
+    margin->set_bottom(4);
+    GUIStyle* padded = Style(4, 1);
+    const scripthost::HostClass* plain = &scripthost::ClassOf<GUILayoutStack>();
+    bool askObjects = false;
+    std::vector<Rect> seen;
+    auto request = [&](float minWidth, float maxWidth, float height, GUIStyle* style)
+    {
+        seen.push_back(GUILayoutUtility::RequestRectRange(minWidth, maxWidth, height, height, style, nullptr));
+        if (askObjects && ZorvaEngine::Event::get_currentEvent()->get_type() == 8)
+            GUILayoutUtility::get_current()->topStack->items.back();
+    };
+    auto code = [&]
+    {
+        GUILayoutStack* row = GUILayoutUtility::BeginStack(
+            padded, MakeLayoutHints({GUILayoutHint::CreateInteger(ZorvaEngine::kHintSpacing, 2)}), plain);
+        row->vertical = false;
+        GUILayoutUtility::BeginStack(nullptr, nullptr, plain);
+        for (int i = 0; i < 4; ++i)
+            request(20.0f + 7.0f * static_cast<float>(i), 60.0f, 10.0f + static_cast<float>(i), margined);
+        GUILayoutUtility::EndStack();
+        GUILayoutUtility::BeginStack(padded, nullptr, plain);
+        for (int i = 0; i < 3; ++i)
+            request(15.0f, 15.0f + 10.0f * static_cast<float>(i), 12.5f, margined);
+        GUILayoutUtility::EndStack();
+        GUILayoutUtility::EndStack();
+        GUILayoutUtility::BeginStack(nullptr, nullptr, plain)->vertical = false;
+        for (int i = 0; i < 5; ++i)
+            request(10.5f * static_cast<float>(i + 1), 200.0f, 9.0f, i == 2 ? nullptr : margined);
+        GUILayoutUtility::EndStack();
+        GUILayoutUtility::BeginStack(nullptr, nullptr, plain)->vertical = false;
+        for (int i = 0; i < 5; ++i)
+            request(33.3f, 33.3f + static_cast<float>(i), 7.0f, margined);
+        GUILayoutUtility::EndStack();
+    };
+    RunEvent(7, code, 1);
+    const std::vector<Rect> flat(seen.begin() + static_cast<std::ptrdiff_t>(seen.size() / 2), seen.end());
+    seen.clear();
+    askObjects = true;
+    RunEvent(7, code, 2);
+    const std::vector<Rect> objects(seen.begin() + static_cast<std::ptrdiff_t>(seen.size() / 2), seen.end());
+    ASSERT_EQ(flat.size(), 17u);
+    ASSERT_EQ(objects.size(), flat.size());
+    for (size_t i = 0; i < flat.size(); ++i)
+    {
+        EXPECT_EQ(objects[i].get_x(), flat[i].get_x()) << i;
+        EXPECT_EQ(objects[i].get_y(), flat[i].get_y()) << i;
+        EXPECT_EQ(objects[i].get_width(), flat[i].get_width()) << i;
+        EXPECT_EQ(objects[i].get_height(), flat[i].get_height()) << i;
+    }
+    EXPECT_FLOAT_EQ(flat[1].get_x(), flat[0].get_x()) << "a column: one above another";
+    EXPECT_FLOAT_EQ(flat[1].get_y() - (flat[0].get_y() + flat[0].get_height()), 4.0f) << "margins 4 and 2 merge to 4";
+
+    // What is written to an object counts, and later passes hand out its rectangle.
+    GUILayoutItem* written = nullptr;
+    Rect handedOut;
+    RunEvent(
+        7,
+        [&]
+        {
+            const Rect r = GUILayoutUtility::RequestRect(30.0f, 10.0f, margined, nullptr);
+            if (ZorvaEngine::Event::get_currentEvent()->get_type() == 8)
+            {
+                written = GUILayoutUtility::get_current()->topStack->items[0];
+                written->minWidth = written->maxWidth = 77.0f;
+            }
+            else
+            {
+                handedOut = r;
+            }
+        },
+        3);
+    ASSERT_NE(written, nullptr);
+    EXPECT_FLOAT_EQ(handedOut.get_width(), 77.0f);
+    EXPECT_FLOAT_EQ(written->rect.get_width(), 77.0f);
+    EXPECT_FLOAT_EQ(written->rect.get_x(), handedOut.get_x());
+
+    // The next layout pass's item, asked for afterwards, holds that pass's request.
+    RunEvent(
+        7, [&] { GUILayoutUtility::RequestRect(41.0f, 12.0f, margined, nullptr); }, 3);
+    GUILayoutItem* next = GUILayoutUtility::get_current()->topStack->items.at(0);
+    EXPECT_FLOAT_EQ(next->minWidth, 41.0f);
+    EXPECT_FLOAT_EQ(next->rect.get_width(), 41.0f);
+    EXPECT_FLOAT_EQ(next->rect.get_height(), 12.0f);
+    EXPECT_EQ(next->style, margined);
+}
+
 TEST_F(GUILayoutTest, AnAreaKeepsItsOwnSize)
 {
     Pass(8,
