@@ -721,6 +721,20 @@ Shader* OfferShadows(ShaderAssetScene& assets)
     caps.maxRenderTextureSize = 2048;
     return assets.MakeShader(text.str());
 }
+
+// An important light of the type, at full intensity, on a game object of its own.
+Light* MakeImportantLight(const char* name, LightKind type)
+{
+    GameObject* owner = MakeGameObjectFromCode(name);
+    auto* light = static_cast<Light*>(Object::Produce(Light::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    light->Reset();
+    owner->AddComponentInternal(light);
+    owner->Activate();
+    light->SetType(type);
+    light->SetIntensity(1.0f);
+    light->SetRenderMode(LightPriority::Important);
+    return light;
+}
 } // namespace
 
 TEST_F(CameraRenderRecorder, AShadowMapIsDrawnBeforeTheOpaquePassesAndALightWithoutOneDrawsUnshadowed)
@@ -736,16 +750,9 @@ TEST_F(CameraRenderRecorder, AShadowMapIsDrawnBeforeTheOpaquePassesAndALightWith
     caster->GetGameObject().GetTransformPtr()->SetPosition(Vector3f(0.0f, 0.0f, 8.0f));
     for (MeshRenderer* renderer : {caster, receiver})
         renderer->SetMaterialAt(0, PPtr<Material>(Material::CreateWithShader(diffuse, 0)));
-    GameObject* lamp = MakeGameObjectFromCode("Lamp");
-    auto* light = static_cast<Light*>(Object::Produce(Light::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    light->Reset();
-    lamp->AddComponentInternal(light);
-    lamp->Activate();
-    light->SetType(LightKind::Spot);
+    Light* light = MakeImportantLight("Lamp", LightKind::Spot);
     light->SetRange(40.0f);
     light->SetSpotAngle(90.0f);
-    light->SetIntensity(1.0f);
-    light->SetRenderMode(LightPriority::Important);
     light->GetShadows().m_Type = 1;
 
     GLRecorder& gl = **m_Recorder;
@@ -813,15 +820,7 @@ TEST_F(CameraRenderRecorder, ReceiversAndNonReceiversShareABatchWhileNoShadowMap
     for (MeshRenderer* renderer : {receiver, other})
         renderer->SetMaterialAt(0, PPtr<Material>(shared));
     other->SetShadowFlags(true, false);
-    GameObject* sun = MakeGameObjectFromCode("Sun");
-    auto* light = static_cast<Light*>(Object::Produce(Light::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    light->Reset();
-    sun->AddComponentInternal(light);
-    sun->Activate();
-    light->SetType(LightKind::Directional);
-    light->SetIntensity(1.0f);
-    light->SetRenderMode(LightPriority::Important);
-    light->GetShadows().m_Type = 0;
+    MakeImportantLight("Sun", LightKind::Directional)->GetShadows().m_Type = 0;
 
     GetRenderManager().BeforeDrawingStep();
     ProcessPendingSceneUpdates();
