@@ -384,6 +384,10 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
     }
     if (stats != nullptr)
         stats->shadowMaps = mapsDrawn;
+    // Without a shadow map in effect (none drawn and none from the deferred path) no pass receives shadows:
+    // every receiver is then drawn as a non-receiver is, so the receives-shadows flag is 0 for all of them and
+    // receivers and non-receivers of one material go on sharing a batch.
+    const bool shadowMapInEffect = mainShadowInEffect || mapsDrawn > 0;
     // A directional light's map is sampled in screen space only where it was collected into a screen texture.
     auto receiverKeywords = [&](const LightShadowSlot& slot)
     {
@@ -435,7 +439,8 @@ void RunForwardStage(CameraStageRunner& runner, const dynamic_array<DrawItem>& i
         state.Fill(item, extra, passIndex);
         state.lightMode = lightMode;
         state.lightSet = set;
-        state.receivesShadows = inShadowReach[ticket.itemIndex] != 0 && renderer.ReceivesShadows() ? 1 : 0;
+        state.receivesShadows =
+            shadowMapInEffect && inShadowReach[ticket.itemIndex] != 0 && renderer.ReceivesShadows() ? 1 : 0;
 
         bool changed = true;
         if (lightMode != Lumaquill::kLightModeForwardAdd && state.Matches(previous))

@@ -2,8 +2,9 @@
 // program starts in this process as its entry starts it (the game's controller, the built level 0 from a Data
 // folder the content builder writes, a new player), the first-run screen is turned with taps on its buttons,
 // its finish button starts the run, and the skier rides under a tap or a hold every two seconds, as a player
-// rides. The game clock moves one sixtieth of a second a frame; the shell runs unpaced. After a second of the
-// run the frames are measured one by one, while the run lasts:
+// rides. The game clock moves one sixtieth of a second a frame; the shell runs unpaced. The engine's random
+// numbers are seeded with a fixed value, so every run (and the one under callgrind) rides the same slope with
+// the same draws. After a second of the run the frames are measured one by one, while the run lasts:
 //   BM_RunFrameMainThreadCpu  CPU time of the thread that runs the player loop: the engine, the game and what
 //                             the GL driver does on that thread; the rasteriser's worker threads are not in it
 //   BM_RunFrameWall           wall time of the whole frame, the present included (the headless present waits
@@ -24,7 +25,8 @@
 //                             pairs is work a batch could merge (ZORVA_BENCH_DRAW_LIST=1 prints one frame's
 //                             draws; ZORVA_BENCH_GL_CALLS=1 the calls a frame of every entry point the engine
 //                             makes through the installed table: the presenter's own calls go through the
-//                             context's table and are not in these counts)
+//                             context's table and are not in these counts); "buffer_bytes" is what a frame
+//                             hands to GL buffers (glBufferData with data, glBufferSubData, flushed mapped ranges)
 // ZORVA_BENCH_CONSOLE=1 shows the engine's console lines as they come.
 // Goals: at most 4 ms of main-thread CPU time and at least 60 frames per second; the tighter goal is a mean of at
 // most 1.5 ms and a 95th percentile of at most 2.5 ms (counters "mean_over_goal" and "p95_over_goal"). The counters
@@ -101,6 +103,8 @@ constexpr double kCpuP95GoalMs = 2.5;
 // The measured frames of the ride under callgrind, and the variable that makes the program that child.
 constexpr int kCallgrindFrames = 120;
 constexpr const char* kCallgrindChildVariable = "ZORVA_RUN_FRAME_CALLGRIND_CHILD";
+// The seed of the engine's random numbers when the run starts.
+constexpr uint32_t kRideSeed = 20261220;
 
 bool IsCallgrindChild()
 {
@@ -153,6 +157,8 @@ struct Recording
     std::vector<double> drawStates;
     // Per measured frame: draws with the same program and texture as the draw just before them.
     std::vector<double> drawRepeats;
+    // Per measured frame: bytes given to GL buffers (glBufferData with data, glBufferSubData, flushed ranges).
+    std::vector<double> bufferBytes;
     // One frame's draws in order (program, texture, element or vertex count), printed with
     // ZORVA_BENCH_DRAW_LIST=1.
     std::vector<std::array<long long, 3>> drawList;
@@ -176,6 +182,7 @@ GLenum g_ActiveUnit = GL_TEXTURE0;
 GLuint g_Unit0Texture = 0;
 long long g_Draws = 0;
 long long g_Repeats = 0;
+long long g_BufferBytes = 0;
 std::pair<GLuint, GLuint> g_Last{~0u, ~0u};
 std::set<std::pair<GLuint, GLuint>> g_States;
 std::vector<std::array<long long, 3>> g_List;
@@ -237,6 +244,22 @@ void GL_APIENTRY DrawArrays(GLenum mode, GLint first, GLsizei count)
     Note(count);
     g_Real.glDrawArrays(mode, first, count);
 }
+// Bytes handed to buffers a frame: whole and partial uploads, and the ranges flushed from a mapping.
+void GL_APIENTRY BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage)
+{
+    g_BufferBytes += data != nullptr ? static_cast<long long>(size) : 0;
+    g_Real.glBufferData(target, size, data, usage);
+}
+void GL_APIENTRY BufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data)
+{
+    g_BufferBytes += static_cast<long long>(size);
+    g_Real.glBufferSubData(target, offset, size, data);
+}
+void GL_APIENTRY FlushMappedBufferRange(GLenum target, GLintptr offset, GLsizeiptr length)
+{
+    g_BufferBytes += static_cast<long long>(length);
+    g_Real.glFlushMappedBufferRange(target, offset, length);
+}
 void GL_APIENTRY UseProgram(GLuint program)
 {
     g_Program = program;
@@ -264,6 +287,9 @@ void Install()
     g_Counting.glDrawElements = &DrawElements;
     g_Counting.glDrawArrays = &DrawArrays;
     g_Counting.glUseProgram = &UseProgram;
+    g_Counting.glBufferData = &BufferData;
+    g_Counting.glBufferSubData = &BufferSubData;
+    g_Counting.glFlushMappedBufferRange = &FlushMappedBufferRange;
     g_Counting.glActiveTexture = &ActiveTexture;
     g_Counting.glBindTexture = &BindTexture;
     if (std::getenv("ZORVA_BENCH_GL_CALLS") != nullptr)
@@ -282,6 +308,7 @@ void StartFrame()
 {
     g_Draws = 0;
     g_Repeats = 0;
+    g_BufferBytes = 0;
     g_Last = {~0u, ~0u};
     g_States.clear();
     g_List.clear();
@@ -293,6 +320,7 @@ void TakeFrame(Recording& recording)
     recording.drawCalls.push_back(static_cast<double>(g_Draws));
     recording.drawStates.push_back(static_cast<double>(g_States.size()));
     recording.drawRepeats.push_back(static_cast<double>(g_Repeats));
+    recording.bufferBytes.push_back(static_cast<double>(g_BufferBytes));
     // A frame well into the run: the first ones after installing may miss the program set before.
     if (recording.drawCalls.size() == 60)
         recording.drawList = g_List;
@@ -493,6 +521,8 @@ void RecordRun(Recording& recording)
                 tap("Next Button", 60);
                 break;
             case 2:
+                // Seeded again as the run starts, so that what the first-run screens drew does not move it.
+                api::SeedRandomGenerator(kRideSeed);
                 tap("Finish Button", 60);
                 break;
             case 3:
@@ -527,6 +557,9 @@ void RecordRun(Recording& recording)
         application.GetRunLoop().PerformAfterDelay(0.0, *turn);
     };
     application.GetRunLoop().PerformAfterDelay(0.0, *turn);
+    // The same ride in every run and under callgrind: the slope and what lies on it come from the engine's
+    // random numbers, which the engine seeds from the clock.
+    api::SeedRandomGenerator(kRideSeed);
     const int status = application.Run(*controller);
     *turn = nullptr;
     SetConsoleHook(nullptr);
@@ -803,6 +836,7 @@ void BM_RunFrameDrawCalls(benchmark::State& state)
     state.counters["draw_calls_max"] = Percentile(recording.drawCalls, 1.0);
     state.counters["distinct_states"] = Mean(recording.drawStates);
     state.counters["adjacent_repeats"] = Mean(recording.drawRepeats);
+    state.counters["buffer_bytes"] = Mean(recording.bufferBytes);
     if (std::getenv("ZORVA_BENCH_DRAW_LIST") != nullptr)
         for (const std::array<long long, 3>& draw : recording.drawList)
             std::fprintf(stderr, "draw: program %lld texture %lld count %lld\n", draw[0], draw[1], draw[2]);

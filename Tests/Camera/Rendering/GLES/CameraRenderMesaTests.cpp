@@ -704,14 +704,14 @@ TEST_F(CameraRenderRecorder, AQueueCallbackRunsBeforeTheFirstObjectAboveItsQueue
 // A shadowed spot light over two quads: its map is drawn into a framebuffer of its own (cleared, the casters
 // drawn) before the camera's framebuffer is bound again for the opaque passes. Without shadows every draw goes to
 // the camera's framebuffer.
-TEST_F(CameraRenderRecorder, AShadowMapIsDrawnBeforeTheOpaquePassesAndALightWithoutOneDrawsUnshadowed)
+namespace
+{
+// The built-in lit shader, and what the recorder's context lacks of a device that can draw shadows.
+Shader* OfferShadows(ShaderAssetScene& assets)
 {
     std::ifstream in(std::string(ZORVA_SOURCE_ROOT) + "/Runtime/Graphics/BuiltinShaders/Normal-Diffuse.shader");
     std::stringstream text;
     text << in.rdbuf();
-    Shader* diffuse = m_Assets.MakeShader(text.str());
-    ASSERT_STREQ(diffuse->GetName(), "Diffuse");
-    // What the recorder's context lacks of a device that can draw shadows.
     GfxCapabilities& caps = GetGraphicsCaps();
     caps.hasRenderToTexture = caps.hasDepthTexture = caps.hasRenderToCubemap = true;
     caps.npotRenderTextureSupport = 2;
@@ -719,6 +719,28 @@ TEST_F(CameraRenderRecorder, AShadowMapIsDrawnBeforeTheOpaquePassesAndALightWith
     caps.supportsRenderTextureFormat[3] = false;
     caps.videoMemoryMB = 256.0f;
     caps.maxRenderTextureSize = 2048;
+    return assets.MakeShader(text.str());
+}
+
+// An important light of the type, at full intensity, on a game object of its own.
+Light* MakeImportantLight(const char* name, LightKind type)
+{
+    GameObject* owner = MakeGameObjectFromCode(name);
+    auto* light = static_cast<Light*>(Object::Produce(Light::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    light->Reset();
+    owner->AddComponentInternal(light);
+    owner->Activate();
+    light->SetType(type);
+    light->SetIntensity(1.0f);
+    light->SetRenderMode(LightPriority::Important);
+    return light;
+}
+} // namespace
+
+TEST_F(CameraRenderRecorder, AShadowMapIsDrawnBeforeTheOpaquePassesAndALightWithoutOneDrawsUnshadowed)
+{
+    Shader* diffuse = OfferShadows(m_Assets);
+    ASSERT_STREQ(diffuse->GetName(), "Diffuse");
     MakeLightManager();
 
     Camera* camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
@@ -728,16 +750,9 @@ TEST_F(CameraRenderRecorder, AShadowMapIsDrawnBeforeTheOpaquePassesAndALightWith
     caster->GetGameObject().GetTransformPtr()->SetPosition(Vector3f(0.0f, 0.0f, 8.0f));
     for (MeshRenderer* renderer : {caster, receiver})
         renderer->SetMaterialAt(0, PPtr<Material>(Material::CreateWithShader(diffuse, 0)));
-    GameObject* lamp = MakeGameObjectFromCode("Lamp");
-    auto* light = static_cast<Light*>(Object::Produce(Light::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    light->Reset();
-    lamp->AddComponentInternal(light);
-    lamp->Activate();
-    light->SetType(LightKind::Spot);
+    Light* light = MakeImportantLight("Lamp", LightKind::Spot);
     light->SetRange(40.0f);
     light->SetSpotAngle(90.0f);
-    light->SetIntensity(1.0f);
-    light->SetRenderMode(LightPriority::Important);
     light->GetShadows().m_Type = 1;
 
     GLRecorder& gl = **m_Recorder;
@@ -787,6 +802,32 @@ TEST_F(CameraRenderRecorder, AShadowMapIsDrawnBeforeTheOpaquePassesAndALightWith
             EXPECT_EQ(call, screenBind) << "no shadow map for a light without shadows";
     EXPECT_EQ(draws(plain, 0, plain.size()), 4);
     EXPECT_EQ(GetTempRenderTexturePoolPtr()->GetTakenCount(), 0) << "the map went back to the pool";
+    DisposeLightManager();
+}
+
+// Shadows are on, yet no light casts them: a renderer that receives shadows and one that does not are drawn
+// alike, so with one material they go through the dynamic batcher as one draw.
+TEST_F(CameraRenderRecorder, ReceiversAndNonReceiversShareABatchWhileNoShadowMapIsInEffect)
+{
+    Shader* diffuse = OfferShadows(m_Assets);
+    ASSERT_STREQ(diffuse->GetName(), "Diffuse");
+    MakeLightManager();
+    Camera* camera = MakeCamera("Eye", ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    camera->SetOrthographic(false);
+    Material* shared = Material::CreateWithShader(diffuse, 0);
+    MeshRenderer* receiver = MakeQuad("Receiver", -6, -2, -2, 2, ColorRGBAf(1, 1, 1, 1));
+    MeshRenderer* other = MakeQuad("Non-receiver", 2, -2, 6, 2, ColorRGBAf(1, 1, 1, 1));
+    for (MeshRenderer* renderer : {receiver, other})
+        renderer->SetMaterialAt(0, PPtr<Material>(shared));
+    other->SetShadowFlags(true, false);
+    MakeImportantLight("Sun", LightKind::Directional)->GetShadows().m_Type = 0;
+
+    GetRenderManager().BeforeDrawingStep();
+    ProcessPendingSceneUpdates();
+    (*m_Recorder)->ClearCalls();
+    GetRenderManager().DrawScreenCameras();
+    GetRendererScene().ReportNoLongerSeen();
+    EXPECT_EQ(DrawnIndexCounts(), (std::vector<int>{12})) << "both quads in one draw";
     DisposeLightManager();
 }
 
