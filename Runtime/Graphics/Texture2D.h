@@ -87,10 +87,12 @@ class Texture2D : public Texture
     // and an edge-padded or block-padded copy for the unscaled ID) and uploads them with their sampler
     // settings. Frees the image buffer afterwards when the texture is not readable.
     virtual void UploadTexture(bool forceCreate);
-    // Loading thread, after the texture was read: appends it to the upload queue, then sleeps 1 ms.
+    // Loading thread, after the texture was read: appends it to the upload queue and wakes the main thread's
+    // loader step to upload it; the loading thread reads on meanwhile.
     void AwakeAfterLoadOffThread() override;
     // Main thread after loading: uploads unless there is nothing to upload (mode 0 or 4 without a buffer) or
-    // mode bit 1 is set and the texture is already uploaded.
+    // mode bit 1 is set and the texture is already uploaded. With mode bit 1, a texture still in the upload
+    // queue has the queue uploaded first.
     void AwakeAfterLoad(int awakeMode) override;
     void QueueForUpload();
     // Main thread: drains the queue and uploads every queued texture that has a buffer, in queue order. A
@@ -183,6 +185,7 @@ class Texture2D : public Texture
     void ReadImageData(BinaryReadTransfer& transfer);
     // A texture destroyed before the queue is drained leaves it.
     void RemoveFromUploadQueue();
+    bool IsQueuedForUpload() const;
     // Fills the two representations for upload; false when both are the texture's own buffer.
     bool PrepareRepresentations(TextureRepresentation& scaled, TextureRepresentation& unscaled);
     // Fills one GL level of a prepared copy from the closest data level of the frame: filtered scaling

@@ -14,8 +14,6 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -45,32 +43,6 @@ std::vector<Texture2D*>& GetUploadQueue()
 {
     static std::vector<Texture2D*> s_Queue;
     return s_Queue;
-}
-
-// Textures appended to the queue and taken from it by the last upload pass (both under the queue mutex), and
-// the count whose uploads are done; the event is set after each pass that uploaded something.
-uint64_t g_QueuedUploads = 0;
-uint64_t g_TakenUploads = 0;
-std::atomic<uint64_t> g_DoneUploads{0};
-
-WakeEvent& GetUploadsDoneEvent()
-{
-    static WakeEvent s_Event;
-    return s_Event;
-}
-
-// The loading thread's pause after queueing a texture: it gives the main thread the time to upload it, so it
-// ends when that upload is done, and after the given seconds at the latest.
-void WaitForUpload(uint64_t ticket, double seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (g_DoneUploads.load(std::memory_order_acquire) < ticket)
-    {
-        const double remaining = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-        if (remaining <= 0.0)
-            return;
-        GetUploadsDoneEvent().WaitFor(remaining);
-    }
 }
 
 int ImageBytes(int width, int height, int format, bool mipMap)
@@ -258,11 +230,20 @@ void Texture2D::QueueForUpload()
 {
     GetUploadQueueMutex().Lock();
     GetUploadQueue().push_back(this);
-    const uint64_t ticket = ++g_QueuedUploads;
     GetUploadQueueMutex().Unlock();
-    // The main thread's loader step waits on this event: it wakes to upload the texture now.
+    // The main thread's loader step waits on this event: it wakes to upload the texture now, while this
+    // thread reads on. A batch above 512 KiB keeps the queue locked while it uploads, which holds the next
+    // append back until then.
     GetLoaderWakeEvent().Signal();
-    WaitForUpload(ticket, 0.001);
+}
+
+bool Texture2D::IsQueuedForUpload() const
+{
+    GetUploadQueueMutex().Lock();
+    const std::vector<Texture2D*>& queue = GetUploadQueue();
+    const bool queued = std::find(queue.begin(), queue.end(), this) != queue.end();
+    GetUploadQueueMutex().Unlock();
+    return queued;
 }
 
 void Texture2D::AwakeAfterLoadOffThread()
@@ -275,6 +256,10 @@ void Texture2D::AwakeAfterLoad(int awakeMode)
     Texture::AwakeAfterLoad(awakeMode);
     if ((awakeMode == 0 || awakeMode == 4) && m_ImageData == nullptr)
         return;
+    // Read on the loading thread and still waiting in the upload queue: the queue goes up first, in its
+    // order, so that this texture is uploaded once, as the queue would have done it.
+    if ((awakeMode & 2) != 0 && !m_Uploaded && IsQueuedForUpload())
+        UploadQueuedTextures();
     if ((awakeMode & 2) != 0 && m_Uploaded)
         return;
     UploadTexture(false);
@@ -286,8 +271,6 @@ void Texture2D::UploadQueuedTextures()
     mutex.Lock();
     std::vector<Texture2D*> batch;
     batch.swap(GetUploadQueue());
-    g_TakenUploads = g_QueuedUploads;
-    const uint64_t taken = g_TakenUploads;
     int64_t bytes = 0;
     for (const Texture2D* texture : batch)
         bytes += texture->m_CompleteImageSize;
@@ -302,11 +285,6 @@ void Texture2D::UploadQueuedTextures()
             texture->UploadTexture(false);
     if (locked)
         mutex.Unlock();
-    if (!batch.empty())
-    {
-        g_DoneUploads.store(taken, std::memory_order_release);
-        GetUploadsDoneEvent().Signal();
-    }
 }
 
 size_t Texture2D::GetQueuedUploadCount()

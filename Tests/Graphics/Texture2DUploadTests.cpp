@@ -209,6 +209,36 @@ TEST_F(Texture2DUploadTest, AfterLoadUploadsUnlessThereIsNothingOrItIsAlreadyUp)
     empty->AwakeAfterLoad(0);
     EXPECT_EQ(device.uploads.size(), 2u);
 }
+// The loading thread does not wait for its queued textures to go up: one may be awoken on the main thread
+// while it is still queued. The queue then goes up first, in its order, and nothing goes up twice.
+TEST_F(Texture2DUploadTest, AnAwakeOfATextureStillQueuedUploadsTheQueueFirstAndEachTextureOnce)
+{
+    Texture2D* earlier = MakeGradient();
+    Texture2D* awoken = MakeGradient();
+    Texture2D* later = MakeGradient();
+    earlier->SetIsReadable(true);
+    awoken->SetIsReadable(true);
+    later->SetIsReadable(true);
+    earlier->QueueForUpload();
+    awoken->QueueForUpload();
+    later->QueueForUpload();
+    awoken->AwakeAfterLoad(3);
+    ASSERT_EQ(device.uploads.size(), 3u);
+    EXPECT_EQ(device.uploads[0].texture, earlier->GetTextureID());
+    EXPECT_EQ(device.uploads[1].texture, awoken->GetTextureID());
+    EXPECT_EQ(device.uploads[2].texture, later->GetTextureID());
+    EXPECT_EQ(Texture2D::GetQueuedUploadCount(), 0u);
+    earlier->AwakeAfterLoad(3);
+    Texture2D::UploadQueuedTextures();
+    EXPECT_EQ(device.uploads.size(), 3u);
+
+    // Not queued: the awake uploads the texture alone, as before.
+    Texture2D* alone = MakeGradient();
+    alone->AwakeAfterLoad(3);
+    ASSERT_EQ(device.uploads.size(), 4u);
+    EXPECT_EQ(device.uploads[3].texture, alone->GetTextureID());
+}
+
 TEST_F(Texture2DUploadTest, ApplyRebuildsMipsUploadsAndFreesTheBufferWhenNoLongerReadable)
 {
     Texture2D* texture = MakeTexture();

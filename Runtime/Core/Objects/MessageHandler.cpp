@@ -166,7 +166,7 @@ int MessageHandlerTable::FindMessageID(const char* name) const
 {
     if (name == nullptr)
         return -1;
-    auto found = m_NameToID.find(core::string(name));
+    auto found = m_NameToID.find(name);
     return found == m_NameToID.end() ? -1 : found->second;
 }
 

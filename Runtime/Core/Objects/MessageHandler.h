@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 class Object;
 
@@ -88,7 +90,14 @@ class MessageHandlerTable
     int m_ClassCount = 0;
     int m_MessageCount = 0;
     core::vector<MessageIdentifier, kMemNewDelete> m_Messages;
-    core::map<core::string, int, std::less<core::string>, kMemNewDelete> m_NameToID;
+    // Looked up by the name as it stands (no string made for a look-up: the behaviours ask it for every
+    // engine message when their supported messages are gathered).
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    core::unordered_map<core::string, int, NameHash, std::equal_to<>, kMemNewDelete> m_NameToID;
 };
 
 // Numbers the definition list: the numbered messages (options bit 1 clear) get the alphabetical ranks of

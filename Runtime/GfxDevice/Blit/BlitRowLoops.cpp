@@ -105,12 +105,21 @@ template <int B0, int B1, int B2, int B3> void ByteShuffleLoop(const BlitSetup&,
     const uint8_t* source = row.source;
     uint8_t* destination = row.destination;
     const int count = row.count;
+    // A shuffle that turns the pixel round by whole bytes is one rotation, which the compiler vectorises
+    // (the textures the first level converts at upload, ARGB to RGBA, take this way).
+    constexpr bool kRotation = B1 == (B0 + 1) % 4 && B2 == (B0 + 2) % 4 && B3 == (B0 + 3) % 4;
     for (int i = 0; i < count; ++i)
     {
         uint32_t v;
         std::memcpy(&v, source + 4 * i, 4);
-        const uint32_t out = ((v >> (8 * B0)) & 0xFF) | (((v >> (8 * B1)) & 0xFF) << 8) |
-                             (((v >> (8 * B2)) & 0xFF) << 16) | (((v >> (8 * B3)) & 0xFF) << 24);
+        uint32_t out;
+        if constexpr (kRotation && B0 == 0)
+            out = v;
+        else if constexpr (kRotation)
+            out = (v >> (8 * B0)) | (v << (32 - 8 * B0));
+        else
+            out = ((v >> (8 * B0)) & 0xFF) | (((v >> (8 * B1)) & 0xFF) << 8) | (((v >> (8 * B2)) & 0xFF) << 16) |
+                  (((v >> (8 * B3)) & 0xFF) << 24);
         std::memcpy(destination + 4 * i, &out, 4);
     }
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
 
 #include <cstring>
+#include <string>
 
 #include "ObjectTestSupport.h"
 
@@ -57,11 +58,30 @@ TEST_F(MessageTest, MessagesAreNumberedByName)
     EXPECT_EQ(GetMessageIdentifierList().count, kEngineMessageDefinitionCount);
 }
 
-// IDs follow the byte order of the names, whatever the definition order.
+// IDs follow the byte order of the names, whatever the definition order; each is found by its name alone (a
+// copy of the text, not the record's pointer), and nothing by a prefix, an extension or another case.
 TEST_F(MessageTest, IDsAreAlphabeticalRanks)
 {
     for (int id = 1; id < table->GetMessageCount(); ++id)
         EXPECT_LT(std::strcmp(table->GetMessage(id - 1)->messageName, table->GetMessage(id)->messageName), 0);
+    const auto rankOf = [this](const std::string& text)
+    {
+        for (int id = 0; id < table->GetMessageCount(); ++id)
+            if (text == table->GetMessage(id)->messageName)
+                return id;
+        return -1;
+    };
+    for (int id = 0; id < table->GetMessageCount(); ++id)
+    {
+        const std::string name = table->GetMessage(id)->messageName;
+        EXPECT_EQ(table->FindMessageID(name.c_str()), id) << name;
+        const std::string shorter = name.substr(0, name.size() - 1);
+        EXPECT_EQ(table->FindMessageID(shorter.c_str()), rankOf(shorter)) << name;
+        EXPECT_EQ(table->FindMessageID((name + "x").c_str()), -1) << name;
+    }
+    EXPECT_EQ(table->FindMessageID("ontriggerenter"), -1);
+    EXPECT_EQ(table->FindMessageID(""), -1);
+    EXPECT_EQ(table->FindMessageID(nullptr), -1);
 }
 
 TEST_F(MessageTest, ConflictingDefinitionsAreReportedAndTheFirstStays)
