@@ -80,11 +80,14 @@ class HeadlessGLContext final : public GLContext
     int GetWidth() const override { return m_EGL.GetWidth(); }
     int GetHeight() const override { return m_EGL.GetHeight(); }
     const GLDispatchTable& GetDispatch() const override { return m_EGL.GetDispatch(); }
-    // A pbuffer has no front buffer to swap to; presenting means the frame's GL work is complete.
+    // A pbuffer has no front buffer to swap to; presenting hands the frame's GL work to the driver, as a swap
+    // does, without waiting for it: what reads the frame back (glReadPixels, a readback) waits for it there, and
+    // the next frame's draws follow it in order. Waiting here put the rasteriser's whole frame and two thread
+    // wake-ups on the main thread each frame.
     void Present() override
     {
-        if (m_EGL.GetDispatch().glFinish != nullptr)
-            m_EGL.GetDispatch().glFinish();
+        if (m_EGL.GetDispatch().glFlush != nullptr)
+            m_EGL.GetDispatch().glFlush();
     }
 
   protected:

@@ -7,8 +7,9 @@
 // the same draws. After a second of the run the frames are measured one by one, while the run lasts:
 //   BM_RunFrameMainThreadCpu  CPU time of the thread that runs the player loop: the engine, the game and what
 //                             the GL driver does on that thread; the rasteriser's worker threads are not in it
-//   BM_RunFrameWall           wall time of the whole frame, the present included (the headless present waits
-//                             for the rasteriser with glFinish); its counter "fps" is frames per second
+//   BM_RunFrameWall           wall time of the whole frame, the present included (the headless present hands
+//                             the frame to the rasteriser with glFlush, and a frame's draws wait for the
+//                             rasteriser where the driver makes them); its counter "fps" is frames per second
 //   BM_PresentedEmptyFrameBaseline  an empty frame presented as the program presents one: a cleared RGBA8
 //                             colour renderbuffer of 1280 x 720 blitted onto the window's framebuffer and
 //                             waited for, through the same kind of context, in the same process before the
