@@ -286,14 +286,29 @@ GUILayoutItem* TakeItemObject()
     return item;
 }
 
+// An item's stretch weights from a style record's settings: a direction stretches where the style does and
+// has no fixed size there.
+inline void TakeRecordStretch(GUILayoutItemFields& item, const ::GUIStyle& record)
+{
+    item.stretchWidth = record.m_FixedWidth == 0.0f && record.m_StretchWidth ? 1 : 0;
+    item.stretchHeight = record.m_FixedHeight == 0.0f && record.m_StretchHeight ? 1 : 0;
+}
+
+// A new plain item's ranges, with its rectangle empty.
+inline void SetPlainRanges(GUILayoutItemFields& item, float minWidth, float maxWidth, float minHeight, float maxHeight)
+{
+    item.minWidth = minWidth;
+    item.maxWidth = maxWidth;
+    item.minHeight = minHeight;
+    item.maxHeight = maxHeight;
+    item.rect = Rect(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
 // An item's stretch weights from the style's settings, and the style stored (TakeStyleSettings of an item).
 inline void TakeItemStyleSettings(GUILayoutItemFields& item, GUIStyle* newStyle)
 {
     if (const ::GUIStyle* record = StyleRecord(newStyle))
-    {
-        item.stretchWidth = record->m_FixedWidth == 0.0f && record->m_StretchWidth ? 1 : 0;
-        item.stretchHeight = record->m_FixedHeight == 0.0f && record->m_StretchHeight ? 1 : 0;
-    }
+        TakeRecordStretch(item, *record);
     else
     {
         item.stretchWidth = newStyle->get_fixedWidth() == 0.0f && newStyle->get_stretchWidth() ? 1 : 0;
@@ -398,20 +413,8 @@ inline void AddPlainItem(GUILayoutStack& stack, float minWidth, float maxWidth, 
     if (style == nullptr)
         style = GUIStyle::get_noStyle();
     GUILayoutChild& item = stack.items.AddFlat(style);
-    item.minWidth = minWidth;
-    item.maxWidth = maxWidth;
-    item.minHeight = minHeight;
-    item.maxHeight = maxHeight;
-    item.rect = Rect(0.0f, 0.0f, 0.0f, 0.0f);
-    if (const ::GUIStyle* record = StyleRecord(style))
-    {
-        item.stretchWidth = record->m_FixedWidth == 0.0f && record->m_StretchWidth ? 1 : 0;
-        item.stretchHeight = record->m_FixedHeight == 0.0f && record->m_StretchHeight ? 1 : 0;
-    }
-    else
-    {
-        TakeItemStyleSettings(item, style);
-    }
+    SetPlainRanges(item, minWidth, maxWidth, minHeight, maxHeight);
+    TakeItemStyleSettings(item, style);
     if (hints != nullptr)
         ApplyItemHints(item, hints);
 }
@@ -1698,13 +1701,8 @@ Rect GUILayoutUtility::RequestRectRange(float minWidth, float maxWidth, float mi
             if (const ::GUIStyle* record = StyleRecord(itemStyle))
             {
                 GUILayoutChild& item = top->items.AddFlatInRoom(itemStyle);
-                item.minWidth = minWidth;
-                item.maxWidth = maxWidth;
-                item.minHeight = minHeight;
-                item.maxHeight = maxHeight;
-                item.rect = Rect(0.0f, 0.0f, 0.0f, 0.0f);
-                item.stretchWidth = record->m_FixedWidth == 0.0f && record->m_StretchWidth ? 1 : 0;
-                item.stretchHeight = record->m_FixedHeight == 0.0f && record->m_StretchHeight ? 1 : 0;
+                SetPlainRanges(item, minWidth, maxWidth, minHeight, maxHeight);
+                TakeRecordStretch(item, *record);
                 return get_placeholderRect();
             }
         }

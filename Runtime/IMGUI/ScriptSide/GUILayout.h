@@ -184,27 +184,15 @@ class GUILayoutChildren
     std::span<GUILayoutChild> Records() { return std::span<GUILayoutChild>(m_Records.data(), m_Size); }
     GUILayoutChild& AddFlat(GUIStyle* style)
     {
-        if (m_Size == 0)
-            m_SharedStyle = style;
-        else if (style != m_SharedStyle)
-            m_MixedStyles = true;
-        GUILayoutChild& record = Append();
-        record.style = style;
-        record.object = nullptr;
-        return record;
+        NoteFlatStyle(style);
+        return MakeFlat(Append(), style);
     }
     // Whether a record can be added without growing, and the flat record added so (with room only).
     bool HasRoom() const { return m_Size < m_Records.size(); }
     GUILayoutChild& AddFlatInRoom(GUIStyle* style)
     {
-        if (m_Size == 0)
-            m_SharedStyle = style;
-        else if (style != m_SharedStyle)
-            m_MixedStyles = true;
-        GUILayoutChild& record = m_Records[m_Size++];
-        record.style = style;
-        record.object = nullptr;
-        return record;
+        NoteFlatStyle(style);
+        return MakeFlat(m_Records[m_Size++], style);
     }
     size_t ObjectCount() const { return m_Objects; }
     GUILayoutItem* ObjectAt(size_t index);
@@ -212,6 +200,20 @@ class GUILayoutChildren
     GUIStyle* UniformStyle() const { return m_Objects == 0 && !m_MixedStyles ? m_SharedStyle : nullptr; }
 
   private:
+    // Before a flat record is added: the first one's style is the shared one, another style mixes them.
+    void NoteFlatStyle(GUIStyle* style)
+    {
+        if (m_Size == 0)
+            m_SharedStyle = style;
+        else if (style != m_SharedStyle)
+            m_MixedStyles = true;
+    }
+    static GUILayoutChild& MakeFlat(GUILayoutChild& record, GUIStyle* style)
+    {
+        record.style = style;
+        record.object = nullptr;
+        return record;
+    }
     // A record at the end; the room past the size keeps old records, which are overwritten when reused.
     GUILayoutChild& Append()
     {
