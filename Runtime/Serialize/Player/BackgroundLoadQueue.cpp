@@ -105,7 +105,13 @@ void BackgroundLoadQueue::StartLoadingThreadIfQueued()
 
 void BackgroundLoadQueue::MainThreadStep(bool forceIntegration)
 {
-    GetLoaderWakeEvent().WaitFor(kMainThreadStepSleep);
+    RunMainThreadStep(forceIntegration, true);
+}
+
+void BackgroundLoadQueue::RunMainThreadStep(bool forceIntegration, bool waitFirst)
+{
+    if (waitFirst)
+        GetLoaderWakeEvent().WaitFor(kMainThreadStepSleep);
     StartLoadingThreadIfQueued();
 
     const PlayerServices& services = GetPlayerServices();
@@ -145,12 +151,16 @@ void BackgroundLoadQueue::CompleteFinishedOperations()
 
 void BackgroundLoadQueue::WaitUntilIdle(void (*meanwhile)())
 {
+    // Set when the idle wait below ended on the loader's wake-up: the loading thread has done what the
+    // step's own wait would wait for (the wake-up is taken), so the step starts at once.
+    bool woken = false;
     while (IsBusy())
     {
         // An operation that must complete is integrated even while it disallows scene activation; waiting
         // for a permission that only a later frame can give would never end.
         PreloadManagerOperation* waiting = m_WaitingForIntegration.load(std::memory_order_acquire);
-        MainThreadStep(waiting != nullptr && waiting->MustCompleteNextFrame());
+        RunMainThreadStep(waiting != nullptr && waiting->MustCompleteNextFrame(), !woken);
+        woken = false;
         if (meanwhile != nullptr)
         {
             meanwhile();
@@ -159,7 +169,7 @@ void BackgroundLoadQueue::WaitUntilIdle(void (*meanwhile)())
         }
         PersistentManager* manager = GetPersistentManager();
         if (manager == nullptr || !manager->HasQueuedObjects())
-            GetLoaderWakeEvent().WaitFor(kIdleWaitSleep);
+            woken = GetLoaderWakeEvent().WaitFor(kIdleWaitSleep);
     }
     // What finished during the last step is completed now, not a frame later.
     CompleteFinishedOperations();

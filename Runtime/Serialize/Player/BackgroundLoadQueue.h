@@ -71,6 +71,8 @@ class BackgroundLoadQueue
     // Under the queue mutex: the index of the waiting operation to perform next, or -1.
     int ChooseNextLocked() const;
     void CompleteFinishedOperations();
+    // A step; without waitFirst it skips its first wait (the caller has just been woken by the loader).
+    void RunMainThreadStep(bool forceIntegration, bool waitFirst);
     bool HasMainThreadWork();
     // Worker: wakes WaitForMainThreadWork (called with no other lock of the queue held).
     void NotifyMainThreadWork();
