@@ -10,10 +10,17 @@
 #include "Platform/Shell/ShellBackend.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <syslog.h>
 
 int main(int argc, char** argv)
 {
+    // The heap grows in steps of 32 MiB instead of glibc's 128 KiB. Each growth is a system call that changes
+    // the address space under a lock the other threads' page faults take too; the start grows the heap to
+    // about 200 MB on several threads at once (the loading thread's reads, the driver's texture storage and
+    // shader builds, the rasteriser's threads), and the small steps queued them behind one another. Pages
+    // are still only taken when touched.
+    mallopt(M_TOP_PAD, 32 << 20);
     // The shell's settings first: a count that cannot be read stops the program before anything starts.
     std::vector<std::string> problems;
     const shell::ShellSettings settings = shell::ReadShellSettingsFromEnvironment(&problems);
