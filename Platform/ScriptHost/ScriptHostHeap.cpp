@@ -124,7 +124,8 @@ ManagedObject* Heap::NewObject(const HostClass* klass)
     return object;
 }
 
-void Heap::MarkFromRoots(bool handles, ManagedObject* const* extraRoots, size_t extraRootCount)
+void Heap::MarkFromRoots(bool handles, ManagedObject* const* extraRoots, size_t extraRootCount,
+                         std::vector<ManagedObject*>* marked)
 {
     HeapState& state = HeapData();
     Tracer tracer;
@@ -143,6 +144,8 @@ void Heap::MarkFromRoots(bool handles, ManagedObject* const* extraRoots, size_t 
     {
         ManagedObject* object = tracer.m_Pending.back();
         tracer.m_Pending.pop_back();
+        if (marked != nullptr)
+            marked->push_back(object);
         TraceFields(tracer, object);
         object->TraceExtraReferences(tracer);
     }
@@ -153,15 +156,15 @@ void Heap::ForEachObjectReachableFromScripts(ManagedObject* const* extraRoots, s
 {
     HeapState& state = HeapData();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
-    MarkFromRoots(false, extraRoots, extraRootCount);
-    for (ManagedObject* object = state.objects; object != nullptr; object = object->m_HeapNext)
-    {
-        if ((object->m_GCWord & 1u) == 0)
-            continue;
+    // The marked objects are visited as the marking reached them: a walk of the whole heap for the mark bits
+    // touched every object, most of them unreachable from these roots.
+    std::vector<ManagedObject*> marked;
+    MarkFromRoots(false, extraRoots, extraRootCount, &marked);
+    for (ManagedObject* object : marked)
         object->m_GCWord &= ~1u;
-        if (visit != nullptr)
+    if (visit != nullptr)
+        for (ManagedObject* object : marked)
             visit(object, userData);
-    }
 }
 
 void Heap::Collect()
@@ -169,7 +172,7 @@ void Heap::Collect()
     HeapState& state = HeapData();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
     ++state.collections;
-    MarkFromRoots(true, nullptr, 0);
+    MarkFromRoots(true, nullptr, 0, nullptr);
 
     // Unlink the unreachable first, so a finalizer sees only a consistent heap; then finalize, then free.
     std::vector<ManagedObject*> dead;

@@ -73,8 +73,9 @@ class Heap
 
   private:
     // Sets the mark bit of every object reachable from the roots (the strong handles only when asked) and
-    // the extra roots; the caller holds the heap's lock.
-    static void MarkFromRoots(bool handles, ManagedObject* const* extraRoots, size_t extraRootCount);
+    // the extra roots, and lists each object it marks in `marked` when given; the caller holds the heap's lock.
+    static void MarkFromRoots(bool handles, ManagedObject* const* extraRoots, size_t extraRootCount,
+                              std::vector<ManagedObject*>* marked);
     static void* Allocate(size_t size, size_t alignment);
     static void Adopt(ManagedObject* object, const HostClass* klass);
 };

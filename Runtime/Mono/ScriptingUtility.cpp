@@ -13,23 +13,27 @@
 #include "Runtime/Mono/ScriptingExceptionLog.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace
 {
-// The host classes already found to be wrappers of engine objects, so the common case skips the walk of the
-// C++ class hierarchy (a dynamic_cast that compares type names): scripts compare objects with null and unwrap
-// them many times a frame. A class is a wrapper class or not for the whole process; a slot holds one class,
-// the slot is picked by a multiplicative hash of the class's address (classes lie a few dozen bytes apart).
-constexpr unsigned kWrapperClassSlotBits = 6;
+// The host classes already found to be wrappers of engine objects, and those found not to be, so the common
+// case skips the walk of the C++ class hierarchy (a dynamic_cast that compares type names): scripts compare
+// objects with null and unwrap them many times a frame, and the unused-asset pass asks it of every object live
+// scripts reach (strings, arrays and plain script objects among them). A class is a wrapper class or not for
+// the whole process; a slot holds one class, the slot is picked by a multiplicative hash of the class's
+// address (classes lie a few dozen bytes apart).
+constexpr unsigned kWrapperClassSlotBits = 8;
 std::atomic<const scripthost::HostClass*> g_WrapperClasses[1u << kWrapperClassSlotBits];
+std::atomic<const scripthost::HostClass*> g_NonWrapperClasses[1u << kWrapperClassSlotBits];
 
-std::atomic<const scripthost::HostClass*>& WrapperClassSlot(const scripthost::HostClass* klass)
+size_t WrapperClassSlotIndex(const scripthost::HostClass* klass)
 {
     const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(klass)) * 0x9E3779B97F4A7C15ull;
-    return g_WrapperClasses[mixed >> (64u - kWrapperClassSlotBits)];
+    return static_cast<size_t>(mixed >> (64u - kWrapperClassSlotBits));
 }
 } // namespace
 
@@ -40,12 +44,13 @@ ScriptingObject* AsWrapper(ScriptingObjectPtr object)
     const scripthost::HostClass* klass = object->GetClass();
     if (klass == nullptr)
         return dynamic_cast<ScriptingObject*>(object);
-    std::atomic<const scripthost::HostClass*>& slot = WrapperClassSlot(klass);
-    if (slot.load(std::memory_order_relaxed) == klass)
+    const size_t index = WrapperClassSlotIndex(klass);
+    if (g_WrapperClasses[index].load(std::memory_order_relaxed) == klass)
         return static_cast<ScriptingObject*>(object);
+    if (g_NonWrapperClasses[index].load(std::memory_order_relaxed) == klass)
+        return nullptr;
     ScriptingObject* wrapper = dynamic_cast<ScriptingObject*>(object);
-    if (wrapper != nullptr)
-        slot.store(klass, std::memory_order_relaxed);
+    (wrapper != nullptr ? g_WrapperClasses : g_NonWrapperClasses)[index].store(klass, std::memory_order_relaxed);
     return wrapper;
 }
 

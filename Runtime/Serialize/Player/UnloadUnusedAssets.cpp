@@ -210,13 +210,15 @@ class GarbageCollector : public GenerateIDFunctor
 
     void Traverse()
     {
+        // One transfer for the whole pass: each object's walk leaves its meta-flag stack as it found it, and a
+        // transfer made per object cost an allocation and a free each.
+        PPtrRemapTransfer transfer(0, false);
+        transfer.SetGenerateIDFunctor(this);
         while (!m_Stack.empty())
         {
             const int index = m_Stack.back();
             m_Stack.pop_back();
             Object* object = m_Entries[static_cast<size_t>(index)].object;
-            PPtrRemapTransfer transfer(0, false);
-            transfer.SetGenerateIDFunctor(this);
             object->TransferRemapReferences(transfer);
         }
     }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 using namespace scripthost;
 using hosttest::Animal;
@@ -360,6 +362,52 @@ TEST_F(ScriptHostTest, CollectionKeepsRootsAndFreesTheRestCyclesIncluded)
     Heap::Collect();
     EXPECT_EQ(before + 2, Heap::GetLiveObjectCount());
     EXPECT_EQ(nullptr, Heap::GetHandleTarget(handle));
+}
+
+void CollectVisited(ManagedObject* object, void* userData)
+{
+    static_cast<std::vector<ManagedObject*>*>(userData)->push_back(object);
+}
+
+// The engine's scan for what live scripts reach: static fields, root scopes and the given extra roots with
+// everything their fields and elements reach, each once; strong handles are no roots. It frees nothing and
+// leaves no mark behind, so the next scan and the next collection see the heap as before.
+TEST_F(ScriptHostTest, TheScanOfWhatScriptsReachVisitsEachReachedObjectOnceAndLeavesNoMarks)
+{
+    Animal* extra = static_cast<Animal*>(Heap::NewObject(Find("Animal")));
+    Animal* buddy = static_cast<Animal*>(Heap::NewObject(Find("Animal")));
+    extra->friendAnimal = buddy;
+    buddy->friendAnimal = extra; // a cycle among the reached
+    extra->name = NewStringFromUtf8("extra");
+    Animal::s_Favourite = static_cast<Animal*>(Heap::NewObject(Find("Animal")));
+    ManagedArray* scoped = NewArray(Find("Animal"), 2);
+    Animal* element = static_cast<Animal*>(Heap::NewObject(Find("Dog")));
+    scoped->At<ManagedObject*>(1) = element;
+    ManagedObject* scopedSlot = scoped;
+    RootScope scope(&scopedSlot);
+    Animal* handled = static_cast<Animal*>(Heap::NewObject(Find("Animal")));
+    GCHandle handle = Heap::NewHandle(handled);
+    Animal* unreachable = static_cast<Animal*>(Heap::NewObject(Find("Animal")));
+
+    const std::vector<ManagedObject*> expected = {extra, buddy, extra->name, Animal::s_Favourite, scoped, element};
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        std::vector<ManagedObject*> visited;
+        ManagedObject* roots[] = {extra, extra};
+        Heap::ForEachObjectReachableFromScripts(roots, 2, &CollectVisited, &visited);
+        for (ManagedObject* object : expected)
+            EXPECT_EQ(1, std::count(visited.begin(), visited.end(), object)) << "pass " << pass;
+        EXPECT_EQ(0, std::count(visited.begin(), visited.end(), handled));
+        EXPECT_EQ(0, std::count(visited.begin(), visited.end(), unreachable));
+    }
+
+    // No mark is left over: a collection keeps only what its own roots reach.
+    const size_t before = Heap::GetLiveObjectCount();
+    Heap::Collect();
+    EXPECT_EQ(before - 4, Heap::GetLiveObjectCount()); // extra, its name and buddy, and the unreachable one
+    EXPECT_EQ(handled, Heap::GetHandleTarget(handle));
+    Heap::FreeHandle(handle);
+    Animal::s_Favourite = nullptr;
 }
 
 // A holder of roots outside the host's fields (the tween runner's list) marks them at every collection;
