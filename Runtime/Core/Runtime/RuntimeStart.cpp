@@ -50,6 +50,7 @@ void StartRuntime()
 {
     if (s_Started)
         return;
+    RecordMainThread();
     s_Started = true;
     StartRuntimeMemory();
     ExecuteRuntimeInitializers();
