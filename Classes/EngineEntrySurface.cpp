@@ -60,6 +60,9 @@ void ShellExit(int status)
 int ShellParseCommandLine(int argc, char** argv)
 {
     StartRuntime();
+    // The main window's context may be being made already (main begins it before the runtime starts): the
+    // exit waits for it before the runtime's clean-up, which frees what Mesa's compiler allocates from.
+    RegisterBackgroundCreationExitWait();
     ParseEngineCommandLine(argc, argv);
     return 1;
 }

@@ -5,9 +5,11 @@
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/ZorvaAppController.h"
+#include "Platform/Audio/SoftwareAudioKit.h"
 #include "Platform/Device/DeviceFiles.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
+#include "Runtime/Core/Runtime/RuntimeStart.h"
 
 #include <cstdio>
 #include <malloc.h>
@@ -37,11 +39,26 @@ int main(int argc, char** argv)
     const std::string saveProblem = CheckSaveFolders();
     if (!saveProblem.empty())
         std::fprintf(stderr, "%s\n", saveProblem.c_str());
-    if (ShellParseCommandLine(argc, argv) != 1)
-        return -1;
+    // The back end first, with the memory manager up for this thread: the sound output's start and the main
+    // window's context (at the level most player settings allow and the window size the settings give; the
+    // launch asks for it again, and a context made for other arguments is made anew when the graphics start)
+    // are begun off this thread before the runtime's start, so Mesa's driver loads meanwhile. What the back
+    // end reports is told where it was before, after the command line.
+    StartRuntimeMemory();
     std::string failure;
     std::string notice;
     std::unique_ptr<shell::Backend> backend = shell::Application::CreateBackend(settings, &failure, &notice);
+    if (backend != nullptr)
+    {
+        // SDL2's audio subsystem (its driver's load and device list, which print nothing) starts meanwhile
+        // too when the back end leaves SDL2 alone; the kit's first system waits for it, and opens the device
+        // (which prints the sound system's complaints on a machine without one) where it did before.
+        if (!backend->UsesSDL())
+            audiokit::BeginStartingSDLAudio();
+        backend->PrepareGLContext(3, settings.windowWidth, settings.windowHeight);
+    }
+    if (ShellParseCommandLine(argc, argv) != 1)
+        return -1;
     if (!notice.empty())
         std::fprintf(stderr, "%s\n", notice.c_str());
     if (backend == nullptr)
@@ -49,10 +66,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The shell could not start: %s\n", failure.c_str());
         return 1;
     }
-    // The main window's context is made meanwhile, off this thread (at the level most player settings allow
-    // and the window size the settings give; the launch asks for it again, and a context made for other
-    // arguments is made anew when the graphics start).
-    backend->PrepareGLContext(3, settings.windowWidth, settings.windowHeight);
     ShellRegisterModules();
     syslog(LOG_INFO, "-> registered mono modules %p\n", reinterpret_cast<void*>(&ShellRegisterModules));
     std::unique_ptr<ZorvaAppController> controller = CreateAppControllerByName(GetAppControllerClassName());

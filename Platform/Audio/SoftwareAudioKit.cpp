@@ -11,17 +11,31 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace audiokit
 {
 namespace
 {
+// SDL2's audio subsystem begun early by BeginStartingSDLAudio: every start of it waits for that one first.
+std::mutex s_EarlyStartMutex;
+std::thread s_EarlyStart;
+
+void FinishEarlyStart()
+{
+    std::lock_guard<std::mutex> lock(s_EarlyStartMutex);
+    if (s_EarlyStart.joinable())
+        s_EarlyStart.join();
+}
+
 // SDL2's audio subsystem, once started, stays up until the process ends. Quitting it joins SDL's device
 // hot-plug thread, which notices the request only at its next 100 ms poll, so every release of the last audio
 // system (and with it every program exit) waited for up to 100 ms. A started subsystem is reused.
 bool StartSDLAudio()
 {
+    FinishEarlyStart();
     return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
@@ -427,6 +441,20 @@ struct SoftwareAudioKit::Reverb
     std::unique_ptr<ReverbProcessor> processor;
     bool heard = false;
 };
+
+void BeginStartingSDLAudio()
+{
+    const char* choice = std::getenv("ZORVA_AUDIO_OUTPUT");
+    if (choice != nullptr && std::strcmp(choice, "null") == 0)
+        return;
+    std::lock_guard<std::mutex> lock(s_EarlyStartMutex);
+    if (s_EarlyStart.joinable() || SDL_WasInit(SDL_INIT_AUDIO) != 0)
+        return;
+    // An exit that comes first waits for it.
+    static const bool s_ExitWaitRegistered = std::atexit(&FinishEarlyStart) == 0;
+    (void)s_ExitWaitRegistered;
+    s_EarlyStart = std::thread([] { SDL_InitSubSystem(SDL_INIT_AUDIO); });
+}
 
 SoftwareAudioKit::SoftwareAudioKit(Output output) : m_Output(output)
 {

@@ -22,6 +22,10 @@
 
 namespace audiokit
 {
+// Starts SDL2's audio subsystem on a thread of its own (the driver's load and its device list; nothing prints),
+// so that the first system's start finds it up or waits for it. Nothing with ZORVA_AUDIO_OUTPUT=null.
+void BeginStartingSDLAudio();
+
 class SoftwareAudioKit : public AudioKit
 {
   public:

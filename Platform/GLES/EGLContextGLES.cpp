@@ -115,6 +115,11 @@ bool BeginCreatingInBackground(EGLContextGLES& context, int glLevel, int width, 
     return true;
 }
 
+void RegisterBackgroundCreationExitWait()
+{
+    std::atexit(&FinishCreatingInBackground);
+}
+
 void FinishCreatingInBackground()
 {
     if (t_IsBackgroundThread)

@@ -51,6 +51,10 @@ bool BeginCreatingInBackground(EGLContextGLES& context, int glLevel, int width, 
 // Whoever ends the process early (std::exit) calls it first: the exit's clean-up must not run while Mesa is
 // still starting.
 void FinishCreatingInBackground();
+// Registers FinishCreatingInBackground to run at process exit before every exit handler registered so far
+// (BeginCreatingInBackground registers it once, when it first begins). For a creation begun before a clean-up
+// that must not run while Mesa is still starting was registered (the runtime's): called after that.
+void RegisterBackgroundCreationExitWait();
 
 // What the running GL library exports under that name (the process image first, then libGLESv2), or null.
 void* LookupExportedGLFunction(const char* name);

@@ -171,6 +171,8 @@ class HeadlessBackend final : public Backend
             m_Prepared = std::move(context);
     }
 
+    bool UsesSDL() const override { return false; }
+
     void PumpEvents(Application& application) override
     {
         if (m_Signals != nullptr && TerminationSignals::Requested())

@@ -35,6 +35,9 @@ class Backend
         (void)width;
         (void)height;
     }
+    // Whether the back end calls SDL2 itself (then every SDL2 call of the process stays on this thread; one
+    // that does not leaves the sound output's SDL2 free to start on a thread of its own).
+    virtual bool UsesSDL() const { return true; }
     // Collects pending events and sends them to the application (life cycle) and the main window's root
     // view (input). Called at the start of every run-loop turn.
     virtual void PumpEvents(Application& application) = 0;

@@ -11,6 +11,7 @@
 namespace
 {
 bool s_Started = false;
+bool s_MemoryStarted = false;
 bool s_ExitRegistered = false;
 // Written once, by StartRuntime or the engine's start, before any other thread exists; read by every thread's
 // main-thread test.
@@ -36,13 +37,22 @@ void RecordMainThread()
     s_MainThreadRecorded.store(true, std::memory_order_release);
 }
 
+void StartRuntimeMemory()
+{
+    if (s_MemoryStarted)
+        return;
+    RecordMainThread();
+    s_MemoryStarted = true;
+    InitializeMemory();
+}
+
 void StartRuntime()
 {
     if (s_Started)
         return;
     RecordMainThread();
     s_Started = true;
-    InitializeMemory();
+    StartRuntimeMemory();
     ExecuteRuntimeInitializers();
     if (!s_ExitRegistered)
     {
@@ -60,6 +70,7 @@ void StopRuntime()
     ClearCurrentDirectory();
     GetMemoryManager().FrameMaintenance(true);
     CleanupMemory();
+    s_MemoryStarted = false;
 }
 
 bool IsRuntimeStarted()

@@ -10,6 +10,11 @@
 // memory manager up for it (allocators and the main thread's 128 KB temporary stack), runs the registered
 // initialisers sorted by order key and registers StopRuntime with atexit.
 void StartRuntime();
+// The first steps of StartRuntime alone (records the calling thread as the main thread and brings the memory
+// manager up for it), for a shell that begins threads of its own before the runtime starts: they then allocate
+// from the main allocators, never while the manager changes over to them. Does nothing when done already;
+// StartRuntime skips these steps then. StopRuntime undoes them.
+void StartRuntimeMemory();
 
 // Does nothing unless started. Otherwise runs the clean-up halves in reverse order, clears the current
 // directory of the file layer, runs the memory manager's clean-up maintenance and shuts it down.

@@ -2,6 +2,9 @@
 // the table runs, the table's bound, and the runtime's start and stop around it.
 
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/StackAllocator.h"
+#include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Runtime/RuntimeInitializer.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 
@@ -189,6 +192,43 @@ TEST_F(RuntimeStartDeathTest, ExitStopsARuntimeThatWasNotStopped)
             GetRuntimeInitializerTable().Add({0, nullptr, &PrintingCleanup});
             StartRuntime();
             std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^cleanup 1\n$");
+}
+
+// The memory manager brought up ahead of the start (a shell that begins threads of its own first): a thread
+// begun then allocates from the main allocators and is not the main thread; the start runs the initialisers
+// once and keeps the memory manager as it is (the main thread's temporary stack too).
+TEST_F(RuntimeStartDeathTest, MemoryStartedAheadServesEarlyThreadsAndTheStartKeepsIt)
+{
+    EXPECT_EXIT(
+        {
+            GetRuntimeInitializerTable().Add({0, &CountingInit, &PrintingCleanup});
+            StartRuntimeMemory();
+            MemoryManager& manager = GetMemoryManager();
+            const int allocators = manager.GetAllocatorCount();
+            const StackAllocator* mainStack = manager.GetTempAllocator()->GetCurrentAllocator();
+            BaseAllocator* owner = nullptr;
+            bool workerIsMain = true;
+            std::thread worker(
+                [&]
+                {
+                    workerIsMain = CurrentThreadIsMainThread();
+                    void* block = AllocateWithLabel(64, kMemDefault, 16, "", 0);
+                    owner = manager.FindOwningAllocator(block);
+                    FreeWithLabel(block, kMemDefault);
+                });
+            worker.join();
+            if (!manager.IsReady() || s_InitCount != 0 || IsRuntimeStarted() || workerIsMain || owner == nullptr ||
+                owner == manager.GetFallbackAllocator() || !CurrentThreadIsMainThread())
+                std::_Exit(2);
+            StartRuntimeMemory();
+            StartRuntime();
+            if (s_InitCount != 1 || !IsRuntimeStarted() || manager.GetAllocatorCount() != allocators ||
+                mainStack == nullptr || manager.GetTempAllocator()->GetCurrentAllocator() != mainStack)
+                std::_Exit(3);
+            StopRuntime();
+            std::exit(manager.IsReady() ? 4 : 0);
         },
         testing::ExitedWithCode(0), "^cleanup 1\n$");
 }

@@ -3,6 +3,7 @@
 #include "Platform/Audio/SoftwareAudioKit.h"
 #include "Tests/Platform/Audio/AudioTestData.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -637,4 +638,59 @@ TEST_F(SoftwareKitTest, AUserFileStreamWaitsForItsHeaderAndLoopsFromItsFirstSamp
     // The stream reads the file above through its callbacks until it is released, which closes the file.
     EXPECT_EQ(kit.SoundRelease(sound), kResultOK);
     EXPECT_EQ(file.closes, file.opens);
+}
+
+// SDL2's audio subsystem begun on a thread of its own ahead of the first system (each case in a child process:
+// a started subsystem stays up for the process).
+class SoftwareKitEarlySDLStartDeathTest : public testing::Test
+{
+  protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(SoftwareKitEarlySDLStartDeathTest, TheFirstSystemFindsTheSubsystemBegunEarlyAndPlaysOnSDL)
+{
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            BeginStartingSDLAudio();
+            BeginStartingSDLAudio(); // a second call begins nothing more
+            SoftwareAudioKit kit(SoftwareAudioKit::Output::Automatic);
+            SystemHandle system;
+            int drivers = 0;
+            const bool ok = kit.SystemCreate(&system) == kResultOK &&
+                            kit.SystemGetNumDrivers(system, &drivers) == kResultOK && drivers >= 1 &&
+                            kit.SystemInit(system, 32, 0, nullptr) == kResultOK && kit.IsOnSDLOutput() &&
+                            kit.SystemRelease(system) == kResultOK;
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SoftwareKitEarlySDLStartDeathTest, AnExitWhileTheStartRunsWaitsForIt)
+{
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            BeginStartingSDLAudio();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SoftwareKitEarlySDLStartDeathTest, TheNullOutputSettingBeginsNothing)
+{
+    EXPECT_EXIT(
+        {
+            setenv("ZORVA_AUDIO_OUTPUT", "null", 1);
+            BeginStartingSDLAudio();
+            SoftwareAudioKit kit(SoftwareAudioKit::Output::Automatic);
+            SystemHandle system;
+            int drivers = -1;
+            const bool ok = kit.SystemCreate(&system) == kResultOK &&
+                            kit.SystemGetNumDrivers(system, &drivers) == kResultOK && drivers == 0 &&
+                            SDL_WasInit(SDL_INIT_AUDIO) == 0;
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

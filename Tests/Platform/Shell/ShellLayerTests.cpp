@@ -1,4 +1,5 @@
 #include "Platform/Clock/ManualClock.h"
+#include "Platform/GLES/EGLContextGLES.h"
 #include "Platform/GLES/GLRecorder.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -396,6 +399,23 @@ TEST(HeadlessApplicationTest, APreparedContextNeverAskedForEndsWithTheApplicatio
     Application application(CreateHeadlessBackend(), HeadlessSettings("1", nullptr));
     std::string failure;
     EXPECT_NE(application.CreateMainGLContext(3, &failure), nullptr) << failure;
+}
+
+// A context begun before a clean-up was registered for the process's exit (the runtime's, in the game) is
+// waited for before that clean-up once the wait is registered again after it: the clean-up finds it made.
+TEST(PreparedContextExitDeathTest, TheWaitRegisteredAgainRunsBeforeTheExitHandlersBeforeIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static EGLContextGLES s_Context;
+            if (!BeginCreatingInBackground(s_Context, 3, 16, 16))
+                std::_Exit(2);
+            std::atexit([] { std::fputs(s_Context.IsCreated() ? "made\n" : "still being made\n", stderr); });
+            RegisterBackgroundCreationExitWait();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^made\n$");
 }
 
 // A back end whose window has a given size and whose context is a recorder with scripted GL limits.
