@@ -181,9 +181,8 @@ bool ShellWindowPresenter::WindowFramebufferMatches(const GLDispatchTable& gl)
         GLint wanted;
     };
     bool matches = true;
-    for (const Size size : {Size{GL_RED_BITS, 8}, Size{GL_GREEN_BITS, 8}, Size{GL_BLUE_BITS, 8},
-                            Size{GL_ALPHA_BITS, 8}, Size{GL_DEPTH_BITS, 24}, Size{GL_STENCIL_BITS, 8},
-                            Size{GL_SAMPLE_BUFFERS, 0}})
+    for (const Size size : {Size{GL_RED_BITS, 8}, Size{GL_GREEN_BITS, 8}, Size{GL_BLUE_BITS, 8}, Size{GL_ALPHA_BITS, 8},
+                            Size{GL_DEPTH_BITS, 24}, Size{GL_STENCIL_BITS, 8}, Size{GL_SAMPLE_BUFFERS, 0}})
     {
         GLint value = -1;
         gl.glGetIntegerv(size.name, &value);

@@ -107,8 +107,8 @@ bool CanDrawIntoWindow(const ZorvaRenderingSurface& surface)
 {
     if (surface.msaaFB != 0 || surface.targetFB != 0 || surface.useCVTextureCache || !surface.use32bitColor ||
         surface.depthFormat != kSurfaceDepthFormat24Stencil8 || surface.layer == nullptr ||
-        surface.context == nullptr || surface.systemFB == 0 ||
-        surface.layer->GetDrawableWidth() != surface.systemW || surface.layer->GetDrawableHeight() != surface.systemH)
+        surface.context == nullptr || surface.systemFB == 0 || surface.layer->GetDrawableWidth() != surface.systemW ||
+        surface.layer->GetDrawableHeight() != surface.systemH)
         return false;
     ContextScope scope(surface.context);
     return surface.layer->CanDrawIntoWindow(*surface.context);
@@ -427,9 +427,9 @@ void CreateEngineRenderBuffers(ZorvaRenderingSurface* surface)
         hooks.createExternalDepthSurface(apiLevel, surface->zorvaDepthBuffer, 0, surface->depthRB, surface->targetW,
                                          surface->targetH, surface->use24bitDepth, surface->msaaSamples, 1);
     // Into the window's framebuffer where the presenter lets it, else into the framebuffer of the buffers.
-    const bool intoWindow = framebuffer == surface->systemFB && CanDrawIntoWindow(*surface) &&
-                            hooks.setRenderSurfaceWindow != nullptr &&
-                            hooks.setRenderSurfaceWindow(apiLevel, surface->zorvaColorBuffer, surface->zorvaDepthBuffer);
+    const bool intoWindow =
+        framebuffer == surface->systemFB && CanDrawIntoWindow(*surface) && hooks.setRenderSurfaceWindow != nullptr &&
+        hooks.setRenderSurfaceWindow(apiLevel, surface->zorvaColorBuffer, surface->zorvaDepthBuffer);
     if (!intoWindow)
         hooks.setRenderSurfaceResolve(apiLevel, surface->zorvaColorBuffer, surface->zorvaDepthBuffer, framebuffer);
     SetDrawnIntoWindow(*surface, intoWindow);
@@ -473,7 +473,7 @@ void PreparePresentRenderingSurface(ZorvaRenderingSurface* surface, GLESContext*
     const GLESSurfaceCapabilities& capabilities = GetGLESSurfaceCapabilities();
     const int apiLevel = surface->context != nullptr ? surface->context->GetApiLevel() : 2;
     // The frame drawn into the window's framebuffer is read there.
-    const uint32_t resolvedFramebuffer = surface->targetFB != 0    ? surface->targetFB
+    const uint32_t resolvedFramebuffer = surface->targetFB != 0     ? surface->targetFB
                                          : surface->drawsIntoWindow ? 0
                                                                     : surface->systemFB;
     {

@@ -120,6 +120,33 @@ class ShellContextTest : public ::testing::Test
             2, imageName));
     }
 
+    // Clears coloured bands into the bound framebuffer (96 x 64): one pixel wide along the edges, the top row half
+    // transparent, a block inside; the scissor test stays on. Answers the framebuffer read back.
+    static RGBAImage DrawBands()
+    {
+        const GLDispatchTable& gl = GetGL();
+        gl.glViewport(0, 0, 96, 64);
+        struct Band
+        {
+            int x, y, width, height;
+            float r, g, b, a;
+        };
+        gl.glEnable(GL_SCISSOR_TEST);
+        for (const Band& band :
+             {Band{0, 0, 96, 64, 0.1f, 0.2f, 0.3f, 1.0f}, Band{0, 0, 1, 64, 1.0f, 0.0f, 0.0f, 1.0f},
+              Band{95, 0, 1, 64, 0.0f, 1.0f, 0.0f, 1.0f}, Band{0, 0, 96, 1, 0.0f, 0.0f, 1.0f, 1.0f},
+              Band{0, 63, 96, 1, 1.0f, 1.0f, 0.0f, 0.5f}, Band{10, 20, 30, 7, 0.6f, 0.3f, 0.9f, 1.0f}})
+        {
+            gl.glScissor(band.x, band.y, band.width, band.height);
+            gl.glClearColor(band.r, band.g, band.b, band.a);
+            gl.glClear(GL_COLOR_BUFFER_BIT);
+        }
+        const RGBAImage frame = ReadPixelsRGBA(0, 0, 96, 64);
+        EXPECT_EQ(frame.At(0, 10)[0], 255);  // the left column
+        EXPECT_EQ(frame.At(50, 63)[3], 128); // the top row, half transparent
+        return frame;
+    }
+
     std::unique_ptr<shell::Application> m_Application;
     shell::GLContext* m_WindowContext = nullptr;
     std::unique_ptr<ShellGLESContext> m_Context;
@@ -224,24 +251,7 @@ TEST_F(ShellContextTest, AnUnscaledPresentDrawsTheLayersStoragePixelForPixelAndK
 
     const GLDispatchTable& gl = GetGL();
     gl.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
-    gl.glViewport(0, 0, 96, 64);
-    struct Band
-    {
-        int x, y, width, height;
-        float r, g, b, a;
-    };
-    gl.glEnable(GL_SCISSOR_TEST);
-    for (const Band& band : {Band{0, 0, 96, 64, 0.1f, 0.2f, 0.3f, 1.0f}, Band{0, 0, 1, 64, 1.0f, 0.0f, 0.0f, 1.0f},
-                             Band{95, 0, 1, 64, 0.0f, 1.0f, 0.0f, 1.0f}, Band{0, 0, 96, 1, 0.0f, 0.0f, 1.0f, 1.0f},
-                             Band{0, 63, 96, 1, 1.0f, 1.0f, 0.0f, 0.5f}, Band{10, 20, 30, 7, 0.6f, 0.3f, 0.9f, 1.0f}})
-    {
-        gl.glScissor(band.x, band.y, band.width, band.height);
-        gl.glClearColor(band.r, band.g, band.b, band.a);
-        gl.glClear(GL_COLOR_BUFFER_BIT);
-    }
-    const RGBAImage frame = ReadPixelsRGBA(0, 0, 96, 64);
-    EXPECT_EQ(frame.At(0, 10)[0], 255);  // the left column
-    EXPECT_EQ(frame.At(50, 63)[3], 128); // the top row, half transparent
+    const RGBAImage frame = DrawBands();
 
     // The state the engine leaves at the present: its own program, texture, vertex array, viewport and switches.
     GLuint texture = 0;
@@ -352,25 +362,8 @@ TEST_F(ShellContextTest, AWindowSizedSurfaceIsDrawnStraightIntoTheWindowAndReadB
     EXPECT_EQ(value, GL_BACK);
 
     GetGfxDevice().BeginFrame();
-    gl.glViewport(0, 0, 96, 64);
-    struct Band
-    {
-        int x, y, width, height;
-        float r, g, b, a;
-    };
-    gl.glEnable(GL_SCISSOR_TEST);
-    for (const Band& band : {Band{0, 0, 96, 64, 0.1f, 0.2f, 0.3f, 1.0f}, Band{0, 0, 1, 64, 1.0f, 0.0f, 0.0f, 1.0f},
-                             Band{95, 0, 1, 64, 0.0f, 1.0f, 0.0f, 1.0f}, Band{0, 0, 96, 1, 0.0f, 0.0f, 1.0f, 1.0f},
-                             Band{0, 63, 96, 1, 1.0f, 1.0f, 0.0f, 0.5f}, Band{10, 20, 30, 7, 0.6f, 0.3f, 0.9f, 1.0f}})
-    {
-        gl.glScissor(band.x, band.y, band.width, band.height);
-        gl.glClearColor(band.r, band.g, band.b, band.a);
-        gl.glClear(GL_COLOR_BUFFER_BIT);
-    }
+    const RGBAImage frame = DrawBands();
     gl.glDisable(GL_SCISSOR_TEST);
-    const RGBAImage frame = ReadPixelsRGBA(0, 0, 96, 64);
-    EXPECT_EQ(frame.At(0, 10)[0], 255);  // the left column
-    EXPECT_EQ(frame.At(50, 63)[3], 128); // the top row, half transparent
     std::vector<uint8_t> shot(96 * 64 * 4);
     EXPECT_TRUE(GetGfxDevice().CaptureScreenshot(0, 0, 96, 64, shot.data()));
     EXPECT_TRUE(std::equal(shot.begin(), shot.end(), frame.pixels.begin()));
