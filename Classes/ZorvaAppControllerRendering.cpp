@@ -161,6 +161,9 @@ bool ZorvaAppController::createMainContext(int* outWidth, int* outHeight, int* o
         }
         m_MainDisplay->adoptContext(new ShellGLESContext(*context), true);
         m_Presenter = std::make_unique<ShellWindowPresenter>(*context);
+        // The main view fills the window and nothing is drawn over it while the engine draws: its frames may go
+        // straight into the window.
+        m_Presenter->AllowDrawingIntoWindow(true);
         if (m_MainDisplay->surface().layer != nullptr)
             m_MainDisplay->surface().layer->SetPresenter(m_Presenter.get());
     }

@@ -166,6 +166,45 @@ void ShellWindowPresenter::ReleaseStorage(GLLayer& layer, GLESContext& context)
     m_StorageRenderbuffer = 0;
 }
 
+bool ShellWindowPresenter::WindowFramebufferMatches(const GLDispatchTable& gl)
+{
+    if (m_WindowFormat != WindowFormat::kUnknown)
+        return m_WindowFormat == WindowFormat::kMatches;
+    GLint drawBinding = 0;
+    GLint readBinding = 0;
+    gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+    gl.glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    struct Size
+    {
+        GLenum name;
+        GLint wanted;
+    };
+    bool matches = true;
+    for (const Size size : {Size{GL_RED_BITS, 8}, Size{GL_GREEN_BITS, 8}, Size{GL_BLUE_BITS, 8}, Size{GL_ALPHA_BITS, 8},
+                            Size{GL_DEPTH_BITS, 24}, Size{GL_STENCIL_BITS, 8}, Size{GL_SAMPLE_BUFFERS, 0}})
+    {
+        GLint value = -1;
+        gl.glGetIntegerv(size.name, &value);
+        matches = matches && value == size.wanted;
+    }
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
+    m_WindowFormat = matches ? WindowFormat::kMatches : WindowFormat::kDiffers;
+    return matches;
+}
+
+bool ShellWindowPresenter::CanDrawIntoWindow(const GLLayer& layer, GLESContext& context)
+{
+    const auto* shellContext = dynamic_cast<const ShellGLESContext*>(&context);
+    if (!m_DrawingIntoWindowAllowed || shellContext == nullptr || &shellContext->GetShellContext() != &m_Context ||
+        context.GetApiLevel() < 3 || !m_Context.IsCurrent() || !layer.GetDrawableProperties().rgba8 ||
+        static_cast<int>(layer.GetDrawableWidth()) != m_Context.GetWidth() ||
+        static_cast<int>(layer.GetDrawableHeight()) != m_Context.GetHeight())
+        return false;
+    return WindowFramebufferMatches(context.GetDispatch());
+}
+
 bool ShellWindowPresenter::BuildDraw(const GLDispatchTable& gl)
 {
     if (m_DrawProgram != 0)
@@ -210,7 +249,8 @@ void ShellWindowPresenter::PreparePresent(GLLayer& layer, GLESContext& context)
     const GLDispatchTable& gl = context.GetDispatch();
     const GLint width = static_cast<GLint>(layer.GetDrawableWidth());
     const GLint height = static_cast<GLint>(layer.GetDrawableHeight());
-    if (width <= 0 || height <= 0)
+    // Frames drawn into the window are presented without a draw or a blit.
+    if (width <= 0 || height <= 0 || layer.IsDrawnIntoWindow())
         return;
     const bool unscaled = width == m_Context.GetWidth() && height == m_Context.GetHeight();
     if (unscaled && m_StorageTexture != 0 && m_StorageWidth == width && m_StorageHeight == height && DrawStorage(gl))
@@ -251,6 +291,14 @@ void ShellWindowPresenter::PreparePresent(GLLayer& layer, GLESContext& context)
 bool ShellWindowPresenter::PresentRenderbuffer(GLLayer& layer, GLESContext& context, uint32_t renderbuffer)
 {
     const GLDispatchTable& gl = context.GetDispatch();
+    // The engine drew the frame into the window's framebuffer: it only needs presenting.
+    if (layer.IsDrawnIntoWindow())
+    {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        CheckGLError(__FILE__, __LINE__);
+        m_Context.Present();
+        return true;
+    }
     const bool unscaled = static_cast<int>(layer.GetDrawableWidth()) == m_Context.GetWidth() &&
                           static_cast<int>(layer.GetDrawableHeight()) == m_Context.GetHeight();
     if (unscaled && m_StorageTexture != 0 && renderbuffer == m_StorageRenderbuffer &&

@@ -3,8 +3,10 @@
 // system framebuffer in that window. The main display adopts the context the back end made for the main
 // window (SDL2's window context, or the headless pbuffer context); its system framebuffer is a renderbuffer,
 // so presenting copies it onto the window's own framebuffer and then lets the back end present (a buffer swap,
-// or waiting for the frame when headless). Where EGL lets a renderbuffer share a texture's pixels, the
-// presenter gives the layer such storage and draws the texture into the window; elsewhere it blits.
+// or handing the frame to the driver when headless). Where EGL lets a renderbuffer share a texture's pixels,
+// the presenter gives the layer such storage and draws the texture into the window; elsewhere it blits. Where
+// the application lets it and the copy would change nothing (the layer's size and formats are the window's),
+// the engine draws its frames straight into the window's framebuffer and the present only presents.
 
 #include "Classes/Zorva/GLES/GLESContext.h"
 #include "Classes/Zorva/GLES/GLLayer.h"
@@ -41,6 +43,15 @@ class ShellWindowPresenter final : public GLLayerPresenter
     // renderbuffer shares through an EGL image. False (plain storage) elsewhere.
     bool AllocateStorage(GLLayer& layer, GLESContext& context) override;
     void ReleaseStorage(GLLayer& layer, GLESContext& context) override;
+    // Lets the engine draw the layer's frames straight into the window's framebuffer. The application allows it
+    // for its main view, which fills the window with nothing drawn over it while the engine draws (the window's
+    // overlays are drawn in the engine's stead while it pauses, over a cleared window). Off by default: the
+    // frames are drawn into the layer's renderbuffer and copied into the window.
+    void AllowDrawingIntoWindow(bool allow) { m_DrawingIntoWindowAllowed = allow; }
+    // True when allowed, on this presenter's window context at API level 3, for an RGBA8 layer of the window's
+    // size, and when the window's framebuffer has RGBA8 colour, 24-bit depth and 8-bit stencil (what the
+    // surface's own buffers have): the window then gets the very pixels the copy would give it.
+    bool CanDrawIntoWindow(const GLLayer& layer, GLESContext& context) override;
     // Whether the renderbuffer's storage is this presenter's texture (its unscaled presents draw it).
     bool GaveStorageTo(uint32_t renderbuffer) const
     {
@@ -61,6 +72,8 @@ class ShellWindowPresenter final : public GLLayerPresenter
     // built (the caller blits instead).
     bool DrawStorage(const GLDispatchTable& gl);
     bool BuildDraw(const GLDispatchTable& gl);
+    // Whether the window's framebuffer has the surface's formats (asked of the GL once).
+    bool WindowFramebufferMatches(const GLDispatchTable& gl);
 
     shell::GLContext& m_Context;
     // The storage this presenter gave a renderbuffer: the texture, the image the renderbuffer was given, and
@@ -74,4 +87,13 @@ class ShellWindowPresenter final : public GLLayerPresenter
     uint32_t m_DrawProgram = 0;
     uint32_t m_DrawVertexArray = 0;
     bool m_DrawUnavailable = false;
+    bool m_DrawingIntoWindowAllowed = false;
+    // The window framebuffer's formats: unknown until asked, then whether they match.
+    enum class WindowFormat
+    {
+        kUnknown,
+        kMatches,
+        kDiffers
+    };
+    WindowFormat m_WindowFormat = WindowFormat::kUnknown;
 };

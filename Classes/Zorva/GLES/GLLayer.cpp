@@ -42,6 +42,11 @@ void GLLayer::ReleaseStorage(GLESContext& context)
         m_Presenter->ReleaseStorage(*this, context);
 }
 
+bool GLLayer::CanDrawIntoWindow(GLESContext& context) const
+{
+    return m_Presenter != nullptr && m_Presenter->CanDrawIntoWindow(*this, context);
+}
+
 bool GLLayer::Present(GLESContext& context, uint32_t renderbuffer)
 {
     ++m_PresentCount;

@@ -36,6 +36,15 @@ class GLLayerPresenter
         (void)layer;
         (void)context;
     }
+    // Whether the layer's frames may be drawn straight into the window's own framebuffer (name 0) instead of
+    // the layer's renderbuffer: the window then shows what the present would have copied there, pixel for
+    // pixel. Asked with the layer's context current; false (the default) keeps them in the renderbuffer.
+    virtual bool CanDrawIntoWindow(const GLLayer& layer, GLESContext& context)
+    {
+        (void)layer;
+        (void)context;
+        return false;
+    }
 };
 
 class GLLayer
@@ -74,6 +83,12 @@ class GLLayer
 
     // Shows the renderbuffer through the presenter; false without one.
     bool Present(GLESContext& context, uint32_t renderbuffer);
+    // Whether the presenter lets the layer's frames be drawn into the window's framebuffer (false without one).
+    bool CanDrawIntoWindow(GLESContext& context) const;
+    // Whether the frames are drawn into the window's framebuffer now (the surface's engine buffers say so when
+    // they are made): presenting then only presents, the window already shows the frame.
+    void SetDrawnIntoWindow(bool drawn) { m_DrawnIntoWindow = drawn; }
+    bool IsDrawnIntoWindow() const { return m_DrawnIntoWindow; }
     void SetPresenter(GLLayerPresenter* presenter) { m_Presenter = presenter; }
     GLLayerPresenter* GetPresenter() const { return m_Presenter; }
     // Presents so far, shown or not.
@@ -87,4 +102,5 @@ class GLLayer
     GLDrawableProperties m_Properties;
     GLLayerPresenter* m_Presenter = nullptr;
     uint32_t m_PresentCount = 0;
+    bool m_DrawnIntoWindow = false;
 };

@@ -92,6 +92,28 @@ void DeleteFramebuffer(uint32_t& name)
     name = 0;
 }
 
+// Whether the engine's frames go straight into the window's framebuffer, kept by the surface and its layer.
+void SetDrawnIntoWindow(ZorvaRenderingSurface& surface, bool drawn)
+{
+    surface.drawsIntoWindow = drawn;
+    if (surface.layer != nullptr)
+        surface.layer->SetDrawnIntoWindow(drawn);
+}
+
+// Whether the engine may draw the system framebuffer's frames straight into the window's: only where it
+// draws into the system framebuffer itself (no target, no multisampling) in RGBA8 with packed 24-bit depth and
+// 8-bit stencil, and the layer's presenter answers that the window would show the same pixels.
+bool CanDrawIntoWindow(const ZorvaRenderingSurface& surface)
+{
+    if (surface.msaaFB != 0 || surface.targetFB != 0 || surface.useCVTextureCache || !surface.use32bitColor ||
+        surface.depthFormat != kSurfaceDepthFormat24Stencil8 || surface.layer == nullptr ||
+        surface.context == nullptr || surface.systemFB == 0 || surface.layer->GetDrawableWidth() != surface.systemW ||
+        surface.layer->GetDrawableHeight() != surface.systemH)
+        return false;
+    ContextScope scope(surface.context);
+    return surface.layer->CanDrawIntoWindow(*surface.context);
+}
+
 bool MultisamplingUsed(const ZorvaRenderingSurface& surface)
 {
     return GetGLESSurfaceCapabilities().multisampleSupported && surface.msaaSamples > 1;
@@ -223,6 +245,7 @@ void DestroySystemRenderingSurface(ZorvaRenderingSurface* surface)
         CheckGLError(__FILE__, __LINE__);
         DeleteRenderbuffer(surface->systemColorRB);
     }
+    SetDrawnIntoWindow(*surface, false);
     // Without a target or multisample framebuffer the depth buffer hangs on the system framebuffer and goes
     // with it.
     if (surface->depthRB != 0 && surface->targetFB == 0 && surface->msaaFB == 0)
@@ -403,7 +426,13 @@ void CreateEngineRenderBuffers(ZorvaRenderingSurface* surface)
     surface->zorvaDepthBuffer =
         hooks.createExternalDepthSurface(apiLevel, surface->zorvaDepthBuffer, 0, surface->depthRB, surface->targetW,
                                          surface->targetH, surface->use24bitDepth, surface->msaaSamples, 1);
-    hooks.setRenderSurfaceResolve(apiLevel, surface->zorvaColorBuffer, surface->zorvaDepthBuffer, framebuffer);
+    // Into the window's framebuffer where the presenter lets it, else into the framebuffer of the buffers.
+    const bool intoWindow =
+        framebuffer == surface->systemFB && CanDrawIntoWindow(*surface) && hooks.setRenderSurfaceWindow != nullptr &&
+        hooks.setRenderSurfaceWindow(apiLevel, surface->zorvaColorBuffer, surface->zorvaDepthBuffer);
+    if (!intoWindow)
+        hooks.setRenderSurfaceResolve(apiLevel, surface->zorvaColorBuffer, surface->zorvaDepthBuffer, framebuffer);
+    SetDrawnIntoWindow(*surface, intoWindow);
 
     if (surface->msaaFB != 0 || surface->targetFB != 0)
     {
@@ -433,6 +462,7 @@ void DestroyEngineRenderBuffers(ZorvaRenderingSurface* surface)
     DestroyEngineSurface(apiLevel, surface->zorvaDepthBuffer, false);
     DestroyEngineSurface(apiLevel, surface->systemColorBuffer, true);
     DestroyEngineSurface(apiLevel, surface->systemDepthBuffer, false);
+    SetDrawnIntoWindow(*surface, false);
 }
 
 // ---- Before presenting --------------------------------------------------------------------------------------
@@ -442,7 +472,10 @@ void PreparePresentRenderingSurface(ZorvaRenderingSurface* surface, GLESContext*
     const RenderingSurfaceHooks& hooks = GetRenderingSurfaceHooks();
     const GLESSurfaceCapabilities& capabilities = GetGLESSurfaceCapabilities();
     const int apiLevel = surface->context != nullptr ? surface->context->GetApiLevel() : 2;
-    const uint32_t resolvedFramebuffer = surface->targetFB != 0 ? surface->targetFB : surface->systemFB;
+    // The frame drawn into the window's framebuffer is read there.
+    const uint32_t resolvedFramebuffer = surface->targetFB != 0     ? surface->targetFB
+                                         : surface->drawsIntoWindow ? 0
+                                                                    : surface->systemFB;
     {
         ContextScope scope(surface->context);
         const GLDispatchTable& gl = GetGL();
@@ -510,6 +543,15 @@ void PreparePresentRenderingSurface(ZorvaRenderingSurface* surface, GLESContext*
             gl.glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFB);
             CheckGLError(__FILE__, __LINE__);
             DiscardAttachments(apiLevel, GL_FRAMEBUFFER, 3, all);
+        }
+        if (surface->drawsIntoWindow)
+        {
+            // The window's own framebuffer names its depth and stencil buffers without attachment points.
+            gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            CheckGLError(__FILE__, __LINE__);
+            const GLenum windowDepthAndStencil[] = {GL_DEPTH, GL_STENCIL};
+            DiscardAttachments(apiLevel, GL_FRAMEBUFFER, 2, windowDepthAndStencil);
+            return;
         }
         gl.glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFB);
         CheckGLError(__FILE__, __LINE__);

@@ -88,6 +88,15 @@ void SetEngineSurfaceResolve(int apiLevel, RenderSurfaceHandle color, RenderSurf
         device2->GetSurfaces().SetExternalFramebuffer(color, depth, framebuffer);
 }
 
+bool SetEngineSurfaceWindow(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    GfxDeviceGLES30* device = DeviceGLES30ForLevel(apiLevel);
+    if (device == nullptr || color == nullptr)
+        return false;
+    device->SetExternalWindowFramebuffer(color, depth);
+    return true;
+}
+
 void SetEngineBackBufferPair(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
     if (color == nullptr)
@@ -165,6 +174,7 @@ RenderingSurfaceHooks MakeDefaultRenderingSurfaceHooks()
     hooks.destroyExternalColorSurface = &DestroyEngineSurfaceRecord;
     hooks.destroyExternalDepthSurface = &DestroyEngineSurfaceRecord;
     hooks.setRenderSurfaceResolve = &SetEngineSurfaceResolve;
+    hooks.setRenderSurfaceWindow = &SetEngineSurfaceWindow;
     hooks.setBackBufferSurface = &SetEngineBackBufferPair;
     hooks.blitToSystemFramebuffer = &BlitIntoBackBuffer;
     hooks.isScreenshotPending = &NoScreenshotPending;

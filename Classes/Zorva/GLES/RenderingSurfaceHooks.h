@@ -40,6 +40,9 @@ struct RenderingSurfaceHooks
     // ShellSetRenderSurfaceResolve: the framebuffer the pair renders into (and resolves into).
     void (*setRenderSurfaceResolve)(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth,
                                     uint32_t framebuffer);
+    // The pair renders into the window's own framebuffer (name 0) instead of its GL objects: false (nothing
+    // changed) when the device cannot (only the OpenGL ES 3.0 device can).
+    bool (*setRenderSurfaceWindow)(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth);
     // ShellSetBackBufferSurface: the pair becomes the device's back buffer.
     void (*setBackBufferSurface)(int apiLevel, RenderSurfaceHandle color, RenderSurfaceHandle depth);
     // ShellBlitToSystemFramebuffer: draws the texture (width x height) onto the back buffer (system size).

@@ -7,6 +7,9 @@
 // Who renders where: the engine draws into msaaFB when it exists, else targetFB, else systemFB. Before a
 // present the multisampled frame is resolved into the target (or the system framebuffer), a target is blitted
 // onto the system framebuffer, and the attachments nobody reads again are discarded (GlesHelper.h).
+// Where the layer's presenter would only copy systemFB into the window unchanged (same size and formats),
+// the engine draws straight into the window's own framebuffer (name 0) instead (drawsIntoWindow): the
+// system framebuffer and its buffers are still made, and describe the window's, but are not drawn.
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
@@ -62,6 +65,7 @@ struct ZorvaRenderingSurface
     bool use24bitDepth = false;
     bool allowScreenshot = false;
     bool useCVTextureCache = false;
+    bool drawsIntoWindow = false; // the engine's frames go into the window's framebuffer, not systemFB
 };
 
 // What the running GL can do for surfaces; all false until CheckGLESExtensions sets them.

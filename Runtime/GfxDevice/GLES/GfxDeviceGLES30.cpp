@@ -194,10 +194,12 @@ void GfxDeviceGLES30::BeginFrame()
 
 void GfxDeviceGLES30::EndFrame()
 {
-    // The depth of the presented frame is never read again: the GPU need not write it back.
+    // The depth of the presented frame is never read again: the GPU need not write it back. The window's own
+    // framebuffer (name 0) names it GL_DEPTH.
     if (m_CurrentFramebuffer == nullptr)
     {
-        const GLenum depth = GL_DEPTH_ATTACHMENT;
+        const bool window = m_ScreenFramebuffer == nullptr || m_ScreenFramebuffer->glName == 0;
+        const GLenum depth = window ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
         GetGL().glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
     }
     DataBufferPool::Get().AdvanceFrame();

@@ -103,6 +103,9 @@ class GfxDeviceGLES30 final : public GfxDeviceGLES20
     void DestroyExternalSurface(RenderSurfaceHandle surface);
     // Caches the pair's framebuffer record under the shell's GL framebuffer name.
     void SetExternalFramebuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth, uint32_t framebuffer);
+    // Caches the pair's record as the window's own framebuffer (name 0): the pair's GL objects are only its
+    // description (size, format), the window system's buffers are drawn.
+    void SetExternalWindowFramebuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth);
     // The pair's record becomes the back buffer, bound at once.
     void SetBackBufferFromExternal(RenderSurfaceHandle color, RenderSurfaceHandle depth);
 

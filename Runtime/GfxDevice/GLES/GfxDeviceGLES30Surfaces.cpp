@@ -68,7 +68,7 @@ void GfxDeviceGLES30::BindFramebuffer(FramebufferGLES30* framebuffer)
         RenderSurfaceGLES30* color = key.color[k];
         if (color == nullptr)
             continue;
-        drawBuffers.push_back(GL_COLOR_ATTACHMENT0 + k);
+        drawBuffers.push_back(screen ? GL_BACK : GL_COLOR_ATTACHMENT0 + k);
         if ((color->pending & kSurfacePendingInvalidate) != 0)
         {
             invalidate.push_back(screen ? GL_COLOR : GL_COLOR_ATTACHMENT0 + k);
@@ -451,12 +451,18 @@ void GfxDeviceGLES30::SetExternalFramebuffer(RenderSurfaceHandle color, RenderSu
     Cache().Get(MakePairKey(AsSurfaceGLES30(color), AsSurfaceGLES30(depth)), framebuffer);
 }
 
+void GfxDeviceGLES30::SetExternalWindowFramebuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    Cache().GetWindowFramebuffer(MakePairKey(AsSurfaceGLES30(color), AsSurfaceGLES30(depth)));
+}
+
 void GfxDeviceGLES30::SetBackBufferFromExternal(RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
     m_ScreenFramebuffer = Cache().Get(MakePairKey(AsSurfaceGLES30(color), AsSurfaceGLES30(depth)));
     const GLDispatchTable& gl = GetGL();
     gl.glBindFramebuffer(GL_FRAMEBUFFER, m_ScreenFramebuffer->glName);
-    const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
+    // The window's own framebuffer names its buffer GL_BACK.
+    const GLenum drawBuffer = m_ScreenFramebuffer->glName != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK;
     gl.glDrawBuffers(1, &drawBuffer);
     // GL has the screen bound now: the device counts it as active, so a render texture asked for next is bound.
     MakeActive(nullptr);

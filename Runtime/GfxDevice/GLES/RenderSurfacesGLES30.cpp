@@ -199,6 +199,25 @@ FramebufferGLES30* FramebufferCacheGLES30::Get(const FramebufferKeyGLES30& key, 
     return record;
 }
 
+FramebufferGLES30* FramebufferCacheGLES30::GetWindowFramebuffer(const FramebufferKeyGLES30& key)
+{
+    const auto found = m_Framebuffers.find(key);
+    if (found != m_Framebuffers.end())
+    {
+        if (found->second->glName == 0)
+            return found->second;
+        if (found->second->ownsName)
+            GetGL().glDeleteFramebuffers(1, &found->second->glName);
+        delete found->second;
+        m_Framebuffers.erase(found);
+    }
+    FramebufferGLES30* record = new FramebufferGLES30;
+    record->key = key;
+    record->ownsName = false;
+    m_Framebuffers.emplace(key, record);
+    return record;
+}
+
 void FramebufferCacheGLES30::RemoveHolding(const RenderSurfaceGLES30* surface)
 {
     for (auto it = m_Framebuffers.begin(); it != m_Framebuffers.end();)

@@ -133,6 +133,9 @@ class FramebufferCacheGLES30
     // call; otherwise it is generated and attached (the bound framebuffer is kept) and checked for
     // completeness ("Framebuffer is not complete: %s"; an incomplete one is cached and used all the same).
     FramebufferGLES30* Get(const FramebufferKeyGLES30& key, uint32_t existingName = 0);
+    // The key's record as the window system's own framebuffer (name 0), without a GL call: a record of the key
+    // under another name gives way to it.
+    FramebufferGLES30* GetWindowFramebuffer(const FramebufferKeyGLES30& key);
     // Removes (deleting the GL framebuffer) every record whose key holds the surface.
     void RemoveHolding(const RenderSurfaceGLES30* surface);
     // A temporary renderbuffer of the internal format and size (1 sample), kept for reuse.

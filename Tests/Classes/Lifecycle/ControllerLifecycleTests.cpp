@@ -302,13 +302,17 @@ int StillRedPixels(int width, int height)
     return count;
 }
 
-// Paints the main surface's system framebuffer red, so that a frame shown afterwards must have covered it.
-void PaintSystemFramebufferRed(const ZorvaRenderingSurface& surface)
+// Paints the main surface's system framebuffer and the window's own red, so that a frame shown afterwards
+// must have covered both the framebuffer it was drawn into and the window.
+void PaintFramebuffersRed(const ZorvaRenderingSurface& surface)
 {
     const GLDispatchTable& gl = GetGL();
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
-    gl.glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
+    for (const uint32_t framebuffer : {surface.systemFB, 0u})
+    {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT);
+    }
 }
 
 struct PresentCheck
@@ -318,7 +322,8 @@ struct PresentCheck
     uint32_t systemW = 0;
     uint32_t systemH = 0;
     uint32_t targetFB = 0;
-    int stillRedSystem = -1;
+    bool drawnIntoWindow = false; // the frame went straight into the window's framebuffer
+    int stillRedSystem = -1;      // of the framebuffer the frame reached first: the system's, or the window's
     int stillRedWindow = -1;
     int recreations = 0;
     int renderer = 0; // of the device that drew the frame
@@ -341,7 +346,7 @@ class PresentCheckingController : public ZorvaAppController
     {
         PresentCheck check;
         const ZorvaRenderingSurface& surface = mainDisplay()->surface();
-        PaintSystemFramebufferRed(surface);
+        PaintFramebuffersRed(surface);
         check.presentsBefore = PresentedFrames(*this);
         repaint();
         check.presentsAfter = PresentedFrames(*this);
@@ -350,10 +355,12 @@ class PresentCheckingController : public ZorvaAppController
         check.targetFB = surface.targetFB;
         check.recreations = g_SurfaceRecreations;
         check.renderer = GetGfxDevice().GetRenderer();
+        check.drawnIntoWindow = surface.drawsIntoWindow;
         const GLDispatchTable& gl = GetGL();
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, surface.drawsIntoWindow ? 0u : surface.systemFB);
         check.stillRedSystem = StillRedPixels(static_cast<int>(surface.systemW), static_cast<int>(surface.systemH));
-        // The window's own framebuffer, which the presenter blitted the system framebuffer into.
+        // The window's own framebuffer, which the presenter copied the system framebuffer into (or the engine drew
+        // into straight away).
         gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
         check.stillRedWindow = StillRedPixels(window()->GetWidth(), window()->GetHeight());
         return check;
@@ -406,6 +413,7 @@ TEST(MainDisplayPresentTest, PresentedFrameIsTheClearedOneAtSystemSizeAndTheSurf
     EXPECT_EQ(first.systemW, 320u);
     EXPECT_EQ(first.systemH, 240u);
     EXPECT_EQ(first.targetFB, 0u) << "at the system size the engine renders into the system framebuffer";
+    EXPECT_TRUE(first.drawnIntoWindow) << "which is the window's own framebuffer: a copy would change nothing";
     EXPECT_EQ(first.stillRedSystem, 0);
     EXPECT_EQ(first.stillRedWindow, 0);
     EXPECT_EQ(first.recreations, 2) << "nothing changed: no rebuild before the frame";
@@ -417,6 +425,7 @@ TEST(MainDisplayPresentTest, PresentedFrameIsTheClearedOneAtSystemSizeAndTheSurf
     const PresentCheck& lower = controller.lowerResolution;
     EXPECT_EQ(lower.recreations, 3);
     EXPECT_NE(lower.targetFB, 0u);
+    EXPECT_FALSE(lower.drawnIntoWindow);
     EXPECT_EQ(controller.lowerResolutionTarget, 160u * 1000 + 120u);
     EXPECT_EQ(lower.systemW, 320u);
     EXPECT_EQ(lower.systemH, 240u);

@@ -1,6 +1,7 @@
 // The main display on the shell's own window context (the headless back end's): adopted by the main
 // connection, its device made, built, drawn at a lower resolution, presented into the window's framebuffer and read
-// back there.
+// back there; drawn straight into the window's framebuffer where the application lets it and the copy would
+// change nothing.
 
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
@@ -17,6 +18,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/GLES/GlesExtensionString.h"
 #include "Runtime/GfxDevice/GfxCapabilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Tests/GfxDevice/GLES/Support/GlesTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -115,6 +118,33 @@ class ShellContextTest : public ::testing::Test
                 out[3] = 255;
             },
             2, imageName));
+    }
+
+    // Clears coloured bands into the bound framebuffer (96 x 64): one pixel wide along the edges, the top row half
+    // transparent, a block inside; the scissor test stays on. Answers the framebuffer read back.
+    static RGBAImage DrawBands()
+    {
+        const GLDispatchTable& gl = GetGL();
+        gl.glViewport(0, 0, 96, 64);
+        struct Band
+        {
+            int x, y, width, height;
+            float r, g, b, a;
+        };
+        gl.glEnable(GL_SCISSOR_TEST);
+        for (const Band& band :
+             {Band{0, 0, 96, 64, 0.1f, 0.2f, 0.3f, 1.0f}, Band{0, 0, 1, 64, 1.0f, 0.0f, 0.0f, 1.0f},
+              Band{95, 0, 1, 64, 0.0f, 1.0f, 0.0f, 1.0f}, Band{0, 0, 96, 1, 0.0f, 0.0f, 1.0f, 1.0f},
+              Band{0, 63, 96, 1, 1.0f, 1.0f, 0.0f, 0.5f}, Band{10, 20, 30, 7, 0.6f, 0.3f, 0.9f, 1.0f}})
+        {
+            gl.glScissor(band.x, band.y, band.width, band.height);
+            gl.glClearColor(band.r, band.g, band.b, band.a);
+            gl.glClear(GL_COLOR_BUFFER_BIT);
+        }
+        const RGBAImage frame = ReadPixelsRGBA(0, 0, 96, 64);
+        EXPECT_EQ(frame.At(0, 10)[0], 255);  // the left column
+        EXPECT_EQ(frame.At(50, 63)[3], 128); // the top row, half transparent
+        return frame;
     }
 
     std::unique_ptr<shell::Application> m_Application;
@@ -221,24 +251,7 @@ TEST_F(ShellContextTest, AnUnscaledPresentDrawsTheLayersStoragePixelForPixelAndK
 
     const GLDispatchTable& gl = GetGL();
     gl.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB);
-    gl.glViewport(0, 0, 96, 64);
-    struct Band
-    {
-        int x, y, width, height;
-        float r, g, b, a;
-    };
-    gl.glEnable(GL_SCISSOR_TEST);
-    for (const Band& band : {Band{0, 0, 96, 64, 0.1f, 0.2f, 0.3f, 1.0f}, Band{0, 0, 1, 64, 1.0f, 0.0f, 0.0f, 1.0f},
-                             Band{95, 0, 1, 64, 0.0f, 1.0f, 0.0f, 1.0f}, Band{0, 0, 96, 1, 0.0f, 0.0f, 1.0f, 1.0f},
-                             Band{0, 63, 96, 1, 1.0f, 1.0f, 0.0f, 0.5f}, Band{10, 20, 30, 7, 0.6f, 0.3f, 0.9f, 1.0f}})
-    {
-        gl.glScissor(band.x, band.y, band.width, band.height);
-        gl.glClearColor(band.r, band.g, band.b, band.a);
-        gl.glClear(GL_COLOR_BUFFER_BIT);
-    }
-    const RGBAImage frame = ReadPixelsRGBA(0, 0, 96, 64);
-    EXPECT_EQ(frame.At(0, 10)[0], 255);  // the left column
-    EXPECT_EQ(frame.At(50, 63)[3], 128); // the top row, half transparent
+    const RGBAImage frame = DrawBands();
 
     // The state the engine leaves at the present: its own program, texture, vertex array, viewport and switches.
     GLuint texture = 0;
@@ -317,4 +330,126 @@ TEST_F(ShellContextTest, AnUnscaledPresentDrawsTheLayersStoragePixelForPixelAndK
     SetEngineBackBuffer(&m_Main->surface());
     PresentRedAndCheckTheWindow("unscaled_present_after_new_surface");
     EXPECT_EQ(console.GetText(), "");
+}
+
+// Where the application lets it, a surface the window's size and formats is drawn straight into the window's
+// framebuffer: the device's back buffer is framebuffer 0 with its GL_BACK buffer, the frame ends and presents
+// without a GL error, the present leaves the window exactly as drawn (coloured bands one pixel wide along the
+// edges, a half transparent row), and the device's screenshot and the shell's screenshot hook read it there.
+TEST_F(ShellContextTest, AWindowSizedSurfaceIsDrawnStraightIntoTheWindowAndReadBackThere)
+{
+    if (!Start(96.0f, 64.0f))
+        GTEST_SKIP() << "no headless GL context";
+    if (m_Context->GetApiLevel() < 3)
+        GTEST_SKIP() << "no OpenGL ES 3 context";
+    m_Presenter->AllowDrawingIntoWindow(true);
+    ScopedConsoleCapture console;
+    m_Main->recreateSurface(RenderingSurfaceParams{});
+    const ZorvaRenderingSurface& surface = m_Main->surface();
+    ASSERT_NE(surface.systemFB, 0u);
+    ASSERT_TRUE(surface.drawsIntoWindow);
+    EXPECT_TRUE(s_View->GetLayer().IsDrawnIntoWindow());
+    SetEngineBackBuffer(&m_Main->surface());
+
+    const GLDispatchTable& gl = GetGL();
+    while (gl.glGetError() != GL_NO_ERROR)
+    {
+    }
+    GLint value = -1;
+    gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &value);
+    EXPECT_EQ(value, 0);
+    gl.glGetIntegerv(GL_DRAW_BUFFER0, &value);
+    EXPECT_EQ(value, GL_BACK);
+
+    GetGfxDevice().BeginFrame();
+    const RGBAImage frame = DrawBands();
+    gl.glDisable(GL_SCISSOR_TEST);
+    std::vector<uint8_t> shot(96 * 64 * 4);
+    EXPECT_TRUE(GetGfxDevice().CaptureScreenshot(0, 0, 96, 64, shot.data()));
+    EXPECT_TRUE(std::equal(shot.begin(), shot.end(), frame.pixels.begin()));
+    GetGfxDevice().EndFrame();
+
+    // The shell's screenshot hook reads with the frame's framebuffer bound: the window's.
+    GLint screenshotFramebuffer = -1;
+    static GLint* s_ScreenshotFramebuffer = nullptr;
+    s_ScreenshotFramebuffer = &screenshotFramebuffer;
+    m_Main->surface().allowScreenshot = true;
+    GetRenderingSurfaceHooks().isScreenshotPending = [] { return true; };
+    GetRenderingSurfaceHooks().captureScreenshot = []
+    { GetGL().glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, s_ScreenshotFramebuffer); };
+    const uint32_t presents = s_View->GetLayer().GetPresentCount();
+    m_Main->present();
+    EXPECT_EQ(s_View->GetLayer().GetPresentCount(), presents + 1);
+    EXPECT_EQ(gl.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(screenshotFramebuffer, 0);
+    GetRenderingSurfaceHooks() = MakeDefaultRenderingSurfaceHooks();
+
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_TRUE(ImageMatches(
+        ReadPixelsRGBA(0, 0, 96, 64),
+        [&frame](int x, int y, uint8_t out[4]) { std::copy(frame.At(x, y), frame.At(x, y) + 4, out); }, 0,
+        "window_drawn_present"));
+    EXPECT_EQ(console.GetText(), "");
+}
+
+// The frames go through the layer's renderbuffer and are copied into the window (as without the permission)
+// whenever the copy would change them or the application did not allow it: a layer smaller than the window
+// (scaled onto it), a lower rendering resolution, multisampling, 16-bit colour or depth. Each case still
+// presents its frame over the whole window, and a surface rebuilt at the window's size and formats is drawn
+// into the window again.
+TEST_F(ShellContextTest, SurfacesTheCopyWouldChangeKeepTheirFramesInTheLayersRenderbuffer)
+{
+    struct Case
+    {
+        const char* name;
+        bool allowed;
+        float screenWidth;
+        float screenHeight;
+        RenderingSurfaceParams params;
+    };
+    const auto params = [](int32_t samples, int32_t width, int32_t height, bool colour32, bool depth24)
+    {
+        RenderingSurfaceParams made;
+        made.msaaSampleCount = samples;
+        made.renderW = width;
+        made.renderH = height;
+        made.use32bitColor = colour32;
+        made.use24bitDepth = depth24;
+        return made;
+    };
+    for (const Case& c : {Case{"not_allowed", false, 96.0f, 64.0f, params(0, 0, 0, true, true)},
+                          Case{"scaled_layer", true, 48.0f, 32.0f, params(0, 0, 0, true, true)},
+                          Case{"lower_resolution", true, 96.0f, 64.0f, params(0, 48, 32, true, true)},
+                          Case{"multisampled", true, 96.0f, 64.0f, params(4, 0, 0, true, true)},
+                          Case{"colour_16", true, 96.0f, 64.0f, params(0, 0, 0, false, true)},
+                          Case{"depth_16", true, 96.0f, 64.0f, params(0, 0, 0, true, false)}})
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        if (!Start(c.screenWidth, c.screenHeight))
+            GTEST_SKIP() << "no headless GL context";
+        if (m_Context->GetApiLevel() < 3)
+            GTEST_SKIP() << "no OpenGL ES 3 context";
+        m_Presenter->AllowDrawingIntoWindow(c.allowed);
+        ScopedConsoleCapture console;
+        m_Main->recreateSurface(c.params);
+        EXPECT_FALSE(m_Main->surface().drawsIntoWindow);
+        EXPECT_FALSE(s_View->GetLayer().IsDrawnIntoWindow());
+        SetEngineBackBuffer(&m_Main->surface());
+        GLint bound = 0;
+        GetGL().glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_NE(bound, 0);
+        PresentRedAndCheckTheWindow((std::string("copied_") + c.name).c_str());
+
+        if (c.allowed && c.screenWidth == 96.0f)
+        {
+            m_Main->recreateSurface(RenderingSurfaceParams{});
+            EXPECT_TRUE(m_Main->surface().drawsIntoWindow);
+            SetEngineBackBuffer(&m_Main->surface());
+            GetGL().glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+            EXPECT_EQ(bound, 0);
+            PresentRedAndCheckTheWindow((std::string("drawn_after_") + c.name).c_str());
+        }
+        EXPECT_EQ(console.GetText(), "");
+    }
 }
