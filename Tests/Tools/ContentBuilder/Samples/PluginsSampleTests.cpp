@@ -162,12 +162,30 @@ float CubeTurn()
     return cube != nullptr ? cube->GetTransformPtr()->GetLocalEulerAngles().z : -1.0f;
 }
 
+// Turns the spinning cube to `degrees` about the view axis. How far it has turned by a given tick depends on the
+// frame its level's load ended on, which moves with the machine's load; a screenshot poses it first.
+void PoseCube(float degrees)
+{
+    GameObject* cube = enginesamples::FindSceneObject("Spinning Cube");
+    if (cube == nullptr)
+        return;
+    Vector3f angles = cube->GetTransformPtr()->GetLocalEulerAngles();
+    angles.z = degrees;
+    cube->GetTransformPtr()->SetLocalEulerAngles(angles);
+}
+
 TEST(PluginsSampleTest, TheDeviceUtilitiesScreensReachTheirBindingsAndTheirNextSceneButtonsGoRoundTheLevels)
 {
     PluginsRun run;
     float turnBefore = -1.0f;
     float turnAfter = -1.0f;
-    run.At(50, [&] { turnBefore = CubeTurn(); }).At(80, [&] { turnAfter = CubeTurn(); });
+    run.At(50, [&] { turnBefore = CubeTurn(); })
+        .At(80,
+            [&]
+            {
+                turnAfter = CubeTurn();
+                PoseCube(20.0f);
+            });
     run.Tap(20, kPluginsLeftX, PluginsRow(0))
         .Mark(44, "locale")
         .Tap(45, kPluginsLeftX, PluginsRow(0))
