@@ -453,7 +453,13 @@ void BeginStartingSDLAudio()
     // An exit that comes first waits for it.
     static const bool s_ExitWaitRegistered = std::atexit(&FinishEarlyStart) == 0;
     (void)s_ExitWaitRegistered;
-    s_EarlyStart = std::thread([] { SDL_InitSubSystem(SDL_INIT_AUDIO); });
+    s_EarlyStart = std::thread(
+        []
+        {
+            SDL_InitSubSystem(SDL_INIT_AUDIO);
+            // SDL2 keeps per-thread state (its error text) that it frees only for threads of its own making.
+            SDL_TLSCleanup();
+        });
 }
 
 SoftwareAudioKit::SoftwareAudioKit(Output output) : m_Output(output)
