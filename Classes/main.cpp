@@ -7,6 +7,7 @@
 #include "Classes/ZorvaAppController.h"
 #include "Platform/Audio/SoftwareAudioKit.h"
 #include "Platform/Device/DeviceFiles.h"
+#include "Platform/GLES/EGLContextGLES.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
@@ -17,6 +18,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before any other thread, as the environment may only be written then.
+    ChooseSoftwareRasteriserThreads();
     // The heap grows in steps of 32 MiB instead of glibc's 128 KiB. Each growth is a system call that changes
     // the address space under a lock the other threads' page faults take too; the start grows the heap to
     // about 200 MB on several threads at once (the loading thread's reads, the driver's texture storage and

@@ -2,6 +2,7 @@
 // offered, else 2, at the shell's default window size), one cleared frame, presented, then exit. The line it
 // writes after the present is where the benchmark takes its time to the first presented frame.
 
+#include "Platform/GLES/EGLContextGLES.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
 
@@ -9,6 +10,8 @@
 
 int main()
 {
+    // The same rasteriser as the shell's.
+    ChooseSoftwareRasteriserThreads();
     shell::ShellSettings settings;
     shell::Application application(shell::CreateHeadlessBackend(), settings);
     std::string failure;

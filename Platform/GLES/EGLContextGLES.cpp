@@ -64,6 +64,18 @@ void* ExportedFrom(void* handle, const char* name)
 }
 } // namespace
 
+unsigned SoftwareRasteriserThreadsFor(unsigned cores)
+{
+    return cores > 1 ? (cores + 1) / 2 : 0;
+}
+
+void ChooseSoftwareRasteriserThreads()
+{
+    const unsigned threads = SoftwareRasteriserThreadsFor(std::thread::hardware_concurrency());
+    if (threads != 0)
+        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
 void* LookupExportedGLFunction(const char* name)
 {
     // Lazy, local binding: the look-up must not pull the library's symbols into the global scope.

@@ -56,6 +56,17 @@ void FinishCreatingInBackground();
 // that must not run while Mesa is still starting was registered (the runtime's): called after that.
 void RegisterBackgroundCreationExitWait();
 
+// Mesa's software renderer (llvmpipe) rasterises on threads of its own, one a core unless LP_NUM_THREADS says
+// otherwise. They share the cores with the engine's job workers and its loading, audio and main threads, and
+// the thread that flushes a frame wakes every one of them: with one a core, those wake-ups and the crowding
+// cost the main thread about a quarter of its frame. Half the cores, rounded up, keeps the frame rate.
+// The count for a machine of that many logical cores; 0 leaves Mesa's own choice (a single core).
+unsigned SoftwareRasteriserThreadsFor(unsigned cores);
+// Sets LP_NUM_THREADS to that count for this machine unless the environment already sets it. Mesa reads it
+// once, when the process's first display is initialised, so a program's entry calls this first, while the
+// process still has one thread (setenv is not safe beside other threads' reads of the environment).
+void ChooseSoftwareRasteriserThreads();
+
 // What the running GL library exports under that name (the process image first, then libGLESv2), or null.
 void* LookupExportedGLFunction(const char* name);
 

@@ -31,8 +31,9 @@
 // ZORVA_BENCH_CONSOLE=1 shows the engine's console lines as they come.
 // Goals: at most 4 ms of main-thread CPU time and at least 60 frames per second; the tighter goal is a mean of at
 // most 1.5 ms and a 95th percentile of at most 2.5 ms (counters "mean_over_goal" and "p95_over_goal"). The counters
-// give the rasteriser's thread count (LP_NUM_THREADS, unset: one a core), the machine's cores and its one-minute load
-// average at the end of the run (the rasteriser's threads share the cores with whatever else runs).
+// give the rasteriser's thread count (LP_NUM_THREADS: half the cores, as the program's entry chooses it unless
+// the environment sets it), the machine's cores and its one-minute load average at the end of the run (the
+// rasteriser's threads share the cores with whatever else runs).
 
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
@@ -42,6 +43,7 @@
 #include "Game/UI/Screens/MenuScreen.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
 #include "Platform/Clock/ManualClock.h"
+#include "Platform/GLES/EGLContextGLES.h"
 #include "Platform/GLES/GLDispatch.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Platform/Shell/ShellApplication.h"
@@ -576,6 +578,8 @@ const Recording& Recorded()
     static const Recording recording = []
     {
         Recording made;
+        // The rasteriser's thread count as the program's entry chooses it, before the first context.
+        ChooseSoftwareRasteriserThreads();
         // The ride under callgrind counts instructions only: the presented-frame baselines are left out.
         if (!IsCallgrindChild())
             RecordBaseline(made);
@@ -616,7 +620,7 @@ void AddMachineCounters(benchmark::State& state)
 {
     const char* threads = std::getenv("LP_NUM_THREADS");
     const unsigned cores = std::thread::hardware_concurrency();
-    // llvmpipe makes one rasteriser thread a core unless told otherwise.
+    // As the program's entry chose it (ChooseSoftwareRasteriserThreads); left unset, llvmpipe's own choice.
     state.counters["lp_threads"] = threads != nullptr ? std::atof(threads) : static_cast<double>(cores);
     state.counters["cores"] = static_cast<double>(cores);
     state.counters["load_avg"] = Recorded().loadAverage;

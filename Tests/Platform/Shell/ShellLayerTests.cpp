@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -416,6 +417,32 @@ TEST(PreparedContextExitDeathTest, TheWaitRegisteredAgainRunsBeforeTheExitHandle
             std::exit(0);
         },
         testing::ExitedWithCode(0), "^made\n$");
+}
+
+// Mesa's software rasteriser gets half the cores, rounded up; a single core keeps Mesa's own choice.
+TEST(SoftwareRasteriserTest, HalfTheCoresRoundedUp)
+{
+    const unsigned cases[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {15, 8}, {16, 8}, {64, 32}};
+    for (const auto& [cores, threads] : cases)
+        EXPECT_EQ(SoftwareRasteriserThreadsFor(cores), threads) << cores << " cores";
+}
+
+// The choice is written only where the environment says nothing: a count someone set stays.
+TEST(SoftwareRasteriserDeathTest, TheChoiceLeavesACountAlreadySet)
+{
+    EXPECT_EXIT(
+        {
+            unsetenv("LP_NUM_THREADS");
+            ChooseSoftwareRasteriserThreads();
+            const char* chosen = std::getenv("LP_NUM_THREADS");
+            const unsigned expected = SoftwareRasteriserThreadsFor(std::thread::hardware_concurrency());
+            if (expected != 0 && (chosen == nullptr || std::to_string(expected) != chosen))
+                std::_Exit(2);
+            setenv("LP_NUM_THREADS", "3", 1);
+            ChooseSoftwareRasteriserThreads();
+            std::_Exit(std::string(std::getenv("LP_NUM_THREADS")) == "3" ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // A back end whose window has a given size and whose context is a recorder with scripted GL limits.
