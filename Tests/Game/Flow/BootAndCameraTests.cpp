@@ -135,17 +135,21 @@ TEST_F(BootScreenTest, ABootScreenWithoutVoiceClipsSkipsTheVoice)
     object->AddComponent<ZorvaEngine::AudioSource>();
     BootScreen* boot = object->AddComponent<BootScreen>();
     ASSERT_NE(boot, nullptr);
+    // Its intro reloads level 0 at once, and so small a level may be in before the second frame ends: the
+    // screen outlives the load, so what it counted is still there to read.
+    ZorvaEngine::Object::DontDestroyOnLoad(object);
     Frame(0.1);
     Frame(0.1);
     EXPECT_EQ(0.0f, boot->voiceTimeLeft);
     EXPECT_FALSE(ConsoleHas("NullReferenceException")) << ConsoleText();
-    // Its intro reloads level 0 at once; the load ends before the test does.
+    // The load ends before the test does.
     for (int i = 0; i < 2000 && ZorvaEngine::Application::get_isLoadingLevel(); ++i)
     {
         GetBackgroundLoadQueue().WaitForMainThreadWork();
         Frame(0.001);
     }
     EXPECT_FALSE(ZorvaEngine::Application::get_isLoadingLevel());
+    ZorvaEngine::Object::DestroyImmediate(object);
 }
 
 TEST_F(BootScreenTest, TheLevelLoaderLoadsItsLevelByNameAndReloadsTheCurrentOne)
