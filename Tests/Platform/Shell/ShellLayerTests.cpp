@@ -430,6 +430,7 @@ TEST(SoftwareRasteriserTest, HalfTheCoresRoundedUp)
 // The choice is written only where the environment says nothing: a count someone set stays.
 TEST(SoftwareRasteriserDeathTest, TheChoiceLeavesACountAlreadySet)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             unsetenv("LP_NUM_THREADS");
