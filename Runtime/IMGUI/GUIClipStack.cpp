@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/IMGUI/Base/NativeEvent.h"
+#include "Runtime/IMGUI/GUIStyleDraw.h"
 #include "Runtime/Input/ScreenManager.h"
 
 #include <algorithm>
@@ -188,7 +189,11 @@ void GUIClipStack::Apply(NativeEvent& event, const GUIClipEntry& entry)
     float targetHeight = 0.0f;
     GetTargetSize(targetWidth, targetHeight);
     if (targetWidth <= 0.0f || targetHeight <= 0.0f)
+    {
+        // Nothing to place on, but the mask still follows the clip: texture draws read it as it is.
+        SetGUIClipRect(m_VisibleRect);
         return;
+    }
     const float sx = w / targetWidth;
     const float sy = h / targetHeight;
     const Vector2f p = TransformPoint(m_Matrix, Vector2f(ox, oy));
@@ -205,6 +210,9 @@ void GUIClipStack::Apply(NativeEvent& event, const GUIClipEntry& entry)
     const float right = left + std::floor(e.visibleRect.width + 0.5f);
     const float bottom = top + std::floor(e.visibleRect.height + 0.5f);
     LoadPixelProjection(left, right, bottom, top, placement);
+    // Texture draws do not set the mask themselves: without this they would be cut by whatever rectangle the
+    // last style draw left.
+    SetGUIClipRect(m_VisibleRect);
 }
 
 void GUIClipStack::LoadPixelProjection(float left, float right, float bottom, float top, const Matrix4x4f& placement)

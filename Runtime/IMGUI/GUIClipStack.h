@@ -3,7 +3,8 @@
 // scroll offset) and the GUI matrix with its inverse. Whenever the top changes, the current event's pointer
 // position and delta are rewritten into the top clip's coordinates and the pointer-inside flag (which filters
 // mouse events for controls) is recomputed; on repaint the device viewport and an orthographic projection
-// put the clip's local coordinates on the screen.
+// put the clip's local coordinates on the screen, and the clip texture matrix masks drawing to the top
+// clip's visible rectangle.
 //
 // Rectangles are x, y, width, height with y down. All coordinates are GUI pixels.
 

@@ -1,7 +1,10 @@
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Graphics/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/IMGUI/Base/NativeEvent.h"
 #include "Runtime/IMGUI/GUIClipStack.h"
+#include "Runtime/IMGUI/GUIStyleDraw.h"
 #include "Runtime/Input/ScreenManager.h"
 #include "Runtime/Input/ScreenManagerIPhone.h"
 
@@ -202,5 +205,64 @@ TEST_F(GUIClipStackTest, TheRepaintLoadsTheScreenViewportAndOneProjectionPerClip
     const Vector4f root = device.projections[0].MultiplyPoint4(Vector3f(200.0f, 100.0f, 0.0f));
     EXPECT_NEAR(root.x / root.w, 1.0f, 1e-5f);
     EXPECT_NEAR(root.y / root.w, -1.0f, 1e-5f);
+}
+
+Matrix4x4f CurrentClipTextureMatrix()
+{
+    return Lumaquill::GetShaderBuiltinValues().GetMatrixParam(kShaderMatGUIClipTexture);
+}
+
+// Where the clip texture matrix puts a point of the current clip's coordinates.
+Vector2f ClipTexel(const Matrix4x4f& m, float x, float y)
+{
+    const Vector3f p = m.MultiplyPoint3(Vector3f(x, y, 0.0f));
+    return Vector2f(p.x, p.y);
+}
+
+TEST_F(GUIClipStackTest, EveryRepaintLevelLeavesTheClipTextureMatrixOfItsOwnVisibleRectangle)
+{
+    ProjectionLog device;
+    SetGfxDevice(&device);
+    CreateScreenManager();
+    ScreenSetRenderingSize(200, 100);
+    event.type = kGUIEventRepaint;
+    clips.Begin(event);
+    const Matrix4x4f root = CurrentClipTextureMatrix();
+    // What a style draw elsewhere could have left: texture draws after the push must not see it.
+    SetGUIClipRect(Rectf(3.0f, 4.0f, 5.0f, 6.0f));
+    clips.Push(event, Rectf(10.0f, 20.0f, 100.0f, 50.0f), Vector2f(0, 0), Vector2f(0, 0), false);
+    const Matrix4x4f pushed = CurrentClipTextureMatrix();
+    SetGUIClipRect(Rectf(3.0f, 4.0f, 5.0f, 6.0f));
+    clips.Pop(event);
+    const Matrix4x4f popped = CurrentClipTextureMatrix();
+    clips.End(event);
+    DestroyScreenManager();
+    SetGfxDevice(nullptr);
+
+    const struct
+    {
+        const char* level;
+        const Matrix4x4f& matrix;
+        Rectf visible; // in the level's own coordinates
+    } levels[] = {
+        {"root", root, Rectf(-10000.0f, -10000.0f, 40000.0f, 40000.0f)},
+        {"pushed", pushed, Rectf(0.0f, 0.0f, 100.0f, 50.0f)},
+        {"popped", popped, Rectf(-10000.0f, -10000.0f, 40000.0f, 40000.0f)},
+    };
+    for (const auto& c : levels)
+    {
+        const Matrix4x4f expected = MakeGUIClipMatrix(c.visible);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(c.matrix.GetPtr()[i], expected.GetPtr()[i]) << c.level << " element " << i;
+        // The visible corners land on the first and last opaque texels of the 16 by 16 mask.
+        const Vector2f first = ClipTexel(c.matrix, c.visible.x, c.visible.y);
+        const Vector2f last = ClipTexel(c.matrix, c.visible.x + c.visible.width, c.visible.y + c.visible.height);
+        EXPECT_NEAR(first.x, 0.0625f, 1e-6f) << c.level;
+        EXPECT_NEAR(first.y, 0.0625f, 1e-6f) << c.level;
+        EXPECT_NEAR(last.x, 0.9375f, 1e-6f) << c.level;
+        EXPECT_NEAR(last.y, 0.9375f, 1e-6f) << c.level;
+    }
+    // The pushed clip's local origin is its corner; a point left of it falls in the transparent border.
+    EXPECT_LT(ClipTexel(pushed, -10.0f, 0.0f).x, 0.0625f);
 }
 } // namespace
