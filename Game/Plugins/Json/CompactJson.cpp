@@ -69,6 +69,8 @@ class Reader
         JsonValue value = ReadValue(NextToken(), 0);
         if (m_TooDeep)
             ZorvaEngine::Debug::LogWarning(CompactJson::kTooDeepToDecode);
+        if (m_ColonInArray)
+            ZorvaEngine::Debug::LogWarning(CompactJson::kColonInArray);
         if (m_Failed)
             return JsonValue();
         return value;
@@ -206,7 +208,12 @@ class Reader
                 continue;
             case Token::Colon:
                 // Only an object's member takes a colon, and the tokenizer leaves it in place: an array
-                // holding one is malformed, like one cut short.
+                // holding one is malformed. The whole decode fails, with a log line: left where it is, the
+                // colon would be read by an enclosing object as the quote of a member name, and the text
+                // after it could come out as members that were never written.
+                m_ColonInArray = true;
+                m_Failed = true;
+                m_At = m_Text.size();
                 return JsonValue();
             default:
                 list->push_back(ReadValue(token, depth));
@@ -304,6 +311,7 @@ class Reader
     size_t m_At = 0;
     bool m_Failed = false;
     bool m_TooDeep = false;
+    bool m_ColonInArray = false;
 };
 
 // A float's round-trip text: its 7-digit form when that reads back as the same float, else 9 digits.

@@ -9,7 +9,8 @@
 // Both directions are bounded: payloads come from native code and the network, and both walk the value
 // recursively, so nesting deeper than kMaxDepth decodes to null (and encodes as null) with one log line. A
 // \u escape cut short by the end of the text or holding a character that is no hexadecimal digit fails the
-// whole decode (null): no partial value comes out.
+// whole decode (null): no partial value comes out. So does a colon inside an array, with a log line of its
+// own, however deep the array lies.
 
 #include "Game/Tween/Json/JsonValue.h"
 
@@ -26,6 +27,7 @@ class CompactJson
         "CompactJson: the text nests deeper than 64 levels; decoded as null";
     static constexpr const char* kTooDeepToEncode =
         "CompactJson: the value nests deeper than 64 levels; written as null";
+    static constexpr const char* kColonInArray = "CompactJson: a colon inside an array; the text decoded as null";
 
     // The first value of the text; what follows it is ignored. Null for malformed text.
     static JsonValue Decode(std::u16string_view text);

@@ -102,6 +102,22 @@ TEST_F(CompactJsonTest, AShortOrMalformedUnicodeEscapeFailsTheWholeDecode)
     EXPECT_TRUE(CompactJson::Decode(std::u16string_view(cut.data(), cut.size())).IsNull());
 }
 
+TEST_F(CompactJsonTest, AColonInsideAnArrayFailsTheWholeDecodeWithALogLine)
+{
+    // Inside an object, the colon left in place once read as the quote of a member name: the first text
+    // came out as {"a": null, "b": 7}.
+    for (const char* text : {R"({"a":[0:b":7})", "[1:2]", "[[1,[2:3]],4]", R"({"a":{"b":[true:"x"]}})", "[:]"})
+    {
+        ClearReports();
+        EXPECT_TRUE(Decode(text).IsNull()) << text;
+        EXPECT_EQ(ReportsOf(kLogTypeWarning), (std::vector<std::string>{CompactJson::kColonInArray})) << text;
+    }
+    // A colon that follows a member name inside an array's object is no stray one.
+    ClearReports();
+    EXPECT_EQ(Encode(Decode(R"([{"k":[1]},2])")), R"([{"k":[1]},2])");
+    EXPECT_TRUE(ReportsOf(kLogTypeWarning).empty());
+}
+
 TEST_F(CompactJsonTest, TheWriterIsCompactEscapesOutsidePrintableAsciiAndRoundTripsNumbers)
 {
     auto keyed = std::make_shared<JsonKeyedMap>();
