@@ -200,13 +200,39 @@ void RectTransform::ResetFromContext()
 void RectTransform::FitToSprite()
 {
     GameObject* owner = GetGameObjectPtr();
-    if (owner == nullptr || owner->FindComponentDerivedFrom(SpriteRenderer::kClassID) == nullptr)
+    if (owner == nullptr)
         return;
-    // The sprite renderer of this engine keeps no sprite reference, so it always counts as one without a sprite.
-    const Vector2f unit(1.0f, 1.0f);
-    if (m_SizeDelta.x != unit.x || m_SizeDelta.y != unit.y)
+    const auto* renderer = static_cast<SpriteRenderer*>(owner->FindComponentDerivedFrom(SpriteRenderer::kClassID));
+    if (renderer == nullptr)
+        return;
+    const Sprite* sprite = renderer->GetSprite();
+    if (sprite == nullptr)
     {
-        m_SizeDelta = unit;
+        // Without a sprite there is nothing to measure: one unit square.
+        if (m_SizeDelta.x != 1.0f || m_SizeDelta.y != 1.0f)
+        {
+            m_SizeDelta = Vector2f(1.0f, 1.0f);
+            UpdateAndNotify();
+        }
+        return;
+    }
+    const Rectf& pixels = sprite->GetRect();
+    const float pixelsToUnits = sprite->GetPixelsToUnits();
+    const Vector2f size(pixels.width / pixelsToUnits, pixels.height / pixelsToUnits);
+    if (m_SizeDelta.x != size.x || m_SizeDelta.y != size.y)
+    {
+        m_SizeDelta = size;
+        UpdateAndNotify();
+    }
+    if (size.x == 0.0f || size.y == 0.0f)
+        return;
+    // The pivot sits where the sprite's own origin lies inside its bounds.
+    const AABB bounds = sprite->GetBoundsAt(Vector2f(0.0f, 0.0f));
+    const Vector3f minimum = bounds.m_Center - bounds.m_Extent;
+    const Vector2f pivot(-minimum.x / size.x, -minimum.y / size.y);
+    if (m_Pivot.x != pivot.x || m_Pivot.y != pivot.y)
+    {
+        m_Pivot = pivot;
         UpdateAndNotify();
     }
 }

@@ -1,8 +1,10 @@
 // Rectangle layout: the rectangle and the pivot point from anchors, pivot, anchored position and size delta
 // under a parent rectangle; the messages an update sends or does not send; a z that is not a number; and a
-// reparent that keeps the world position.
+// reparent that keeps the world position; the fit to a sprite renderer's sprite.
 
+#include "Runtime/Camera/SpriteRenderer.h"
 #include "Runtime/Core/Objects/MessageIdentifiers.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Tests/UI/UITestSupport.h"
 
 #include <cmath>
@@ -171,6 +173,77 @@ TEST_F(RectTransformTest, AnElementMadeFromCodeStartsWhereItsTransformIs)
     EXPECT_EQ(7.0f, rect->m_Position.x);
     EXPECT_EQ(-3.0f, rect->m_Position.y);
     EXPECT_EQ(Rectf(-50, -50, 100, 100), rect->GetRect());
+}
+void AddUIAndSpriteClasses()
+{
+    AddUIClasses();
+    AddClassRegistration(Sprite::kClassID, &Sprite::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassRegistration(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+class RectTransformSpriteTest : public RectTransformTest
+{
+  protected:
+    void (*MoreClassRegistrations())() override { return &AddUIAndSpriteClasses; }
+};
+
+TEST_F(RectTransformSpriteTest, FittingToASpriteRendererTakesItsSpritesSizeInUnitsAndItsPivot)
+{
+    struct Case
+    {
+        const char* name;
+        bool renderer;
+        bool sprite;
+        Rectf pixels;
+        float pixelsToUnits;
+        Vector2f offset; // pixels from the rectangle's middle
+        Vector2f size;   // expected size delta
+        Vector2f pivot;  // expected pivot
+    };
+    const Case cases[] = {
+        {"no sprite renderer", false, false, Rectf(), 100.0f, Vector2f(0, 0), Vector2f(100, 100), Vector2f(0.5f, 0.5f)},
+        {"a renderer without a sprite", true, false, Rectf(), 100.0f, Vector2f(0, 0), Vector2f(1, 1),
+         Vector2f(0.5f, 0.5f)},
+        {"200 by 100 at 100 a unit", true, true, Rectf(0, 0, 200, 100), 100.0f, Vector2f(0, 0), Vector2f(2, 1),
+         Vector2f(0.5f, 0.5f)},
+        {"64 by 32 at 32 a unit from a sheet", true, true, Rectf(64, 96, 64, 32), 32.0f, Vector2f(0, 0), Vector2f(2, 1),
+         Vector2f(0.5f, 0.5f)},
+        {"origin at the lower left corner", true, true, Rectf(0, 0, 200, 100), 100.0f, Vector2f(-100, -50),
+         Vector2f(2, 1), Vector2f(0, 0)},
+        {"origin a quarter in", true, true, Rectf(0, 0, 200, 100), 100.0f, Vector2f(-50, 25), Vector2f(2, 1),
+         Vector2f(0.25f, 0.75f)},
+        // Without a width there is no pivot to measure: the default stays.
+        {"no width", true, true, Rectf(0, 0, 0, 100), 100.0f, Vector2f(-50, 0), Vector2f(0, 1), Vector2f(0.5f, 0.5f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* owner = NewObject(c.name);
+        if (c.renderer)
+        {
+            SpriteRenderer* renderer = Add<SpriteRenderer>(*owner);
+            if (c.sprite)
+            {
+                auto* sprite =
+                    static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+                sprite->SetRect(c.pixels);
+                sprite->SetPixelsToUnits(c.pixelsToUnits);
+                sprite->SetOffset(c.offset);
+                renderer->SetSprite(PPtr<Sprite>(sprite));
+                ASSERT_EQ(renderer->GetSprite(), sprite);
+            }
+        }
+        RectTransform* rect = Add<RectTransform>(*owner);
+        rect->ResetFromContext();
+        EXPECT_FLOAT_EQ(rect->m_SizeDelta.x, c.size.x);
+        EXPECT_FLOAT_EQ(rect->m_SizeDelta.y, c.size.y);
+        EXPECT_FLOAT_EQ(rect->m_Pivot.x, c.pivot.x);
+        EXPECT_FLOAT_EQ(rect->m_Pivot.y, c.pivot.y);
+        // The rectangle follows at once.
+        EXPECT_FLOAT_EQ(rect->GetStoredRect().width, c.size.x);
+        EXPECT_FLOAT_EQ(rect->GetStoredRect().height, c.size.y);
+        EXPECT_FLOAT_EQ(rect->GetStoredRect().x, -c.size.x * c.pivot.x);
+    }
 }
 } // namespace
 } // namespace UITests
