@@ -65,8 +65,13 @@ DeviceSettings GetDesktopDeviceSettings()
     {
         settings.hardwareModel = names.machine;
         settings.systemName = names.sysname;
-        settings.systemVersion = names.release;
     }
+    // The engine emulates a phone: its system version is the phone's, never the host kernel's release, so
+    // the launch image, the game network's availability and every other version rule read the same on any
+    // machine.
+    settings.systemVersion = kDesktopSystemVersion;
+    if (const char* version = std::getenv("ZORVA_SYSTEM_VERSION"); version != nullptr && IsDottedVersion(version))
+        settings.systemVersion = version;
     if (const char* model = std::getenv("ZORVA_DEVICE_MODEL"); model != nullptr && model[0] != '\0')
         settings.hardwareModel = model;
     if (const char* scale = std::getenv("ZORVA_SCREEN_SCALE"); scale != nullptr && scale[0] != '\0')
@@ -77,6 +82,22 @@ DeviceSettings GetDesktopDeviceSettings()
             settings.screenScale = value;
     }
     return settings;
+}
+
+bool IsDottedVersion(const std::string& text)
+{
+    // Whole numbers joined by single dots: "6.1", "10.0.2"; no sign, no empty part, no suffix.
+    bool inPart = false;
+    for (const char c : text)
+    {
+        if (c >= '0' && c <= '9')
+            inPart = true;
+        else if (c == '.' && inPart)
+            inPart = false;
+        else
+            return false;
+    }
+    return inPart;
 }
 
 void SetDeviceSettings(const DeviceSettings* settings)

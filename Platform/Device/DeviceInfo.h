@@ -3,9 +3,10 @@
 // vendor identifier, the processor and the memory.
 //
 // On this machine the answers come from settings of the layer: the desktop defaults (uname(2): the machine
-// name as the hardware model, the kernel's name and release as the system name and version, scale 1) with
-// the environment overrides $ZORVA_DEVICE_MODEL (a device model string such as "iPad3,4") and
-// $ZORVA_SCREEN_SCALE (a positive number); tests install their own settings.
+// name as the hardware model and the kernel's name as the system name; the fixed system version
+// kDesktopSystemVersion, never the kernel's release; scale 1) with the environment overrides
+// $ZORVA_DEVICE_MODEL (a device model string such as "iPad3,4"), $ZORVA_SYSTEM_VERSION (dotted whole numbers
+// such as "7.1") and $ZORVA_SCREEN_SCALE (a positive number); tests install their own settings.
 //
 // The vendor identifier is a random version-4 UUID ("8-4-4-4-12" upper-case hexadecimal digits) made from
 // the system's random source the first time it is asked for and kept in a file of the install, so it is
@@ -26,6 +27,12 @@ struct DeviceSettings
     bool hasVendorIdentifier = true;
     std::string identifierFile; // where the vendor identifier is kept; empty: "VendorIdentifier" in Library
 };
+
+// The system version the desktop device reports unless $ZORVA_SYSTEM_VERSION says otherwise: a phone's
+// system below 7.0 (launch image "LaunchImage.png", the game network available).
+constexpr const char* kDesktopSystemVersion = "6.1";
+// True for whole numbers joined by single dots ("6.1", "10.0.2"): the only system versions the setting takes.
+bool IsDottedVersion(const std::string& text);
 
 // The desktop defaults with their environment overrides.
 DeviceSettings GetDesktopDeviceSettings();

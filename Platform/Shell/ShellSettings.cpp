@@ -1,6 +1,7 @@
 #include "Platform/Shell/ShellSettings.h"
 
 #include "Platform/Cloud/CloudService.h"
+#include "Platform/Device/DeviceInfo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -322,9 +323,15 @@ ShellSettings ParseShellSettings(const char* backend, const char* windowSize, co
     return settings;
 }
 
-void CheckDeviceSettings(const char* screenScale, const char* audioOutput, ShellSettings& settings,
-                         std::vector<std::string>* problems)
+void CheckDeviceSettings(const char* screenScale, const char* audioOutput, const char* systemVersion,
+                         ShellSettings& settings, std::vector<std::string>* problems)
 {
+    if (systemVersion != nullptr && *systemVersion != '\0' && !IsDottedVersion(systemVersion))
+    {
+        AddProblem(problems, std::string("ZORVA_SYSTEM_VERSION: expected dotted whole numbers such as 6.1, got '") +
+                                 systemVersion + "'");
+        settings.countRefused = true;
+    }
     if (screenScale != nullptr && *screenScale != '\0')
     {
         double value = 0.0;
@@ -348,7 +355,8 @@ ShellSettings ReadShellSettingsFromEnvironment(std::vector<std::string>* problem
         ParseShellSettings(std::getenv("ZORVA_SHELL"), std::getenv("ZORVA_WINDOW_SIZE"),
                            std::getenv("ZORVA_SHELL_FRAMES"), std::getenv("ZORVA_SHELL_SECONDS"),
                            std::getenv("ZORVA_SHELL_UNPACED"), std::getenv("ZORVA_SHELL_SCRIPT"), problems);
-    CheckDeviceSettings(std::getenv("ZORVA_SCREEN_SCALE"), std::getenv("ZORVA_AUDIO_OUTPUT"), settings, problems);
+    CheckDeviceSettings(std::getenv("ZORVA_SCREEN_SCALE"), std::getenv("ZORVA_AUDIO_OUTPUT"),
+                        std::getenv("ZORVA_SYSTEM_VERSION"), settings, problems);
     std::string cloudProblem;
     cloud::SettingsFromEnvironment(&cloudProblem);
     if (!cloudProblem.empty())

@@ -134,10 +134,10 @@ constexpr int kShellSettingsExitStatus = 2;
 // Reads the settings from the environment. Malformed values are reported in *problems (one line each) and
 // left at their defaults; a malformed script entry is skipped.
 ShellSettings ReadShellSettingsFromEnvironment(std::vector<std::string>* problems = nullptr);
-// The checks of ZORVA_SCREEN_SCALE and ZORVA_AUDIO_OUTPUT over given texts (null or empty: unset); a value that
-// cannot be read is reported and sets settings.countRefused.
-void CheckDeviceSettings(const char* screenScale, const char* audioOutput, ShellSettings& settings,
-                         std::vector<std::string>* problems);
+// The checks of ZORVA_SCREEN_SCALE, ZORVA_AUDIO_OUTPUT and ZORVA_SYSTEM_VERSION over given texts (null or empty:
+// unset); a value that cannot be read is reported and sets settings.countRefused.
+void CheckDeviceSettings(const char* screenScale, const char* audioOutput, const char* systemVersion,
+                         ShellSettings& settings, std::vector<std::string>* problems);
 // The same rules over given texts (tests); a null text counts as unset.
 ShellSettings ParseShellSettings(const char* backend, const char* windowSize, const char* frames, const char* seconds,
                                  const char* unpaced, const char* script, std::vector<std::string>* problems);

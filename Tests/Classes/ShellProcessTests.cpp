@@ -201,6 +201,8 @@ TEST(ShellProcessTest, ACountThatCannotBeReadStopsTheProgramWithStatusTwo)
         {"ZORVA_SHELL_FRAMES=3 ZORVA_SCREEN_SCALE=abc",
          "ZORVA_SCREEN_SCALE: expected a positive number below 100, got 'abc'"},
         {"ZORVA_SHELL_FRAMES=3 ZORVA_AUDIO_OUTPUT=foo", "ZORVA_AUDIO_OUTPUT: expected 'null' (or unset), got 'foo'"},
+        {"ZORVA_SHELL_FRAMES=3 ZORVA_SYSTEM_VERSION=7.3.0-fc-v793",
+         "ZORVA_SYSTEM_VERSION: expected dotted whole numbers such as 6.1, got '7.3.0-fc-v793'"},
     };
     for (const Case& c : cases)
     {

@@ -47,22 +47,27 @@ TEST(DeviceSettings, DesktopDefaultsAndOverrides)
     {
         const char* model;
         const char* scale;
+        const char* version;
         std::string expectedModel;
         float expectedScale;
+        std::string expectedVersion;
     };
+    // The system version is the emulated phone's, whatever kernel the host runs; only dotted numbers override it.
     const Case cases[] = {
-        {nullptr, nullptr, names.machine, 1.0f}, {"iPad3,4", "2", "iPad3,4", 2.0f},    {"", "1.5", names.machine, 1.5f},
-        {nullptr, "-2", names.machine, 1.0f},    {nullptr, "2x", names.machine, 1.0f},
+        {nullptr, nullptr, nullptr, names.machine, 1.0f, "6.1"}, {"iPad3,4", "2", "7.1", "iPad3,4", 2.0f, "7.1"},
+        {"", "1.5", "10.0.2", names.machine, 1.5f, "10.0.2"},    {nullptr, "-2", "7.x", names.machine, 1.0f, "6.1"},
+        {nullptr, "2x", "", names.machine, 1.0f, "6.1"},
     };
     for (const Case& c : cases)
     {
         ScopedVariable model("ZORVA_DEVICE_MODEL", c.model);
         ScopedVariable scale("ZORVA_SCREEN_SCALE", c.scale);
+        ScopedVariable version("ZORVA_SYSTEM_VERSION", c.version);
         const DeviceSettings settings = GetDesktopDeviceSettings();
         EXPECT_EQ(settings.hardwareModel, c.expectedModel);
         EXPECT_EQ(settings.screenScale, c.expectedScale);
         EXPECT_EQ(settings.systemName, names.sysname);
-        EXPECT_EQ(settings.systemVersion, names.release);
+        EXPECT_EQ(settings.systemVersion, c.expectedVersion);
         EXPECT_EQ(GetDeviceSettings().hardwareModel, c.expectedModel);
     }
 
@@ -72,6 +77,14 @@ TEST(DeviceSettings, DesktopDefaultsAndOverrides)
     EXPECT_EQ(GetDeviceSettings().hardwareModel, "iPhone5,2");
     SetDeviceSettings(nullptr);
     EXPECT_EQ(GetDeviceSettings().hardwareModel, names.machine);
+}
+
+TEST(DeviceSettings, OnlyDottedWholeNumbersAreSystemVersions)
+{
+    for (const char* good : {"6", "6.1", "10.0.2", "7.00"})
+        EXPECT_TRUE(IsDottedVersion(good)) << good;
+    for (const char* bad : {"", ".", "6.", ".6", "6..1", "6.1-rc", "-6", "7.3.0-fc-v793", " 6.1", "six"})
+        EXPECT_FALSE(IsDottedVersion(bad)) << bad;
 }
 
 TEST(DeviceSettings, ProcessorAndMemory)

@@ -108,25 +108,28 @@ TEST(ShellSettingsTest, ThePacingFlagTheScaleAndTheAudioOutputAreCheckedLikeTheC
         const char* unpaced;
         const char* scale;
         const char* output;
+        const char* version;
         const char* report; // "" when accepted
     };
     const Case cases[] = {
-        {"1", "2", "null", ""},
-        {"0", "0.5", nullptr, ""},
-        {"", "", "", ""},
-        {"yes", nullptr, nullptr, "ZORVA_SHELL_UNPACED: expected 0 or 1, got 'yes'"},
-        {"2", nullptr, nullptr, "ZORVA_SHELL_UNPACED: expected 0 or 1, got '2'"},
-        {nullptr, "abc", nullptr, "ZORVA_SCREEN_SCALE: expected a positive number below 100, got 'abc'"},
-        {nullptr, "0", nullptr, "ZORVA_SCREEN_SCALE: expected a positive number below 100, got '0'"},
-        {nullptr, "-2", nullptr, "ZORVA_SCREEN_SCALE: expected a positive number below 100, got '-2'"},
-        {nullptr, "nan", nullptr, "ZORVA_SCREEN_SCALE: expected a positive number below 100, got 'nan'"},
-        {nullptr, nullptr, "foo", "ZORVA_AUDIO_OUTPUT: expected 'null' (or unset), got 'foo'"},
+        {"1", "2", "null", "7.1", ""},
+        {"0", "0.5", nullptr, nullptr, ""},
+        {"", "", "", "", ""},
+        {"yes", nullptr, nullptr, nullptr, "ZORVA_SHELL_UNPACED: expected 0 or 1, got 'yes'"},
+        {"2", nullptr, nullptr, nullptr, "ZORVA_SHELL_UNPACED: expected 0 or 1, got '2'"},
+        {nullptr, "abc", nullptr, nullptr, "ZORVA_SCREEN_SCALE: expected a positive number below 100, got 'abc'"},
+        {nullptr, "0", nullptr, nullptr, "ZORVA_SCREEN_SCALE: expected a positive number below 100, got '0'"},
+        {nullptr, "-2", nullptr, nullptr, "ZORVA_SCREEN_SCALE: expected a positive number below 100, got '-2'"},
+        {nullptr, "nan", nullptr, nullptr, "ZORVA_SCREEN_SCALE: expected a positive number below 100, got 'nan'"},
+        {nullptr, nullptr, "foo", nullptr, "ZORVA_AUDIO_OUTPUT: expected 'null' (or unset), got 'foo'"},
+        {nullptr, nullptr, nullptr, "7.3.0-fc",
+         "ZORVA_SYSTEM_VERSION: expected dotted whole numbers such as 6.1, got '7.3.0-fc'"},
     };
     for (const Case& c : cases)
     {
         std::vector<std::string> problems;
         ShellSettings settings = ParseShellSettings(nullptr, nullptr, nullptr, nullptr, c.unpaced, nullptr, &problems);
-        CheckDeviceSettings(c.scale, c.output, settings, &problems);
+        CheckDeviceSettings(c.scale, c.output, c.version, settings, &problems);
         const std::string report = c.report;
         EXPECT_EQ(settings.countRefused, !report.empty()) << report;
         EXPECT_EQ(problems, report.empty() ? std::vector<std::string>() : std::vector<std::string>{report});
