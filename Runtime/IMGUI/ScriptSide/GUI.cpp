@@ -429,9 +429,8 @@ bool GUI::ComputeScaledTextureRects(Rect position, int32_t scaleMode, float imag
 {
     if (scaleMode < 0 || scaleMode > 2)
         return false;
-    // An empty rectangle or a texture without height has no aspect to fit: nothing is drawn.
-    if (position.get_width() == 0.0f || position.get_height() == 0.0f || !(imageAspect > 0.0f))
-        return false;
+    // An empty rectangle or an aspect of 0 or less still has rectangles: they are empty, or cover nothing of
+    // the texture, and drawing them shows nothing. Callers that measure with this get them like any other.
     const double rectAspect = static_cast<double>(position.get_width()) / static_cast<double>(position.get_height());
     const double image = imageAspect;
     Rect screen = position;

@@ -135,8 +135,8 @@ class GUI
     static void DrawTextureScaled(Rect position, Texture* image, int32_t scaleMode, bool alphaBlend, float imageAspect);
     static void DrawTextureRegion(Rect position, Texture* image, Rect texCoords);
     static void DrawTextureRegion(Rect position, Texture* image, Rect texCoords, bool alphaBlend);
-    // The screen and source rectangles of DrawTextureScaled; false (outputs untouched) for other modes and
-    // for a rectangle or image aspect that leaves nothing to draw.
+    // The screen and source rectangles of DrawTextureScaled for scale modes 0 to 2, empty rectangles and any
+    // aspect included; false (outputs untouched) for other modes.
     static bool ComputeScaledTextureRects(Rect position, int32_t scaleMode, float imageAspect, Rect* outScreenRect,
                                           Rect* outSourceRect);
 

@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 namespace
 {
 using scriptsidetest::S;
@@ -276,7 +274,7 @@ TEST_F(GUIControlsTest, AHoldButtonReleasedOutsideIsFalseAndInRepaintOnlyWhileIt
     GUIUtility::set_hotControl(0);
 }
 
-TEST_F(GUIControlsTest, ScaledTextureRectanglesByModeAndNothingForEmptyShapes)
+TEST_F(GUIControlsTest, ScaledTextureRectanglesByModeEmptyShapesIncludedAndNothingForOtherModes)
 {
     struct Case
     {
@@ -294,11 +292,16 @@ TEST_F(GUIControlsTest, ScaledTextureRectanglesByModeAndNothingForEmptyShapes)
         {2, Rect(0, 0, 100, 100), 2.0f, true, Rect(0, 25, 100, 50), Rect(0, 0, 1, 1)},
         {2, Rect(0, 0, 100, 100), 0.5f, true, Rect(25, 0, 50, 100), Rect(0, 0, 1, 1)},
         {3, Rect(0, 0, 100, 100), 1.0f, false, Rect(), Rect()},
-        {1, Rect(0, 0, 100, 0), 1.0f, false, Rect(), Rect()},
-        {2, Rect(0, 0, 0, 100), 1.0f, false, Rect(), Rect()},
-        // A texture of no width or no height has no aspect: nothing reaches the native GUI in any mode.
-        {0, Rect(0, 0, 100, 100), 0.0f, false, Rect(), Rect()},
-        {2, Rect(0, 0, 100, 100), std::numeric_limits<float>::quiet_NaN(), false, Rect(), Rect()},
+        {-1, Rect(0, 0, 100, 100), 1.0f, false, Rect(), Rect()},
+        // Empty rectangles and aspects of 0 or less get rectangles that draw nothing: a rectangle without
+        // height is infinitely wide, one without width has aspect 0.
+        {0, Rect(3, 4, 0, 0), 1.0f, true, Rect(3, 4, 0, 0), Rect(0, 0, 1, 1)},
+        {1, Rect(0, 0, 100, 0), 1.0f, true, Rect(0, 0, 100, 0), Rect(0, 0.5f, 1, 0)},
+        {2, Rect(0, 0, 0, 100), 1.0f, true, Rect(0, 50, 0, 0), Rect(0, 0, 1, 1)},
+        {0, Rect(0, 0, 100, 100), 0.0f, true, Rect(0, 0, 100, 100), Rect(0, 0, 1, 1)},
+        {1, Rect(0, 0, 100, 100), 0.0f, true, Rect(0, 0, 100, 100), Rect(0, 0.5f, 1, 0)},
+        {2, Rect(0, 0, 100, 100), 0.0f, true, Rect(50, 0, 0, 100), Rect(0, 0, 1, 1)},
+        {2, Rect(0, 0, 100, 100), -1.0f, true, Rect(100, 0, -100, 100), Rect(0, 0, 1, 1)},
     };
     for (const Case& c : cases)
     {
