@@ -1,8 +1,10 @@
 // PluginLog's verbosity filter and DemoLayout's rows on the script-side GUI: the tree of rows and columns the
-// layout built, the rectangles it handed out and what the native label and button were given.
+// layout built, the rectangles it handed out and what the native label and button were given; the layer's
+// placeholder members.
 
 #include "Game/Plugins/Json/DemoLayout.h"
 #include "Game/Plugins/Json/PluginLog.h"
+#include "Game/Plugins/Json/PluginPlaceholders.h"
 #include "Runtime/IMGUI/ScriptSide/GUILayout.h"
 #include "Runtime/IMGUI/ScriptSide/GUISkin.h"
 #include "Runtime/ScriptInterface/GUIStyleAPI.h"
@@ -198,5 +200,36 @@ TEST_F(PluginHelperTest, ASquareButtonPressFlipsTheToggleAndEnlargeSkinSetsTenSt
     EXPECT_EQ(heights, 7);
     EXPECT_EQ(widths, 3);
     EXPECT_EQ(DemoLayout::FormatValue("%s", 1.5f), "1.50") << "only a float conversion is used";
+}
+
+TEST(PluginPlaceholders, TheFifteenMembersDoNothingAndAnswerZeroFalseOrNull)
+{
+    // Called twice in any order, they change nothing that a later answer could show.
+    for (int round = 0; round < 2; ++round)
+    {
+        PluginPlaceholders::OnApplicationPause(true);
+        PluginPlaceholders::Initialise();
+        PluginPlaceholders::SetLogVerbosity(5);
+        PluginPlaceholders::OnLowMemory();
+        PluginPlaceholders::OnApplicationResume();
+        PluginPlaceholders::FlushLog();
+        PluginPlaceholders::Shutdown();
+    }
+    const struct
+    {
+        const char* member;
+        bool answersNothing;
+    } answers[] = {
+        {"PendingRequestCount", PluginPlaceholders::PendingRequestCount() == 0},
+        {"LastErrorCode", PluginPlaceholders::LastErrorCode() == 0},
+        {"Progress", PluginPlaceholders::Progress() == 0.0f},
+        {"IsSupported", !PluginPlaceholders::IsSupported()},
+        {"IsBusy", !PluginPlaceholders::IsBusy()},
+        {"HandleOpenUrl", !PluginPlaceholders::HandleOpenUrl("tumblecrest://run")},
+        {"LastErrorText", PluginPlaceholders::LastErrorText() == nullptr},
+        {"NativeHandle", PluginPlaceholders::NativeHandle() == nullptr},
+    };
+    for (const auto& c : answers)
+        EXPECT_TRUE(c.answersNothing) << c.member;
 }
 } // namespace
