@@ -16,11 +16,18 @@
 // Reading treats the stream as outside input: every count is checked against the bytes left before
 // anything is allocated for it (an element takes at least its minimum stored size), and once the stream is
 // damaged or the allocator is out of memory nothing more is visited.
+//
+// When the owner has made one of the reader's resource images active, the next array is held there: the
+// stream has its count and the elements' byte offset in the image, and the elements are taken from the image
+// (values whose stored form is their memory are copied, records are read from the image's bytes as they
+// would be from the stream); the image then stops being active. An image that cannot hold them is reported
+// by the reader and counts as a damaged stream.
 
 #include "Runtime/Animation/Velarin/Memory.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Serialize/Transfer/BinaryReadTransfer.h"
 #include "Runtime/Serialize/Transfer/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/Transfer/MemoryCacheReader.h"
 #include "Runtime/Serialize/Transfer/TypeTreeBuilder.h"
 
 #include <cstring>
@@ -44,6 +51,10 @@ template <class V> void Visit(Vector2f& r, V& v)
 namespace transfer
 {
 template <class T> constexpr bool kIsScalar = std::is_arithmetic_v<T>;
+// Values stored exactly as they lie in memory, which an array can take from a resource image in one copy.
+template <class T>
+constexpr bool kIsStoredAsMemory =
+    (kIsScalar<T> && !std::is_same_v<T, bool>) || std::is_same_v<T, math::float4> || std::is_same_v<T, Vector2f>;
 
 template <class T> const char* TypeNameOf()
 {
@@ -268,8 +279,9 @@ class ReadVisitor
     {
     }
 
-    // The stream ran short or was damaged (reported by the stream), or memory ran out.
-    bool Failed() const { return m_OutOfMemory || m_Transfer.GetCachedReader().IsOutOfRange(); }
+    // The stream ran short or was damaged (reported by the stream), an array's resource image could not
+    // hold it (reported by the reader), or memory ran out.
+    bool Failed() const { return m_OutOfMemory || m_ImageDamaged || m_Transfer.GetCachedReader().IsOutOfRange(); }
     bool OutOfMemory() const { return m_OutOfMemory; }
     // Two arrays that share one count in memory were stored with different counts.
     bool HasCountMismatch() const { return m_CountMismatch; }
@@ -287,6 +299,12 @@ class ReadVisitor
     void CountMismatch() { m_CountMismatch = true; }
     template <class T> void Array(uint32_t& count, OffsetPtr<T>& data, const char*, bool alignArray = false)
     {
+        if (ReadArrayFromImage<T>(count, data))
+        {
+            if (alignArray)
+                Align();
+            return;
+        }
         T* elements = ReadArrayHead<T>(count);
         data = elements;
         if constexpr (kIsScalar<T> && !std::is_same_v<T, bool>)
@@ -309,6 +327,8 @@ class ReadVisitor
     }
     template <class T> void PointerArray(uint32_t& count, OffsetPtr<OffsetPtr<T>>& data, const char*)
     {
+        if (ReadArrayFromImage<OffsetPtr<T>, T>(count, data))
+            return;
         OffsetPtr<T>* elements = ReadArrayHead<OffsetPtr<T>, T>(count);
         data = elements;
         for (uint32_t i = 0; i < count && !Failed(); ++i)
@@ -318,6 +338,8 @@ class ReadVisitor
     // entries the stream lacks keep the record's defaults. Scalars move in one block.
     template <class T, size_t N> void StaticArray(T (&data)[N], const char*)
     {
+        if (ReadStaticArrayFromImage(data))
+            return;
         uint32_t count = 0;
         if (Failed() || !m_Transfer.ReadAndCheckCount(count, MinimumStoredSize<T>()))
             return;
@@ -364,6 +386,110 @@ class ReadVisitor
         else
             Visit(element, *this);
     }
+    template <class T> void Element(OffsetPtr<T>& element) { Pointer(element, "data"); }
+
+    // Where an array held in the active resource image lies: count elements from data on, size bytes up to
+    // the image's end. Count 0 when the stream or the image failed.
+    struct ImageArray
+    {
+        uint32_t count = 0;
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+    };
+
+    // False when no resource image is active. Else reads the count and offset, checks that count elements of
+    // StoredAs fit in the image from the offset on (the reader reports it when they do not) and clears the
+    // active image.
+    template <class StoredAs> bool TakeImageArray(ImageArray& out)
+    {
+        CachedStreamReader& reader = m_Transfer.GetCachedReader();
+        const ResourceImage* image = reader.GetActiveResourceImage();
+        if (image == nullptr)
+            return false;
+        uint32_t count = 0;
+        uint32_t offset = 0;
+        if (!Failed())
+        {
+            reader.ReadValue(count);
+            reader.ReadValue(offset);
+        }
+        if (Failed())
+        {
+            reader.ClearActiveResourceImage();
+            return true;
+        }
+        const void* source = reader.ResolveResourceImageData(offset, count * MinimumStoredSize<StoredAs>());
+        reader.ClearActiveResourceImage();
+        if (source == nullptr)
+        {
+            m_ImageDamaged = true;
+            return true;
+        }
+        out.count = count;
+        out.data = static_cast<const uint8_t*>(source);
+        out.size = image->GetSize() - offset;
+        return true;
+    }
+
+    // Reads count elements from the image's bytes, with the stream's rules: arrays inside them lie there
+    // too, counted against what is left of the image.
+    template <class T> void ReadImageElements(const ImageArray& image, T* elements, uint32_t count)
+    {
+        if (count == 0)
+            return;
+        if constexpr (kIsStoredAsMemory<T>)
+        {
+            std::memcpy(static_cast<void*>(elements), image.data, static_cast<size_t>(count) * sizeof(T));
+        }
+        else
+        {
+            uint8_t* block = const_cast<uint8_t*>(image.data);
+            MemoryCacherReadBlocks bytes(&block, image.size, image.size);
+            BinaryReadTransfer transfer(m_Transfer.GetFlags());
+            transfer.GetCachedReader().Init(&bytes, 0, image.size);
+            ReadVisitor inner(transfer, m_Allocator);
+            for (uint32_t i = 0; i < count && !inner.Failed(); ++i)
+                inner.Element(elements[i]);
+            transfer.GetCachedReader().End();
+            m_OutOfMemory = m_OutOfMemory || inner.m_OutOfMemory;
+            m_ImageDamaged = m_ImageDamaged || inner.m_ImageDamaged || transfer.GetCachedReader().IsOutOfRange();
+            m_CountMismatch = m_CountMismatch || inner.m_CountMismatch;
+        }
+    }
+
+    // An array held in the active resource image, allocated from the block; false when no image is active.
+    template <class T, class StoredAs = T> bool ReadArrayFromImage(uint32_t& count, OffsetPtr<T>& data)
+    {
+        ImageArray image;
+        if (!TakeImageArray<StoredAs>(image))
+            return false;
+        count = 0;
+        data = static_cast<T*>(nullptr);
+        if (image.count == 0)
+            return true;
+        T* elements = memory::NewArray<T>(m_Allocator, image.count);
+        if (elements == nullptr)
+        {
+            m_OutOfMemory = true;
+            return true;
+        }
+        count = image.count;
+        data = elements;
+        ReadImageElements(image, elements, count);
+        return true;
+    }
+
+    // A fixed-capacity array held in the active resource image: entries beyond the capacity are dropped,
+    // entries the image lacks keep the record's defaults. False when no image is active.
+    template <class T, size_t N> bool ReadStaticArrayFromImage(T (&data)[N])
+    {
+        ImageArray image;
+        if (!TakeImageArray<T>(image))
+            return false;
+        const uint32_t kept = image.count < N ? image.count : static_cast<uint32_t>(N);
+        ReadImageElements(image, data, kept);
+        return true;
+    }
 
     // Reads the count and allocates that many default elements; a count the stream cannot hold (each
     // element of StoredAs taking at least its minimum size), a damaged stream or no memory leaves count 0
@@ -394,6 +520,7 @@ class ReadVisitor
     BinaryReadTransfer& m_Transfer;
     memory::Allocator& m_Allocator;
     bool m_OutOfMemory = false;
+    bool m_ImageDamaged = false;
     bool m_CountMismatch = false;
 };
 } // namespace transfer
