@@ -94,6 +94,43 @@ TEST_F(AnimationComponentClipsTest, TheStoredFieldsSurviveAWriteAndReadAndTheTyp
                                                "m_PlayAutomatically", "m_AnimatePhysics", "m_CullingType"}));
 }
 
+TEST_F(AnimationComponentClipsTest, TypeTreeNodesCarryTheirOwnMetaFlagsAndThoseOfTheFieldAroundThem)
+{
+    // Each field passes its own flags (2048 on the default clip, the clip list and the autoplay flag, 1 on a
+    // reference's two words, none on the list's elements); a node also carries every flag of the field it
+    // lies in, so the references inside the clip list read 2048 and 2049. The alignment marks are left out.
+    Animation* animation = NewAnimation();
+    TypeTree tree;
+    GenerateTypeTree(*animation, tree, 0);
+    const struct
+    {
+        const char* path;
+        const char* type;
+        int32_t metaFlags;
+    } nodes[] = {
+        {"m_Animation", "PPtr<AnimationClip>", 0x800},
+        {"m_Animation.m_FileID", "int", 0x801},
+        {"m_Animation.m_PathID", "int", 0x801},
+        {"m_Animations", "vector", 0x800},
+        {"m_Animations.Array", "Array", 0x800},
+        {"m_Animations.Array.size", "int", 0x800},
+        {"m_Animations.Array.data", "PPtr<AnimationClip>", 0x800},
+        {"m_Animations.Array.data.m_FileID", "int", 0x801},
+        {"m_Animations.Array.data.m_PathID", "int", 0x801},
+        {"m_WrapMode", "int", 0},
+        {"m_PlayAutomatically", "bool", 0x800},
+        {"m_AnimatePhysics", "bool", 0},
+        {"m_CullingType", "int", 0},
+    };
+    for (const auto& n : nodes)
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, n.path);
+        ASSERT_NE(node, nullptr) << n.path;
+        EXPECT_EQ(node->m_Type, n.type) << n.path;
+        EXPECT_EQ(node->m_MetaFlag & ~0xC000, n.metaFlags) << n.path;
+    }
+}
+
 TEST_F(AnimationComponentClipsTest, ReferencesToOtherClassesNullAndNonLegacyClipsGiveNoState)
 {
     GameObject* holder = MakeGameObjectFromCode("holder");
