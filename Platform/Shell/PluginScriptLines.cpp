@@ -61,6 +61,7 @@ bool PlayPluginScriptLine(const ScriptedEvent& event)
         return true;
     case ScriptedEventKind::kCloudAccount:
         cloud::Service::Get().ChangeAccount();
+        return true;
     case ScriptedEventKind::kGameCenterDone:
         gamenet::GetService().SimulateViewDone();
         return true;
