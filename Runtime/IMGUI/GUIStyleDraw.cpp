@@ -109,12 +109,6 @@ Rectf VisibleRect()
     return state->clipStack.GetVisibleRect();
 }
 
-bool PointerInsideClip()
-{
-    const GUIState* state = StatePtr();
-    return state != nullptr && state->clipStack.IsPointerInside();
-}
-
 void CopyTooltip(std::unique_ptr<UTF16String>& target, const UTF16String& tooltip)
 {
     target = std::make_unique<UTF16String>(tooltip.text, tooltip.length);

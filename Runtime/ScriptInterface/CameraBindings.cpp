@@ -15,6 +15,7 @@
 #include "Runtime/ScriptInterface/ScriptingObjectUnwrap.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace ZorvaEngine
 {
@@ -148,7 +149,9 @@ Ray Camera_CUSTOM_INTERNAL_CALL_ScreenPointToRay(ScriptingObjectPtr self, const 
     const ::Ray ray = Self(self).ScreenPointToRay(Vector2f(position->x, position->y));
     Ray out;
     static_assert(sizeof(Ray) == sizeof(::Ray), "the script ray is laid out as the engine's");
-    std::memcpy(&out, &ray, sizeof(out));
+    // Both are trivially copyable: their bytes are the value (the void* says so to the compiler).
+    static_assert(std::is_trivially_copyable_v<Ray> && std::is_trivially_copyable_v<::Ray>);
+    std::memcpy(static_cast<void*>(&out), &ray, sizeof(out));
     return out;
 }
 ScriptingObjectPtr Camera_Get_Custom_PropMain()

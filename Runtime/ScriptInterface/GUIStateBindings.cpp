@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace ZorvaEngine
 {
@@ -236,7 +237,9 @@ Matrix4x4 GUIClip_CUSTOM_GetMatrix()
 {
     Matrix4x4 result;
     static_assert(sizeof(Matrix4x4) == sizeof(float) * 16, "both matrices are 16 floats, column-major");
-    std::memcpy(&result, State().clipStack.GetMatrix().GetPtr(), sizeof(result));
+    // The script matrix is trivially copyable: its bytes are the value (the void* says so to the compiler).
+    static_assert(std::is_trivially_copyable_v<Matrix4x4>);
+    std::memcpy(static_cast<void*>(&result), State().clipStack.GetMatrix().GetPtr(), sizeof(result));
     return result;
 }
 void GUIClip_CUSTOM_INTERNAL_CALL_SetMatrix(const Matrix4x4* matrix)

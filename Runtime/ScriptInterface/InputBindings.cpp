@@ -11,6 +11,7 @@
 #include "Runtime/ScriptInterface/InternalCallRegistration.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace ZorvaEngine
 {
@@ -104,7 +105,9 @@ void Input_CUSTOM_GetTouch(Touch* touch, int32_t index)
     if (!GetTouch(index, engine))
         RaiseZorvaException("Internal error.");
     static_assert(sizeof(::Touch) == sizeof(Touch), "the script touch is the engine's record");
-    std::memcpy(touch, &engine, sizeof(engine));
+    // Both are trivially copyable: their bytes are the value (the void* says so to the compiler).
+    static_assert(std::is_trivially_copyable_v<Touch> && std::is_trivially_copyable_v<::Touch>);
+    std::memcpy(static_cast<void*>(touch), &engine, sizeof(engine));
 }
 int32_t Input_Get_Custom_PropTouchCount()
 {

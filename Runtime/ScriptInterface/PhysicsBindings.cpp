@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace ZorvaEngine
 {
@@ -49,7 +50,10 @@ float FiniteDistance(float distance)
 ZorvaEngine::RaycastHit ToScript(const ::RaycastHit& hit)
 {
     ZorvaEngine::RaycastHit out;
-    std::memcpy(&out, &hit, offsetof(::RaycastHit, collider));
+    // Both are trivially copyable: the bytes before the collider are the value (the void* says so to the
+    // compiler).
+    static_assert(std::is_trivially_copyable_v<ZorvaEngine::RaycastHit> && std::is_trivially_copyable_v<::RaycastHit>);
+    std::memcpy(static_cast<void*>(&out), &hit, offsetof(::RaycastHit, collider));
     out.m_Collider = static_cast<ScriptingObject*>(GetOrCreateScriptingObject(hit.collider));
     return out;
 }

@@ -70,7 +70,9 @@ TEST_F(RendererBindingTest, MaterialPropertyAttributes)
         binding.attribute = 0xDEADBEEF;
         EXPECT_EQ(Binding(22).GenerateBinding(c.attribute, c.isReference, binding), c.binds) << c.attribute;
         if (c.binds)
+        {
             EXPECT_EQ(binding.attribute, c.expected) << c.attribute;
+        }
     }
 
     // Binding turns the hash into the registered name's index; an unknown name binds to no name.

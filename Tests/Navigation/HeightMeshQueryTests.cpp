@@ -62,8 +62,9 @@ class HeightMeshQueryTest : public ::testing::Test
 
     float Height(const HeightMeshQuery& source, dtPolyRef ref, float x, float y, float z, dtStatusWord* outStatus)
     {
-        const dtMeshTile* tile;
-        const dtPolygon* poly;
+        // resolveRef leaves both unset for a reference it refuses.
+        const dtMeshTile* tile = nullptr;
+        const dtPolygon* poly = nullptr;
         mesh->resolveRef(ref, &tile, &poly);
         const float pos[3] = {x, y, z};
         float height = -100.0f;

@@ -67,7 +67,9 @@ TEST_F(NavMeshLayersTest, LayersAreStoredUnderTheirNamesWithTheirEditMarks)
         ASSERT_NE(node, nullptr) << c.path;
         EXPECT_EQ(node->m_Type, c.type) << c.path;
         if (c.flags >= 0)
+        {
             EXPECT_EQ(node->m_MetaFlag & 0x11, c.flags) << c.path;
+        }
     }
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "User Layer 29"), nullptr);
 }

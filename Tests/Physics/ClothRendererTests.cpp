@@ -282,11 +282,13 @@ TEST_F(ClothRendererTest, WithPauseWhenNotVisibleTheClothSleepsWhileCulledAndWak
         EXPECT_EQ(cloth->GetPauseCount(), 0);
         EXPECT_EQ(kit.CountCalls("WakeUpCloth"), c.pause ? 1 : 0);
         if (c.pause)
+        {
             EXPECT_NE(kit.GetLog().end(), std::find_if(kit.GetLog().begin(), kit.GetLog().end(),
                                                        [](const std::string& line) {
                                                            return line.find("WakeUpCloth") == 0 &&
                                                                   line.find(" 0.4") != std::string::npos;
                                                        }));
+        }
     }
 }
 } // namespace

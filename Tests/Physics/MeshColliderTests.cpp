@@ -178,7 +178,9 @@ template <class Kit> class MeshColliderTestBase : public PhysicsTestBase<Kit>
         ok = CookMesh(mesh, convex, transform, flags, stream);
         physkit::CookedMesh cooked;
         if (ok)
+        {
             EXPECT_TRUE(physkit::ReadCookedMesh(stream, cooked));
+        }
         return cooked;
     }
     // The triangles as sets of positions (cooking welds and renumbers vertices).

@@ -191,7 +191,9 @@ TEST_F(PhysicsReportsTest, ABrokenJointHearsItsImpulseAndIsGoneAfterTheStep)
     EXPECT_EQ(Count("inactive", "OnJointBreak"), 0);
     for (const Received& r : Log())
         if (r.message == "OnJointBreak")
+        {
             EXPECT_EQ(r.normalY, 12.5f);
+        }
     EXPECT_EQ(ResolveInstanceID(jointID), nullptr);
     EXPECT_EQ(ResolveInstanceID(hiddenID), nullptr);
     EXPECT_TRUE(lists.brokenJoints.empty());
@@ -215,7 +217,9 @@ void DropOnGround(PhysicsReportsTest& test, uint32_t mask, bool stay)
     // Each side sees the normal pointing at itself from the other.
     for (const Received& r : Log())
         if (r.message == "OnCollisionEnter")
+        {
             EXPECT_NEAR(r.normalY, r.object == "box" ? 1.0f : -1.0f, 1e-3f) << r.object;
+        }
     body->SetPosition(Vector3f(0.0f, 10.0f, 0.0f));
     PhysicsFixedStep();
     EXPECT_EQ(test.Count("box", "OnCollisionExit"), 1);

@@ -204,8 +204,10 @@ TEST_F(TreeRendererTest, NearTreesAreMeshesFarOnesBillboardsInLeavesOrSingleFart
         EXPECT_GE(d, 60.0f * 60.0f);
         EXPECT_LT(d, 200.0f * 200.0f);
         if (i > 0)
+        {
             EXPECT_LE(instances[static_cast<size_t>(far[i])].temporaryDistance,
                       instances[static_cast<size_t>(far[i - 1])].temporaryDistance);
+        }
     }
     EXPECT_FALSE(renderer->GetVisibleLeaves().empty());
     for (TreeBinaryTree* leaf : renderer->GetVisibleLeaves())

@@ -827,7 +827,8 @@ std::u16string MemberMapValueMapper::FormatDate(DateTime time)
     int64_t fraction = time.ticks % DateTime::kTicksPerSecond;
     if (fraction != 0)
     {
-        char digits[8];
+        // Room for any 64-bit value: a fraction is below one second, seven digits, but its type allows more.
+        char digits[24];
         std::snprintf(digits, sizeof(digits), "%07lld", static_cast<long long>(fraction));
         std::string trimmed = digits;
         while (!trimmed.empty() && trimmed.back() == '0')

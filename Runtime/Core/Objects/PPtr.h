@@ -31,7 +31,15 @@ namespace PPtrDetail
 {
 template <class T> const char* TypeStringOf()
 {
-    static const core::string typeString = core::string("PPtr<") + T::GetClassStringStatic() + ">";
+    // Appended in place: GCC 12 misreads the moves of a chain of string additions inlined here as a copy past
+    // the string's end (-Warray-bounds).
+    static const core::string typeString = []
+    {
+        core::string text("PPtr<");
+        text += T::GetClassStringStatic();
+        text += ">";
+        return text;
+    }();
     return typeString.c_str();
 }
 } // namespace PPtrDetail

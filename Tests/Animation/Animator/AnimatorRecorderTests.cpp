@@ -432,7 +432,7 @@ TEST_F(AnimatorRecorderTest, ABlobCopiedElsewhereIsStillAValidRuntimeState)
     std::vector<math::float4> second(blob.size() / 16 + 1);
     std::memcpy(first.data(), blob.data(), blob.size());
     std::memcpy(second.data(), first.data(), blob.size());
-    std::memset(first.data(), 0xAB, blob.size()); // the first copy is gone
+    std::memset(static_cast<void*>(first.data()), 0xAB, blob.size()); // the first copy is gone (raw bytes)
     const auto& copy = *reinterpret_cast<const AvatarRuntimeState*>(second.data());
     const auto* begin = reinterpret_cast<const uint8_t*>(second.data());
     const auto inside = [&](const void* p)

@@ -71,7 +71,9 @@ TEST_F(BlendshapeBindingTest, AttributesAreTheNameHashAfterAnExactPrefix)
         GenericBinding binding;
         EXPECT_EQ(Binding().GenerateBinding(c.attribute, c.pptr, binding), c.bound) << c.attribute;
         if (c.bound)
+        {
             EXPECT_EQ(binding.attribute, c.hash) << c.attribute;
+        }
     }
 }
 

@@ -48,7 +48,7 @@ class GameNetworkScreenTest : public ::testing::Test
                                            gamenet::Score{"alpine", 450, 3.0, "450", "G:3", 3}},
                                           std::nullopt,
                                           "Alpine Run"});
-        network.SetAchievementDescriptions({{"runs", "Ten runs", "", "", false, 10}});
+        network.SetAchievementDescriptions({{"runs", "Ten runs", "", "", false, 10, nullptr, nullptr}});
         network.SetAchievements({gamenet::Achievement{"runs", 40.0, false, 0}, gamenet::Achievement{"coins", 100.0}});
     }
     void TearDown() override

@@ -71,7 +71,9 @@ TEST(ObjectReferenceList, RemovingMovesTheLastEntryAndRepairsItsCounterpart)
 
         EXPECT_EQ(used.GetCount(), 3) << c.what;
         if (c.removed != 3)
+        {
             EXPECT_EQ(used.GetEntry(c.removed).other, lastOther) << c.what;
+        }
         for (int i = 0; i < used.GetCount(); ++i)
             EXPECT_NE(used.GetEntry(i).other, removedOther) << c.what;
         const ObjectReferenceNode& removedNode = nodes[c.removed];

@@ -336,7 +336,9 @@ TEST_F(BundleManagerTest, DownloadsFromTheLoopbackServerIntoTheCacheFolder)
         EXPECT_GE(reference->downloaded, 0);
         EXPECT_LE(reference->downloaded, 3000);
         if (result.calls == 0)
+        {
             EXPECT_FALSE(std::filesystem::exists(path));
+        }
         net::PumpURLConnections(0.005);
     }
     ASSERT_EQ(result.calls, 1);

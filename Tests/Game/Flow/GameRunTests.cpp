@@ -188,7 +188,9 @@ TEST_F(GameRunTest, LeavingARunFromTheRunMenuReportsOnlyQuitAndRestartAndAlwaysR
         m_Manager->LeaveRun(c.option);
         EXPECT_EQ(c.analytics != nullptr ? 1u : 0u, CallsStartingWith("Analytics.Report Run").size()) << c.option;
         if (c.analytics != nullptr)
+        {
             EXPECT_TRUE(StandInCallLog::Has(c.analytics)) << c.option;
+        }
         // The front end flashes the theme's colour: the flash's fade runs.
         EXPECT_NE(nullptr, Menu()->flash->GetTween()) << c.option;
         Frame();

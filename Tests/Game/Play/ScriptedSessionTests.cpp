@@ -460,7 +460,9 @@ TEST_F(GameSessionScriptTest, TwoRunsFromLaunchThroughTheirSummariesBackToTheMen
 
     for (const Step& step : kPath)
         if (step.act == Act::kShot)
+        {
             EXPECT_EQ("", CompareWithReference(m_Home + "/Documents/" + step.what + ".png", step.what)) << step.what;
+        }
 }
 
 // The next start of the program on the session's home (a child process of the session's test; not run on its

@@ -97,7 +97,9 @@ TEST_F(MountedFormTest, TheTimeOutKeepsTheBetterLevelWhileAHitUsesTheRiderLevel)
         PlayerSkierMounted* mount = SpawnForm(prefab, OnGround(0.0f));
         ASSERT_NE(mount, nullptr);
         if (c.currentLevel > 0)
+        {
             ASSERT_TRUE(mount->RaisePowerUp(c.currentLevel));
+        }
         // On the copy only: the prefab (a live object in these tests) would time out as well.
         if (c.timeOut)
             mount->mountTimeLeft = 0.5f;

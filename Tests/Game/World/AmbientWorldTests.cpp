@@ -118,8 +118,10 @@ TEST_F(AmbientWorldTest, LevelZerosBackdropFillsTheViewsWidthAtEveryCameraXAndSl
         // At height 0 and above the top edges line up.
         EXPECT_NEAR(-backdrop->verticalRange, quad->get_localPosition().y, 1e-3f);
         if (backdrop->material != nullptr)
+        {
             EXPECT_NEAR(std::fmod(x / backdrop->textureScrollDistance, 1.0f),
                         backdrop->material->get_mainTextureOffset().x, 1e-6f);
+        }
     }
     // Below height 0 it rises by the parallax per unit, up to +verticalRange.
     camera->get_transform()->set_position(Vector3(0.0f, -10.0f, -10.0f));

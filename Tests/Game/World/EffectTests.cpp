@@ -130,7 +130,9 @@ TEST_F(EffectTest, AShakeWeakensWithTheDistanceFromTheCameraAndEndsAtItsRange)
                                            });
         EXPECT_NEAR(c.requested, camera->shakeStrength, 1e-5f) << c.distance;
         if (c.requested > 0.0f)
+        {
             EXPECT_FLOAT_EQ(0.4f, camera->shakeDuration);
+        }
         EXPECT_FALSE(trigger->get_gameObject()->get_activeSelf()) << "a trigger shakes once and goes";
     }
 }

@@ -40,8 +40,10 @@ TEST(BrandrelContentScreenTest, TheCardShowsItsCloseButtonInsideThePictureOverTh
         // The backdrop at the corner, the button's colour just inside its rounded left end.
         EXPECT_EQ(PixelAt(picture, 0, 0), (std::array<int, 3>{26, 34, 52}));
         if (width >= 568)
+        {
             EXPECT_EQ(PixelAt(picture, picture.closeLeft + picture.closeHeight / 2, picture.closeTop + 2),
                       (std::array<int, 3>{47, 123, 246}));
+        }
     }
     if (const char* gallery = std::getenv("ZORVA_SCREEN_GALLERY"); gallery != nullptr && *gallery != '\0')
     {

@@ -1825,8 +1825,10 @@ TEST_F(ContentBuilderTest, ASampleOfSeveralScenesWritesEachFurtherLevelWithItsOw
         const std::vector<int> classes = ClassesOf(level);
         EXPECT_EQ(1, std::count(classes.begin(), classes.end(), Camera::kClassID));
         if (std::string(level) == "level0")
+        {
             for (int classID : classes)
                 EXPECT_FALSE(Object::ClassDerivesFrom(classID, GlobalGameManager::kClassID)) << classID;
+        }
     }
     for (const char* shared : {"sharedassets0.assets", "sharedassets1.assets"})
     {

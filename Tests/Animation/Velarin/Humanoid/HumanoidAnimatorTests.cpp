@@ -165,7 +165,9 @@ TEST(HumanoidAnimator, FramesFollowTheClipsMusclesAndMotion)
         EXPECT_FLOAT_EQ(pose.m_DoFArray[SpineMuscle()], kMuscle);
         for (int m = 0; m < kHumanMuscleCount; ++m)
             if (m != SpineMuscle())
+            {
                 EXPECT_EQ(pose.m_DoFArray[m], 0.0f) << m;
+            }
         const MotionFrame& motion = *animator.result->m_MotionFrame;
         EXPECT_NEAR(motion.m_DX.t.x, kMotionSpeed * step, 1e-5f);
         EXPECT_NEAR(motion.m_DX.t.z, 0.0f, 1e-6f);

@@ -799,7 +799,9 @@ TEST_F(CameraRenderRecorder, AShadowMapIsDrawnBeforeTheOpaquePassesAndALightWith
     const std::vector<std::string> plain = frameCalls();
     for (const std::string& call : plain)
         if (call.rfind("glBindFramebuffer(", 0) == 0)
+        {
             EXPECT_EQ(call, screenBind) << "no shadow map for a light without shadows";
+        }
     EXPECT_EQ(draws(plain, 0, plain.size()), 4);
     EXPECT_EQ(GetTempRenderTexturePoolPtr()->GetTakenCount(), 0) << "the map went back to the pool";
     DisposeLightManager();
@@ -1029,7 +1031,9 @@ TEST(PrepassLightPassesTest, BakedOnlyAndDualAutoLightsDrawTwicePassesOthersOnce
         EXPECT_EQ(PrepassLightPasses(c.lightmapping, c.dual, sub), c.passes) << c.lightmapping << " " << c.dual;
         EXPECT_EQ(sub[0], c.first);
         if (c.passes == 2)
+        {
             EXPECT_EQ(sub[1], c.second);
+        }
     }
 }
 

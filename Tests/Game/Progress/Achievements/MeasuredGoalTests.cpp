@@ -122,7 +122,9 @@ TEST_F(MeasuredGoalTest, AnUpsideDownGoalCountsFromARollOf135UpTo225DegreesBothI
         const float z = rider->get_transform()->get_eulerAngles().z;
         // The roll as the transform gives it back: the boundaries themselves come back exactly.
         if (c.roll == 135.0f || c.roll == 225.0f)
+        {
             ASSERT_EQ(c.roll, z);
+        }
         goal->Update();
         EXPECT_EQ(c.counts ? m_Step : 0.0f, goal->current);
     }
@@ -374,7 +376,9 @@ TEST_F(MeasuredGoalTest, AnObjectLandingCountsOnlyTheTopOfTheNamedObjectOnTakeOf
         }
         EXPECT_EQ(c.count, goal->current);
         if (c.resetOnMiss)
+        {
             EXPECT_EQ(1, GameStateStore::GetInt(name)) << "the per-run count is cleared, its best stays";
+        }
         goal->get_gameObject()->SetActive(false);
     }
 }

@@ -116,7 +116,9 @@ TEST_F(StrategyJsonTest, ReadsWithTheSuccessFlag)
         JsonValue value = JsonValue("unset");
         EXPECT_EQ(StrategyJson::TryDeserialize(std::u16string_view(c.json), value), c.success) << S(c.json);
         if (!c.success || !c.value.IsNull())
+        {
             EXPECT_EQ(value, c.value) << S(c.json);
+        }
     }
     JsonValue value = JsonValue("unset");
     EXPECT_TRUE(StrategyJson::TryDeserialize(static_cast<const std::u16string*>(nullptr), value));

@@ -36,12 +36,11 @@ class ScreenTest : public FlowPlayerTest
     static PlainScreen* FadingScreen(const char* name, float fade, bool transient = false)
     {
         ZorvaEngine::GameObject* object = NewObject(name);
-        TransitionGroup* group = nullptr;
         if (fade > 0.0f)
         {
             object->AddComponent<Toolkit::UIPanel>();
             object->AddComponent<AlphaTransition>()->duration = fade;
-            group = object->AddComponent<TransitionGroup>();
+            object->AddComponent<TransitionGroup>();
         }
         auto* screen = object->AddComponent<PlainScreen>();
         screen->destroyWhenHidden = transient;

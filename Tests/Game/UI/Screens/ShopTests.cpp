@@ -649,7 +649,9 @@ TEST_F(ShopTest, ThePanelShowsTheBadgeOnlyForCurrenciesOneToFourAndKeepsLockedIt
         EXPECT_EQ(button, m_Panel->actionButton->get_isClickable());
         EXPECT_EQ(info != nullptr, m_Panel->infoLabel->get_enabled());
         if (info != nullptr)
+        {
             EXPECT_EQ(info, ShopTextOf(m_Panel->infoLabel));
+        }
         EXPECT_EQ(badge, m_Panel->shortfallBadge->get_gameObject()->get_activeSelf());
     };
     for (size_t i = 0; i < std::size(cases); ++i)

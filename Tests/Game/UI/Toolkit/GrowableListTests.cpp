@@ -164,7 +164,9 @@ template <class Kind> void RunCaseTable()
             EXPECT_EQ(described, expected);
         // Every slot from count on that a removal vacated holds the default value.
         if (list->items != nullptr && list->count < list->Capacity() && std::string(c.name).find("remove") == 0)
+        {
             EXPECT_TRUE(Kind::IsDefault((*list)[list->count]));
+        }
     }
 }
 

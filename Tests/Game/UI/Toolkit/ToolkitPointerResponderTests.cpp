@@ -176,7 +176,9 @@ TEST_F(ToolkitPointerResponderTest, AHoverLeaveSoundPlaysOnLeavingOnlyAtTheSound
     {
         auto* source = dynamic_cast<api::AudioSource*>(listener->get_audio());
         if (Toolkit::UIToolkitTools::IsPresent(source))
+        {
             EXPECT_TRUE(ScriptingObjectToObject<::AudioSource>(source)->GetOneShots().empty());
+        }
     }
     MouseAway();
     Frame();

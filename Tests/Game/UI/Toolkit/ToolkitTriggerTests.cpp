@@ -77,7 +77,9 @@ TEST_F(ToolkitTriggerTest, HoverOutPlaysBackwardsOnLeavingAndHoverAnyBothWays)
         Frame();
         EXPECT_EQ(tween->get_enabled(), c.runsOnEntering);
         if (c.runsOnEntering)
+        {
             EXPECT_EQ(tween->GetDirection(), 1);
+        }
         Away();
         Frame();
         EXPECT_TRUE(tween->get_enabled());

@@ -272,7 +272,9 @@ TEST_F(LevelPlacementTest, LevelZeroAsBuiltFillsTheSlopeAheadAndEmptiesItBehindT
                     if ((x < low || x > high) && !movesByItself)
                         outside.push_back(object);
                     if (NameOf(state->set->get_gameObject()) != "Overhang Set")
+                    {
                         EXPECT_EQ(manager->holder, object->get_transform()->get_parent());
+                    }
                     seen.insert(object);
                 }
         }

@@ -327,7 +327,9 @@ TEST_F(GroupTest, AGroupClipsAndDrawsAndTakesThePointerOnlyWithContentOrStyle)
             1, 50.0f, 50.0f);
         EXPECT_EQ(Draws().size(), c.draws) << c.name;
         if (c.mouseUsed >= 0)
+        {
             EXPECT_EQ(GetGUIState().mouseUsed != 0, c.mouseUsed == 1) << c.name;
+        }
         EXPECT_FLOAT_EQ(origin.x, 30.0f) << c.name << ": the group clips and moves the origin";
         EXPECT_FLOAT_EQ(origin.y, 40.0f) << c.name;
     }

@@ -45,7 +45,11 @@ constexpr int kHeight = 96;
 
 std::string ReadBuiltinShader(const char* file)
 {
-    std::ifstream in(std::string(ZORVA_SOURCE_ROOT) + "/Runtime/Graphics/BuiltinShaders/" + file, std::ios::binary);
+    // Appended in place: GCC 12 misreads the moves of a chain of string additions as a copy past the end.
+    std::string path = ZORVA_SOURCE_ROOT;
+    path += "/Runtime/Graphics/BuiltinShaders/";
+    path += file;
+    std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
