@@ -872,6 +872,11 @@ void SkinnedCloth::Reset()
     m_WorldVelocityScale = 0.5f;
     m_WorldAccelerationScale = 1.0f;
     m_Coefficients.clear();
+    // A reset of a cloth the kit already simulates (adding the component resets it once more after its
+    // first awake made the kit cloth) refills the list with the default entry for every simulated vertex at
+    // once: left empty, scripts would read no coefficients until the next blend step sent them again.
+    if (m_Cloth != 0)
+        ApplyCoefficients();
 }
 
 void SkinnedCloth::AddToManagers()

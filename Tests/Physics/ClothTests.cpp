@@ -552,6 +552,24 @@ TEST_F(SkinnedClothTest, TwelveVerticesWeldingToEightHaveEightCoefficientsAndAll
     EXPECT_EQ(buffer[0].position, buffer[8].position) << "welded vertices share their result";
 }
 
+TEST_F(SkinnedClothTest, AddingTheComponentLeavesItsCoefficientsFilledAndSentToTheKit)
+{
+    // AddComponent resets the component once more after its first awake has made the kit cloth.
+    GameObject* object = MakeGameObjectFromCode("added");
+    renderer = static_cast<SkinnedMeshRenderer*>(
+        Object::Produce(SkinnedMeshRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    renderer->SetMesh(PPtr<Mesh>(MakeTwelveToEight()));
+    object->AddComponentInternal(renderer);
+    kit.ClearLog();
+    auto* cloth = static_cast<SkinnedCloth*>(AddComponent(*object, SkinnedCloth::kClassID));
+    ASSERT_NE(cloth, nullptr);
+    ASSERT_NE(cloth->GetKitCloth(), 0u);
+    ASSERT_EQ(cloth->m_Coefficients.size(), 8u) << "before any LateUpdate";
+    EXPECT_EQ(cloth->m_Coefficients[7].maxDistance, 0.05f);
+    EXPECT_EQ(cloth->m_Coefficients[7].collisionSphereRadius, 0.5f);
+    EXPECT_EQ(SentMaxDistances().size(), 8u) << "the kit holds a coefficient for every simulated vertex";
+}
+
 TEST_F(SkinnedClothTest, WithoutNormalsTheReadBackWritesPositionsOnly)
 {
     SkinnedCloth* cloth = MakeSkinned(MakeTwelveToEight());
@@ -608,7 +626,9 @@ TEST_F(SkinnedClothTest, TheFirstLateUpdatesFadeTheDistancesInAndTheRootsMotionB
             EXPECT_NEAR(sent[0], 0.05f * blend, 1e-6f) << frame;
         }
         else if (frame >= 7)
+        {
             EXPECT_TRUE(sent.empty()) << "the blend reached 1: nothing resent, frame " << frame;
+        }
         const physkit::Vec3 a = kit.GetClothExternalAcceleration(cloth->GetKitCloth());
         if (frame >= 2)
         {

@@ -245,10 +245,11 @@ TEST_F(ClothPlayerLoopMesaTest, ASkinnedClothWeldsTakesItsSkinFadesInAndReadsBac
     ASSERT_NE(cloth, nullptr);
     const physkit::ClothHandle handle = cloth->GetKitCloth();
     ASSERT_NE(handle, 0u);
-    // 12 vertices welding to 8: 8 particles in the first cloth scene, the renderer linked. (AddComponent resets
-    // the component once more after it was made, which empties its coefficient list; the first LateUpdate gives
-    // it 8 again, below.)
+    // 12 vertices welding to 8: 8 particles in the first cloth scene, the renderer linked, and 8 coefficients
+    // before any frame (AddComponent resets the component once more after its kit cloth was made; the reset
+    // fills the list again).
     EXPECT_EQ(cloth->GetSimulatedVertexCount(), 8u);
+    EXPECT_EQ(cloth->m_Coefficients.size(), 8u);
     EXPECT_EQ(m_Kit.GetClothParticleCount(handle), 8u);
     EXPECT_EQ(cloth->GetKitScene(), GetClothScene(0));
     EXPECT_EQ(RendererOf(*cloth).GetCloth(), cloth);
@@ -285,7 +286,9 @@ TEST_F(ClothPlayerLoopMesaTest, ASkinnedClothWeldsTakesItsSkinFadesInAndReadsBac
                 EXPECT_NEAR(d, 0.05f * blend, 1e-6f) << frame;
         }
         else if (frame >= 8)
+        {
             EXPECT_TRUE(sent.empty()) << "the distances reached their full values, frame " << frame;
+        }
         // The LateUpdate's acceleration (the cloth step scales it by the fixed over the frame delta afterwards):
         // from the second frame on, the root's velocity (-1, 0, 0) against the cloth times the velocity scale 0.5
         // times its speed, and no acceleration term.
