@@ -340,7 +340,13 @@ bool Camera::DrawsStraightToScreen(bool needsIntermediate) const
 
 Rectf Camera::CurrentDrawArea() const
 {
-    // Without an image-effect chain there is no intermediate texture: the camera's pixel rectangle.
+    // An image-effect intermediate is borrowed at the size of the camera's pixel rectangle, so the camera
+    // fills it from its corner; the chain's last blit puts it in the camera's viewport on the screen.
+    if (m_CurrentTargetTexture != nullptr &&
+        m_CurrentTargetTexture != ResolveRenderTexture(m_TargetTexture.m_InstanceID))
+        return Rectf(0.0f, 0.0f, static_cast<float>(m_CurrentTargetTexture->GetWidth()),
+                     static_cast<float>(m_CurrentTargetTexture->GetHeight()));
+    // Otherwise the camera's pixel rectangle.
     return GetPixelRect(false);
 }
 

@@ -176,6 +176,9 @@ void CameraStageRunner::RunEffectChain(RenderTexture* target, bool opaqueOnly)
     // Nothing borrowed (no effects, no intermediate, or no render textures): the camera drew into its target.
     if (m_EffectChain.GetFirstIntermediate() == nullptr)
         return;
+    const Rectf pixels = RoundRectToPixels(m_Camera.GetPixelRect(false));
+    m_EffectChain.SetScreenViewport(static_cast<int>(pixels.x), static_cast<int>(pixels.y),
+                                    static_cast<int>(pixels.width), static_cast<int>(pixels.height));
     m_EffectChain.Run(target, m_EffectIntermediate != 0, opaqueOnly, 0, m_EffectHDR != 0);
     // The transparent stage draws on the opaque stage's result.
     if (opaqueOnly && !m_EffectChain.GetOpaqueEffects().empty())

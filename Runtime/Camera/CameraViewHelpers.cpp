@@ -35,6 +35,10 @@ void MirrorViewportVertically(const GfxDevice& device, int rect[4])
 {
     if (RenderTextureIsActive(device))
         return;
+    // A device whose window coordinates start at the bottom left, as cameras' rectangles do, takes them as
+    // they are; mirrored there, a camera at the top of the screen would draw at the bottom.
+    if (device.UsesBottomLeftOrigin() && !device.GetInvertProjectionMatrix())
+        return;
     const ScreenManager* screen = GetScreenManagerPtr();
     if (screen == nullptr)
         return;

@@ -94,6 +94,15 @@ void EffectChain::GiveBack(RenderTexture* texture)
         m_Textures.giveBack(texture);
 }
 
+void EffectChain::SetScreenViewport(int x, int y, int width, int height)
+{
+    m_HasScreenViewport = true;
+    m_ScreenViewport[0] = x;
+    m_ScreenViewport[1] = y;
+    m_ScreenViewport[2] = width;
+    m_ScreenViewport[3] = height;
+}
+
 void EffectChain::AddEffect(const EffectEntry& entry)
 {
     dynamic_array<EffectEntry>& list = entry.opaqueStage != 0 ? m_OpaqueEffects : m_FinalEffects;
@@ -172,6 +181,8 @@ void EffectChain::Run(RenderTexture* destination, bool intermediate, bool opaque
     g_EffectContext.insideEffect = false;
     g_EffectContext.source = source;
     g_EffectContext.stageDestination = stageDestination;
+    g_EffectContext.hasScreenViewport = m_HasScreenViewport;
+    std::copy(m_ScreenViewport, m_ScreenViewport + 4, g_EffectContext.screenViewport);
 
     const int colorSpace = GetActiveColorSpace() == 1 ? 1 : 0;
     const dynamic_array<EffectEntry>& list = opaqueOnly ? m_OpaqueEffects : m_FinalEffects;

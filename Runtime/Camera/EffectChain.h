@@ -38,6 +38,10 @@ struct EffectContext
     bool insideEffect = false;
     RenderTexture* source = nullptr;
     RenderTexture* stageDestination = nullptr;
+    // The camera's viewport in screen pixels (unmirrored), which a blit into the screen fills during the run;
+    // without one such a blit fills the screen's window.
+    bool hasScreenViewport = false;
+    int screenViewport[4] = {0, 0, 0, 0};
 };
 
 // The process-wide effect context the target-surface lookup reads.
@@ -67,6 +71,9 @@ class EffectChain
     void Run(RenderTexture* destination, bool intermediate, bool opaqueOnly, int grab, bool hdr);
 
     void SetTextureSource(const EffectTextureSource& source) { m_Textures = source; }
+    // The viewport (x, y, width, height in screen pixels, bottom-left origin) of the camera the chain
+    // belongs to: where the runs' blits into the screen go.
+    void SetScreenViewport(int x, int y, int width, int height);
 
   private:
     RenderTexture* Borrow(bool depth, bool hdr, int colorSpace, int samples);
@@ -78,6 +85,8 @@ class EffectChain
     RenderTexture* m_SecondIntermediate = nullptr;
     RenderTexture* m_FinalTarget = nullptr;
     EffectTextureSource m_Textures;
+    bool m_HasScreenViewport = false;
+    int m_ScreenViewport[4] = {0, 0, 0, 0};
 };
 
 // The position of the object among its game object's components, -1 when it is no attached component.

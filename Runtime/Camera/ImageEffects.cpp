@@ -1,6 +1,7 @@
 #include "Runtime/Camera/ImageEffects.h"
 
 #include "Runtime/Camera/CameraViewHelpers.h"
+#include "Runtime/Camera/EffectChain.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -72,7 +73,19 @@ void BlitMaterial(Texture* source, RenderTexture* destination, Material* materia
     }
     RenderTexture* active = RenderTexture::GetActive();
     if ((active != nullptr && active->GetAntiAliasing() > 1) || bindDestination)
+    {
         RenderTexture::SetActive(destination);
+        // Binding the screen gives the whole window; an image effect's result belongs in its camera's
+        // viewport only, and the cameras drawn before it keep the rest of the screen.
+        const EffectContext& context = GetEffectContext();
+        if (destination == nullptr && context.hasScreenViewport && RenderTexture::GetActive() == nullptr)
+        {
+            int viewport[4] = {context.screenViewport[0], context.screenViewport[1], context.screenViewport[2],
+                               context.screenViewport[3]};
+            MirrorViewportVertically(device, viewport);
+            device.SetViewport(viewport);
+        }
+    }
     bool flipped = false;
     if (source != nullptr)
     {

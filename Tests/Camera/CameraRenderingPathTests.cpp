@@ -204,6 +204,24 @@ TEST_F(CameraViewHelpersTest, ViewportsAreMirroredInsideTheScreenUnlessARenderTe
     EXPECT_EQ(std::vector<int>(viewport, viewport + 4), (std::vector<int>{10, 368, 200, 300}));
 }
 
+// A device whose window coordinates start at the bottom left, as the OpenGL ES devices' do.
+class BottomLeftDevice : public GfxDeviceNull
+{
+  public:
+    BottomLeftDevice() { usesBottomLeftOrigin = true; }
+};
+
+TEST_F(CameraViewHelpersTest, ABottomLeftOriginDeviceTakesViewportsAsTheyAreUnlessItsProjectionIsInverted)
+{
+    BottomLeftDevice bottomLeft;
+    int rect[4] = {10, 600, 200, 168}; // the top of the 768-pixel screen
+    MirrorViewportVertically(bottomLeft, rect);
+    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{10, 600, 200, 168}));
+    bottomLeft.SetInvertProjectionMatrix(true);
+    MirrorViewportVertically(bottomLeft, rect);
+    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{10, 0, 200, 168}));
+}
+
 TEST_F(CameraViewHelpersTest, PixelAndUnitSquareProjectionsAndTheWorldClipPlanes)
 {
     Matrix4x4f view;

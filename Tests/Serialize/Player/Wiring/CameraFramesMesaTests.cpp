@@ -1,11 +1,13 @@
 // The started player's frames on Mesa's OpenGL ES 2.0: the device the shell's context asks for, the level's
 // camera culling and drawing mesh renderers made at run time through the real player loop, the callbacks
-// script behaviours receive around each camera in their order, and a super-sized screenshot of the real
-// cameras.
+// script behaviours receive around each camera in their order, a super-sized screenshot of the real
+// cameras, and cameras whose viewport covers part of the screen, with and without an image effect.
 
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/EffectChain.h"
+#include "Runtime/Camera/ImageEffects.h"
 #include "Runtime/Camera/MeshFilter.h"
 #include "Runtime/Camera/MeshRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -44,6 +46,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -194,8 +197,31 @@ class CameraFramesMesaTest : public StartedPlayerOnMesaTest
         return count;
     }
 
+    // The pixels of the image in the colour inside [x0, x1) x [y0, y1) (rows from the bottom) and outside it.
+    static std::pair<int, int> CountInsideAndOutside(const RGBAImage& image, int x0, int y0, int x1, int y1, int r,
+                                                     int g, int b)
+    {
+        std::pair<int, int> counts{0, 0};
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const uint8_t* p = image.At(x, y);
+                if (std::abs(p[0] - r) > 2 || std::abs(p[1] - g) > 2 || std::abs(p[2] - b) > 2)
+                    continue;
+                const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+                ++(inside ? counts.first : counts.second);
+            }
+        return counts;
+    }
+
     Shader* m_ColourShader = nullptr;
 };
+
+// An image effect that copies its source into its destination, as a script's blit would.
+void CopyEffect(Object*, RenderTexture* source, RenderTexture* destination)
+{
+    BlitCopy(source, destination);
+}
 
 TEST_F(CameraFramesMesaTest, MeshRenderersShowInTheirColoursAndScriptsSeeTheCallbacksInOrder)
 {
@@ -432,4 +458,60 @@ TEST_F(CameraFramesMesaTest, AScriptBuiltMeshTintedThroughItsOwnMaterialShowsAnd
                             : 0;
         }
     EXPECT_EQ(matching, kWindow * kWindow);
+}
+
+// Camera rectangles count from the bottom left of the screen, as the device's viewports do: a camera over the
+// top quarter draws there, clears nothing else (the rest keeps the frame's black) and keeps its view's
+// proportions.
+TEST_F(CameraFramesMesaTest, ACameraOverTheTopOfTheScreenDrawsAtTheTop)
+{
+    Camera& camera = SetUpMainCamera();
+    camera.SetNormalizedViewportRect(Rectf(0.0f, 0.75f, 1.0f, 0.25f));
+    MakeQuad("Red", -32, -8, 32, 8, ColorRGBAf(1, 0, 0, 1));
+    ASSERT_TRUE(PlayerLoop());
+    const RGBAImage image = ReadBack();
+    const int top = kWindow * 3 / 4;
+    const std::pair<int, int> blue = CountInsideAndOutside(image, 0, top, kWindow, kWindow, 0, 0, 255);
+    // The view is 128 x 32 units over 32 x 8 pixels: the quad's 64 x 16 units are the middle 16 x 4 pixels.
+    const std::pair<int, int> red = CountInsideAndOutside(image, 8, top + 2, 24, top + 6, 255, 0, 0);
+    const std::pair<int, int> black = CountInsideAndOutside(image, 0, 0, kWindow, top, 0, 0, 0);
+    EXPECT_EQ(black.first, kWindow * top) << "below the camera the screen is as the frame began";
+    EXPECT_EQ(black.second, 0);
+    EXPECT_EQ(red.first, 64);
+    EXPECT_EQ(red.second, 0);
+    EXPECT_EQ(red.first + blue.first, kWindow * (kWindow - top));
+    EXPECT_EQ(blue.second, 0);
+    if (HasFailure())
+        WritePNG("player_camera_top_frame.png", image);
+}
+
+// A camera over the top right quarter with an image effect: the camera draws its whole view into the
+// effect's source, and the effect's copy into the screen lands in the camera's viewport, leaving the rest of
+// the screen as the frame began (black).
+TEST_F(CameraFramesMesaTest, AnImageEffectDrawnToTheScreenFillsItsCamerasViewportOnly)
+{
+    Camera& camera = SetUpMainCamera();
+    camera.SetNormalizedViewportRect(Rectf(0.5f, 0.5f, 0.5f, 0.5f));
+    EffectEntry effect;
+    effect.target = &camera;
+    effect.callback = &CopyEffect;
+    camera.AttachPostEffect(effect);
+    MakeQuad("Red", -8, -8, 8, 8, ColorRGBAf(1, 0, 0, 1));
+    ASSERT_TRUE(PlayerLoop());
+    const RGBAImage image = ReadBack();
+    camera.DetachPostEffect(&camera, &CopyEffect);
+    const int half = kWindow / 2;
+    const std::pair<int, int> black = CountInsideAndOutside(image, half, half, kWindow, kWindow, 0, 0, 0);
+    EXPECT_EQ(black.first, 0);
+    EXPECT_EQ(black.second, kWindow * kWindow - half * half) << "the other quarters are as the frame began";
+    // The quad covers the middle half of the view both ways: 8 x 8 pixels in the middle of the quarter.
+    const int quadX = half + half / 4;
+    const std::pair<int, int> red =
+        CountInsideAndOutside(image, quadX, quadX, quadX + half / 2, quadX + half / 2, 255, 0, 0);
+    EXPECT_EQ(red.first, half * half / 4);
+    EXPECT_EQ(red.second, 0);
+    const std::pair<int, int> blue = CountInsideAndOutside(image, half, half, kWindow, kWindow, 0, 0, 255);
+    EXPECT_EQ(blue.first, half * half - half * half / 4);
+    if (HasFailure())
+        WritePNG("player_image_effect_viewport_frame.png", image);
 }
