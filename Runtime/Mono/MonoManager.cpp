@@ -323,7 +323,7 @@ bool MonoManager::LoadAssemblies(const AssemblyLoadMask& mask)
         }
     }
     if (processedEngineModules)
-        CallStaticMethodByClassName("UnhandledExceptionHandler", "RegisterUECatcher", nullptr);
+        CallStaticMethodByClassName(this, "UnhandledExceptionHandler", "RegisterUECatcher", nullptr);
     return failed;
 }
 

@@ -213,7 +213,12 @@ ScriptingObjectPtr CallStaticMethod(ScriptingClassPtr klass, const char* methodN
 ScriptingObjectPtr CallStaticMethodByClassName(const char* className, const char* methodName, void** arguments,
                                                ScriptingExceptionPtr* exception)
 {
-    MonoManager* manager = GetMonoManagerPtr();
+    return CallStaticMethodByClassName(GetMonoManagerPtr(), className, methodName, arguments, exception);
+}
+
+ScriptingObjectPtr CallStaticMethodByClassName(MonoManager* manager, const char* className, const char* methodName,
+                                               void** arguments, ScriptingExceptionPtr* exception)
+{
     ScriptingMethodPtr method = manager != nullptr ? manager->FindEngineStaticMethod(className, methodName) : nullptr;
     if (method == nullptr)
     {

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class MonoManager;
+
 struct ScriptingArguments
 {
     enum Kind : int32_t
@@ -100,6 +102,10 @@ ScriptingObjectPtr CallStaticMethod(ScriptingClassPtr klass, const char* methodN
 ScriptingObjectPtr CallStaticMethodByClassName(const char* className, const char* methodName, void** arguments,
                                                ScriptingExceptionPtr* exception);
 ScriptingObjectPtr CallStaticMethodByClassName(const char* className, const char* methodName, void** arguments);
+// The same through the given manager's classes (the other forms use the one in the global manager slot): the
+// manager's own loading calls into the modules before the loader has put it there.
+ScriptingObjectPtr CallStaticMethodByClassName(MonoManager* manager, const char* className, const char* methodName,
+                                               void** arguments, ScriptingExceptionPtr* exception = nullptr);
 
 // Attachment of other threads: four reference-counted slots under one mutex. Returns the thread's ID, or
 // 0 when all four slots are held by other threads (the thread must then not call scripts).

@@ -404,6 +404,14 @@ void DeclareRuntimeSupportClasses(scripthost::ModuleBuilder& m)
     m.Declaration<RequiredComponentsAttribute>("ZorvaEngine", "RequiredComponentsAttribute", attribute);
     m.Declaration<SingleInstanceAttribute>("ZorvaEngine", "SingleInstanceAttribute", attribute);
     m.Declaration<EditModeScriptAttribute>("ZorvaEngine", "EditModeScriptAttribute", attribute);
+    m.Declaration<SerializeField>("ZorvaEngine", "SerializeField", attribute, scripthost::kClassSealed);
+    m.Declaration<SerializePrivateVariables>("ZorvaEngine", "SerializePrivateVariables", attribute,
+                                             scripthost::kClassSealed);
+    m.Declaration<HideInInspector>("ZorvaEngine", "HideInInspector", attribute, scripthost::kClassSealed);
+    m.Declaration<ISerializationCallbackReceiver>("ZorvaEngine", "ISerializationCallbackReceiver", nullptr,
+                                                  scripthost::kClassInterface | scripthost::kClassAbstract)
+        .AbstractMethod<void>("OnBeforeSerialize")
+        .AbstractMethod<void>("OnAfterDeserialize");
     {
         auto c = m.Declaration<AttributeHelperEngine>("ZorvaEngine", "AttributeHelperEngine", object,
                                                       scripthost::kClassAbstract | scripthost::kClassSealed);

@@ -2,7 +2,8 @@
 // Small classes of the script API that the engine itself relies on: the catcher of unhandled script
 // exceptions, the text writer that routes the host's console output into the engine console, the attribute
 // walks the engine calls on script classes (AttributeHelperEngine) with the three attribute classes they read,
-// the base of script objects that refer to a native item by address, and a value holder.
+// the serialization attributes and callback interface the script-field code recognises, the base of script
+// objects that refer to a native item by address, and a value holder.
 //
 // Attributes carry no values in the host's type model, so a required-components attribute is one attribute
 // class per list of types: RequireComponentAttribute<T...>() makes (once) a subclass of
@@ -66,6 +67,23 @@ class SingleInstanceAttribute
 {
 };
 class EditModeScriptAttribute
+{
+};
+
+// The serialization attributes the script-field code recognises: SerializeField on a field makes a private
+// field serialized, SerializePrivateVariables on a class makes every private field it declares serialized;
+// HideInInspector only keeps a field out of an editor's view and means nothing to the player.
+class SerializeField
+{
+};
+class SerializePrivateVariables
+{
+};
+class HideInInspector
+{
+};
+// The interface whose two methods a serialized class implements to hear of its writing and reading.
+class ISerializationCallbackReceiver
 {
 };
 

@@ -155,6 +155,11 @@ void DeclareSmallScriptTypes(scripthost::ModuleBuilder& m)
         .Method<&LayerMask::FromInt>("op_Implicit")
         .Method<&LayerMask::NameToLayer>("NameToLayer");
     m.Class<SetupCoroutine>();
+    m.ValueType<Resolution>("ZorvaEngine", "Resolution", valueType);
+    m.ValueType<LegacyParticle>("ZorvaEngine", "Particle", valueType);
+    m.ValueType<CacheIndex>("ZorvaEngine", "CacheIndex", valueType);
+    m.ValueType<SkeletonBone>("ZorvaEngine", "SkeletonBone", valueType);
+    m.ValueType<HumanBone>("ZorvaEngine", "HumanBone", valueType);
 }
 
 void ScriptableObject_CUSTOM_Internal_CreateScriptableObject(ScriptingObjectPtr self)

@@ -84,7 +84,29 @@ constexpr int32_t kInvokeStaticBindingFlags = 0x138;
 const scripthost::HostMethod* FindMethodForArgument(const scripthost::HostClass* klass, const char* name,
                                                     int32_t bindingFlags, scripthost::ManagedObject* argument);
 
-// Adds ScriptableObject, Keyframe, LayerMask and SetupCoroutine to the engine module's declaration.
+// Value types the runtime manager's core class table looks up by name when the engine module loads, whose
+// script API has no members the engine or the game use: each is the empty value type that lookup needs.
+// ZorvaEngine.Resolution (a screen mode), ZorvaEngine.Particle (one particle of the older emitters),
+// ZorvaEngine.CacheIndex (an entry of the download cache) and ZorvaEngine.SkeletonBone and
+// ZorvaEngine.HumanBone (the bone records of an avatar description).
+struct Resolution
+{
+};
+struct LegacyParticle
+{
+};
+struct CacheIndex
+{
+};
+struct SkeletonBone
+{
+};
+struct HumanBone
+{
+};
+
+// Adds ScriptableObject, Keyframe, LayerMask, SetupCoroutine and the value types above to the engine
+// module's declaration.
 void DeclareSmallScriptTypes(scripthost::ModuleBuilder& module);
 
 constexpr const char* kCreateScriptableObjectName = "ZorvaEngine.ScriptableObject::Internal_CreateScriptableObject";

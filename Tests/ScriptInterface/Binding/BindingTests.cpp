@@ -1,4 +1,6 @@
+#include "Platform/ScriptHost/CoreLibrary.h"
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -140,32 +142,27 @@ TEST_F(BindingTest, EngineClassesMapToTheirScriptClasses)
               m_Manager->ScriptingClassToClassIDByTable(&scripthost::ClassOf<ZorvaEngine::Transform>()));
 }
 
-// The core class table names classes of subsystems that are not built yet: the fill reports exactly these.
-// The list shrinks as the script API grows.
-TEST_F(BindingTest, TheCoreClassTableReportsExactlyTheMissingRequiredEntries)
+// The engine module defines every class and method the core class table requires: the fill reports nothing.
+TEST_F(BindingTest, TheCoreClassTableFindsEveryRequiredEntryOfTheEngineModule)
 {
     g_Errors.clear();
     m_Manager->FillCommonScriptingClassesAndProjectFolder();
-    const std::vector<std::string> expected = {
-        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Resolution",
-        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.Particle",
-        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField",
-        "Mono Class HideInInspector couldn't be found! This might lead to random crashes later on!",
-        "Mono Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!",
-        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
-        "Unable to find method OnBeforeSerialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
-        "Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver",
-        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.CacheIndex",
-        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.SkeletonBone",
-        "Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone",
-    };
-    EXPECT_EQ(expected, g_Errors);
+    EXPECT_EQ(std::vector<std::string>(), g_Errors);
     const ScriptCoreClassTable& table = m_Manager->GetCoreClassTable();
     EXPECT_NE(nullptr, table.vector3);
     EXPECT_NE(nullptr, table.component);
     EXPECT_NE(nullptr, table.engineObject);
     EXPECT_NE(nullptr, table.iEnumerator_MoveNext);
     EXPECT_EQ("Single[]", table.floatSingleArray->name);
-    EXPECT_EQ(nullptr, table.particle);
+    for (ScriptingClassPtr klass : {table.resolution, table.particle, table.serializeField, table.hideInInspector,
+                                    table.serializePrivateVariables, table.iSerializationCallbackReceiver,
+                                    table.cacheIndex, table.skeletonBone, table.humanBone})
+        EXPECT_NE(nullptr, klass);
+    EXPECT_NE(nullptr, table.iSerializationCallbackReceiver_OnBeforeSerialize);
+    EXPECT_NE(nullptr, table.iSerializationCallbackReceiver_OnAfterDeserialize);
+    // The attribute and interface classes are what the script-field code takes them for.
+    EXPECT_TRUE(table.iSerializationCallbackReceiver->IsInterface());
+    EXPECT_TRUE(table.serializeField->IsSubclassOf(&scripthost::ClassOf<scripthost::corlib::Attribute>(), false));
+    EXPECT_TRUE(table.particle->IsValueType());
 }
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The console transcript of the boot test as this build prints it: the script host's start, the engine's
-// version line, the reports of the subsystems that are not built yet (the script API classes the runtime
-// manager looks up and does not find), the level loads and the unused-asset pass.
+// version line, the module loads (the runtime manager finds every script class it looks up), the reports of
+// the shaders this test's device cannot draw, the level loads and the unused-asset pass.
 // The revision, the temporary folder, the times and the device's identifier are masked ("<version>",
 // "<bundle>", "<t>", "<device>"). When a subsystem lands and a report goes away, this transcript changes
 // with it: run the boot test with
@@ -19,56 +19,8 @@ Initialize engine version: <version>
 Begin MonoManager ReloadAssembly
 Loading <bundle>/Data/Managed/ZorvaEngine.dll into Zorva Child Domain
 Platform assembly: <bundle>/Data/Managed/ZorvaEngine.dll (this message is harmless)
-Couldn't call method RegisterUECatcher because the class UnhandledExceptionHandler or method couldn't be found.
- 
-(Filename:  Line: 0)
-
 Loading <bundle>/Data/Managed/Assembly-CSharp.dll into Zorva Child Domain
 Platform assembly: <bundle>/Data/Managed/Assembly-CSharp.dll (this message is harmless)
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.Resolution
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.Particle
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.SerializeField
- 
-(Filename:  Line: 0)
-
-Mono Class HideInInspector couldn't be found! This might lead to random crashes later on!
- 
-(Filename:  Line: 0)
-
-Mono Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver
- 
-(Filename:  Line: 0)
-
-Unable to find method OnBeforeSerialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver
- 
-(Filename:  Line: 0)
-
-Unable to find method OnAfterDeserialize in [ZorvaEngine.dll]ZorvaEngine.ISerializationCallbackReceiver
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.CacheIndex
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.SkeletonBone
- 
-(Filename:  Line: 0)
-
-Unable to find type [ZorvaEngine.dll]ZorvaEngine.HumanBone
- 
-(Filename:  Line: 0)
-
 - Completed reload, in <t> seconds
 WARNING: Shader Unsupported: 'Toolkit/Unlit Colored' - Pass '' shader state not supported
 ERROR: Shader Toolkit/Unlit Colored - Has No SubShaders - Setting to default shader.
