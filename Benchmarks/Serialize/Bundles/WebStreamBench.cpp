@@ -54,13 +54,18 @@ double DecodeWithLiblzma(const WebStreamBenchArchive& archive, std::vector<uint8
 {
     const auto start = std::chrono::steady_clock::now();
     lzma_stream stream = LZMA_STREAM_INIT;
-    lzma_alone_decoder(&stream, UINT64_MAX);
+    // A decode that fails would make the comparison with the stream's time meaningless: it fails the run, as a
+    // failed stream does.
+    if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK)
+        throw std::runtime_error("the reference decoder cannot start");
     stream.next_in = archive.packedBody.data();
     stream.avail_in = archive.packedBody.size();
     stream.next_out = output.data();
     stream.avail_out = output.size();
-    lzma_code(&stream, LZMA_FINISH);
+    const lzma_ret decoded = lzma_code(&stream, LZMA_FINISH);
     lzma_end(&stream);
+    if (decoded != LZMA_STREAM_END && decoded != LZMA_OK)
+        throw std::runtime_error("the reference decode failed");
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
