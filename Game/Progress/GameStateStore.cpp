@@ -392,20 +392,29 @@ void GameStateStore::StorageStarted()
     StorageService* service = StorageService::Instance;
     if (!s_Local || !s_LocalUnread || service == nullptr)
         return;
-    // Without a stored document of this device there is nothing to read: the next save writes the first one.
-    const std::string document = Profile::DocumentName(s_Local->GetName());
-    const std::optional<std::vector<Tumblecrest::StorageDocument>> documents =
-        service->ListDocuments(Tumblecrest::kDocumentPattern);
-    const bool listed =
-        documents && std::any_of(documents->begin(), documents->end(),
-                                 [&](const Tumblecrest::StorageDocument& listed) { return listed.Name == document; });
-    // The listing shows one folder; a copy the service keeps elsewhere is read (which also puts it back in
-    // place) rather than overwritten by this run's fresh profile.
-    if (!listed && !Profile::Load(s_Local->GetName(), true))
+    // The profile made while no service was active holds only what changed since the start. The stored
+    // document is read now, every copy the service keeps weighed (the cloud's too, so a cloud copy that is
+    // missing or damaged does not stand for the whole document), and what changed is put onto it, before
+    // anything can save over the stored progress. Without a stored document the next save writes the first.
+    std::unique_ptr<Profile> stored = Profile::Load(s_Local->GetName(), true);
+    if (!stored)
     {
         s_LocalUnread = false;
         return;
     }
+    s_Local->Merge(*stored);
+    for (int32_t k = 0; k < kCurrencyKindCount; ++k)
+    {
+        const CurrencyKind kind = static_cast<CurrencyKind>(k);
+        s_Local->SetCurrency(kind, SaturatingAdd(stored->GetCurrency(kind), s_Local->GetCurrency(kind)));
+    }
+    auto counters = stored->GetCounters();
+    for (const auto& [counter, value] : s_Local->GetCounters())
+        counters[counter] = SaturatingAdd(counters[counter], value);
+    s_Local->SetCounters(std::move(counters));
+    s_Local->SetTimestamp(stored->GetTimestamp());
+    s_Local->MarkChanged();
+    // The sync that follows merges the other documents, tells the game the progress changed and saves.
     s_SyncPending = true;
     SaveAll();
 }

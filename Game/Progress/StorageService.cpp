@@ -5,10 +5,12 @@
 #include "Game/Progress/GameStateStore.h"
 #include "Game/Progress/ProgressLog.h"
 #include "Platform/Device/DeviceFiles.h"
+#include "Runtime/GfxDevice/GLES/Sha256.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fnmatch.h>
 #include <fstream>
@@ -41,6 +43,37 @@ DateTime FileModifiedTime(const std::string& path)
     return DateTime{DateTime::kUnixEpochTicks + ticks, DateTimeKind::Utc};
 }
 
+std::optional<std::vector<std::string>> ParseDocumentSums(std::span<const uint8_t> bytes)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (const uint8_t byte : bytes)
+    {
+        if (byte != '\n')
+        {
+            line.push_back(static_cast<char>(byte));
+            continue;
+        }
+        lines.push_back(std::move(line));
+        line.clear();
+        // More lines than a sum file has: not one of ours, whatever follows.
+        if (lines.size() > 3)
+            return std::nullopt;
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    const auto isDigest = [](const std::string& text)
+    {
+        return text.size() == 64 &&
+               std::all_of(text.begin(), text.end(),
+                           [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    };
+    if (lines.size() < 2 || lines.size() > 3 || lines[0] != kDocumentSumHeader ||
+        !std::all_of(lines.begin() + 1, lines.end(), isDigest))
+        return std::nullopt;
+    return std::vector<std::string>(lines.begin() + 1, lines.end());
+}
+
 std::string JoinPath(std::string_view folder, std::string_view name)
 {
     if (folder.empty())
@@ -64,6 +97,12 @@ using Tumblecrest::LogProgressLine;
 using Tumblecrest::LogProgressWarning;
 using Tumblecrest::StorageBytes;
 using Tumblecrest::StorageDocument;
+
+bool IsFile(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
 
 // Reads a whole file; nothing when it cannot be opened or read (the reason in `why`).
 std::optional<StorageBytes> ReadWholeFile(const std::string& path, std::string& why)
@@ -90,10 +129,153 @@ bool WriteWholeFile(const std::string& path, const StorageBytes& bytes, std::str
     return WriteDeviceFileAtomically(path, bytes, &why);
 }
 
-bool IsFile(const std::string& path)
+// --- Check sums ---
+//
+// A document that still parses after some of its bytes changed (a flipped digit in the coins) would be taken as
+// it stands, and the document's format has no room for a check sum without changing what its readers rely on.
+// So every copy this service writes gets a small text file beside it, "<document>.sum":
+//   zorva profile sum 1
+//   <SHA-256 of the document, 64 lower-case hex digits>
+//   <SHA-256 of the document it replaced>            (only when there was an intact one)
+// A copy that matches neither digest has changed since it was written and is damaged; a copy without a sum
+// file (written by an older install) is taken as it reads.
+//
+// The two files cannot be renamed into place together, so a save writes them in this order, each through its
+// own synced temporary file and rename:
+//   1. the sum file, naming the new digest and the digest of the document still in place;
+//   2. the document.
+// A kill before the first rename leaves the old document and the old sum; between the two renames, the old
+// document and a sum that still lists it (its second line); after the second rename, the new document and its
+// sum. Every moment therefore leaves a copy that reads intact, and an unfinished temporary file is only a
+// leftover (RemoveSaveLeftovers).
+constexpr const char* kSumExtension = ".sum";
+
+std::string SumPath(const std::string& documentPath)
 {
+    return documentPath + kSumExtension;
+}
+
+std::string DigestText(const StorageBytes& bytes)
+{
+    uint8_t digest[Sha256::kDigestSize];
+    Sha256 hash;
+    hash.Update(bytes.data(), bytes.size());
+    hash.Final(digest);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (const uint8_t byte : digest)
+    {
+        text.push_back(kHex[byte >> 4]);
+        text.push_back(kHex[byte & 0xF]);
+    }
+    return text;
+}
+
+// The digests the sum file beside the document lists (new first); none when there is no readable sum file.
+std::optional<std::vector<std::string>> ReadSums(const std::string& documentPath)
+{
+    StorageBytes bytes;
+    if (!IsFile(SumPath(documentPath)) || !ReadDeviceFile(SumPath(documentPath), bytes))
+        return std::nullopt;
+    return Tumblecrest::ParseDocumentSums(bytes);
+}
+
+enum class SumVerdict
+{
+    NoSum,
+    Matches,
+    Differs,
+};
+
+SumVerdict CheckSum(const std::string& documentPath, const StorageBytes& content)
+{
+    const std::optional<std::vector<std::string>> sums = ReadSums(documentPath);
+    if (!sums)
+        return SumVerdict::NoSum;
+    const std::string digest = DigestText(content);
+    return std::find(sums->begin(), sums->end(), digest) != sums->end() ? SumVerdict::Matches : SumVerdict::Differs;
+}
+
+// Writes the sum file for new content at the path, in the first step of the order above: it still lists the
+// document in place when that one is intact (or has no sum, as an older install left it).
+bool WriteSumFor(const std::string& documentPath, const StorageBytes& content, std::string& why)
+{
+    std::string text(Tumblecrest::kDocumentSumHeader);
+    text.append("\n").append(DigestText(content)).append("\n");
+    StorageBytes current;
+    if (IsFile(documentPath) && ReadDeviceFile(documentPath, current) && current != content &&
+        CheckSum(documentPath, current) != SumVerdict::Differs)
+        text.append(DigestText(current)).append("\n");
+    return WriteWholeFile(SumPath(documentPath), StorageBytes(text.begin(), text.end()), why);
+}
+
+// Writes one copy of a document with its sum, in the order above; false with the reason on failure (a sum that
+// cannot be written leaves the old copy and its sum as they were).
+bool WriteCopy(const std::string& path, const StorageBytes& bytes, std::string& why)
+{
+    return WriteSumFor(path, bytes, why) && WriteWholeFile(path, bytes, why);
+}
+
+// Keeps a copy that cannot be used aside as "<file>.damaged", with its sum file beside it; the name it was kept
+// under, or empty.
+std::string SetCopyAside(const std::string& path)
+{
+    const std::string aside = SetDeviceFileAside(path);
+    if (!aside.empty() && IsFile(SumPath(path)))
+    {
+        std::error_code error;
+        fs::rename(SumPath(path), SumPath(aside), error);
+    }
+    return aside;
+}
+
+// A temporary file an interrupted save left beside a document or its sum: the name of that file, a dot and
+// the six characters the temporary name was made with.
+bool IsSaveLeftover(const std::string& fileName)
+{
+    constexpr size_t kSuffix = 7;
+    if (fileName.size() <= kSuffix || fileName[fileName.size() - kSuffix] != '.')
+        return false;
+    const std::string_view suffix = std::string_view(fileName).substr(fileName.size() - kSuffix + 1);
+    if (!std::all_of(suffix.begin(), suffix.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }))
+        return false;
+    std::string target = fileName.substr(0, fileName.size() - kSuffix);
+    if (target.size() > std::strlen(kSumExtension) &&
+        target.compare(target.size() - std::strlen(kSumExtension), std::string::npos, kSumExtension) == 0)
+        target.resize(target.size() - std::strlen(kSumExtension));
+    return IsDocumentName(target);
+}
+
+// Removes what interrupted saves left in the folder. A leftover was never renamed into place, so the copy
+// beside it (or the other copies) still holds the last finished save: nothing in it is needed.
+void RemoveSaveLeftovers(const std::string& folder)
+{
+    if (folder.empty())
+        return;
     std::error_code error;
-    return fs::is_regular_file(path, error);
+    fs::directory_iterator it(folder, error);
+    if (error)
+        return;
+    std::vector<fs::path> leftovers;
+    for (; it != fs::directory_iterator(); it.increment(error))
+    {
+        if (error)
+            break;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && IsSaveLeftover(it->path().filename().string()))
+            leftovers.push_back(it->path());
+    }
+    for (const fs::path& leftover : leftovers)
+    {
+        std::error_code removeError;
+        fs::remove(leftover, removeError);
+        if (removeError)
+            LogProgressError(FillText("Storage: removing the unfinished save '{}' failed: {}",
+                                      {leftover.string(), removeError.message()}));
+        else
+            LogProgressWarning(FillText("Storage: removed the unfinished save '{}'", {leftover.string()}));
+    }
 }
 
 void MakeFolder(const std::string& path)
@@ -156,6 +338,8 @@ bool DeleteDocumentsIn(const std::string& folder, std::string& why)
             why = error.message();
             ok = false;
         }
+        std::error_code ignored;
+        fs::remove(SumPath(JoinPath(folder, document.Name)), ignored);
     }
     return ok;
 }
@@ -231,6 +415,7 @@ void FileStorageService::SetLocalFolder(const std::string& path)
 {
     m_LocalFolder = path;
     MakeFolder(path);
+    RemoveSaveLeftovers(path);
 }
 
 void FileStorageService::SetSecondaryFolder(const std::string& path)
@@ -238,7 +423,10 @@ void FileStorageService::SetSecondaryFolder(const std::string& path)
     m_SecondaryFolder = path;
     m_SecondaryEnabled = !path.empty();
     if (m_SecondaryEnabled)
+    {
         MakeFolder(path);
+        RemoveSaveLeftovers(path);
+    }
 }
 
 bool FileStorageService::WriteLocal(const std::string& name, const Bytes& content)
@@ -254,11 +442,11 @@ bool FileStorageService::WriteLocal(const std::string& name, const Bytes& conten
     if (m_SecondaryEnabled)
     {
         const std::string path = JoinPath(m_SecondaryFolder, name);
-        if (!WriteWholeFile(path, content, why))
+        if (!WriteCopy(path, content, why))
             LogProgressError(FillText("Storage: writing '{}' failed: {}", {path, why}));
     }
     const std::string path = JoinPath(m_LocalFolder, name);
-    if (!WriteWholeFile(path, content, why))
+    if (!WriteCopy(path, content, why))
     {
         LogProgressError(FillText("Storage: writing '{}' failed: {}", {path, why}));
         return false;
@@ -277,7 +465,11 @@ std::optional<StorageService::Bytes> FileStorageService::ReadLocal(const std::st
     if (!CheckName(name))
         return std::nullopt;
     if (m_DocumentCheck)
-        return ReadCheckedLocal(name);
+    {
+        Time modified;
+        bool fromCloud = false;
+        return ReadCheckedCopies(name, nullptr, false, modified, fromCloud);
+    }
     std::string why;
     const std::string local = JoinPath(m_LocalFolder, name);
     if (!m_LocalFolder.empty() && IsFile(local))
@@ -301,25 +493,51 @@ std::optional<StorageService::Bytes> FileStorageService::ReadLocal(const std::st
     return std::nullopt;
 }
 
-std::optional<StorageService::Bytes> FileStorageService::ReadCheckedLocal(const std::string& name)
+std::optional<StorageService::Bytes> FileStorageService::ReadCheckedCopies(const std::string& name,
+                                                                           const CloudCopy* cloud, bool preferCloud,
+                                                                           Time& modified, bool& chosenCloud)
 {
     using Tumblecrest::DocumentQuality;
+    modified = Time{};
+    chosenCloud = false;
     struct Copy
     {
         std::string Path;
+        bool Cloud = false;
         bool Present = false;
         std::optional<Bytes> Content;
         DocumentQuality Quality = DocumentQuality::Unreadable;
         Time Modified;
         std::string Problem;
     };
-    // In the order a write stores them: when two whole copies differ with the same time, the save stopped
-    // between them and the first one written is the newer.
+    const auto judge = [&](Copy& copy)
+    {
+        if (copy.Content)
+            copy.Quality = m_DocumentCheck(name, *copy.Content);
+        if (copy.Quality == DocumentQuality::Unreadable)
+            copy.Problem = copy.Content && copy.Content->empty() ? "is empty" : "does not decode";
+        else if (copy.Quality == DocumentQuality::Damaged)
+            copy.Problem = "is damaged";
+        else if (copy.Quality == DocumentQuality::Partial)
+            copy.Problem = "ends early";
+        // A copy that reads but is not what was written is damaged however well it reads.
+        if (copy.Quality > DocumentQuality::Damaged && !copy.Path.empty() &&
+            CheckSum(copy.Path, *copy.Content) == SumVerdict::Differs)
+        {
+            copy.Quality = DocumentQuality::Damaged;
+            copy.Problem = "does not match its check sum";
+        }
+    };
+    // The device's copies in the order a write stores them: when two whole copies differ with the same time, the
+    // save stopped between them and the first one written is the newer.
     std::vector<Copy> copies;
-    if (m_SecondaryEnabled)
-        copies.push_back({JoinPath(m_SecondaryFolder, name)});
-    if (!m_LocalFolder.empty())
-        copies.push_back({JoinPath(m_LocalFolder, name)});
+    for (const std::string* folder : {m_SecondaryEnabled ? &m_SecondaryFolder : nullptr, &m_LocalFolder})
+        if (folder != nullptr && !folder->empty())
+        {
+            Copy copy;
+            copy.Path = JoinPath(*folder, name);
+            copies.push_back(std::move(copy));
+        }
     for (Copy& copy : copies)
     {
         std::error_code error;
@@ -336,27 +554,43 @@ std::optional<StorageService::Bytes> FileStorageService::ReadCheckedLocal(const 
             copy.Problem = "cannot be read (" + why + ")";
             continue;
         }
-        copy.Quality = m_DocumentCheck(name, *copy.Content);
         copy.Modified = Tumblecrest::FileModifiedTime(copy.Path);
-        if (copy.Quality == DocumentQuality::Unreadable)
-            copy.Problem = copy.Content->empty() ? "is empty" : "does not decode";
-        else if (copy.Quality == DocumentQuality::Damaged)
-            copy.Problem = "is damaged";
-        else if (copy.Quality == DocumentQuality::Partial)
-            copy.Problem = "ends early";
+        judge(copy);
+    }
+    // The cloud's copy is one more candidate, judged alike: missing, empty or damaged, it never wins over a copy
+    // that reads better.
+    if (cloud != nullptr && (cloud->Content || cloud->Present))
+    {
+        Copy copy;
+        copy.Path = cloud->Path;
+        copy.Cloud = true;
+        copy.Present = true;
+        copy.Content = cloud->Content;
+        copy.Modified = cloud->Modified;
+        if (copy.Content)
+            judge(copy);
+        else
+            copy.Problem = "cannot be read";
+        copies.push_back(std::move(copy));
     }
     if (std::none_of(copies.begin(), copies.end(), [](const Copy& copy) { return copy.Present; }))
         return std::nullopt;
 
+    // The best-reading copy wins; of equally good ones the preferred side (the cloud's copy or the device's),
+    // then the newest.
+    const auto better = [&](const Copy& a, const Copy& b)
+    {
+        if (a.Quality != b.Quality)
+            return a.Quality > b.Quality;
+        if (a.Cloud != b.Cloud)
+            return a.Cloud == preferCloud;
+        return a.Modified.ticks > b.Modified.ticks;
+    };
     size_t best = 0;
     for (size_t i = 1; i < copies.size(); ++i)
-    {
-        const Copy& copy = copies[i];
-        if (copy.Quality > copies[best].Quality ||
-            (copy.Quality == copies[best].Quality && copy.Modified.ticks > copies[best].Modified.ticks))
+        if (better(copies[i], copies[best]))
             best = i;
-    }
-    const Copy& chosen = copies[best];
+    const Copy chosen = copies[best];
     if (chosen.Quality == DocumentQuality::Unreadable)
     {
         // Nothing can be read: each copy is kept aside, so the fresh document that follows replaces none.
@@ -364,35 +598,53 @@ std::optional<StorageService::Bytes> FileStorageService::ReadCheckedLocal(const 
         {
             if (!copy.Present)
                 continue;
-            const std::string aside = SetDeviceFileAside(copy.Path);
+            const std::string aside = copy.Path.empty() ? std::string() : SetCopyAside(copy.Path);
             LogProgressError(FillText("Storage: '{}' {}; no copy of '{}' can be read, it was kept as '{}'",
                                       {copy.Path, copy.Problem, name, aside.empty() ? copy.Path : aside}));
         }
         return std::nullopt;
     }
-    if (chosen.Quality == DocumentQuality::Damaged)
+    const bool damagedOnly = chosen.Quality == DocumentQuality::Damaged;
+    if (damagedOnly)
         LogProgressWarning(
-            FillText("Storage: '{}' is damaged and no copy is better; what it holds is used", {chosen.Path}));
+            FillText("Storage: '{}' {} and no copy is better; what it holds is used", {chosen.Path, chosen.Problem}));
     for (size_t i = 0; i < copies.size(); ++i)
     {
-        Copy& copy = copies[i];
-        if (i == best || (copy.Content && *copy.Content == *chosen.Content))
-            continue;
-        if (copy.Quality < chosen.Quality)
+        const Copy& copy = copies[i];
+        // A damaged copy that is used all the same is still kept aside as it was, for a look.
+        const bool keepAside = copy.Quality < chosen.Quality || damagedOnly;
+        if (!keepAside)
         {
-            std::string aside;
-            if (copy.Present)
-                aside = SetDeviceFileAside(copy.Path);
-            LogProgressError(
-                FillText("Storage: '{}' {}{}; the copy '{}' is used and written back",
-                         {copy.Path, copy.Problem, aside.empty() ? "" : ", kept as '" + aside + "'", chosen.Path}));
-        }
-        else
+            // Of the intact copies only the device's older ones are brought up to date: the cloud's copy is
+            // written by the next save, through the cloud's own rules, and a cloud copy chosen by preference does
+            // not replace the device's.
+            if (i == best || copy.Cloud || chosen.Cloud || (copy.Content && *copy.Content == *chosen.Content))
+                continue;
             LogProgressLine(
                 FillText("Storage: '{}' is older than '{}' and is brought up to date", {copy.Path, chosen.Path}));
+        }
+        else
+        {
+            std::string aside;
+            if (copy.Present && !copy.Path.empty())
+                aside = SetCopyAside(copy.Path);
+            if (i != best)
+                LogProgressError(FillText("Storage: '{}' {}{}; the copy '{}' is used{}",
+                                          {copy.Path, copy.Problem, aside.empty() ? "" : ", kept as '" + aside + "'",
+                                           chosen.Path, copy.Cloud ? "" : " and written back"}));
+            else if (!aside.empty())
+                LogProgressLine(FillText("Storage: '{}' was kept as '{}'", {copy.Path, aside}));
+        }
+        if (copy.Cloud)
+            continue;
         std::string why;
-        if (!WriteWholeFile(copy.Path, *chosen.Content, why))
+        if (!WriteCopy(copy.Path, *chosen.Content, why))
             LogProgressError(FillText("Storage: writing '{}' failed: {}", {copy.Path, why}));
+    }
+    if (chosen.Cloud)
+    {
+        modified = chosen.Modified;
+        chosenCloud = true;
     }
     return chosen.Content;
 }
@@ -464,7 +716,7 @@ void FileStorageService::RestoreFromSecondary()
             continue;
         const std::string secondary = JoinPath(m_SecondaryFolder, document.Name);
         std::optional<Bytes> bytes = ReadWholeFile(secondary, why);
-        if (!bytes || !WriteWholeFile(local, *bytes, why))
+        if (!bytes || !WriteCopy(local, *bytes, why))
             LogProgressError(FillText("Storage: restoring '{}' failed: {}", {document.Name, why}));
     }
 }
@@ -474,6 +726,25 @@ void FileStorageService::RestoreFromSecondary()
 std::optional<StorageService::Bytes> CloudStorageService::ReadDocument(const std::string& name, bool preferLocal,
                                                                        Time& modified, bool& fromCloud)
 {
+    if (HasDocumentCheck())
+    {
+        // Whichever side is asked for first, a copy that is missing, empty or damaged never wins over one that
+        // reads intact: every copy is weighed together.
+        if (!CheckName(name))
+            return std::nullopt;
+        fromCloud = false;
+        CloudCopy cloud;
+        const bool cloudAvailable = IsCloudAvailable();
+        if (cloudAvailable)
+        {
+            cloud.Path = CloudDocumentPath(name);
+            cloud.Content = ReadCloudDocument(name, cloud.Modified);
+            std::error_code error;
+            cloud.Present = cloud.Content || (!cloud.Path.empty() && fs::exists(fs::symlink_status(cloud.Path, error)));
+        }
+        bool chosenCloud = false;
+        return ReadCheckedCopies(name, cloudAvailable ? &cloud : nullptr, !preferLocal, modified, chosenCloud);
+    }
     if (preferLocal)
     {
         std::optional<Bytes> local = FileStorageService::ReadDocument(name, true, modified, fromCloud);
@@ -496,6 +767,13 @@ std::optional<StorageService::Bytes> CloudStorageService::ReadDocument(const std
             return local;
     }
     return std::nullopt;
+}
+
+std::string CloudStorageService::CloudDocumentPath(const std::string& name)
+{
+    const auto* folderCloud = dynamic_cast<const FolderCloudStorageService*>(this);
+    const std::string folder = folderCloud != nullptr ? folderCloud->CloudFolder() : std::string();
+    return folder.empty() ? std::string() : JoinPath(folder, name);
 }
 
 bool CloudStorageService::WriteDocument(const std::string& name, const Bytes& content, bool useCloud, Time& modified,
@@ -533,6 +811,7 @@ void FolderCloudStorageService::SetCloudFolder(std::string_view path)
 {
     cloudFolder = scripthost::NewStringFromUtf8(path);
     MakeFolder(std::string(path));
+    RemoveSaveLeftovers(std::string(path));
 }
 
 bool FolderCloudStorageService::WriteCloudDocument(const std::string& name, const Bytes& content, Time& modified)
@@ -541,7 +820,7 @@ bool FolderCloudStorageService::WriteCloudDocument(const std::string& name, cons
         return false;
     const std::string path = JoinPath(CloudFolder(), name);
     std::string why;
-    if (!WriteWholeFile(path, content, why))
+    if (!WriteCopy(path, content, why))
     {
         LogProgressError(FillText("Storage: writing '{}' failed: {}", {path, why}));
         return false;
@@ -594,6 +873,8 @@ void FolderCloudStorageService::DeleteCloudDocument(const std::string& name)
     fs::remove(JoinPath(CloudFolder(), name), error);
     if (error)
         LogProgressError(FillText("Storage: deleting the cloud copy of '{}' failed: {}", {name, error.message()}));
+    std::error_code ignored;
+    fs::remove(SumPath(JoinPath(CloudFolder(), name)), ignored);
 }
 
 std::optional<std::vector<StorageService::Document>> FolderCloudStorageService::ListDocuments(std::string_view pattern)
@@ -648,6 +929,8 @@ void DocumentCloudStorageService::StartService()
     const std::string cache = TemporaryCachePath();
     SetLocalFolder(persistent.empty() ? std::string() : JoinPath(persistent, kSubfolder));
     SetSecondaryFolder(cache.empty() ? std::string() : JoinPath(cache, kSubfolder));
+    // New cloud documents are written in the documents folder before they move into the cloud.
+    RemoveSaveLeftovers(persistent);
     RefreshCloudState();
 }
 
@@ -657,6 +940,8 @@ void DocumentCloudStorageService::RefreshCloudState()
     // available, and the documents stay local.
     cloudAvailable = iCloudBinding::documentStoreAvailable();
     cloudFolder = iCloudBinding::documentsDirectory();
+    if (cloudAvailable)
+        RemoveSaveLeftovers(CloudFolder());
 }
 
 void DocumentCloudStorageService::StopService()
@@ -677,7 +962,7 @@ bool DocumentCloudStorageService::WriteCloudDocument(const std::string& name, co
     std::string why;
     if (IsFile(cloudPath))
     {
-        if (!WriteWholeFile(cloudPath, content, why))
+        if (!WriteCopy(cloudPath, content, why))
         {
             LogProgressError(FillText("Storage: writing '{}' failed: {}", {cloudPath, why}));
             return false;
@@ -693,8 +978,10 @@ bool DocumentCloudStorageService::WriteCloudDocument(const std::string& name, co
             LogProgressError(FillText("Storage: there is no documents folder to add '{}' from", {name}));
             return false;
         }
+        // Its sum goes straight beside the place it is moved to: until the move there is no document it could
+        // fail, after it the two match.
         const std::string staging = JoinPath(persistent, name);
-        if (!WriteWholeFile(staging, content, why))
+        if (!WriteSumFor(cloudPath, content, why) || !WriteWholeFile(staging, content, why))
         {
             LogProgressError(FillText("Storage: writing '{}' failed: {}", {staging, why}));
             return false;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,12 @@ bool IsDocumentName(std::string_view name, std::string_view pattern = kDocumentP
 DateTime FileModifiedTime(const std::string& path);
 // Folder + "/" + name (the name as is when the folder is empty).
 std::string JoinPath(std::string_view folder, std::string_view name);
+
+// The first line of the check-sum file the storage writes beside each copy of a document ("<file>.sum"); the
+// lines after it are the SHA-256 of the document (64 lower-case hex digits) and, when it replaced an intact
+// one, that one's. The digests of such a file, newest first; nothing for anything else (no sum to go by).
+inline constexpr const char* kDocumentSumHeader = "zorva profile sum 1";
+std::optional<std::vector<std::string>> ParseDocumentSums(std::span<const uint8_t> bytes);
 } // namespace Tumblecrest
 
 class StorageService : public ZorvaEngine::MonoBehaviour
@@ -106,23 +113,40 @@ class FileStorageService : public StorageService
     bool IsSecondaryEnabled() const { return m_SecondaryEnabled; }
     // Copies every document of the secondary folder that the local folder lacks into the local folder.
     void RestoreFromSecondary();
-    // While a check is set, local reads look at every copy this service keeps (the secondary folder's and the
-    // local folder's) and answer the best one: a copy that is missing or worse is reported, kept aside as
-    // "<file>.damaged" when there, and replaced by the best; an older copy is brought up to date. When no copy
-    // reads at all, every one is kept aside and the read answers nothing. Without a check a read answers the
-    // local file, else the secondary one, as they are.
+    // While a check is set, reads look at every copy this service keeps (the secondary folder's, the local
+    // folder's and, in the cloud services, the cloud's) and answer the best one (ReadCheckedCopies): a copy
+    // that is missing, worse or fails its check sum is reported, kept aside as "<file>.damaged" when there, and
+    // replaced by the best; an older copy is brought up to date. When no copy reads at all, every one is kept
+    // aside and the read answers nothing. Without a check a read answers the local file, else the secondary
+    // one, as they are.
     void SetDocumentCheck(Tumblecrest::DocumentCheck check) { m_DocumentCheck = std::move(check); }
 
   protected:
+    // The cloud's copy of a document as a checked read weighs it: where it lies (empty when not a file of a
+    // known folder), whether something is there, its content when it could be read, its write time.
+    struct CloudCopy
+    {
+        std::string Path;
+        bool Present = false;
+        std::optional<Bytes> Content;
+        Time Modified;
+    };
+
     void StartService() override;
     // The local read and write of this class, for the cloud services.
     std::optional<Bytes> ReadLocal(const std::string& name);
     bool WriteLocal(const std::string& name, const Bytes& content);
     std::optional<std::vector<Document>> ListFileDocuments(std::string_view pattern);
+    bool HasDocumentCheck() const { return static_cast<bool>(m_DocumentCheck); }
+    // The read while a check is set: every copy this service keeps, and the cloud's when given, is judged by
+    // the check and by its check sum; the best-reading one wins (of equal ones the cloud's when preferCloud,
+    // else the device's, then the newest). A worse copy is reported once and kept aside as "<file>.damaged";
+    // the device's copies are replaced by the winner, or brought up to date when older. When none reads, every
+    // copy is kept aside and nothing is answered. The time is the cloud copy's when that one won.
+    std::optional<Bytes> ReadCheckedCopies(const std::string& name, const CloudCopy* cloud, bool preferCloud,
+                                           Time& modified, bool& chosenCloud);
 
   private:
-    std::optional<Bytes> ReadCheckedLocal(const std::string& name);
-
     std::string m_LocalFolder;
     std::string m_SecondaryFolder;
     bool m_SecondaryEnabled = false;
@@ -142,6 +166,11 @@ class CloudStorageService : public FileStorageService
     virtual bool IsCloudDocumentNewer(const std::string& name, Time time) = 0;
     virtual std::optional<Bytes> ReadCloudDocument(const std::string& name, Time& modified) = 0;
     virtual bool WriteCloudDocument(const std::string& name, const Bytes& content, Time& modified) = 0;
+
+  protected:
+    // Where the cloud's copy of the document lies as a file, for its check sum and for keeping it aside (a
+    // folder cloud's file); empty when the cloud keeps no such file.
+    std::string CloudDocumentPath(const std::string& name);
 };
 
 class FolderCloudStorageService : public CloudStorageService
