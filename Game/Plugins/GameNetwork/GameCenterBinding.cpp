@@ -66,8 +66,7 @@ GameCenterBinding::Text TakeNativeCopy(char* text)
 std::string JoinedOrRaise(const GameCenterBinding::Identifiers& playerIds)
 {
     if (!playerIds)
-        scripthost::RaiseCore("System", "ArgumentNullException",
-                              "ScopeValue cannot be null.\nParameter name: playerIds");
+        scripthost::RaiseCore("System", "ArgumentNullException", "Value cannot be null.\nParameter name: playerIds");
     return GameCenterBinding::JoinIdentifiers(*playerIds);
 }
 

@@ -5,6 +5,7 @@
 #include "Game/Plugins/GameNetwork/GameCenterBinding.h"
 #include "Platform/ScriptHost/HostClass.h"
 #include "Platform/ScriptHost/ScriptHostExceptions.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Tests/Game/Plugins/GameNetwork/GameCenterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,7 @@ TEST_F(GameCenterBindingTest, AMissingPlayerListIsRefusedBeforeTheNativeSide)
              [] { B::issueAchievementChallenge(std::string("runs"), std::nullopt, std::nullopt); }})
     {
         std::string raised;
+        std::string message;
         try
         {
             call();
@@ -137,8 +139,11 @@ TEST_F(GameCenterBindingTest, AMissingPlayerListIsRefusedBeforeTheNativeSide)
         catch (const scripthost::ScriptExceptionThrow& thrown)
         {
             raised = thrown.exception->GetClass()->GetFullName();
+            message = scripthost::StringToUtf8(thrown.exception->m_Message);
         }
         EXPECT_EQ(raised, "System.ArgumentNullException");
+        // The error names the caller's argument.
+        EXPECT_EQ(message, "Value cannot be null.\nParameter name: playerIds");
     }
     EXPECT_TRUE(RecordingEntryTable::Calls().empty());
 }
