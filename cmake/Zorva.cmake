@@ -45,6 +45,8 @@ function(zorva_build_options target)
     # SDL2's flags define _REENTRANT, and a precompiled header is used only where it is defined alike: every
     # test program defines it (glibc gives it no meaning any more).
     target_compile_definitions(${target} PRIVATE _REENTRANT)
+    # Where the tests of this build keep the content they share (Tests/Support/SharedTestContent.h).
+    target_compile_definitions(${target} PRIVATE ZORVA_TEST_CONTENT_CACHE="${CMAKE_BINARY_DIR}/TestContent")
     if(TARGET ZorvaTestPrecompiledHeaders AND NOT target STREQUAL "ZorvaTestPrecompiledHeaders" AND NOT ZORVA_INCLUDE_GUARD)
       target_precompile_headers(${target} REUSE_FROM ZorvaTestPrecompiledHeaders)
     endif()

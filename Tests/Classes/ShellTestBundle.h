@@ -2,6 +2,8 @@
 // A temporary application bundle with a Data folder written by the content builder program, and a home
 // folder, shared by the tests of one program; plus running the shell program with environment settings.
 
+#include "Tests/Support/SharedTestContent.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,10 +51,23 @@ struct ShellTestBundle
         made.root = dir;
         made.bundle = made.root + "/Tumblecrest.app";
         made.home = made.root + "/home";
-        std::string command = ZORVA_CONTENT_BUILDER_PROGRAM;
-        command.append(" '").append(made.bundle).append("/Data' > /dev/null 2>&1");
-        if (std::system(command.c_str()) != 0)
+        // The content builder program writes the bundle and the samples beside it once per build of the
+        // program; each test process takes a copy of its own.
+        const auto write = [](const std::string& root)
+        {
+            std::string command = ZORVA_CONTENT_BUILDER_PROGRAM;
+            command.append(" '").append(root).append("/Tumblecrest.app/Data' > /dev/null 2>&1");
+            return std::system(command.c_str()) == 0;
+        };
+        std::string reason;
+        const std::string shared = testcontent::SharedFolder(
+            testcontent::FileKey("Bundle-ContentBuilder", ZORVA_CONTENT_BUILDER_PROGRAM), write, &reason);
+        const bool copied = !shared.empty() && testcontent::CopyFolderContents(shared, made.root, &reason);
+        if (!copied && !write(made.root))
             made.bundle.clear();
+        // The shared folder's completion mark is not part of the bundle.
+        std::error_code ignored;
+        std::filesystem::remove(made.root + "/.complete", ignored);
         return made;
     }
 };

@@ -8,15 +8,35 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Serialize/Player/LevelLoading.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/SharedTestContent.h"
 #include "Tests/Support/TestBundleFolders.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tools/ContentBuilder/ContentBuilder.h"
+#include "Tools/ContentBuilder/ManagedModuleContent.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+// Writes the game's Data folder as BuildDataFolder does, from the copy this test program's build shares
+// (written by its first test, see SharedTestContent.h). The script modules are registered with the host as
+// the builder registers them, so the copied manifests match this process's modules. False with the reason in
+// error when neither the copy nor a build of its own succeeds.
+inline bool WriteGameDataFolder(const std::string& dataFolder, core::string* error)
+{
+    std::string reason;
+    const std::string shared = testcontent::SharedFolder(
+        "Data-" + testcontent::ThisProgramKey(),
+        [](const std::string& folder) { return BuildDataFolder((folder + "/Data").c_str(), nullptr); }, &reason);
+    if (!shared.empty() && testcontent::CopyFolderContents(shared + "/Data", dataFolder, &reason))
+    {
+        GetScriptAssemblyNames();
+        return true;
+    }
+    return BuildDataFolder(dataFolder.c_str(), error);
+}
 
 class PlayerDataFolderTest : public ::testing::Test
 {
@@ -32,7 +52,7 @@ class PlayerDataFolderTest : public ::testing::Test
         m_Data = m_Bundle + "/Data";
         core::string error;
         ASSERT_TRUE(extraLevels != nullptr ? BuildDataFolder(m_Data.c_str(), &error, *extraLevels)
-                                           : BuildDataFolder(m_Data.c_str(), &error))
+                                           : WriteGameDataFolder(m_Data, &error))
             << error.c_str();
         CaptureConsoleLines(&m_Console);
         m_Folders.bundle = m_Bundle;

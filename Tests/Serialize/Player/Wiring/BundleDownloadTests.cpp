@@ -40,6 +40,7 @@
 #include "Tests/Serialize/Bundles/WebArchiveBuilder.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/FedDownload.h"
+#include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/QuietGameRun.h"
 #include "Tests/Support/RaisedScriptException.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
@@ -132,7 +133,7 @@ class BundleDownloadTest : public ::testing::Test
         ASSERT_FALSE(m_Bundle.empty());
         ClearCurrentDirectory();
         core::string error;
-        ASSERT_TRUE(BuildDataFolder((m_Bundle + "/Data").c_str(), &error)) << error.c_str();
+        ASSERT_TRUE(WriteGameDataFolder(m_Bundle + "/Data", &error)) << error.c_str();
         m_Folders.bundle = m_Bundle;
         SetApplicationFolderProvider(&m_Folders);
         downloadtest::InstallFedDownloads();
