@@ -7,6 +7,7 @@
 #include "Classes/GameCenter/GameNetworkScreen.h"
 #include "Classes/Pellucet/PellucetWebPageView.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/StoreKit/StoreKitPageView.h"
 #include "Classes/Zorva/DisplayConnection.h"
 #include "Classes/Zorva/DisplayManager.h"
 #include "Classes/Zorva/GLES/GLESContext.h"
@@ -93,6 +94,9 @@ void ZorvaAppController::repaint()
     // The device-utilities plugin's full-screen web page, over the game.
     if (m_Window != nullptr)
         UpdatePellucetWebPageView(*m_Window);
+    // The store kit's product page, over the game.
+    if (m_Window != nullptr)
+        UpdateStoreKitPageView(*m_Window);
     // No context before is none to go back to: the frame's context stays current.
     if (previous != nullptr && GetCurrentGLESContext() != previous)
         SetCurrentGLESContext(previous);

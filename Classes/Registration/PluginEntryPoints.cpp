@@ -1,8 +1,8 @@
 // The plugin entry-point table: the natives that the script side declares as calls into the process itself
-// ("__Internal"), registered with the script host by symbol name. The game's three natives and the
-// device-utilities plugin's (Platform/Pellucet), the document cloud's (Platform/Cloud), the game network
-// plugin's (Platform/GameNetwork) and the ads SDK's (Platform/Ads) are real; the others belong to plugins that
-// this build does not contain yet, so each is a stand-in that reports its own name once and answers 0.
+// ("__Internal"), registered with the script host by symbol name. The game's three natives come first; every
+// other entry is the native side of its plugin: the device-utilities plugin's (Platform/Pellucet), the game
+// network plugin's (Platform/GameNetwork), the store kit's (Platform/StoreKit), the ads SDK's (Platform/Ads)
+// and the document cloud's (Platform/Cloud).
 
 #include "Classes/ShellRegistration.h"
 #include "Platform/Ads/BrandrelEntryPoints.h"
@@ -10,16 +10,14 @@
 #include "Platform/Core/ApplicationFolders.h"
 #include "Platform/GameNetwork/GameCenterEntryPoints.h"
 #include "Platform/Pellucet/PellucetEntryPoints.h"
+#include "Platform/StoreKit/StoreKitEntryPoints.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Modules/SeamRegistry.h"
 
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace
 {
@@ -31,37 +29,17 @@ static_assert(kPluginEntryCount == 105, "the plugin entry-point table has 105 en
 // The game's own three come first.
 constexpr size_t kGameEntryCount = 3;
 
-std::atomic<bool> g_EntryPointReported[kPluginEntryCount];
-
-// The entries of the plugin suite and the ads SDK, one stand-in for all, in the wiring report.
-const SeamDeclaration kPluginEntryStandInDeclaration("PluginEntryStandIn", "Shell");
-
-template <size_t Index> intptr_t PluginEntryStandIn()
-{
-    if (!g_EntryPointReported[Index].exchange(true))
-    {
-        core::string message = kPluginEntryNames[Index];
-        message += " is not available in this build";
-        ReportMessage(message.c_str(), 0, "", 0, kModeWarning);
-    }
-    return 0;
-}
-
-template <size_t... Indices> std::array<PluginEntryPoint, sizeof...(Indices)> MakeTable(std::index_sequence<Indices...>)
-{
-    return {
-        PluginEntryPoint{kPluginEntryNames[Indices], reinterpret_cast<void (*)()>(&PluginEntryStandIn<Indices>)}...};
-}
-
 const std::array<PluginEntryPoint, kPluginEntryCount>& Table()
 {
     static const std::array<PluginEntryPoint, kPluginEntryCount> table = []
     {
-        auto made = MakeTable(std::make_index_sequence<kPluginEntryCount>());
+        std::array<PluginEntryPoint, kPluginEntryCount> made{};
+        for (size_t i = 0; i < kPluginEntryCount; ++i)
+            made[i].name = kPluginEntryNames[i];
         made[0].function = reinterpret_cast<void (*)()>(&_GetShortAppVersion);
         made[1].function = reinterpret_cast<void (*)()>(&_GetAppVersion);
         made[2].function = reinterpret_cast<void (*)()>(&_IsMusicPlaying);
-        // The native sides of the device-utilities and the document cloud plugins, by name.
+        // The plugins' native sides, by name.
         const auto fill = [&made](const auto* natives, int32_t nativeCount)
         {
             for (int32_t i = 0; i < nativeCount; ++i)
@@ -76,8 +54,18 @@ const std::array<PluginEntryPoint, kPluginEntryCount>& Table()
         fill(cloudNatives, nativeCount);
         const gamecenter::EntryPoint* gameCenterNatives = gamecenter::GetEntryPoints(&nativeCount);
         fill(gameCenterNatives, nativeCount);
+        const storekit::EntryPoint* storeKitNatives = storekit::GetEntryPoints(&nativeCount);
+        fill(storeKitNatives, nativeCount);
         const brandrel::EntryPoint* adsNatives = brandrel::GetEntryPoints(&nativeCount);
         fill(adsNatives, nativeCount);
+        // A name no native side answers would leave the scripts' call with nowhere to go: say which.
+        for (const PluginEntryPoint& entry : made)
+            if (entry.function == nullptr)
+            {
+                core::string message = entry.name;
+                message += " has no native side in this build";
+                ReportMessage(message.c_str(), 0, "", 0, kModeError);
+            }
         return made;
     }();
     return table;

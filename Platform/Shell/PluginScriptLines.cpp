@@ -5,6 +5,7 @@
 #include "Platform/Device/DeviceFiles.h"
 #include "Platform/GameNetwork/GameNetwork.h"
 #include "Platform/Pellucet/PellucetService.h"
+#include "Platform/StoreKit/StoreKitService.h"
 
 #include <cstdint>
 #include <string>
@@ -79,6 +80,9 @@ bool PlayPluginScriptLine(const ScriptedEvent& event)
                                                   event.text.substr(line + 1));
         return true;
     }
+    case ScriptedEventKind::kStoreKitClose:
+        storekit::Service::Get().ClosePage();
+        return true;
     default:
         return false;
     }

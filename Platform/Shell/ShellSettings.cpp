@@ -107,6 +107,7 @@ constexpr PatternEvent kPatternEvents[] = {
     {"gamecenter-done", ScriptedEventKind::kGameCenterDone, ""},
     {"brandrel-close", ScriptedEventKind::kBrandrelClose, "t"},
     {"brandrel-reward", ScriptedEventKind::kBrandrelReward, "wnt"},
+    {"storekit-close", ScriptedEventKind::kStoreKitClose, ""},
 };
 
 bool ParsePatternEntry(long long tick, const PatternEvent& match, const std::string& rest, ScriptedEvent* out)

@@ -34,7 +34,7 @@
 //                          gamecenter-done (the player's "Done" on the shown game network screen),
 //                          brandrel-close [<dismiss type>] (the ads service's oldest shown content closes; by
 //                          default with its close button), brandrel-reward <name> <quantity> <receipt> (the
-//                          ads service unlocks a reward)
+//                          ads service unlocks a reward), storekit-close (the shown store page closes)
 //
 // The program checks two settings of the layers below it here as well, so that every Linux-only setting is
 // refused alike:
@@ -98,6 +98,7 @@ enum class ScriptedEventKind : int
     kGameCenterDone,
     kBrandrelClose,
     kBrandrelReward,
+    kStoreKitClose,
 };
 
 struct ScriptedEvent

@@ -125,8 +125,6 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           "Bundles SetPlatformDownloadFactory: filled",
           // The player publishes the active colour space to the graphics code.
           "Graphics SetActiveColorSpace: filled",
-          // Every stand-in is in the report.
-          "Shell PluginEntryStandIn: open",
           // The animation binding cache made at start-up, with the custom bindings the classes register.
           "Animation GetGenericAnimationBindingCache: filled",
           "Animation GenericAnimationBindingCache.BlendshapePropertyBinding: filled",
@@ -138,8 +136,9 @@ TEST(ShellProcessTest, TheWiringReportOfTheRealStartShowsTheShellsSeamsFilled)
           // Both GL levels have their real device.
           "GfxDevice SetGfxDeviceFactory: filled"})
         EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << report;
-    // Every internal call has its native: none is left to a stand-in, so none is in the report.
+    // Every internal call and every plugin entry has its native: no stand-in is left, so none is in the report.
     EXPECT_EQ(report.find("InternalCall "), std::string::npos) << report;
+    EXPECT_EQ(report.find("StandIn"), std::string::npos) << report;
 }
 
 TEST(ShellProcessTest, ResignAndBecomeActiveFromTheLayerScript)

@@ -12,6 +12,7 @@
 #include "Platform/GameNetwork/GameCenterEntryPoints.h"
 #include "Platform/Pellucet/PellucetEntryPoints.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
+#include "Platform/StoreKit/StoreKitEntryPoints.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
@@ -87,9 +88,8 @@ TEST(PluginEntryPointTest, HundredAndFiveEntriesInFamilyOrderWithTheGameNativesF
     }
 }
 
-// Every entry of a plugin whose native side is built calls that side; the stand-in serves only the store
-// kit's entry, which has no native side.
-TEST(PluginEntryPointTest, OnlyTheStoreKitEntryIsLeftToTheStandIn)
+// Every entry calls its plugin's native side: none is left without one.
+TEST(PluginEntryPointTest, EveryEntryCallsItsPluginsNativeSide)
 {
     std::map<std::string, void*> natives = {
         {"_GetShortAppVersion", reinterpret_cast<void*>(&_GetShortAppVersion)},
@@ -112,21 +112,24 @@ TEST(PluginEntryPointTest, OnlyTheStoreKitEntryIsLeftToTheStandIn)
     const brandrel::EntryPoint* adsNatives = brandrel::GetEntryPoints(&familyCount);
     ASSERT_EQ(familyCount, 13);
     add(adsNatives, familyCount);
+    const storekit::EntryPoint* storeKitNatives = storekit::GetEntryPoints(&familyCount);
+    ASSERT_EQ(familyCount, 1);
+    add(storeKitNatives, familyCount);
 
     size_t count = 0;
     const PluginEntryPoint* entries = GetPluginEntryPoints(&count);
-    std::vector<std::string> leftToTheStandIn;
+    std::vector<std::string> withoutNative;
     for (size_t i = 0; i < count; ++i)
     {
         const auto found = natives.find(entries[i].name);
         if (found == natives.end())
-            leftToTheStandIn.push_back(entries[i].name);
+            withoutNative.push_back(entries[i].name);
         else
             EXPECT_EQ(reinterpret_cast<void*>(entries[i].function), found->second) << entries[i].name;
     }
-    EXPECT_EQ(leftToTheStandIn, std::vector<std::string>{"_storeKitDisplayStoreWithProductId"});
+    EXPECT_EQ(withoutNative, std::vector<std::string>());
     // Every native of a family has its entry in the table.
-    EXPECT_EQ(natives.size() + leftToTheStandIn.size(), count);
+    EXPECT_EQ(natives.size(), count);
 }
 
 TEST(PluginEntryPointTest, ModuleRegistrationRegistersEveryEntryByName)

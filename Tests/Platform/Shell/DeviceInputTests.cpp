@@ -64,6 +64,7 @@ TEST(DeviceScriptTest, DeviceLinesCarryTheirNumbersAndWords)
          {},
          "ContentUnitTriggeredDismiss"},
         {"1:brandrel-reward coins 25 receipt one", ScriptedEventKind::kBrandrelReward, {25}, "coins\nreceipt one"},
+        {"1:storekit-close", ScriptedEventKind::kStoreKitClose, {}, ""},
     };
     for (const Case& c : cases)
     {
@@ -96,7 +97,8 @@ TEST(DeviceScriptTest, DeviceLinesCarryTheirNumbersAndWords)
                             "1:cloud-not-downloaded",
                             "1:cloud-download now",
                             "1:brandrel-reward coins",
-                            "1:brandrel-reward coins many r"})
+                            "1:brandrel-reward coins many r",
+                            "1:storekit-close now"})
     {
         std::vector<std::string> problems;
         const ShellSettings settings = ParseShellSettings(nullptr, nullptr, nullptr, nullptr, nullptr, bad, &problems);
