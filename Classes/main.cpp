@@ -10,11 +10,20 @@
 #include "Platform/GLES/EGLContextGLES.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Runtime/RuntimeStart.h"
 
 #include <cstdio>
 #include <malloc.h>
 #include <syslog.h>
+
+namespace
+{
+void SoundLogLine(const char* line)
+{
+    PrintConsoleLine("%s\n", line);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -48,14 +57,15 @@ int main(int argc, char** argv)
     // are begun off this thread before the runtime's start, so Mesa's driver loads meanwhile. What the back
     // end reports is told where it was before, after the command line.
     StartRuntimeMemory();
+    // The sound output's one line (no device opened: sound goes to the null output) goes to the console.
+    audiokit::SetLogSink(&SoundLogLine);
     std::string failure;
     std::string notice;
     std::unique_ptr<shell::Backend> backend = shell::Application::CreateBackend(settings, &failure, &notice);
     if (backend != nullptr)
     {
-        // SDL2's audio subsystem (its driver's load and device list, which print nothing) starts meanwhile
-        // too when the back end leaves SDL2 alone; the kit's first system waits for it, and opens the device
-        // (which prints the sound system's complaints on a machine without one) where it did before.
+        // SDL2's audio subsystem (its driver's load and device list) starts meanwhile too when the back end
+        // leaves SDL2 alone; the kit's first system waits for it, and opens the device where it did before.
         if (!backend->UsesSDL())
             audiokit::BeginStartingSDLAudio();
         backend->PrepareGLContext(3, settings.windowWidth, settings.windowHeight);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,13 +31,51 @@ void FinishEarlyStart()
         s_EarlyStart.join();
 }
 
+std::atomic<LogSink> g_LogSink{nullptr};
+std::atomic<bool> g_NullOutputSaid{false};
+
+// ALSA's error handler for the whole process: it drops what the library would print. SDL2's ALSA driver probes
+// the default device, and on a machine without a sound card ALSA's own handler writes each failed step of that
+// probe to standard error ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'", ...): the kit says what
+// that means itself, in one line.
+void DropSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+using SoundLibraryErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+// Installs that handler before SDL2 loads its ALSA driver: libasound is opened here by its run-time name, the
+// one SDL2 opens, so both share the one library instance (and its handler); the library stays loaded for the
+// process, as SDL2 keeps it. Without libasound SDL2 has no ALSA driver and nothing needs quietening.
+void QuietenSoundLibrary()
+{
+    static const bool s_Quiet = []
+    {
+        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return false;
+        using SetHandler = int (*)(SoundLibraryErrorHandler);
+        auto setHandler = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+        return setHandler != nullptr && setHandler(&DropSoundLibraryError) == 0;
+    }();
+    (void)s_Quiet;
+}
+
+void SayNullOutput()
+{
+    if (g_NullOutputSaid.exchange(true))
+        return;
+    if (LogSink sink = g_LogSink.load())
+        sink(kNullOutputLine);
+}
+
 // SDL2's audio subsystem, once started, stays up until the process ends. Quitting it joins SDL's device
 // hot-plug thread, which notices the request only at its next 100 ms poll, so every release of the last audio
 // system (and with it every program exit) waited for up to 100 ms. A started subsystem is reused.
 bool StartSDLAudio()
 {
     FinishEarlyStart();
-    return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0)
+        return true;
+    QuietenSoundLibrary();
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 constexpr uint32_t kDefaultBlockFrames = 1024;
@@ -442,6 +481,11 @@ struct SoftwareAudioKit::Reverb
     bool heard = false;
 };
 
+void SetLogSink(LogSink sink)
+{
+    g_LogSink.store(sink);
+}
+
 void BeginStartingSDLAudio()
 {
     const char* choice = std::getenv("ZORVA_AUDIO_OUTPUT");
@@ -456,6 +500,7 @@ void BeginStartingSDLAudio()
     s_EarlyStart = std::thread(
         []
         {
+            QuietenSoundLibrary();
             SDL_InitSubSystem(SDL_INIT_AUDIO);
             // SDL2 keeps per-thread state (its error text) that it frees only for threads of its own making.
             SDL_TLSCleanup();
@@ -1430,6 +1475,8 @@ int SoftwareAudioKit::SystemInit(SystemHandle handle, int maxChannels, uint32_t,
     }
     if (m_SDLDevice == 0)
     {
+        if (system->output != kOutputNoSound && m_Output == Output::Automatic)
+            SayNullOutput();
         m_NullQuit = false;
         m_NullRequested = m_NullDone = 0;
         m_NullThread = std::thread([this] { NullOutputThread(); });

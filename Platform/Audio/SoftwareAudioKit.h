@@ -26,6 +26,12 @@ namespace audiokit
 // so that the first system's start finds it up or waits for it. Nothing with ZORVA_AUDIO_OUTPUT=null.
 void BeginStartingSDLAudio();
 
+// Where the kit's one console line goes: an automatic kit whose system finds no SDL2 device to open says, once
+// per process, that sound goes to the null output. Null (the default): the line is dropped.
+using LogSink = void (*)(const char* line);
+void SetLogSink(LogSink sink);
+inline constexpr const char* kNullOutputLine = "Sound: no audio device could be opened; sound goes to the null output";
+
 class SoftwareAudioKit : public AudioKit
 {
   public:

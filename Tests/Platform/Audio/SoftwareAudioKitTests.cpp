@@ -10,11 +10,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 using namespace audiokit;
 
@@ -694,3 +696,74 @@ TEST_F(SoftwareKitEarlySDLStartDeathTest, TheNullOutputSettingBeginsNothing)
         },
         testing::ExitedWithCode(0), "");
 }
+
+namespace
+{
+// The console line of a kit left on the null output: once per process, only when a device was wanted and none
+// opened (each case in a child process: the line is said once for the process).
+std::atomic<int> g_NullOutputLines{0};
+void CountNullOutputLine(const char* line)
+{
+    if (std::strcmp(line, kNullOutputLine) == 0)
+        ++g_NullOutputLines;
+}
+
+// Starts one system on a new automatic kit and releases it again; false on any refusal.
+bool StartAndReleaseASystem()
+{
+    SoftwareAudioKit kit(SoftwareAudioKit::Output::Automatic);
+    SystemHandle system;
+    return kit.SystemCreate(&system) == kResultOK && kit.SystemInit(system, 32, 0, nullptr) == kResultOK &&
+           kit.SystemRelease(system) == kResultOK;
+}
+
+TEST_F(SoftwareKitEarlySDLStartDeathTest, ADriverThatCannotStartLeavesTheKitOnTheNullOutputSaidOnce)
+{
+    struct Case
+    {
+        const char* name;
+        const char* driver;
+        const char* output;
+        int lines;
+    };
+    const Case cases[] = {
+        {"no driver starts", "no-such-driver", nullptr, 1},
+        {"SDL2's dummy device opens", "dummy", nullptr, 0},
+        {"the null output is asked for", "no-such-driver", "null", 0},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EXIT(
+            {
+                setenv("SDL_AUDIODRIVER", c.driver, 1);
+                if (c.output != nullptr)
+                    setenv("ZORVA_AUDIO_OUTPUT", c.output, 1);
+                SetLogSink(&CountNullOutputLine);
+                const bool ok = StartAndReleaseASystem() && StartAndReleaseASystem();
+                std::exit(ok ? 10 + g_NullOutputLines.load() : 1);
+            },
+            testing::ExitedWithCode(10 + c.lines), "")
+            << c.name;
+    }
+}
+
+TEST_F(SoftwareKitEarlySDLStartDeathTest, TheSoundLibrarysOwnErrorPrintingStaysOffStandardError)
+{
+    // SDL2's ALSA driver on this machine: without a sound card ALSA's default handler would print each failed
+    // step of the device probe to standard error. The child reads back what its standard error received.
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "alsa", 1);
+            std::FILE* captured = std::tmpfile();
+            if (captured == nullptr || dup2(fileno(captured), 2) < 0)
+                std::exit(2);
+            StartAndReleaseASystem();
+            std::fflush(stderr);
+            std::rewind(captured);
+            char text[4096] = {};
+            std::fread(text, 1, sizeof(text) - 1, captured);
+            std::exit(std::strstr(text, "ALSA lib") == nullptr ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+} // namespace
