@@ -385,12 +385,22 @@ class TerrainScene
             {"Nature/Sample Tree", &tree},
             {"Hidden/TerrainEngine/BillboardTree", &billboardTree}};
         Shader* rendertexShader = nullptr;
+        Shader* addPassShader = nullptr;
         for (const auto& [name, text] : shaders)
         {
             // The detail and tree renderers find their shaders by name.
             Shader* made = m_Scene.AddShader(name, AddGles3SubPrograms(*text).c_str());
             if (made == nullptr || !m_Scene.MapShaderName(*made, name))
                 return Fail(error, "the terrain shaders cannot be made");
+            if (text == &addPass)
+                addPassShader = made;
+            if (text == &firstPass)
+            {
+                // The player looks a built shader's dependencies up in its own list only: the first pass
+                // carries its add pass and its base map shader.
+                made->GetDependencies().push_back(PPtr<Shader>(addPassShader));
+                made->GetDependencies().push_back(PPtr<Shader>(diffuse));
+            }
             if (text == &rendertex)
                 rendertexShader = made;
             if (text == &tree)
