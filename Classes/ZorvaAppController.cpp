@@ -15,6 +15,7 @@
 #include "Classes/Zorva/GLES/GlesHelper.h"
 #include "Classes/Zorva/ShellGLESContext.h"
 #include "Classes/Zorva/ZorvaView.h"
+#include "Game/Plugins/PluginClasses.h"
 #include "Platform/Clock/Clock.h"
 #include "Platform/Core/ApplicationFolders.h"
 #include "Platform/Shell/ViewCompositor.h"
@@ -215,6 +216,9 @@ void ZorvaAppController::startZorva()
     const SplashScreenController* splash = SplashScreenController::Instance();
     updateOrientationFromController(splash != nullptr ? splash->interfaceOrientation : m_ContentOrientation);
     ShellStartEngine();
+    // The plugins' native sides may answer before any script touches their managers: the managers' objects
+    // are there before the first frame delivers what was posted.
+    CreateNativePluginManagers();
     showGameUI();
     createDisplayLink();
 }

@@ -20,6 +20,14 @@
 #include "Game/Plugins/Pellucet/PellucetManager.h"
 #include "Game/Plugins/PluginCoroutine.h"
 
+void CreateNativePluginManagers()
+{
+    PluginManagerBase::InitializeClass<PellucetManager>();
+    iCloudManager::EnsureCreated();
+    gamecentermanager::EnsureCallbackObject();
+    BrandrelManager::EnsureCreated();
+}
+
 void DeclarePluginScriptClasses(scripthost::ModuleBuilder& m)
 {
     m.Class<PluginCoroutine>();

@@ -134,6 +134,8 @@ TEST_F(NewsPageSessionTest, TheNewsButtonShowsTheNewsPageOverTheGameAndItsCloseB
     EXPECT_EQ((std::vector<std::string>{"https://www.tumblecrest.example/news no controls"}), pages);
     EXPECT_TRUE(PendingWebPages().empty());
     EXPECT_EQ((std::vector<std::string>{"PellucetManager.dismissingViewController"}), g_ManagerMessages);
+    // The manager's object was there to take it, though no script of the game had used the manager.
+    EXPECT_EQ(std::string::npos, console.GetText().find("SendMessage: object")) << console.GetText();
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console.GetText()));
     RemovePellucetWebPageView();
 }

@@ -1,9 +1,12 @@
 // PellucetManager: messages posted through ZorvaSendMessage and drained by the player loop's own step raise
 // the events in posting order, with the Part's decoding of prompt texts and payloads.
 
+#include "Game/Plugins/Ads/BrandrelManager.h"
+#include "Game/Plugins/Cloud/iCloudManager.h"
 #include "Game/Plugins/Pellucet/PellucetBinding.h"
 #include "Game/Plugins/Pellucet/PellucetEventListener.h"
 #include "Game/Plugins/Pellucet/PellucetManager.h"
+#include "Game/Plugins/PluginClasses.h"
 #include "Platform/Pellucet/PellucetWebServices.h"
 #include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Tests/Game/Plugins/Pellucet/PellucetTestSupport.h"
@@ -36,6 +39,33 @@ TEST_F(PellucetManagerTest, TheFirstSubscriptionMakesTheCallbackObjectAndAStrang
     EXPECT_EQ(Heard(), (std::vector<std::string>{"heard 'Sent'"}));
     P::remove_mailComposerFinishedWithResultEvent(handler);
     EXPECT_EQ(P::get_mailComposerFinishedWithResultEvent(), nullptr);
+}
+
+// The shell makes the managers its native sides post to once the first level is in: a message posted before any
+// script used a manager reaches it, and a later use of the class makes no second object.
+TEST_F(PellucetManagerTest, TheStartUpsManagersTakeMessagesPostedBeforeAnyScriptUsedThem)
+{
+    const char* const kManagers[] = {"PellucetManager", "iCloudManager", "GameCenterManager", "BrandrelManager"};
+    for (const char* name : kManagers)
+        EXPECT_EQ(Find(name), nullptr) << name;
+    CreateNativePluginManagers();
+    for (const char* name : kManagers)
+        EXPECT_NE(Find(name), nullptr) << name;
+    EXPECT_EQ(NameOf(Find("PellucetManager")->get_transform()->get_parent()), KitRootName);
+    ZorvaEngine::GameObject* made = Find(pellucet::kManagerObjectName);
+
+    m_Console.clear();
+    Deliver({{"dismissingViewController", ""}, {"mailComposerFinishedWithResult", "Sent"}});
+    for (const std::string& line : m_Console)
+        EXPECT_EQ(line.find("SendMessage"), std::string::npos) << line;
+    // The class's first use finds the object the start made.
+    PellucetProbe* probe = NewProbe("heard");
+    P::add_mailComposerFinishedWithResultEvent(Handler(probe, "OnText"));
+    EXPECT_EQ(Find(pellucet::kManagerObjectName), made);
+    Deliver({{"mailComposerFinishedWithResult", "Saved"}});
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"heard 'Saved'"}));
+    BrandrelManager::ResetForTests();
+    iCloudManager::ResetForTests();
 }
 
 TEST_F(PellucetManagerTest, MessagesRaiseTheirEventsInPostingOrder)

@@ -302,6 +302,9 @@ TEST(PluginsSampleTest, TheGameServicesLevelSignsInAndReceivesItsMessagesAndTheC
     ExpectCalls(run, "available", {"_iCloudDocumentStoreAvailable()"});
     ExpectCalls(run, "set and read", {"_iCloudSetInt("});
     EXPECT_EQ(1u, Count(console, "iCloud: changed key sampleInt")) << console;
+    // The cloud's answers from its container search after launch found the manager the start made, though the
+    // sample's first level uses no cloud class.
+    EXPECT_EQ(0u, Count(console, "SendMessage: object")) << console;
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console));
     for (const char* shot : {"plugins-services", "plugins-cloud"})
         EXPECT_EQ("", run.CompareShot(shot)) << shot;
