@@ -8,6 +8,7 @@
 #include "Platform/GLES/GLDispatch.h"
 #include "Platform/Shell/OverlayViews.h"
 #include "Runtime/Core/Containers/CoreContainers.h"
+#include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Modules/SeamRegistry.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Input/ShellEvents.h"
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Serialize/Player/DataFolderManifest.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Runtime/Serialize/Player/PlayerLoop.h"
 #include "Runtime/Serialize/Player/PlayerSettings.h"
@@ -72,6 +74,17 @@ void ShellInitEngine(const char* bundlePath)
     const core::string bundle = bundlePath != nullptr ? bundlePath : "";
     const core::string dataFolder = JoinPathNames(bundle, "Data");
     const core::string managedFolder = JoinPathNames(dataFolder, "Managed");
+
+    // The program plays only a Data folder its builder vouched for: without the manifest a file emptied, cut or
+    // left from another build would load as nothing or as garbage, with nothing to tell which. (A bundle with
+    // no mainData at all is the player's own report.)
+    std::string manifestProblem;
+    if (IsFileCreated(JoinPathNames(dataFolder, "mainData")) &&
+        !HasDataFolderManifest(std::string(dataFolder.c_str()), &manifestProblem))
+    {
+        PrintConsoleLine("%s; rebuild the Data folder. Quitting player!\n", manifestProblem.c_str());
+        FailStartup("engine intialization failed");
+    }
 
     core::vector<core::string> searchPaths;
     searchPaths.push_back(managedFolder);

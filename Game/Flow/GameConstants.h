@@ -109,6 +109,9 @@ inline constexpr const char* kDistanceCounter = "DistanceTravelled";
 inline constexpr const char* kRunsCounter = "RunsPlayed";
 inline constexpr const char* kFriendsBeatenCounter = "FriendsBeaten";
 inline constexpr const char* kBestDistanceKey = "BestDistance";
+// The log line of a run's end, once what it earned is saved: "Run over: <coins> coins, <metres> m; saved with
+// <coins> coins, best <metres> m" (the run's own, then the profile's totals).
+inline constexpr const char* kRunSavedLogPrefix = "Run over: ";
 // The run's score board: the local top-ten table and the online leaderboard the scores are reported to. Every
 // slope theme names it as its board, so the Scores button opens the board the player's runs reach.
 inline constexpr const char* kScoreBoardKey = "slope.alpine";

@@ -233,6 +233,15 @@ void SlopeGameManager::EnterRunOver()
     // The best distance the menu's marker and the best-distance signs show, kept when this run went further.
     if (distance > GameStateStore::GetFloat(GameConstants::kBestDistanceKey))
         GameStateStore::SetFloat(GameConstants::kBestDistanceKey, distance);
+    // The run's end is where a player expects what it earned to be kept: the screens after it (the record, the
+    // summary) are left at any later moment, or never, when the game is stopped on them.
+    GameStateStore::SaveProfile();
+    ZorvaEngine::Debug::Log(
+        std::string(GameConstants::kRunSavedLogPrefix) + std::to_string(coinsThisRun) + " coins, " +
+        std::to_string(ZorvaEngine::Mathf::RoundToInt(distance)) + " m; saved with " +
+        std::to_string(GameStateStore::GetCurrency(0)) + " coins, best " +
+        std::to_string(ZorvaEngine::Mathf::RoundToInt(GameStateStore::GetFloat(GameConstants::kBestDistanceKey))) +
+        " m");
 }
 
 void SlopeGameManager::EnterLeaving()

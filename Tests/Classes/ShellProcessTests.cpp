@@ -1,6 +1,7 @@
 // The program end to end, headless: start-up order, frames, life-cycle lines and exit status.
 
 #include "Classes/ShellRegistration.h"
+#include "Runtime/Serialize/Player/DataFolderManifest.h"
 #include "Tests/Classes/ShellTestBundle.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,9 @@ TEST(ShellProcessTest, AnEmptyMainDataFailsTheStartAndTheExitPathFreesOnlyWhatIt
     const std::string bundle = shared.root + "/EmptyMainData.app";
     std::filesystem::create_directories(bundle + "/Data");
     std::ofstream(bundle + "/Data/mainData").flush();
+    // With its manifest, the folder is refused by the engine's start rather than by the missing manifest.
+    std::string error;
+    ASSERT_TRUE(WriteDataFolderManifest(bundle + "/Data", &error)) << error;
     const ProcessResult result = RunShellProgram(Environment(bundle, "ZORVA_SHELL_FRAMES=3"));
     EXPECT_EQ(result.status, 1) << result.output;
     EXPECT_NE(result.output.find("   engine intialization failed\n"), std::string::npos) << result.output;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cinttypes>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -63,7 +64,23 @@ struct Piece
     uint32_t crc = 0;
 };
 
+void MeasurePieceOf(const fs::path& path, Piece& piece);
+
+// A read error inside a stream may throw (on the measuring threads that would end the program): such a piece
+// stays unread, and its file fails the check by name.
 void MeasurePiece(const fs::path& path, Piece& piece)
+{
+    try
+    {
+        MeasurePieceOf(path, piece);
+    }
+    catch (const std::exception&)
+    {
+        piece.read = false;
+    }
+}
+
+void MeasurePieceOf(const fs::path& path, Piece& piece)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -278,20 +295,63 @@ bool WriteDataFolderManifest(const std::string& folder, std::string* error)
     return true;
 }
 
+bool HasDataFolderManifest(const std::string& folder, std::string* problem)
+{
+    const fs::path manifest = fs::path(folder) / kDataManifestFileName;
+    std::error_code code;
+    if (fs::exists(fs::symlink_status(manifest, code)))
+        return true;
+    *problem = "The Data folder's manifest \"" + manifest.string() + "\" is missing";
+    return false;
+}
+
+namespace
+{
+// The manifest's text; false with the reason when it is no regular file or cannot be read. (A stream over a
+// folder throws from its first read, so the type is looked at first and the read is guarded as well.)
+bool ReadManifestText(const fs::path& manifest, std::string* text, std::string* why)
+{
+    std::error_code code;
+    if (!fs::is_regular_file(manifest, code))
+    {
+        *why = "it is not a file";
+        return false;
+    }
+    try
+    {
+        std::ifstream in(manifest, std::ios::binary);
+        if (!in)
+        {
+            *why = "it cannot be opened";
+            return false;
+        }
+        text->assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad())
+        {
+            *why = "it cannot be read";
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        *why = "it cannot be read";
+        return false;
+    }
+}
+} // namespace
+
 DataManifestCheck CheckDataFolderManifest(const std::string& folder, std::string* problem)
 {
     const fs::path root(folder);
     const fs::path manifest = root / kDataManifestFileName;
     std::error_code code;
-    if (!fs::exists(manifest, code))
+    if (!fs::exists(fs::symlink_status(manifest, code)))
         return DataManifestCheck::kNoManifest;
-    std::ifstream in(manifest, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
     std::vector<DataManifestEntry> entries;
     std::string why;
-    if (!in.good() && !in.eof())
-        why = "it cannot be read";
-    if (!why.empty() || !ParseDataManifest(text, &entries, &why))
+    if (!ReadManifestText(manifest, &text, &why) || !ParseDataManifest(text, &entries, &why))
     {
         *problem = "The Data folder's manifest \"" + manifest.string() + "\" is damaged (" + why + ")";
         return DataManifestCheck::kFailed;

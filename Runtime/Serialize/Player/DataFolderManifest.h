@@ -7,7 +7,8 @@
 // The text, one record a line:
 //   zorva data manifest 1
 //   <size in bytes> <CRC-32 as 8 lower-case hex digits> <path relative to the folder, '/' separated>
-// A folder without a manifest (an older builder's) is not checked.
+// A folder without a manifest (an older builder's) is not checked here; the shipped program refuses one
+// (HasDataFolderManifest), while the engine's own tests start on folders they write by hand.
 
 #include <cstdint>
 #include <string>
@@ -33,8 +34,12 @@ enum class DataManifestCheck
 // Lists every regular file below folder (the manifest excepted) and writes the manifest; false with the
 // reason on failure.
 bool WriteDataFolderManifest(const std::string& folder, std::string* error);
-// Checks every listed file; on a failure `problem` names the first file that fails and how.
+// Checks every listed file; on a failure `problem` names the first file that fails and how. Nothing throws:
+// a manifest that is no file, or cannot be read, fails the check by its name.
 DataManifestCheck CheckDataFolderManifest(const std::string& folder, std::string* problem);
+// Whether the folder has its manifest (a file or something else there: what it is, the check tells); when it
+// has none, `problem` names the missing file.
+bool HasDataFolderManifest(const std::string& folder, std::string* problem);
 // The manifest text of the entries, and back; parsing refuses a wrong header, a malformed line and a path
 // that leaves the folder (absolute, with "..").
 std::string FormatDataManifest(const std::vector<DataManifestEntry>& entries);

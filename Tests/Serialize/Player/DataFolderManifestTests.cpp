@@ -129,4 +129,20 @@ TEST_F(DataFolderManifestTest, ParsingRefusesMalformedLinesAndPathsOutsideTheFol
         EXPECT_TRUE(parsed.empty()) << text;
     }
 }
+
+// A manifest that is missing is told apart from one that is there but no file: the first is named by
+// HasDataFolderManifest, the second fails the check by its name instead of throwing out of the reader.
+TEST_F(DataFolderManifestTest, AMissingManifestIsNamedAndOneThatIsAFolderFailsTheCheck)
+{
+    const std::string manifest = m_Folder + "/manifest";
+    std::string problem;
+    EXPECT_FALSE(HasDataFolderManifest(m_Folder, &problem));
+    EXPECT_NE(std::string::npos, problem.find("\"" + manifest + "\" is missing")) << problem;
+
+    std::filesystem::create_directories(manifest + "/inside");
+    problem.clear();
+    EXPECT_TRUE(HasDataFolderManifest(m_Folder, &problem));
+    EXPECT_EQ(DataManifestCheck::kFailed, CheckDataFolderManifest(m_Folder, &problem));
+    EXPECT_NE(std::string::npos, problem.find("\"" + manifest + "\" is damaged (it is not a file)")) << problem;
+}
 } // namespace
