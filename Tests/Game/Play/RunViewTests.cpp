@@ -34,10 +34,12 @@ namespace api = ZorvaEngine;
 using playsession::CurrentScreenName;
 using playsession::Finger;
 
-// The game's landscape shape at half the size of its window (the view's extent depends on the shape alone).
-constexpr int kWidth = 568;
-constexpr int kHeight = 320;
-constexpr const char* kWindowSize = "568x320";
+// The game's landscape shape at an eighth of the size of its window: the view's extent depends on the shape
+// alone, and the checks read the cameras and the slope, not pixels, so the rasteriser's work (most of a frame's)
+// is kept small over the minutes of game time these sessions play.
+constexpr int kWidth = 142;
+constexpr int kHeight = 80;
+constexpr const char* kWindowSize = "142x80";
 constexpr long long kSecond = 60;
 
 // Taps through the tutorial's three pages; the finish button starts the first run. Returns true from the frame
@@ -196,6 +198,9 @@ TEST_F(RunViewTest, ARunWithoutATouchEndsWithinAMinuteAndAHalf)
                        over = tick;
                        screenAtEnd = CurrentScreenName();
                    }
+                   // Once the run is over the session has shown what it checks.
+                   if (over >= 0 && tick >= over + kSecond)
+                       shell::Application::Shared()->Terminate();
                });
 
     ASSERT_GE(runStart, 0);

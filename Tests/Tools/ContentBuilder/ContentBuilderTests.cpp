@@ -46,6 +46,7 @@
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Text/Font.h"
 #include "Tests/Support/LiveObjects.h"
+#include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tools/ContentBuilder/AchievementContent.h"
@@ -155,12 +156,13 @@ class ContentBuilderTest : public ::testing::Test
         RemoveTestDataFolder(m_Folder);
     }
 
-    // Builds the folder, then registers the engine's classes again (the builder leaves the registry empty)
-    // and opens the folder through a persistent manager.
+    // Builds the folder (a copy of the build this program made first, see WriteGameDataFolder), then registers
+    // the engine's classes again (the builder leaves the registry empty) and opens the folder through a
+    // persistent manager.
     void BuildAndOpen()
     {
         core::string error;
-        ASSERT_TRUE(BuildDataFolder(m_Data.c_str(), &error)) << error.c_str();
+        ASSERT_TRUE(WriteGameDataFolder(m_Data, &error)) << error.c_str();
         EXPECT_FALSE(Object::IsClassRegistered(GameObject::kClassID));
         m_Classes = std::make_unique<ContentSession>();
         CreatePathNamePersistentManager();
