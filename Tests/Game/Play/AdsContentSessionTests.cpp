@@ -119,6 +119,7 @@ std::vector<std::string> PlayToTheMoreGamesCard(bool configured, const char* sho
                 next(1);
                 break;
             default:
+                playsession::EndSession();
                 break;
             }
         });

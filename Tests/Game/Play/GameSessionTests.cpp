@@ -222,6 +222,7 @@ TEST_F(GameSessionTest, TapsTurnTheTutorialStartTheRunAndRideItToItsEnd)
                 next(0);
                 break;
             default:
+                playsession::EndSession();
                 break;
             }
         });

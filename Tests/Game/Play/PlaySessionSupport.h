@@ -130,6 +130,14 @@ inline void RunFingerTicks(ZorvaAppController& controller, const char* windowSiz
                      });
 }
 
+// Ends the session after this run-loop turn, once its steps are done: a session plays the frames its checks
+// need, not the rest of its frame limit (the limit stays as the bound of a session that does not get there).
+inline void EndSession()
+{
+    if (shell::Application* application = shell::Application::Shared())
+        application->Terminate();
+}
+
 inline std::vector<std::string> FailureLines(const std::string& console)
 {
     std::vector<std::string> failures;

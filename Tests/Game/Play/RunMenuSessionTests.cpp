@@ -128,6 +128,7 @@ TEST_F(RunMenuSessionTest, ThePauseButtonPausesTheRunAndItsMenuResumesRestartsOr
                            next(0);
                            break;
                        default:
+                           playsession::EndSession();
                            break;
                        }
                    });

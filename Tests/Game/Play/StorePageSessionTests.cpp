@@ -118,6 +118,7 @@ TEST_F(StorePageSessionTest, TheStoreButtonShowsTheProductsPageOverTheGameAndIts
                 next(1);
                 break;
             default:
+                playsession::EndSession();
                 break;
             }
         });
