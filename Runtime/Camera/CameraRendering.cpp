@@ -390,12 +390,16 @@ void Camera::PrepareDeviceForView(int renderFlags)
     DecideFloatTarget();
     const bool needsIntermediate = NeedsOffscreenCanvas();
     // With no effect chain, the current target is the target texture (or none); with one, the chain's first
-    // intermediate.
+    // intermediate, also when the render loops prepare the device again within the camera's render (after
+    // drawing shadow maps or depth textures), which would otherwise send the rest of the scene to the
+    // camera's target instead of the texture its effects read.
     m_CurrentTargetTexture = ResolveRenderTexture(m_TargetTexture.m_InstanceID);
-    if ((renderFlags & kRenderFlagPrepareEffects) != 0)
-        if (RenderTexture* canvas =
-                m_StageRunner->PrepareEffectChain(needsIntermediate, m_UsingHDR, PickCanvasSampleCount()))
-            m_CurrentTargetTexture = canvas;
+    RenderTexture* canvas =
+        (renderFlags & kRenderFlagPrepareEffects) != 0
+            ? m_StageRunner->PrepareEffectChain(needsIntermediate, m_UsingHDR, PickCanvasSampleCount())
+            : m_StageRunner->GetEffectCanvas((renderFlags & kRenderFlagFinalEffectTarget) != 0);
+    if (canvas != nullptr)
+        m_CurrentTargetTexture = canvas;
 
     RenderManager* manager = GetRenderManagerPtr();
     const Rectf pixels = RoundRectToPixels(GetPixelRect(false));

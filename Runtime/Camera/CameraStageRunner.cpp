@@ -171,6 +171,17 @@ RenderTexture* CameraStageRunner::PrepareEffectChain(bool intermediate, bool hdr
     return m_EffectChain.GetFirstIntermediate();
 }
 
+RenderTexture* CameraStageRunner::GetEffectCanvas(bool finalTarget) const
+{
+    RenderTexture* first = m_EffectChain.GetFirstIntermediate();
+    if (first == nullptr)
+        return nullptr;
+    RenderTexture* opaqueResult = m_EffectChain.GetFinalTarget();
+    if (finalTarget && opaqueResult != nullptr && opaqueResult == m_EffectChain.GetSecondIntermediate())
+        return opaqueResult;
+    return first;
+}
+
 void CameraStageRunner::RunEffectChain(RenderTexture* target, bool opaqueOnly)
 {
     // Nothing borrowed (no effects, no intermediate, or no render textures): the camera drew into its target.

@@ -73,6 +73,10 @@ class CameraStageRunner
     // Borrows the chain's intermediates for one camera render (intermediate: the camera needs one even
     // without effects); the texture the camera draws into, or null when it draws straight to its target.
     RenderTexture* PrepareEffectChain(bool intermediate, bool hdr, int samples);
+    // While the chain holds its intermediates (from its preparation to its final stage): the texture the
+    // camera draws into, the opaque stage's result once its effects ran when `finalTarget` is set; null
+    // otherwise.
+    RenderTexture* GetEffectCanvas(bool finalTarget) const;
     EffectChain& GetEffectChain() { return m_EffectChain; }
 
     const dynamic_array<DrawItem>& GetOpaqueItems() const { return m_OpaqueItems; }

@@ -6,6 +6,7 @@
 #include "Platform/ScriptHost/ScriptHostRegistration.h"
 #include "Platform/ScriptHost/ScriptHostRuntime.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraStageRunner.h"
 #include "Runtime/Camera/EffectChain.h"
 #include "Runtime/Camera/ImageEffects.h"
 #include "Runtime/Camera/MeshFilter.h"
@@ -45,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +57,8 @@ constexpr int kWindow = kMesaPlayerWindow;
 constexpr int kTestLayer = 10;
 
 std::vector<std::string> g_Calls;
+// Run by the render logs' OnPreRender when set.
+std::function<void()> g_PreRenderStep;
 
 // Logs the render callbacks it receives, with its game object's name.
 class RenderLog : public ZorvaEngine::MonoBehaviour
@@ -64,7 +68,12 @@ class RenderLog : public ZorvaEngine::MonoBehaviour
     void OnPreCull() { Log("OnPreCull"); }
     void OnBecameVisible() { Log("OnBecameVisible"); }
     void OnWillRenderObject() { Log("OnWillRenderObject"); }
-    void OnPreRender() { Log("OnPreRender"); }
+    void OnPreRender()
+    {
+        Log("OnPreRender");
+        if (g_PreRenderStep)
+            g_PreRenderStep();
+    }
     void OnPostRender() { Log("OnPostRender"); }
     void OnRenderObject() { Log("OnRenderObject"); }
     static void DeclareScriptMembers(scripthost::ClassBuilder<RenderLog>& c)
@@ -113,6 +122,7 @@ class CameraFramesMesaTest : public StartedPlayerOnMesaTest
     }
     void TearDown() override
     {
+        g_PreRenderStep = nullptr;
         if (m_Started)
             WaitForScreenshotWriter();
         StartedPlayerOnMesaTest::TearDown();
@@ -488,6 +498,8 @@ TEST_F(CameraFramesMesaTest, ACameraOverTheTopOfTheScreenDrawsAtTheTop)
 // A camera over the top right quarter with an image effect: the camera draws its whole view into the
 // effect's source, and the effect's copy into the screen lands in the camera's viewport, leaving the rest of
 // the screen as the frame began (black).
+// Each case: (whether the device is prepared again within the render, as the forward loop does after it drew
+// shadow maps).
 TEST_F(CameraFramesMesaTest, AnImageEffectDrawnToTheScreenFillsItsCamerasViewportOnly)
 {
     Camera& camera = SetUpMainCamera();
@@ -497,21 +509,42 @@ TEST_F(CameraFramesMesaTest, AnImageEffectDrawnToTheScreenFillsItsCamerasViewpor
     effect.callback = &CopyEffect;
     camera.AttachPostEffect(effect);
     MakeQuad("Red", -8, -8, 8, 8, ColorRGBAf(1, 0, 0, 1));
-    ASSERT_TRUE(PlayerLoop());
-    const RGBAImage image = ReadBack();
+    for (const bool preparedAgain : {false, true})
+    {
+        SCOPED_TRACE(preparedAgain ? "prepared again" : "prepared once");
+        // Prepared again, the camera binds the texture the effect reads again, not the screen: the loops draw
+        // the rest of the scene into what the device is bound to then.
+        RenderTexture* bound = nullptr;
+        RenderTexture* canvas = nullptr;
+        if (preparedAgain)
+            g_PreRenderStep = [&]
+            {
+                camera.PrepareDeviceForView(kRenderFlagBindTargets);
+                bound = RenderTexture::GetActive();
+                canvas = camera.GetStageRunner().GetEffectChain().GetFirstIntermediate();
+            };
+        ASSERT_TRUE(PlayerLoop());
+        const RGBAImage image = ReadBack();
+        g_PreRenderStep = nullptr;
+        if (preparedAgain)
+        {
+            EXPECT_NE(canvas, nullptr);
+            EXPECT_EQ(bound, canvas);
+        }
+        const int half = kWindow / 2;
+        const std::pair<int, int> black = CountInsideAndOutside(image, half, half, kWindow, kWindow, 0, 0, 0);
+        EXPECT_EQ(black.first, 0);
+        EXPECT_EQ(black.second, kWindow * kWindow - half * half) << "the other quarters are as the frame began";
+        // The quad covers the middle half of the view both ways: 8 x 8 pixels in the middle of the quarter.
+        const int quadX = half + half / 4;
+        const std::pair<int, int> red =
+            CountInsideAndOutside(image, quadX, quadX, quadX + half / 2, quadX + half / 2, 255, 0, 0);
+        EXPECT_EQ(red.first, half * half / 4);
+        EXPECT_EQ(red.second, 0);
+        const std::pair<int, int> blue = CountInsideAndOutside(image, half, half, kWindow, kWindow, 0, 0, 255);
+        EXPECT_EQ(blue.first, half * half - half * half / 4);
+        if (HasFailure())
+            WritePNG("player_image_effect_viewport_frame.png", image);
+    }
     camera.DetachPostEffect(&camera, &CopyEffect);
-    const int half = kWindow / 2;
-    const std::pair<int, int> black = CountInsideAndOutside(image, half, half, kWindow, kWindow, 0, 0, 0);
-    EXPECT_EQ(black.first, 0);
-    EXPECT_EQ(black.second, kWindow * kWindow - half * half) << "the other quarters are as the frame began";
-    // The quad covers the middle half of the view both ways: 8 x 8 pixels in the middle of the quarter.
-    const int quadX = half + half / 4;
-    const std::pair<int, int> red =
-        CountInsideAndOutside(image, quadX, quadX, quadX + half / 2, quadX + half / 2, 255, 0, 0);
-    EXPECT_EQ(red.first, half * half / 4);
-    EXPECT_EQ(red.second, 0);
-    const std::pair<int, int> blue = CountInsideAndOutside(image, half, half, kWindow, kWindow, 0, 0, 255);
-    EXPECT_EQ(blue.first, half * half - half * half / 4);
-    if (HasFailure())
-        WritePNG("player_image_effect_viewport_frame.png", image);
 }
