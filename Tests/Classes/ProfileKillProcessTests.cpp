@@ -98,11 +98,16 @@ std::string Key(long long down, long long up, int code)
 std::string SessionScript(bool tutorial, long long ticks)
 {
     std::string script;
-    for (long long t = 90; t <= 270; t += 60)
-        script += tutorial ? Tap(t, 417, 249) : Tap(t + 60, 493, 204);
     if (tutorial)
+    {
+        for (long long t = 90; t <= 270; t += 60)
+            script += Tap(t, 417, 249);
         for (long long t = 330; t <= 450; t += 60)
             script += Tap(t, 284, 293);
+    }
+    else
+        for (long long t = 150; t <= 450; t += 60)
+            script += Tap(t, 493, 204);
     for (long long t = 500; t < 1100; t += 120)
         script += Touch("began", t, 200, 120) + Touch("ended", t + ((t / 120) % 2 == 1 ? 50 : 6), 200, 120);
     script += Key(300, kNavigationTick - 100, 270);
@@ -248,13 +253,21 @@ TEST(ProfileKillProcessTest, AKillAtAnyMomentLosesNoCoinAndNoBest)
     else
         plan.assign(std::begin(kQuickPlan), std::end(kQuickPlan));
 
-    std::string table = "kill | moment | markers after | coins before -> after | best before -> after\n";
+    std::string table = "kill | moment | markers after | coins before -> after | best before -> after | sessions\n";
     int betweenEndAndSummary = 0;
     for (size_t number = 0; number < plan.size(); ++number)
     {
         const Kill& kill = kPlan[plan[number]];
         const Progress before = *stored;
-        const Session session = RunSession(environment(SessionScript(false, kSessionTicks), kSessionTicks), &kill);
+        // A session whose run never began (the play button missed while the menu was still coming in, or under
+        // a popup) ends by itself with nothing to stop: it is played again, up to twice more.
+        Session session;
+        int attempts = 0;
+        while (attempts < 3 && !session.killed)
+        {
+            session = RunSession(environment(SessionScript(false, kSessionTicks), kSessionTicks), &kill);
+            ++attempts;
+        }
         ASSERT_TRUE(session.killed) << "kill " << number + 1 << " never came\n" << session.output;
         // What the player had: the profile before the session, or, once the run's end was logged, its totals.
         Progress expected = before;
@@ -270,9 +283,9 @@ TEST(ProfileKillProcessTest, AKillAtAnyMomentLosesNoCoinAndNoBest)
         stored = StoredProgress(home);
         ASSERT_TRUE(stored) << check.output;
         char row[200];
-        std::snprintf(row, sizeof(row), "%2zu | %-10s | %s +%d | %d -> %d | %d -> %d m\n", number + 1, kill.moment,
+        std::snprintf(row, sizeof(row), "%2zu | %-10s | %s +%d | %d -> %d | %d -> %d m | %d\n", number + 1, kill.moment,
                       kill.anchor == Anchor::Start ? "start" : "run over", kill.markers, expected.coins, stored->coins,
-                      expected.best, stored->best);
+                      expected.best, stored->best, attempts);
         table += row;
         EXPECT_GE(stored->coins, expected.coins) << row << session.output;
         EXPECT_GE(stored->best, expected.best) << row << session.output;
