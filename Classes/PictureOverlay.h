@@ -21,8 +21,9 @@ void ShowPictureOverWindow(shell::ImageView& view, shell::Window& window, int wi
 std::pair<double, double> PicturePoint(const shell::ImageView& view, int pictureWidth, int pictureHeight, float x,
                                        float y);
 
-// An image view over the window showing a picture with one button (a Close or Done): a touch that ends on the
-// button presses it. Subclasses say where the button is and what pressing it does.
+// An image view over the window showing a picture with one button (a Close or Done): a touch (or a mouse
+// press) that ends on the button presses it, and so does the back key. Subclasses say where the button is and what
+// pressing it does.
 class PictureButtonView : public shell::ImageView
 {
   public:
@@ -45,6 +46,12 @@ class PictureButtonView : public shell::ImageView
         for (const shell::TouchPoint& touch : event.changedTouches)
             if (touch.phase == shell::TouchPhase::kEnded && Touch(touch.x, touch.y))
                 return;
+    }
+    // The back key leaves the screen as its button does.
+    bool OnBackKey() override
+    {
+        Press();
+        return true;
     }
 
   protected:

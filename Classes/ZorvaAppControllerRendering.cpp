@@ -5,6 +5,7 @@
 #include "Classes/Ads/BrandrelContentView.h"
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/GameCenter/GameNetworkScreen.h"
+#include "Classes/Pellucet/PellucetAlertView.h"
 #include "Classes/Pellucet/PellucetWebPageView.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/StoreKit/StoreKitPageView.h"
@@ -94,6 +95,9 @@ void ZorvaAppController::repaint()
     // The device-utilities plugin's full-screen web page, over the game.
     if (m_Window != nullptr)
         UpdatePellucetWebPageView(*m_Window);
+    // The device-utilities plugin's oldest alert, over the game (and over its web page).
+    if (m_Window != nullptr)
+        UpdatePellucetAlertView(*m_Window);
     // The store kit's product page, over the game.
     if (m_Window != nullptr)
         UpdateStoreKitPageView(*m_Window);
@@ -165,9 +169,11 @@ bool ZorvaAppController::createMainContext(int* outWidth, int* outHeight, int* o
         }
         m_MainDisplay->adoptContext(new ShellGLESContext(*context), true);
         m_Presenter = std::make_unique<ShellWindowPresenter>(*context);
-        // The main view fills the window and nothing is drawn over it while the engine draws: its frames may go
-        // straight into the window.
+        // The main view fills the window and the shell's overlays are drawn over each frame once it is in the
+        // window: its frames may go straight into the window.
         m_Presenter->AllowDrawingIntoWindow(true);
+        // The screens the shell draws (the game network's, the ads card, the plugins' pages) lie over the game.
+        m_Presenter->SetOverlayWindow(m_Window);
         if (m_MainDisplay->surface().layer != nullptr)
             m_MainDisplay->surface().layer->SetPresenter(m_Presenter.get());
     }

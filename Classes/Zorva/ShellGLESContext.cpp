@@ -1,7 +1,9 @@
 #include "Classes/Zorva/ShellGLESContext.h"
 
 #include "Classes/Zorva/GLES/GlesHelper.h"
+#include "Platform/Clock/Clock.h"
 #include "Platform/GLES/GLShaderBuild.h"
+#include "Platform/Shell/ViewCompositor.h"
 
 #include <cstddef>
 
@@ -296,7 +298,7 @@ bool ShellWindowPresenter::PresentRenderbuffer(GLLayer& layer, GLESContext& cont
     {
         gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
         CheckGLError(__FILE__, __LINE__);
-        m_Context.Present();
+        PresentWithOverlays();
         return true;
     }
     const bool unscaled = static_cast<int>(layer.GetDrawableWidth()) == m_Context.GetWidth() &&
@@ -306,10 +308,18 @@ bool ShellWindowPresenter::PresentRenderbuffer(GLLayer& layer, GLESContext& cont
     {
         gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
         CheckGLError(__FILE__, __LINE__);
-        m_Context.Present();
+        PresentWithOverlays();
         return true;
     }
     return BlitRenderbuffer(layer, context, renderbuffer);
+}
+
+void ShellWindowPresenter::PresentWithOverlays()
+{
+    // Drawn after the frame reached the window's framebuffer (0), which the draw leaves bound.
+    if (m_OverlayWindow != nullptr)
+        shell::DrawWindowOverlays(m_Context, *m_OverlayWindow, GetTimeSinceStartup(), false);
+    m_Context.Present();
 }
 
 bool ShellWindowPresenter::BlitRenderbuffer(GLLayer& layer, GLESContext& context, uint32_t renderbuffer)
@@ -334,6 +344,6 @@ bool ShellWindowPresenter::BlitRenderbuffer(GLLayer& layer, GLESContext& context
     CheckGLError(__FILE__, __LINE__);
     gl.glDeleteFramebuffers(1, &readFramebuffer);
     CheckGLError(__FILE__, __LINE__);
-    m_Context.Present();
+    PresentWithOverlays();
     return true;
 }

@@ -15,6 +15,11 @@
 
 #include <cstdint>
 
+namespace shell
+{
+class Window;
+} // namespace shell
+
 class ShellGLESContext final : public GLESContext
 {
   public:
@@ -44,10 +49,13 @@ class ShellWindowPresenter final : public GLLayerPresenter
     bool AllocateStorage(GLLayer& layer, GLESContext& context) override;
     void ReleaseStorage(GLLayer& layer, GLESContext& context) override;
     // Lets the engine draw the layer's frames straight into the window's framebuffer. The application allows it
-    // for its main view, which fills the window with nothing drawn over it while the engine draws (the window's
-    // overlays are drawn in the engine's stead while it pauses, over a cleared window). Off by default: the
+    // for its main view, which fills the window; the window's overlays are drawn over each frame once it is in
+    // the window (and in the engine's stead while it pauses, over a cleared window). Off by default: the
     // frames are drawn into the layer's renderbuffer and copied into the window.
     void AllowDrawingIntoWindow(bool allow) { m_DrawingIntoWindowAllowed = allow; }
+    // The window whose overlays (the screens the shell draws over the game) are drawn over each frame before
+    // it is presented; null: none. Kept by pointer.
+    void SetOverlayWindow(const shell::Window* window) { m_OverlayWindow = window; }
     // True when allowed, on this presenter's window context at API level 3, for an RGBA8 layer of the window's
     // size, and when the window's framebuffer has RGBA8 colour, 24-bit depth and 8-bit stencil (what the
     // surface's own buffers have): the window then gets the very pixels the copy would give it.
@@ -68,6 +76,8 @@ class ShellWindowPresenter final : public GLLayerPresenter
 
   private:
     bool BlitRenderbuffer(GLLayer& layer, GLESContext& context, uint32_t renderbuffer);
+    // Draws the overlay window's overlays over the frame in the window's framebuffer, then presents.
+    void PresentWithOverlays();
     // Draws the storage's texture over the window's framebuffer; false when the draw's program cannot be
     // built (the caller blits instead).
     bool DrawStorage(const GLDispatchTable& gl);
@@ -88,6 +98,7 @@ class ShellWindowPresenter final : public GLLayerPresenter
     uint32_t m_DrawVertexArray = 0;
     bool m_DrawUnavailable = false;
     bool m_DrawingIntoWindowAllowed = false;
+    const shell::Window* m_OverlayWindow = nullptr;
     // The window framebuffer's formats: unknown until asked, then whether they match.
     enum class WindowFormat
     {

@@ -243,9 +243,8 @@ class HeadlessBackend final : public Backend
             return;
         case ScriptedEventKind::kKeyDown:
         case ScriptedEventKind::kKeyUp:
-            if (View* view = application.GetMainWindow().GetRootView())
-                view->DeliverKeyEvent(
-                    KeyEvent{static_cast<int>(event.values[0]), event.kind == ScriptedEventKind::kKeyDown});
+            application.GetMainWindow().DeliverKeyEvent(
+                KeyEvent{static_cast<int>(event.values[0]), event.kind == ScriptedEventKind::kKeyDown});
             return;
         default:
             PlayDevice(event);
@@ -389,8 +388,7 @@ class HeadlessBackend final : public Backend
         pointer.x = event.x;
         pointer.y = event.y;
         pointer.timestamp = GetTimeSinceStartup();
-        if (View* view = application.GetMainWindow().GetRootView())
-            view->DeliverPointerEvent(pointer);
+        application.GetMainWindow().DeliverPointerEvent(pointer);
     }
 
     void PlayTouch(Application& application, const ScriptedEvent& event)

@@ -91,6 +91,7 @@ OverlayView::~OverlayView()
 {
     if (m_Window != nullptr)
     {
+        m_Window->Forget(this);
         std::vector<OverlayView*>& overlays = m_Window->m_Overlays;
         overlays.erase(std::remove(overlays.begin(), overlays.end(), this), overlays.end());
     }
@@ -100,6 +101,8 @@ void OverlayView::AddToWindow(Window& window)
 {
     if (m_Window != nullptr)
     {
+        if (m_Window != &window)
+            m_Window->Forget(this);
         std::vector<OverlayView*>& overlays = m_Window->m_Overlays;
         overlays.erase(std::remove(overlays.begin(), overlays.end(), this), overlays.end());
     }
@@ -112,6 +115,7 @@ void OverlayView::RemoveFromWindow()
 {
     if (m_Window == nullptr)
         return;
+    m_Window->Forget(this);
     std::vector<OverlayView*>& overlays = m_Window->m_Overlays;
     overlays.erase(std::remove(overlays.begin(), overlays.end(), this), overlays.end());
     m_Window = nullptr;

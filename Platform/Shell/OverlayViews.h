@@ -62,6 +62,9 @@ class OverlayView : public Widget
 
     // A touch event on the view (the window hands it the events inside its frame).
     virtual void OnTouchEvent(const TouchEvent& event) { (void)event; }
+    // The device's back key went down while the view is on the window; true when the view took it (the key
+    // then reaches nothing under it).
+    virtual bool OnBackKey() { return false; }
 
   private:
     friend class Window;

@@ -1,7 +1,9 @@
 // The SDL2 back end: a real window with an OpenGL ES context (3.0 where the driver offers it, else 2.0),
 // EGL underneath so the GL library is the same one the headless path uses. Focus loss and regain are
 // resign and become active; minimising enters the background; closing the window terminates. Mouse events
-// arrive as pointer events and finger events as touch events on the main window's root view. The arrow keys
+// arrive as pointer events and finger events as touch events on the main window, which hands them to the
+// overlay under them (a screen the shell draws over the game) or to its root view; so does Escape, the back
+// key. The arrow keys
 // tilt the device (while the on-screen keyboard is down), SDL2's game controllers are the platform's
 // extended game pads (the guide and start buttons press pause), and text input types into the on-screen
 // keyboard's editor (Return is its return key).
@@ -18,6 +20,7 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -234,7 +237,8 @@ class SDLBackend final : public Backend
                                                                         : 0;
             ToPixels(event.button.x, event.button.y, pointer.x, pointer.y);
             pointer.timestamp = GetTimeSinceStartup();
-            view->DeliverPointerEvent(pointer);
+            // The shell's overlays (the screens it draws over the game) take the presses on them.
+            application.GetMainWindow().DeliverPointerEvent(pointer);
             return;
         }
         case SDL_MOUSEMOTION:
@@ -250,7 +254,7 @@ class SDLBackend final : public Backend
                                                           : -1;
             ToPixels(event.motion.x, event.motion.y, pointer.x, pointer.y);
             pointer.timestamp = GetTimeSinceStartup();
-            view->DeliverPointerEvent(pointer);
+            application.GetMainWindow().DeliverPointerEvent(pointer);
             return;
         }
         case SDL_FINGERDOWN:
@@ -260,7 +264,7 @@ class SDLBackend final : public Backend
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            HandleKey(event.key, view);
+            HandleKey(event.key, application.GetMainWindow());
             return;
         case SDL_TEXTINPUT:
             if (softkeyboard::IsShown())
@@ -284,7 +288,7 @@ class SDLBackend final : public Backend
         }
     }
 
-    void HandleKey(const SDL_KeyboardEvent& key, View* view)
+    void HandleKey(const SDL_KeyboardEvent& key, Window& window)
     {
         const bool down = key.type == SDL_KEYDOWN;
         if (softkeyboard::IsShown())
@@ -298,9 +302,8 @@ class SDLBackend final : public Backend
         switch (key.keysym.sym)
         {
         case SDLK_ESCAPE:
-            // The device's back key.
-            if (view != nullptr)
-                view->DeliverKeyEvent(KeyEvent{kEscapeKeyCode, down});
+            // The device's back key: a screen the shell draws over the game takes it first.
+            window.DeliverKeyEvent(KeyEvent{kEscapeKeyCode, down});
             return;
         case SDLK_LEFT:
             m_TiltLeft = down;
@@ -483,13 +486,22 @@ class SDLBackend final : public Backend
 };
 } // namespace
 
-std::unique_ptr<Backend> CreateSDLBackend(std::string* failure)
+std::unique_ptr<Backend> CreateSDLBackend(std::string* failure, const char* videoDriver)
 {
     // EGL under X11 too, so the GL library matches the headless path's; mouse and fingers stay apart.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // Only this start asks for the driver: SDL2 would otherwise go on to drivers without a display (and a
+    // window nobody sees) when the display named cannot open. The user's own SDL_VIDEODRIVER wins.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool asks = videoDriver != nullptr && (chosen == nullptr || *chosen == '\0');
+    if (asks)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (asks)
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!started)
     {
         if (failure != nullptr)
             *failure = SDL_GetError();

@@ -50,8 +50,9 @@ class Backend
 };
 
 std::unique_ptr<Backend> CreateHeadlessBackend();
-// Null with the reason when SDL2 has no video system here.
-std::unique_ptr<Backend> CreateSDLBackend(std::string* failure);
+// Null with the reason when SDL2 has no video system here. With a video driver named ("x11", "wayland"),
+// SDL2 starts that one or none (unless SDL_VIDEODRIVER names one itself).
+std::unique_ptr<Backend> CreateSDLBackend(std::string* failure, const char* videoDriver = nullptr);
 // The name of the video driver SDL2 started with (after CreateSDLBackend succeeded), e.g. "x11".
 std::string GetSDLVideoDriverName();
 } // namespace shell

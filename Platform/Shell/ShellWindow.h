@@ -4,6 +4,7 @@
 // and an input handler; the views of the engine build on it.
 
 #include "Platform/Shell/InputEvents.h"
+#include "Platform/Shell/PointerTouchEmulation.h"
 
 #include <memory>
 #include <vector>
@@ -71,13 +72,32 @@ class Window
     // Back ends deliver touches here: the topmost visible overlay that takes touches and holds the first
     // changed touch gets the event (true), else the root view does.
     bool DeliverTouchEvent(const TouchEvent& event);
+    // Back ends deliver the mouse here. A press that starts over an overlay that takes touches is that
+    // overlay's until its last button is let go, as the touch the press makes (moves and the release go to it
+    // too, wherever they are); any other pointer event goes to the root view. True when someone took it.
+    bool DeliverPointerEvent(const PointerEvent& event);
+    // Back ends deliver keys here: the back key (27) goes to the topmost visible overlay that takes touches
+    // and answers it (its release too), else every key goes to the root view. True when someone took it.
+    bool DeliverKeyEvent(const KeyEvent& event);
 
   private:
     friend class OverlayView;
+    // The topmost visible overlay that takes touches and holds the point (pixels), or null.
+    OverlayView* OverlayAt(float x, float y) const;
+    // An overlay leaves the window: nothing of the window's input points at it any more.
+    void Forget(OverlayView* overlay);
+
     int m_Width;
     int m_Height;
     bool m_Visible = false;
     std::shared_ptr<View> m_RootView;
     std::vector<OverlayView*> m_Overlays;
+    // The overlay a mouse press is held on, and the touches that press makes.
+    OverlayView* m_PointerOverlay = nullptr;
+    PointerTouchEmulation m_OverlayPointer;
+    // The buttons held in presses the root view took.
+    int m_RootViewButtons = 0;
+    // An overlay took the back key's press: its release is no one else's either.
+    bool m_BackKeyTaken = false;
 };
 } // namespace shell

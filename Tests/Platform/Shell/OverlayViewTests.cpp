@@ -203,6 +203,142 @@ TEST(OverlayViewTest, TheTopmostVisibleOverlayThatTakesTouchesUnderTheFingerGets
     EXPECT_EQ(above.touches, 1);
 }
 
+// What each side of the window heard, one line an event: "<who> <what>".
+class InputLog : public shell::InputEventHandler
+{
+  public:
+    void OnTouchEvent(const shell::TouchEvent& event) override { Touch("root", event); }
+    void OnPointerEvent(const shell::PointerEvent& event) override
+    {
+        lines.push_back("root pointer " + std::to_string(static_cast<int>(event.action)));
+    }
+    void OnKeyEvent(const shell::KeyEvent& event) override
+    {
+        lines.push_back("root key " + std::to_string(event.key) + (event.down ? " down" : " up"));
+    }
+    void Touch(const std::string& who, const shell::TouchEvent& event)
+    {
+        lines.push_back(who + " touch " + std::to_string(static_cast<int>(event.phase)) + " at " +
+                        std::to_string(static_cast<int>(event.changedTouches.at(0).x)));
+    }
+    std::vector<std::string> lines;
+};
+
+class LoggingOverlay : public shell::OverlayView
+{
+  public:
+    LoggingOverlay(const char* kind, InputLog& log, bool takesBack)
+        : shell::OverlayView(kind), m_Log(log), m_TakesBack(takesBack)
+    {
+    }
+    void OnTouchEvent(const shell::TouchEvent& event) override
+    {
+        m_Log.Touch(GetKind(), event);
+        if (leavesOnRelease && event.phase == shell::TouchPhase::kEnded)
+            RemoveFromWindow();
+    }
+    bool OnBackKey() override
+    {
+        if (m_TakesBack)
+            m_Log.lines.push_back(GetKind() + " back");
+        return m_TakesBack;
+    }
+    bool leavesOnRelease = false;
+
+  private:
+    InputLog& m_Log;
+    bool m_TakesBack;
+};
+
+struct WindowInputCase
+{
+    const char* name;
+    // Each entry: "down x", "move x", "up x" (the mouse at (x, 50)), "key down", "key up" (the back key),
+    // "hide" (the overlay hides).
+    std::vector<std::string> input;
+    bool overlayTakesBack;
+    std::vector<std::string> heard;
+};
+
+class WindowInputTest : public ::testing::TestWithParam<WindowInputCase>
+{
+};
+
+// The overlay covers x 0..99 of a 200-pixel window.
+TEST_P(WindowInputTest, TheOverlayUnderAPressOrTakingTheBackKeyGetsItElseTheRootViewDoes)
+{
+    const WindowInputCase& c = GetParam();
+    shell::Window window(200, 100);
+    auto root = std::make_shared<shell::View>(200, 100);
+    InputLog log;
+    root->SetInputEventHandler(&log);
+    window.SetRootView(root);
+    LoggingOverlay overlay("Card", log, c.overlayTakesBack);
+    overlay.SetFrame(shell::Rect{0, 0, 100, 100});
+    overlay.AddToWindow(window);
+    for (const std::string& entry : c.input)
+    {
+        const size_t space = entry.find(' ');
+        const std::string what = entry.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : entry.substr(space + 1);
+        if (what == "key")
+        {
+            EXPECT_TRUE(window.DeliverKeyEvent(shell::KeyEvent{27, rest == "down"}));
+            continue;
+        }
+        if (what == "hide")
+        {
+            overlay.SetHidden(true);
+            continue;
+        }
+        if (what == "leaves")
+        {
+            overlay.leavesOnRelease = true;
+            continue;
+        }
+        shell::PointerEvent pointer;
+        pointer.action = what == "down" ? shell::PointerAction::kDown
+                         : what == "up" ? shell::PointerAction::kUp
+                                        : shell::PointerAction::kMove;
+        pointer.button = 0;
+        pointer.x = std::stof(rest);
+        pointer.y = 50.0f;
+        EXPECT_TRUE(window.DeliverPointerEvent(pointer));
+    }
+    EXPECT_EQ(c.heard, log.lines) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowInputTest,
+    ::testing::Values(
+        WindowInputCase{"a press on the overlay is its touch to the end, wherever the mouse goes",
+                        {"down 50", "move 150", "up 150"},
+                        false,
+                        {"Card touch 0 at 50", "Card touch 1 at 150", "Card touch 3 at 150"}},
+        WindowInputCase{"a press beside it is the root view's, though it ends on the overlay",
+                        {"down 150", "move 50", "up 50"},
+                        false,
+                        {"root pointer 0", "root pointer 1", "root pointer 2"}},
+        WindowInputCase{"moves without a press go to the root view", {"move 50"}, false, {"root pointer 1"}},
+        WindowInputCase{
+            "a hidden overlay takes nothing", {"hide", "down 50", "up 50"}, true, {"root pointer 0", "root pointer 2"}},
+        WindowInputCase{"an overlay that leaves on the release takes no more",
+                        {"leaves", "down 50", "up 50", "down 50", "up 50"},
+                        false,
+                        {"Card touch 0 at 50", "Card touch 3 at 50", "root pointer 0", "root pointer 2"}},
+        WindowInputCase{"the back key and its release are the overlay's when it takes it",
+                        {"key down", "key up"},
+                        true,
+                        {"Card back"}},
+        WindowInputCase{"else the back key is the root view's",
+                        {"key down", "key up"},
+                        false,
+                        {"root key 27 down", "root key 27 up"}},
+        WindowInputCase{"a hidden overlay leaves the back key to the root view",
+                        {"hide", "key down", "key up"},
+                        true,
+                        {"root key 27 down", "root key 27 up"}}));
+
 class RecordingWebDelegate : public shell::WebViewDelegate
 {
   public:

@@ -1,7 +1,9 @@
 // The SDL2 back end on SDL's offscreen video driver (a real SDL window and EGL context, no display server):
 // window focus and close events become the application's life cycle, mouse, finger and back-key events reach
-// the root view.
+// the root view, or the overlay (a screen the shell draws over the game) that is under a press or takes the
+// back key.
 
+#include "Platform/Shell/OverlayViews.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellBackend.h"
 
@@ -121,5 +123,69 @@ TEST(SDLBackendTest, FocusMinimiseCloseAndInputBecomeLifeCycleAndViewEvents)
     };
     EXPECT_EQ(delegate.trace, expected);
     EXPECT_EQ(application.GetMainWindow().GetWidth(), 200);
+}
+
+// A screen the shell draws over the game: it takes the mouse presses on it and the back key.
+class BackKeyCard : public OverlayView
+{
+  public:
+    explicit BackKeyCard(std::vector<std::string>& trace) : OverlayView("Card"), m_Trace(trace) {}
+    void OnTouchEvent(const TouchEvent& event) override
+    {
+        m_Trace.push_back("card touch " + std::to_string(static_cast<int>(event.phase)));
+    }
+    bool OnBackKey() override
+    {
+        m_Trace.push_back("card back");
+        return true;
+    }
+
+  private:
+    std::vector<std::string>& m_Trace;
+};
+
+TEST(SDLBackendTest, AnOverlayTakesTheMousePressesOnItAndTheBackKey)
+{
+    KeepGLDriverLoaded();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string failure;
+    std::unique_ptr<Backend> backend = CreateSDLBackend(&failure);
+    ASSERT_NE(backend, nullptr) << failure;
+    const ShellSettings settings = ParseShellSettings("sdl", "200x100", nullptr, nullptr, "1", nullptr, nullptr);
+    Application application(std::move(backend), settings);
+    SDLRecordingDelegate delegate;
+    BackKeyCard card(delegate.trace);
+    card.SetFrame(Rect{0, 0, 100, 100});
+    application.GetRunLoop().PerformAfterDelay(
+        0.0,
+        [&]
+        {
+            card.AddToWindow(application.GetMainWindow());
+            // Pressed and let go on the card, then beside it.
+            for (const int x : {20, 150})
+                for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+                {
+                    SDL_Event button = {};
+                    button.type = type;
+                    button.button.button = SDL_BUTTON_LEFT;
+                    button.button.x = x;
+                    button.button.y = 50;
+                    SDL_PushEvent(&button);
+                }
+            for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
+            {
+                SDL_Event key = {};
+                key.type = type;
+                key.key.keysym.sym = SDLK_ESCAPE;
+                SDL_PushEvent(&key);
+            }
+            PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        });
+    EXPECT_EQ(application.Run(delegate), 0);
+    const std::vector<std::string> expected = {
+        "launch",    "active",    "card touch 0", "card touch 3", "pointer 0 button 0", "pointer 2 button 0",
+        "card back", "terminate",
+    };
+    EXPECT_EQ(delegate.trace, expected);
 }
 } // namespace
