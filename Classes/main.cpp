@@ -2,6 +2,7 @@
 // plugin entry points, then the application with the controller class the build names ("MyAppController"
 // when the game's controller is compiled in). Returns when the application ends.
 
+#include "Classes/CommandLineUsage.h"
 #include "Classes/EngineEntrySurface.h"
 #include "Classes/ShellRegistration.h"
 #include "Classes/ZorvaAppController.h"
@@ -27,6 +28,12 @@ void SoundLogLine(const char* line)
 
 int main(int argc, char** argv)
 {
+    // What the program takes, asked for: told and nothing started.
+    if (AsksForCommandLineUsage(argc, argv))
+    {
+        std::fputs(CommandLineUsage("Tumblecrest").c_str(), stdout);
+        return 0;
+    }
     // Before any other thread, as the environment may only be written then.
     ChooseSoftwareRasteriserThreads();
     // The heap grows in steps of 32 MiB instead of glibc's 128 KiB. Each growth is a system call that changes
@@ -45,6 +52,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Tumblecrest: not started, a setting above could not be read\n");
         return shell::kShellSettingsExitStatus;
     }
+
+    // The device's engine passes over arguments it does not read; here they are named, so a mistyped switch
+    // is not silently without effect.
+    for (const std::string& argument : UnknownCommandLineArguments(argc, argv))
+        std::fprintf(stderr,
+                     "Tumblecrest: the argument \"%s\" is not one the program takes; it is left out (--help "
+                     "lists what it takes)\n",
+                     argument.c_str());
 
     ShellPrepare();
     // Told once, up front: every later save into an unusable folder fails in the same way.

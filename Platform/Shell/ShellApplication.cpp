@@ -62,14 +62,26 @@ std::unique_ptr<Backend> Application::CreateBackend(const ShellSettings& setting
                       GetSDLVideoDriverName() + "' video driver";
         return backend;
     }
-    if (HasDisplay())
+    // The display the environment names, or none: a display that does not open is said before the fallback.
+    std::string problems;
+    const auto tryDisplay = [&problems](const char* variable, const char* driver) -> std::unique_ptr<Backend>
     {
+        const char* display = std::getenv(variable);
+        if (display == nullptr || *display == '\0')
+            return nullptr;
         std::string why;
-        if (std::unique_ptr<Backend> backend = CreateSDLBackend(&why))
+        if (std::unique_ptr<Backend> backend = CreateSDLBackend(&why, driver))
             return backend;
-        if (notice != nullptr)
-            *notice = "The window could not open (" + why + "); the game runs headless";
-    }
+        problems +=
+            (problems.empty() ? "on " : ", nor on ") + std::string(variable) + "=" + display + " (SDL2: " + why + ")";
+        return nullptr;
+    };
+    if (std::unique_ptr<Backend> backend = tryDisplay("DISPLAY", "x11"))
+        return backend;
+    if (std::unique_ptr<Backend> backend = tryDisplay("WAYLAND_DISPLAY", "wayland"))
+        return backend;
+    if (!problems.empty() && notice != nullptr)
+        *notice = "The window could not open " + problems + "; the game runs headless";
     return CreateHeadlessBackend();
 }
 

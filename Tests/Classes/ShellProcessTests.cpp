@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -260,5 +261,85 @@ TEST(ShellProcessTest, TheSDLBackEndStartsTheSameWayInAWindow)
                                         "-> applicationWillTerminate()"}))
         << result.output;
     EXPECT_NE(result.output.find("Requesting Resolution: 400x300"), std::string::npos) << result.output;
+}
+
+struct CommandLineCase
+{
+    const char* arguments;
+    int status;
+    // Lines that start the output's lines, in order, and texts that must not be in the output.
+    std::vector<std::string> lines;
+    std::vector<std::string> absent;
+};
+
+class ShellCommandLineTest : public ::testing::TestWithParam<CommandLineCase>
+{
+};
+
+TEST_P(ShellCommandLineTest, HelpIsPrintedAndAnArgumentTheProgramDoesNotTakeIsNamed)
+{
+    const CommandLineCase& c = GetParam();
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    ASSERT_FALSE(shared.bundle.empty());
+    const ProcessResult result = RunShellProgram(Environment(shared.bundle, "ZORVA_SHELL_FRAMES=2"), c.arguments);
+    EXPECT_EQ(result.status, c.status) << result.output;
+    size_t at = 0;
+    for (const std::string& line : c.lines)
+    {
+        const size_t found = result.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << result.output;
+        EXPECT_TRUE(found == 0 || result.output[found - 1] == '\n') << line << " starts no line";
+        at = found + line.size();
+    }
+    for (const std::string& text : c.absent)
+        EXPECT_EQ(result.output.find(text), std::string::npos) << text << "\n" << result.output;
+}
+
+const std::string kNotTaken = "\" is not one the program takes; it is left out (--help lists what it takes)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShellCommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"--help",
+                        0,
+                        {"Usage: Tumblecrest [switches]", "  -batchmode", "  -automated", "  -fmoddebuglevel <level>",
+                         "  -fmodprofiler", "  -h, --help", "Settings from the environment:", "  ZORVA_BUNDLE_PATH",
+                         "  ZORVA_HOME", "  ZORVA_SHELL "},
+                        {"-> applicationDidFinishLaunching()"}},
+        CommandLineCase{"-batchmode -h", 0, {"Usage: Tumblecrest [switches]"}, {"-> applicationDidFinishLaunching()"}},
+        CommandLineCase{"-frobnicate -BatchMode -fmoddebuglevel 2 stray",
+                        0,
+                        {"Tumblecrest: the argument \"-frobnicate" + kNotTaken,
+                         "Tumblecrest: the argument \"stray" + kNotTaken, "-> applicationDidFinishLaunching()",
+                         "-> applicationWillTerminate()"},
+                        {"argument \"-BatchMode", "argument \"2\"", "argument \"-fmoddebuglevel"}},
+        CommandLineCase{"--help=1", 0, {"Tumblecrest: the argument \"--help=1" + kNotTaken}, {"Usage:"}}));
+
+TEST(ShellProcessTest, ADisplayThatDoesNotOpenIsReportedBeforeTheHeadlessRun)
+{
+    const ShellTestBundle& shared = ShellTestBundle::Get();
+    ASSERT_FALSE(shared.bundle.empty());
+    // A display number no server here answers.
+    std::string display;
+    for (int number = 77; number < 200 && display.empty(); ++number)
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+            display = ":" + std::to_string(number);
+    ASSERT_FALSE(display.empty());
+    const ProcessResult result =
+        RunShellProgram("env -u ZORVA_SHELL -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display +
+                        " ZORVA_SHELL_UNPACED=1 ZORVA_WINDOW_SIZE=320x240 ZORVA_SHELL_FRAMES=2 ZORVA_HOME='" +
+                        shared.home + "' ZORVA_BUNDLE_PATH='" + shared.bundle + "'");
+    EXPECT_EQ(result.status, 0) << result.output;
+    const std::vector<std::string> notice = LinesStartingWith(result.output, "The window could not open");
+    ASSERT_EQ(notice.size(), 1u) << result.output;
+    EXPECT_EQ(notice[0].rfind("The window could not open on DISPLAY=" + display + " (SDL2: ", 0), 0u) << notice[0];
+    EXPECT_NE(notice[0].find("); the game runs headless"), std::string::npos) << notice[0];
+    // Told before the start, which then runs headless to its frame count.
+    EXPECT_LT(result.output.find("The window could not open"),
+              result.output.find("-> applicationDidFinishLaunching()"));
+    EXPECT_NE(result.output.find("view: SplashScreen added to the window"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("-> applicationWillTerminate()"), std::string::npos) << result.output;
+    // SDL2 tried no other display system on the way.
+    EXPECT_EQ(result.output.find("XDG_RUNTIME_DIR"), std::string::npos) << result.output;
 }
 } // namespace

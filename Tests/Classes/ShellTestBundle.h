@@ -78,11 +78,12 @@ struct ProcessResult
     std::string output;
 };
 
-// Runs the program with the environment assignments ("A=1 B=2") in front; stdout and stderr together.
-inline ProcessResult RunShellProgram(const std::string& environment)
+// Runs the program with the environment assignments ("A=1 B=2") in front and the arguments (shell words)
+// after it; stdout and stderr together.
+inline ProcessResult RunShellProgram(const std::string& environment, const std::string& arguments = "")
 {
     ProcessResult result;
-    const std::string command = environment + " " + ZORVA_TUMBLECREST_PROGRAM + " 2>&1";
+    const std::string command = environment + " " + ZORVA_TUMBLECREST_PROGRAM + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return result;
