@@ -36,6 +36,15 @@
 
 namespace
 {
+// "<prefix><n>", appended in place: GCC 12 at -O3 misreads the insert of a literal before a temporary string
+// as an overlapping copy (-Wrestrict).
+std::string NumberedFieldName(const char* prefix, int n)
+{
+    std::string text = prefix;
+    text += std::to_string(n);
+    return text;
+}
+
 constexpr int kObjects = 1000;
 constexpr int kFieldsPerObject = 10;
 constexpr int kWrites = kObjects * kFieldsPerObject;
@@ -202,11 +211,11 @@ struct Scene
                 binding.classID = MonoBehaviour::kClassID;
                 binding.script = PPtr<Object>(script);
                 BoundCurve bound;
-                binding.attribute = Crc("f" + std::to_string(f));
+                binding.attribute = Crc(NumberedFieldName("f", f));
                 if (cache.BindGeneric(binding, *owner->GetTransformPtr(), bound) != kBindResultFloat)
                     error = "a float field did not bind";
                 floatCurves.push_back(bound);
-                binding.attribute = Crc("b" + std::to_string(f));
+                binding.attribute = Crc(NumberedFieldName("b", f));
                 if (cache.BindGeneric(binding, *owner->GetTransformPtr(), bound) != kBindResultBoolean)
                     error = "a bool field did not bind";
                 boolCurves.push_back(bound);
@@ -231,7 +240,7 @@ struct Scene
             return;
         }
         for (int p = 0; p < kFieldsPerObject; ++p)
-            names.push_back(Lumaquill::FastPropertyName::Make(("_P" + std::to_string(p)).c_str()));
+            names.push_back(Lumaquill::FastPropertyName::Make((NumberedFieldName("_P", p)).c_str()));
         for (int i = 0; i < kObjects; ++i)
         {
             materials.push_back(Material::CreateWithShader(shader, 0));

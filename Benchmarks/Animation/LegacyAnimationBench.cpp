@@ -22,6 +22,15 @@
 
 namespace
 {
+// "<prefix><n>", appended in place: GCC 12 at -O3 misreads the insert of a literal before a temporary string
+// as an overlapping copy (-Wrestrict).
+std::string NumberedBoneName(const char* prefix, int n)
+{
+    std::string text = prefix;
+    text += std::to_string(n);
+    return text;
+}
+
 constexpr int kComponents = 50;
 constexpr int kBones = 20;
 
@@ -38,7 +47,7 @@ AnimationClip* MakeClip(const char* name, float phase)
     clip->SetWrapMode(kWrapLoop);
     for (int b = 0; b < kBones; ++b)
     {
-        const core::string path = ("b" + std::to_string(b)).c_str();
+        const core::string path = (NumberedBoneName("b", b)).c_str();
         const float shift = phase + 0.1f * static_cast<float>(b);
         Vector3Curve position{path, {}};
         Vector3Curve scale{path, {}};
@@ -80,7 +89,7 @@ struct Scene
             rig.root = MakeGameObjectFromCode("rig");
             for (int b = 0; b < kBones; ++b)
                 rig.bones.push_back(
-                    MakeGameObjectFromCode(("b" + std::to_string(b)).c_str(), rig.root->GetTransformPtr())
+                    MakeGameObjectFromCode((NumberedBoneName("b", b)).c_str(), rig.root->GetTransformPtr())
                         ->GetTransformPtr());
             rig.animation =
                 static_cast<Animation*>(Object::Produce(Animation::kClassID, 0, kMemAnimation, kCreateObjectDefault));

@@ -277,7 +277,10 @@ std::string Profile::Describe() const
 {
     std::string line = Name;
     if (NeedsWriteBack)
-        line += " " + Timestamp.ToText();
+    {
+        line += ' ';
+        line += Timestamp.ToText();
+    }
     for (int32_t kind = 0; kind < kCurrencyKindCount; ++kind)
     {
         line += " ";

@@ -167,7 +167,14 @@ std::string SetDeviceFileAside(const std::string& path)
 {
     for (int attempt = 1; attempt <= 100; ++attempt)
     {
-        const std::string aside = path + ".damaged" + (attempt == 1 ? "" : "-" + std::to_string(attempt));
+        // Appended in place: GCC 12 at -O3 misreads the insert of a literal before a temporary string as an
+        // overlapping copy (-Wrestrict).
+        std::string aside = path + ".damaged";
+        if (attempt != 1)
+        {
+            aside += '-';
+            aside += std::to_string(attempt);
+        }
         if (access(aside.c_str(), F_OK) == 0)
             continue;
         if (rename(path.c_str(), aside.c_str()) == 0)

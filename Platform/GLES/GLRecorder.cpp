@@ -101,7 +101,16 @@ template <class T> std::string FormatArg(T value, ParamKind kind)
 {
     char buffer[64];
     if constexpr (std::is_same_v<T, const GLchar*>)
-        return value != nullptr ? "\"" + std::string(value) + "\"" : std::string("null");
+    {
+        if (value == nullptr)
+            return "null";
+        // Appended in place: GCC 12 at -O3 misreads the insert of a literal before a temporary string as an
+        // overlapping copy (-Wrestrict).
+        std::string quoted = "\"";
+        quoted += value;
+        quoted += '"';
+        return quoted;
+    }
     else if constexpr (std::is_pointer_v<T>)
         return value != nullptr ? "ptr" : "null";
     else if constexpr (std::is_floating_point_v<T>)

@@ -725,7 +725,15 @@ void LoadLeaderboardTitles()
     }
     std::string json = "{";
     for (const auto& [title, id] : members)
-        json += (json.size() > 1 ? "," : "") + pellucet::QuoteJson(title) + ":" + pellucet::QuoteJson(id);
+    {
+        // Appended in place: GCC 12 at -O3 misreads the insert of a literal before a temporary string as an
+        // overlapping copy (-Wrestrict).
+        if (json.size() > 1)
+            json += ',';
+        json += pellucet::QuoteJson(title);
+        json += ':';
+        json += pellucet::QuoteJson(id);
+    }
     Post("categoriesDidLoad", json + "}");
 }
 

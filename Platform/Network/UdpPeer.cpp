@@ -1,5 +1,6 @@
 #include "Platform/Network/UdpPeer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -172,11 +173,17 @@ NetAddress UdpPeer::GetOwnAddress() const
 
 std::vector<uint8_t> MakeTableQuery(const uint8_t (&version)[3], const std::string& table)
 {
-    std::vector<uint8_t> out = {kDatabaseQueryTable, version[0], version[1], version[2]};
     const size_t n = table.size() < 0xffff ? table.size() : 0xffff;
-    out.push_back(static_cast<uint8_t>(n >> 8));
-    out.push_back(static_cast<uint8_t>(n));
-    out.insert(out.end(), table.begin(), table.begin() + static_cast<long>(n));
+    // Sized at once: GCC 12 at -O3 misreads pushes after an initializer list as writes past the end
+    // (-Wstringop-overflow).
+    std::vector<uint8_t> out(6 + n);
+    out[0] = kDatabaseQueryTable;
+    out[1] = version[0];
+    out[2] = version[1];
+    out[3] = version[2];
+    out[4] = static_cast<uint8_t>(n >> 8);
+    out[5] = static_cast<uint8_t>(n);
+    std::copy(table.begin(), table.begin() + static_cast<long>(n), out.begin() + 6);
     return out;
 }
 

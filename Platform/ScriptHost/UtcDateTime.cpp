@@ -90,7 +90,8 @@ std::string DateTime::ToText() const
 {
     const CivilDate date = CivilFromDays(ticks / kTicksPerDay);
     const int64_t secondOfDay = (ticks % kTicksPerDay) / kTicksPerSecond;
-    char text[32];
+    // Room for any values of the fields' types, which the compiler cannot bound.
+    char text[128];
     std::snprintf(text, sizeof(text), "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", static_cast<long long>(date.year),
                   static_cast<long long>(date.month), static_cast<long long>(date.day),
                   static_cast<long long>(secondOfDay / 3600), static_cast<long long>(secondOfDay / 60 % 60),

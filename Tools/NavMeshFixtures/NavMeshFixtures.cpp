@@ -11,8 +11,11 @@ namespace
 {
 template <class T> void Append(std::vector<unsigned char>& out, const T& value)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    out.insert(out.end(), bytes, bytes + sizeof(T));
+    // Grown, then copied into: GCC 12 at -O3 misreads an insert at the end of an empty vector as a move into
+    // nothing (-Wstringop-overflow).
+    const size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &value, sizeof(T));
 }
 
 struct Grid

@@ -53,7 +53,12 @@ std::string_view Trimmed(std::string_view text)
 
 std::string Quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    // Appended in place: GCC 12 at -O3 misreads the insert of a literal before a temporary string as an
+    // overlapping copy (-Wrestrict).
+    std::string quoted = "'";
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 std::string OfMember(std::string_view member)

@@ -102,7 +102,11 @@ float md::FillValue(int32_t multiplier, int32_t maximum, int32_t maxSteps)
 
 std::string md::LabelText(int32_t multiplier)
 {
-    return kPrefix + std::to_string(multiplier);
+    // Appended in place: GCC 12 at -O3 misreads the insert of a literal before a temporary string as an
+    // overlapping copy (-Wrestrict).
+    std::string text = kPrefix;
+    text += std::to_string(multiplier);
+    return text;
 }
 
 // ---- MultiplierBadge

@@ -13,7 +13,11 @@ inline std::string Format(std::string format, std::initializer_list<std::string>
     const std::vector<std::string> values(arguments);
     for (size_t n = 0; n < values.size(); ++n)
     {
-        const std::string placeholder = "{" + std::to_string(n) + "}";
+        // Appended in place: GCC 12 at -O3 misreads the insert of a literal before a temporary string as an
+        // overlapping copy (-Wrestrict).
+        std::string placeholder = "{";
+        placeholder += std::to_string(n);
+        placeholder += '}';
         for (size_t at = format.find(placeholder); at != std::string::npos;
              at = format.find(placeholder, at + values[n].size()))
             format.replace(at, placeholder.size(), values[n]);

@@ -91,10 +91,24 @@ bool HasContextualForms(char16_t c)
     return false;
 }
 
+// Copied piece by piece: GCC 12 at -O3 misreads a replace within the string as an overlapping copy
+// (-Wrestrict).
 void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to)
 {
-    for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
+    if (from.empty())
+        return;
+    std::u16string result;
+    size_t copied = 0;
+    for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, copied))
+    {
+        result.append(text, copied, at - copied);
+        result.append(to);
+        copied = at + from.size();
+    }
+    if (copied == 0)
+        return;
+    result.append(text, copied, std::u16string::npos);
+    text = std::move(result);
 }
 
 // Moves the pending left-to-right run into the result, last element first (the scan runs backwards).

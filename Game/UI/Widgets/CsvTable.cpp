@@ -28,7 +28,11 @@ std::string Fill(const char* format, const std::string& first, const std::string
     const std::string values[] = {first, second, third};
     for (int i = 0; i < 3; ++i)
     {
-        const std::string marker = "{" + std::to_string(i) + "}";
+        // Appended in place: GCC 12 at -O3 misreads the insert of a literal before a temporary string as an
+        // overlapping copy (-Wrestrict).
+        std::string marker = "{";
+        marker += std::to_string(i);
+        marker += '}';
         for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + values[i].size()))
             text.replace(at, marker.size(), values[i]);
     }

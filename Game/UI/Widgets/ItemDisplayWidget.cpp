@@ -59,7 +59,13 @@ void ItemDisplayWidget::Setup(ItemDisplay* display)
     else if (UIToolkitTools::IsPresent(icon))
         icon->SetSpriteName(display->pictureName);
     if (UIToolkitTools::IsPresent(countLabel))
-        countLabel->SetText(flowtext::Str(kCountPrefix + std::to_string(display->count)));
+    {
+        // Appended in place: GCC 12 at -O3 misreads the insert of a literal before a temporary string as an
+        // overlapping copy (-Wrestrict).
+        std::string count = kCountPrefix;
+        count += std::to_string(display->count);
+        countLabel->SetText(flowtext::Str(count));
+    }
     if (UIToolkitTools::IsPresent(nameLabel))
         nameLabel->SetText(flowtext::Str(LanguageManager::Text(flowtext::Utf8(display->nameKey))));
     if (display->soundEntry != nullptr && display->soundEntry->GetLength() > 0)

@@ -222,8 +222,18 @@ core::string DumpVector(const ParserVector& vector)
 {
     if (vector.property != -1)
         return PropertyName(vector.property);
-    return "(" + DumpValue(vector.x) + ", " + DumpValue(vector.y) + ", " + DumpValue(vector.z) + ", " +
-           DumpValue(vector.w) + ")";
+    // Appended in place: GCC 12 at -O3 misreads the insert of a literal before a temporary string as an
+    // overlapping copy (-Wrestrict).
+    core::string text = "(";
+    text += DumpValue(vector.x);
+    text += ", ";
+    text += DumpValue(vector.y);
+    text += ", ";
+    text += DumpValue(vector.z);
+    text += ", ";
+    text += DumpValue(vector.w);
+    text += ")";
+    return text;
 }
 
 core::string DumpState(const ParserState& s, int indent)

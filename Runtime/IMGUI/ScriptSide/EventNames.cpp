@@ -44,6 +44,15 @@ struct KeyCodeNames
     }
 };
 
+// "<prefix><n>", appended in place: GCC 12 at -O3 misreads the insert of a literal before a temporary string
+// as an overlapping copy (-Wrestrict).
+std::string NumberedKeyName(const char* prefix, int32_t n)
+{
+    std::string text = prefix;
+    text += std::to_string(n);
+    return text;
+}
+
 KeyCodeNames BuildKeyCodeNames()
 {
     KeyCodeNames names;
@@ -126,21 +135,21 @@ KeyCodeNames BuildKeyCodeNames()
         names.Add(code, name);
     for (int32_t digit = 0; digit <= 9; ++digit)
     {
-        names.Add(48 + digit, "Alpha" + std::to_string(digit));
-        names.Add(256 + digit, "Keypad" + std::to_string(digit));
+        names.Add(48 + digit, NumberedKeyName("Alpha", digit));
+        names.Add(256 + digit, NumberedKeyName("Keypad", digit));
     }
     for (int32_t letter = 0; letter < 26; ++letter)
         names.Add(97 + letter, std::string(1, static_cast<char>('A' + letter)));
     for (int32_t f = 1; f <= 15; ++f)
-        names.Add(281 + f, "F" + std::to_string(f));
+        names.Add(281 + f, NumberedKeyName("F", f));
     for (int32_t button = 0; button <= 6; ++button)
-        names.Add(323 + button, "Mouse" + std::to_string(button));
+        names.Add(323 + button, NumberedKeyName("Mouse", button));
     // Joystick buttons: row 0 is any joystick, rows 1 to 11 a particular one, 20 buttons each (up to 569).
     for (int32_t joystick = 0; joystick <= 11; ++joystick)
         for (int32_t button = 0; button < 20; ++button)
         {
-            const std::string prefix = joystick == 0 ? "Joystick" : "Joystick" + std::to_string(joystick);
-            names.Add(330 + 20 * joystick + button, prefix + "Button" + std::to_string(button));
+            const std::string prefix = joystick == 0 ? "Joystick" : NumberedKeyName("Joystick", joystick);
+            names.Add(330 + 20 * joystick + button, prefix + NumberedKeyName("Button", button));
         }
     return names;
 }

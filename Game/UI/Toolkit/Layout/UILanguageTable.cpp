@@ -137,12 +137,18 @@ UITextAssetReader::Pairs UITextAssetReader::ReadKeyValuePairs()
         if (split == std::string::npos || split == 0 || split + 1 == line.size())
             continue;
         const std::string key(TrimmedSpace(std::string_view(line).substr(0, split)));
-        std::string value(TrimmedSpace(std::string_view(line).substr(split + 1)));
-        for (size_t at = value.find(escaped); at != std::string::npos; at = value.find(escaped, at))
+        // Copied piece by piece: GCC 12 at -O3 misreads a replace within the string as an overlapping copy
+        // (-Wrestrict).
+        const std::string_view text = TrimmedSpace(std::string_view(line).substr(split + 1));
+        std::string value;
+        size_t from = 0;
+        for (size_t at = text.find(escaped); at != std::string_view::npos; at = text.find(escaped, from))
         {
-            value.replace(at, escaped.size(), LineBreakText);
-            at += std::strlen(LineBreakText);
+            value.append(text.substr(from, at - from));
+            value += LineBreakText;
+            from = at + escaped.size();
         }
+        value.append(text.substr(from));
         pairs[key] = std::move(value);
     }
     return pairs;
