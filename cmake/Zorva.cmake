@@ -129,6 +129,15 @@ function(zorva_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
+# zorva_test_programs(<test> <programs>...): the test program runs these programs, so they are built before it.
+#   Not in the include guard's configuration, whose checked batches need no program (the dependency would make
+#   it check every source of the programs' own targets, which the build already compiles one by one).
+function(zorva_test_programs name)
+  if(NOT ZORVA_INCLUDE_GUARD)
+    add_dependencies(${name} ${ARGN})
+  endif()
+endfunction()
+
 # zorva_benchmark(<name> LIBS <targets>...): one benchmark program from the calling folder's .cpp files.
 function(zorva_benchmark name)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
