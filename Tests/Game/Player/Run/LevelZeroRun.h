@@ -29,9 +29,13 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // The run starts on this frame (the manager reaches its menu a few frames after the level starts).
 constexpr long long kRunTick = 30;
 
-// Where the touches land in the 320 x 480 window: open slope, no widget.
-constexpr int kTouchX = 160;
-constexpr int kTouchY = 240;
+// The rides' window: the phone's portrait shape at half its 320 x 480 points. The rides read the player, the
+// slope and the cameras, not pixels, and the view's extent depends on the shape alone, so a small window keeps
+// the rasteriser's share of a frame (most of it) small over the minute of game time a ride plays.
+constexpr const char* kWindowSize = "160x240";
+// Where the touches land in that window: its middle, open slope, no widget.
+constexpr int kTouchX = 80;
+constexpr int kTouchY = 120;
 
 // The object exists and is not destroyed (the engine's object test).
 inline bool IsLiveObject(api::Object* object)
@@ -76,7 +80,7 @@ inline void RideLevelZero(long long frames, const std::string& script, uint32_t 
     bool live = false;
     ZorvaAppController controller;
     api::SeedRandomGenerator(seed);
-    RunClockedFrames(controller, "320x480", frames, script.c_str(), clock, kFrameSeconds,
+    RunClockedFrames(controller, kWindowSize, frames, script.c_str(), clock, kFrameSeconds,
                      [&](long long tick)
                      {
                          SlopeGameManager* manager = SlopeGameManager::Live();

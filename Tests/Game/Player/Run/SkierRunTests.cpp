@@ -147,7 +147,7 @@ TEST_F(SkierRunTest, LevelZerosRunSpawnsTheSkierAndScriptedTouchesRideTheGenerat
     // The same slope every time: seeded before the level draws its first numbers.
     api::SeedRandomGenerator(20260102);
     RunClockedFrames(
-        controller, "320x480", kEndTick + 2, script.c_str(), clock, kFrameSeconds,
+        controller, levelzerorun::kWindowSize, kEndTick + 2, script.c_str(), clock, kFrameSeconds,
         [&](long long tick)
         {
             lastTick = tick;
