@@ -4,29 +4,65 @@
 #include "Platform/Pellucet/PellucetAlertScreen.h"
 #include "Platform/Pellucet/PellucetService.h"
 #include "Platform/Shell/OverlayViews.h"
+#include "Platform/Shell/PNGImage.h"
 #include "Platform/Shell/ShellWindow.h"
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-class AlertPictureView : public shell::ImageView
+bool IsCardKind(pellucet::ViewKind kind)
+{
+    return kind == pellucet::ViewKind::kAlert || kind == pellucet::ViewKind::kPrompt ||
+           kind == pellucet::ViewKind::kMailComposer || kind == pellucet::ViewKind::kSmsComposer;
+}
+
+// The composers' result codes for "Send": mail 2 sent, text messages 1 sent; "Cancel" is 0 for both.
+int32_t SentCode(pellucet::ViewKind kind)
+{
+    return kind == pellucet::ViewKind::kMailComposer ? 2 : 1;
+}
+
+class CardPictureView : public shell::ImageView
 {
   public:
-    AlertPictureView() : shell::ImageView("PellucetAlert") {}
+    CardPictureView() : shell::ImageView("PellucetAlert") {}
 
-    int32_t viewId = 0;
+    pellucet::PendingView shown;
     std::string file;
     pellucet::AlertPicture picture;
+    std::vector<std::string> typed;
+    int focused = 0;
+
+    // Draws the card as it stands (the typed texts in the prompt's fields) and shows it over the window; on the
+    // window already, it stays where it is.
+    void Draw(shell::Window& window)
+    {
+        picture = pellucet::DrawAlert(shown, window.GetWidth(), window.GetHeight(), typed, focused);
+        if (GetWindow() == nullptr)
+        {
+            ShowPictureOverWindow(*this, window, picture.width, picture.height, picture.rgba, file);
+            return;
+        }
+        shell::RGBAImage image;
+        image.width = picture.width;
+        image.height = picture.height;
+        image.pixels = picture.rgba;
+        const std::vector<uint8_t> png = shell::EncodePNG(image);
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        ShowImageFile(file);
+    }
 
     bool Touch(float x, float y)
     {
         const auto [px, py] = PicturePoint(*this, picture.width, picture.height, x, y);
         const int index = picture.ButtonAt(px, py);
-        return index >= 0 && pellucet::Service::Get().PressButton(index);
+        return index >= 0 && Press(index);
     }
 
     void OnTouchEvent(const shell::TouchEvent& event) override
@@ -36,65 +72,102 @@ class AlertPictureView : public shell::ImageView
                 return;
     }
 
-    // The back key is the first button's (an alert's cancel button comes first).
+    // The back key is the first button's (the cancel comes first).
     bool OnBackKey() override
     {
         if (!picture.buttons.empty())
-            pellucet::Service::Get().PressButton(0);
+            Press(0);
         return true;
+    }
+
+    bool OnTextInput(const std::string& text) override
+    {
+        if (shown.kind != pellucet::ViewKind::kPrompt)
+            return false;
+        const int fields = static_cast<int>(shown.placeholders.empty() ? 1 : shown.placeholders.size());
+        if (text == "\n")
+        {
+            Press(static_cast<int>(picture.buttons.size()) - 1);
+            return true;
+        }
+        typed.resize(static_cast<size_t>(fields));
+        std::string& field = typed[static_cast<size_t>(focused)];
+        if (text == "\t")
+            focused = (focused + 1) % fields;
+        else if (text == "\b")
+        {
+            // The last character, whole: its UTF-8 continuation bytes with it.
+            while (!field.empty() && (static_cast<unsigned char>(field.back()) & 0xC0) == 0x80)
+                field.pop_back();
+            if (!field.empty())
+                field.pop_back();
+        }
+        else
+            field += text;
+        if (shell::Window* window = GetWindow())
+            Draw(*window);
+        return true;
+    }
+
+  private:
+    bool Press(int index)
+    {
+        pellucet::Service& service = pellucet::Service::Get();
+        if (shown.kind == pellucet::ViewKind::kMailComposer || shown.kind == pellucet::ViewKind::kSmsComposer)
+            return service.CloseViewWithId(shown.id, index == 0 ? 0 : SentCode(shown.kind));
+        return service.PressButton(index, typed);
     }
 };
 
-std::unique_ptr<AlertPictureView>& AlertView()
+std::unique_ptr<CardPictureView>& CardView()
 {
-    static auto* view = new std::unique_ptr<AlertPictureView>(); // outlives the window's static teardown
+    static auto* view = new std::unique_ptr<CardPictureView>(); // outlives the window's static teardown
     return *view;
 }
 
-// The oldest pending alert or prompt when it is an alert (the buttons answer the oldest of both), or null.
-const pellucet::PendingView* OldestAlert(const std::vector<pellucet::PendingView>& views)
+// The oldest pending alert, prompt or composer, or null.
+const pellucet::PendingView* OldestCard(const std::vector<pellucet::PendingView>& views)
 {
     for (const pellucet::PendingView& view : views)
-        if (view.kind == pellucet::ViewKind::kAlert || view.kind == pellucet::ViewKind::kPrompt)
-            return view.kind == pellucet::ViewKind::kAlert ? &view : nullptr;
+        if (IsCardKind(view.kind))
+            return &view;
     return nullptr;
 }
 } // namespace
 
 void RemovePellucetAlertView()
 {
-    if (AlertView() != nullptr)
-        AlertView()->RemoveFromWindow();
-    AlertView().reset();
+    if (CardView() != nullptr)
+        CardView()->RemoveFromWindow();
+    CardView().reset();
 }
 
 void UpdatePellucetAlertView(shell::Window& window)
 {
     const std::vector<pellucet::PendingView> pending = pellucet::Service::Get().GetPendingViews();
-    const pellucet::PendingView* alert = OldestAlert(pending);
-    if (AlertView() != nullptr && (alert == nullptr || AlertView()->viewId != alert->id))
+    const pellucet::PendingView* card = OldestCard(pending);
+    if (CardView() != nullptr && (card == nullptr || CardView()->shown.id != card->id))
         RemovePellucetAlertView();
-    if (alert == nullptr || AlertView() != nullptr)
+    if (card == nullptr || CardView() != nullptr)
         return;
-    auto view = std::make_unique<AlertPictureView>();
-    view->viewId = alert->id;
-    view->picture = pellucet::DrawAlert(*alert, window.GetWidth(), window.GetHeight());
+    auto view = std::make_unique<CardPictureView>();
+    view->shown = *card;
     view->file = OverlayPictureFile("PellucetAlert.png");
-    ShowPictureOverWindow(*view, window, view->picture.width, view->picture.height, view->picture.rgba, view->file);
-    AlertView() = std::move(view);
+    view->Draw(window);
+    CardView() = std::move(view);
 }
 
 bool IsPellucetAlertShown()
 {
-    return AlertView() != nullptr;
+    return CardView() != nullptr;
 }
 
 const char* GetPellucetAlertFile()
 {
-    return AlertView() != nullptr ? AlertView()->file.c_str() : "";
+    return CardView() != nullptr ? CardView()->file.c_str() : "";
 }
 
 bool TouchPellucetAlert(float x, float y)
 {
-    return AlertView() != nullptr && AlertView()->Touch(x, y);
+    return CardView() != nullptr && CardView()->Touch(x, y);
 }

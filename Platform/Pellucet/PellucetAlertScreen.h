@@ -1,8 +1,9 @@
 #pragma once
-// An alert of the device-utilities plugin (a plain alert or a review prompt) as the player sees it: a card in
-// the middle of the window with the title, the message and a row of buttons, over the game dimmed behind
-// it. Drawn in software into an RGBA picture of the window's size (the dimmed part half transparent); the
-// shell lays the picture over its window while the alert is pending.
+// An alert of the device-utilities plugin (a plain alert or a review prompt), a text prompt or a mail or text
+// message composer as the player sees it: a card in the middle of the window with the title, the message (a
+// composer's recipients, subject and text), a prompt's fields and a row of buttons, over the game dimmed
+// behind it. Drawn in software into an RGBA picture of the window's size (the dimmed part half transparent);
+// the shell lays the picture over its window while the view is pending.
 
 #include "Platform/Pellucet/PellucetService.h"
 
@@ -35,6 +36,12 @@ struct AlertPicture
     }
 };
 
-// The pending alert's picture at the size (pixels; at least 64 x 64). An alert without buttons gets none.
-AlertPicture DrawAlert(const PendingView& alert, int width, int height);
+// The buttons a card shows, in index order: an alert's and a prompt's own, a composer's "Cancel" and "Send".
+std::vector<std::string> CardButtons(const PendingView& view);
+
+// The pending view's picture at the size (pixels; at least 64 x 64). An alert without buttons gets none. A
+// prompt's fields show the texts typed into them (their placeholders while empty; the second of two, the
+// password's, a dot for each character), the focused one outlined.
+AlertPicture DrawAlert(const PendingView& alert, int width, int height, const std::vector<std::string>& typed = {},
+                       int focusedField = 0);
 } // namespace pellucet

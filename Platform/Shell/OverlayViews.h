@@ -65,6 +65,13 @@ class OverlayView : public Widget
     // The device's back key went down while the view is on the window; true when the view took it (the key
     // then reaches nothing under it).
     virtual bool OnBackKey() { return false; }
+    // Text typed while the view is on the window (a field of it takes the keyboard): "\b" erases the last
+    // character, "\t" goes to the next field, "\n" confirms; true when the view took it.
+    virtual bool OnTextInput(const std::string& text)
+    {
+        (void)text;
+        return false;
+    }
 
   private:
     friend class Window;

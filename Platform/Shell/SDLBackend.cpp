@@ -3,10 +3,10 @@
 // resign and become active; minimising enters the background; closing the window terminates. Mouse events
 // arrive as pointer events and finger events as touch events on the main window, which hands them to the
 // overlay under them (a screen the shell draws over the game) or to its root view; so does Escape, the back
-// key. The arrow keys
-// tilt the device (while the on-screen keyboard is down), SDL2's game controllers are the platform's
-// extended game pads (the guide and start buttons press pause), and text input types into the on-screen
-// keyboard's editor (Return is its return key).
+// key. The arrow keys tilt the device (while the on-screen keyboard is down), SDL2's game controllers are the
+// platform's extended game pads (the guide and start buttons press pause), and text input types into the
+// on-screen keyboard's editor (Return is its return key), or while it is down into a field the shell draws (a
+// prompt's: Backspace, Tab and Return edit it).
 
 #include "Platform/Clock/Clock.h"
 #include "Platform/GLES/EGLContextGLES.h"
@@ -269,6 +269,8 @@ class SDLBackend final : public Backend
         case SDL_TEXTINPUT:
             if (softkeyboard::IsShown())
                 softkeyboard::Type(event.text.text);
+            else
+                application.GetMainWindow().DeliverTextInput(event.text.text);
             return;
         case SDL_CONTROLLERDEVICEADDED:
             OpenPad(event.cdevice.which);
@@ -295,6 +297,13 @@ class SDLBackend final : public Backend
         {
             if (down && (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER))
                 softkeyboard::PressReturn();
+            return;
+        }
+        // Editing keys go to a field the shell draws (a prompt's), repeats included.
+        if (down && (key.keysym.sym == SDLK_BACKSPACE || key.keysym.sym == SDLK_TAB || key.keysym.sym == SDLK_RETURN ||
+                     key.keysym.sym == SDLK_KP_ENTER))
+        {
+            window.DeliverTextInput(key.keysym.sym == SDLK_BACKSPACE ? "\b" : key.keysym.sym == SDLK_TAB ? "\t" : "\n");
             return;
         }
         if (key.repeat != 0)

@@ -161,3 +161,17 @@ void Window::SetSize(int widthPixels, int heightPixels)
         m_RootView->SetSize(widthPixels, heightPixels);
 }
 } // namespace shell
+
+namespace shell
+{
+bool Window::DeliverTextInput(const std::string& text)
+{
+    for (size_t i = m_Overlays.size(); i-- > 0;)
+    {
+        OverlayView* overlay = m_Overlays[i];
+        if (!overlay->IsHidden() && overlay->userInteractionEnabled && overlay->OnTextInput(text))
+            return true;
+    }
+    return false;
+}
+} // namespace shell

@@ -7,6 +7,7 @@
 #include "Platform/Shell/PointerTouchEmulation.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace shell
@@ -79,6 +80,9 @@ class Window
     // Back ends deliver keys here: the back key (27) goes to the topmost visible overlay that takes touches
     // and answers it (its release too), else every key goes to the root view. True when someone took it.
     bool DeliverKeyEvent(const KeyEvent& event);
+    // Back ends deliver typed text here while no on-screen keyboard is up (OverlayView::OnTextInput's forms):
+    // the topmost visible overlay that takes touches and takes the text gets it. True when one took it.
+    bool DeliverTextInput(const std::string& text);
 
   private:
     friend class OverlayView;

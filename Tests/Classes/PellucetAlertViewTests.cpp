@@ -1,6 +1,7 @@
-// The device-utilities plugin's alert over the shell's window: shown while it is pending, a mouse press that
-// ends on one of its buttons presses that button and nothing under the alert hears the press, the back key
-// presses the first button, and the picture goes at the next update.
+// The device-utilities plugin's alerts, prompts and composers over the shell's window: shown while pending, a
+// mouse press that ends on one of its buttons presses that button and nothing under the card hears the press,
+// typed text fills a prompt's fields, the back key presses the first button, and the card goes at the next
+// update.
 
 #include "Classes/Pellucet/PellucetAlertView.h"
 #include "Platform/Pellucet/PellucetAlertScreen.h"
@@ -109,6 +110,65 @@ TEST_F(PellucetAlertViewTest, TheBackKeyPressesTheFirstButtonAndTheNextAlertFoll
     EXPECT_EQ(g_Sent.back(), "PellucetManager.alertViewClickedButton 'Yes'");
     UpdatePellucetAlertView(m_Window);
     EXPECT_FALSE(IsPellucetAlertShown());
+    EXPECT_EQ(m_RootInput.heard, 0);
+}
+TEST_F(PellucetAlertViewTest, APromptTakesTheTypedTextsAndReturnConfirmsThem)
+{
+    pellucet::Service::Get().ShowPrompt("Sign in", "Two fields", {"Name", "Password"}, false);
+    UpdatePellucetAlertView(m_Window);
+    ASSERT_TRUE(IsPellucetAlertShown());
+    for (const char* text : {"Ann", "e", "\b", "\t", "s\xC3\xA9", "\b", "cret"})
+        EXPECT_TRUE(m_Window.DeliverTextInput(text)) << text;
+    EXPECT_TRUE(g_Sent.empty());
+    EXPECT_TRUE(m_Window.DeliverTextInput("\n"));
+    EXPECT_EQ(g_Sent, (std::vector<std::string>{"PellucetManager.alertViewClickedButton 'OK'",
+                                                "PellucetManager.alertPromptEnteredText 'Ann|||scret'"}));
+    UpdatePellucetAlertView(m_Window);
+    EXPECT_FALSE(IsPellucetAlertShown());
+    // No card takes text now.
+    EXPECT_FALSE(m_Window.DeliverTextInput("x"));
+}
+
+TEST_F(PellucetAlertViewTest, AComposersSendAndCancelCloseItWithTheirResults)
+{
+    const struct
+    {
+        bool mail;
+        size_t button;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {true,
+         1,
+         {"PellucetManager.dismissingViewController ''", "PellucetManager.mailComposerFinishedWithResult 'Sent'"}},
+        {true,
+         0,
+         {"PellucetManager.dismissingViewController ''", "PellucetManager.mailComposerFinishedWithResult 'Cancelled'"}},
+        {false,
+         1,
+         {"PellucetManager.dismissingViewController ''", "PellucetManager.smsComposerFinishedWithResult 'Sent'"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mail ? "mail" : "text message") + ", button " + std::to_string(c.button));
+        g_Sent.clear();
+        if (c.mail)
+        {
+            pellucet::PendingView composer;
+            composer.to = "friend@example.test";
+            composer.subject = "My run";
+            composer.body = "Look at this.";
+            pellucet::Service::Get().ShowMailComposer(composer);
+        }
+        else
+            pellucet::Service::Get().ShowSmsComposer("[\"5550100\"]", "Look at this.");
+        UpdatePellucetAlertView(m_Window);
+        ASSERT_TRUE(IsPellucetAlertShown());
+        const auto [x, y] = ButtonCentre(c.button);
+        Click(x, y);
+        EXPECT_EQ(g_Sent, c.sent);
+        UpdatePellucetAlertView(m_Window);
+        EXPECT_FALSE(IsPellucetAlertShown());
+    }
     EXPECT_EQ(m_RootInput.heard, 0);
 }
 } // namespace

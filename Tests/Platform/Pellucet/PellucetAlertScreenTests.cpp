@@ -1,5 +1,6 @@
 // An alert's picture: its buttons side by side in index order on the card, inside the picture at the window's
-// sizes, the card opaque and the game behind it dimmed, not hidden. With ZORVA_SCREEN_GALLERY set to a folder
+// sizes, the card opaque and the game behind it dimmed, not hidden; a composer's "Cancel" and "Send", and a
+// prompt's fields with what was typed. With ZORVA_SCREEN_GALLERY set to a folder
 // a two-button alert's raw picture is written there as "pellucet-alert.rgba" (1136x640), to be looked at.
 
 #include "Platform/Pellucet/PellucetAlertScreen.h"
@@ -66,6 +67,31 @@ TEST(PellucetAlertScreenTest, TheButtonsStandInIndexOrderInsideThePictureAtEvery
             EXPECT_GT(AlphaAt(picture, 0, 0), 0);
             EXPECT_LT(AlphaAt(picture, 0, 0), 255);
         }
+}
+
+TEST(PellucetAlertScreenTest, AComposerHasCancelAndSendAndAPromptItsOwnButtons)
+{
+    for (const pellucet::ViewKind kind : {pellucet::ViewKind::kMailComposer, pellucet::ViewKind::kSmsComposer})
+    {
+        pellucet::PendingView composer;
+        composer.kind = kind;
+        composer.to = "friend@example.test";
+        composer.recipients = {"5550100"};
+        composer.body = "Look at this.";
+        EXPECT_EQ(pellucet::CardButtons(composer), (std::vector<std::string>{"Cancel", "Send"}));
+        EXPECT_EQ(pellucet::DrawAlert(composer, 1136, 640).buttons.size(), 2u);
+    }
+    pellucet::PendingView prompt = Alert({"Cancel", "OK"});
+    prompt.kind = pellucet::ViewKind::kPrompt;
+    prompt.placeholders = {"Name", "Password"};
+    EXPECT_EQ(pellucet::CardButtons(prompt), prompt.buttons);
+    // The typed texts change the fields, not where the buttons are.
+    const pellucet::AlertPicture empty = pellucet::DrawAlert(prompt, 1136, 640);
+    const pellucet::AlertPicture typed = pellucet::DrawAlert(prompt, 1136, 640, {"Ann", "secret"}, 1);
+    ASSERT_EQ(typed.buttons.size(), 2u);
+    EXPECT_EQ(typed.buttons[1].left, empty.buttons[1].left);
+    EXPECT_EQ(typed.buttons[1].top, empty.buttons[1].top);
+    EXPECT_NE(typed.rgba, empty.rgba);
 }
 
 TEST(PellucetAlertScreenTest, TheGalleryKeepsATwoButtonAlert)
