@@ -1,8 +1,9 @@
 // The screens the shell draws over the game, left with the mouse and with Escape in a real SDL2 window: the
 // game in the test's process on the SDL back end, its window on an X server of its own (Xvfb), played with the
-// X server's mouse and keyboard (xdotool), as a player at a desktop plays it. The goals and scores screens
-// close with their "Done" and with Escape; the News button's page takes a press on its text and closes with
-// "Close" and with Escape; each time the player is back on the running menu.
+// X server's mouse and keyboard (xdotool), as a player at a desktop plays it. The goals screen and the News
+// button's page are drawn in the window (its pixels, as the X server has them, are the screens' pictures); the
+// goals and scores screens close with their "Done" and with Escape; the news page takes a press on its text and
+// closes with "Close" and with Escape; each time the player is back on the running menu.
 //
 // Every wait is on a condition: the display number Xvfb prints when it is ready, the SDL event queue holding
 // the press or release xdotool sent, and the screen shown or gone within a number of the game's frames. With
@@ -15,6 +16,7 @@
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Platform/Clock/ManualClock.h"
+#include "Platform/Shell/PNGImage.h"
 #include "Platform/Shell/ShellBackend.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
@@ -31,10 +33,14 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -129,6 +135,66 @@ struct XInput
     bool Release() const { return RunQuiet("xdotool mouseup 1") && AwaitQueued(SDL_MOUSEBUTTONUP); }
     bool Escape() const { return RunQuiet("xdotool key Escape") && AwaitQueued(SDL_KEYUP); }
 };
+
+// The X server's screen (xwd's picture of the root window), as RGB rows top to bottom; empty when xwd gave
+// none it could read.
+std::vector<uint8_t> ReadScreen(int& outWidth, int& outHeight)
+{
+    const std::string file = std::filesystem::temp_directory_path() / ("window-test-" + std::to_string(getpid()));
+    std::vector<uint8_t> rgb;
+    if (!RunQuiet("xwd -root -silent -out '" + file + "'"))
+        return rgb;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    if (data.size() < 100)
+        return rgb;
+    const auto word = [&data](size_t index)
+    {
+        const size_t at = index * 4;
+        return static_cast<uint32_t>(data[at]) << 24 | static_cast<uint32_t>(data[at + 1]) << 16 |
+               static_cast<uint32_t>(data[at + 2]) << 8 | static_cast<uint32_t>(data[at + 3]);
+    };
+    const uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7),
+                   bitsPerPixel = word(11), lineBytes = word(12), colours = word(19);
+    const size_t offset = headerSize + static_cast<size_t>(colours) * 12;
+    if (bitsPerPixel != 32 || offset + static_cast<size_t>(lineBytes) * height > data.size())
+        return rgb;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint8_t* pixel = &data[offset + static_cast<size_t>(y) * lineBytes + x * 4];
+            // Least significant byte first: blue, green, red; else the other way round.
+            rgb.insert(rgb.end(), byteOrder == 0 ? std::initializer_list<uint8_t>{pixel[2], pixel[1], pixel[0]}
+                                                 : std::initializer_list<uint8_t>{pixel[1], pixel[2], pixel[3]});
+        }
+    outWidth = static_cast<int>(width);
+    outHeight = static_cast<int>(height);
+    return rgb;
+}
+
+// Whether the window (at the screen's origin) shows the picture of the file, which fills it, at points spread
+// over it: the shell drew the screen into the window, over the game.
+bool WindowShows(const std::string& pictureFile)
+{
+    shell::RGBAImage picture;
+    int width = 0, height = 0;
+    if (!shell::LoadPNGFile(pictureFile, picture) || picture.width != kWidth || picture.height != kHeight)
+        return false;
+    const std::vector<uint8_t> screen = ReadScreen(width, height);
+    if (width < kWidth || height < kHeight)
+        return false;
+    for (const auto& [x, y] : {std::pair{91, 44}, std::pair{kWidth - 100, 48}, std::pair{300, 200},
+                               std::pair{kWidth / 2, kHeight / 2}, std::pair{800, kHeight - 30}})
+        for (int c = 0; c < 3; ++c)
+        {
+            const int shown = screen[(static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 3 + c];
+            const int drawn = picture.pixels[(static_cast<size_t>(y) * static_cast<size_t>(kWidth) + x) * 4 + c];
+            if (std::abs(shown - drawn) > 3)
+                return false;
+        }
+    return true;
+}
 
 // The screen of the X server as an xwd file in the gallery folder, when there is one.
 void KeepScreen(const char* name)
@@ -295,6 +361,7 @@ TEST_F(WindowMouseSessionTest, TheGoalsScreenAndTheNewsPageCloseWithTheMouseAndW
     note([&] { menuScreen = CurrentScreenName(); });
     clickObject("Achievements Button");
     await([] { return IsGameNetworkScreenShown(); }, "goals");
+    await([] { return WindowShows(GetGameNetworkScreenFile()); }, "goals in the window", 120);
     note([] { KeepScreen("window goals.xwd"); });
     // "Done" sits in the screen's top bar at the right.
     clickAt(kWidth - 100, 48, "Done");
@@ -305,6 +372,7 @@ TEST_F(WindowMouseSessionTest, TheGoalsScreenAndTheNewsPageCloseWithTheMouseAndW
     await(menuRunning, "menu after Escape");
     clickObject("Web Page Button");
     await([] { return IsPellucetWebPageShown(); }, "news");
+    await([] { return WindowShows(GetPellucetWebPageFile()); }, "news in the window", 120);
     note([] { KeepScreen("window news.xwd"); });
     // A press on the page's text is the page's, not the game's: the page stays and the menu does not change.
     clickAt(kWidth / 2, 300, "the page's text");
@@ -348,8 +416,9 @@ TEST_F(WindowMouseSessionTest, TheGoalsScreenAndTheNewsPageCloseWithTheMouseAndW
                        }
                    });
     EXPECT_EQ(std::vector<std::string>(), missing);
-    EXPECT_EQ((std::vector<std::string>{"goals", "menu after Done", "scores", "menu after Escape", "news",
-                                        "not nothing", "news", "menu after Close", "news", "menu after Escape"}),
+    EXPECT_EQ((std::vector<std::string>{"goals", "goals in the window", "menu after Done", "scores",
+                                        "menu after Escape", "news", "news in the window", "not nothing", "news",
+                                        "menu after Close", "news", "menu after Escape"}),
               seen);
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console.GetText()));
     RemoveGameNetworkScreen();
