@@ -76,13 +76,13 @@ constexpr Kill kPlan[] = {
 // The default: two kills on the screens after the run's end, one from the play button on.
 constexpr size_t kQuickPlan[] = {7, 11, 3};
 
-std::string Touch(const char* phase, long long tick, int x, int y)
+std::string TouchLine(const char* phase, long long tick, int x, int y)
 {
     return std::to_string(tick) + ":touch-" + phase + " 1 " + std::to_string(x) + " " + std::to_string(y) + ";";
 }
 std::string Tap(long long tick, int x, int y)
 {
-    return Touch("began", tick, x, y) + Touch("ended", tick + 4, x, y);
+    return TouchLine("began", tick, x, y) + TouchLine("ended", tick + 4, x, y);
 }
 std::string Key(long long down, long long up, int code)
 {
@@ -109,7 +109,7 @@ std::string SessionScript(bool tutorial, long long ticks)
         for (long long t = 150; t <= 450; t += 60)
             script += Tap(t, 493, 204);
     for (long long t = 500; t < 1100; t += 120)
-        script += Touch("began", t, 200, 120) + Touch("ended", t + ((t / 120) % 2 == 1 ? 50 : 6), 200, 120);
+        script += TouchLine("began", t, 200, 120) + TouchLine("ended", t + ((t / 120) % 2 == 1 ? 50 : 6), 200, 120);
     script += Key(300, kNavigationTick - 100, 270);
     script += Tap(kNavigationTick, 284, 271) + Key(kNavigationTick + 200, kNavigationTick + 202, 27) +
               Key(kNavigationTick + 400, kNavigationTick + 402, 27);
