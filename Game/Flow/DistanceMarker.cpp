@@ -41,6 +41,11 @@ void DistanceMarker::OnEnable()
     Refresh();
 }
 
+void DistanceMarker::OnStringTableChanged(scripthost::ManagedObject*)
+{
+    Refresh();
+}
+
 void DistanceMarker::DeclareScriptMembers(scripthost::ClassBuilder<DistanceMarker>& c)
 {
     c.Field<&DistanceMarker::label>("label")
@@ -48,7 +53,8 @@ void DistanceMarker::DeclareScriptMembers(scripthost::ClassBuilder<DistanceMarke
         .Field<&DistanceMarker::showBest>("showBest")
         .Method<&DistanceMarker::SetValue>("SetValue")
         .Method<&DistanceMarker::Refresh>("Refresh")
-        .Method<&DistanceMarker::OnEnable>("OnEnable");
+        .Method<&DistanceMarker::OnEnable>("OnEnable")
+        .Method<&DistanceMarker::OnStringTableChanged>("OnStringTableChanged");
 }
 
 void Wobble::Start()

@@ -26,6 +26,8 @@ class DistanceMarker : public ZorvaEngine::MonoBehaviour
     // Runs whenever the marker is placed (enabled), so a pooled marker shows its new distance.
     void Refresh();
     void OnEnable();
+    // The language manager's broadcast with its new table: the distance's words (its unit) follow at once.
+    void OnStringTableChanged(scripthost::ManagedObject* table);
     static void DeclareScriptMembers(scripthost::ClassBuilder<DistanceMarker>& c);
 };
 

@@ -144,44 +144,73 @@ MessageDialog* AddDialogPrefab(RunBuilder& b, ContentFile& shared0, const char* 
     panel->drawOrder = kDialogDrawOrder;
     b.Finish(*root, shared0);
 
-    auto label = [&](GameObject& parent, const char* labelName) -> Toolkit::UITextWidget*
+    // The dialog's card in the middle of the screen: the title at its top, the message below it and the
+    // buttons along its bottom, dark words on the light card and light words on the buttons.
+    const ZorvaEngine::Color dark(0.14f, 0.19f, 0.33f, 1.0f);
+    const ZorvaEngine::Color light(1.0f, 1.0f, 1.0f, 1.0f);
+    if (AddSizedSprite(b, shared0, shared0, *root, "Dialog Card", 680, 470, "Dialog Card", Vector3f(0.0f, 0.0f, 0.0f),
+                       nullptr) == nullptr)
+        return nullptr;
+    auto label = [&](GameObject& parent, const char* labelName, Vector3f position, int32_t width, int32_t size,
+                     ZorvaEngine::Color colour) -> Toolkit::UITextWidget*
     {
-        GameObject* object = b.NewChild(labelName, parent);
+        GameObject* object = b.NewChild(labelName, parent, position);
         auto* text = object != nullptr
                          ? b.AddBehaviour<Toolkit::UITextWidget>(*object, "UITextWidget", shared0, "Toolkit")
                          : nullptr;
-        if (text != nullptr)
-            b.Finish(*object, shared0);
+        if (text == nullptr)
+            return nullptr;
+        text->width = width;
+        text->height = size * 3 / 2;
+        text->engineFontSize = size;
+        text->widgetColor = colour;
+        text->drawOrder = 3;
+        b.Finish(*object, shared0);
         return text;
     };
-    auto button = [&](const char* buttonName, Toolkit::UITextWidget** caption) -> Toolkit::UIClickButton*
+    auto button = [&](const char* buttonName, float x, Toolkit::UITextWidget** caption) -> Toolkit::UIClickButton*
     {
-        GameObject* object = b.NewChild(buttonName, *root);
+        GameObject* object = b.NewChild(buttonName, *root, Vector3f(x, -170.0f, 0.0f));
         auto* click = object != nullptr
                           ? b.AddBehaviour<Toolkit::UIClickButton>(*object, "UIClickButton", shared0, "Toolkit")
                           : nullptr;
         // The button's background is the widget its press tints.
-        if (click == nullptr || b.AddButtonBox(*object, Vector3f(200.0f, 60.0f, 0.0f)) == nullptr ||
-            b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit") == nullptr)
+        auto* face = click != nullptr && b.AddButtonBox(*object, Vector3f(240.0f, 76.0f, 0.0f)) != nullptr
+                         ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit")
+                         : nullptr;
+        if (face == nullptr)
             return nullptr;
+        face->width = 240;
+        face->height = 76;
+        face->spriteName = flowtext::Str("Action Button Face");
+        face->mode = Toolkit::SpriteMode::NineSlice;
+        face->drawOrder = 1;
         b.Finish(*object, shared0);
-        *caption = label(*object, "Caption");
+        *caption = label(*object, "Caption", Vector3f(0.0f, 0.0f, 0.0f), 220, 30, light);
         return *caption != nullptr ? click : nullptr;
     };
-    dialog->titleLabel = label(*root, "Title");
-    dialog->messageLabel = label(*root, "Message");
-    GameObject* pictureObject = b.NewChild("Picture", *root);
+    dialog->titleLabel = label(*root, "Title", Vector3f(0.0f, 180.0f, 0.0f), 620, 38, dark);
+    dialog->messageLabel = label(*root, "Message", Vector3f(0.0f, -50.0f, 0.0f), 600, 28, dark);
+    if (dialog->messageLabel != nullptr)
+    {
+        dialog->messageLabel->height = 100;
+        dialog->messageLabel->maxLines = 3;
+    }
+    // A dialog with a picture (a theme's) shows it between the title and the message.
+    GameObject* pictureObject = b.NewChild("Picture", *root, Vector3f(0.0f, 75.0f, 0.0f));
     dialog->picture =
         pictureObject != nullptr
             ? b.AddBehaviour<Toolkit::UITextureWidget>(*pictureObject, "UITextureWidget", shared0, "Toolkit")
             : nullptr;
     if (dialog->picture == nullptr)
         return nullptr;
+    dialog->picture->width = dialog->picture->height = 110;
+    dialog->picture->drawOrder = 2;
     b.Finish(*pictureObject, shared0);
-    dialog->firstButton = button("First Button", &dialog->firstCaption);
+    dialog->firstButton = button("First Button", twoButtons ? -140.0f : 0.0f, &dialog->firstCaption);
     if (dialog->titleLabel == nullptr || dialog->messageLabel == nullptr || dialog->firstButton == nullptr)
         return nullptr;
-    if (twoButtons && (dialog->secondButton = button("Second Button", &dialog->secondCaption)) == nullptr)
+    if (twoButtons && (dialog->secondButton = button("Second Button", 140.0f, &dialog->secondCaption)) == nullptr)
         return nullptr;
     return dialog;
 }
@@ -601,6 +630,9 @@ FirstRunScreen* AddFirstRunScreen(RunBuilder& b, ContentFile& level0, ContentFil
 // ---- The prize reveal, the run summary, the item tile and the in-run widgets
 
 constexpr int32_t kPrizeRevealDrawOrder = 45;
+// A prize section's height, and the dark blue of the words on the prize cards.
+constexpr float kPrizeSectionHeight = 120.0f;
+const ZorvaEngine::Color kPrizeTextColour(0.14f, 0.19f, 0.33f, 1.0f);
 
 // How an item shows in the prize reveal and the reward message: a picture, a count and a name.
 ItemDisplayWidget* AddItemDisplayPrefab(RunBuilder& b, ContentFile& shared0)
@@ -710,32 +742,51 @@ PrizeTierSection* AddPrizeSectionPrefab(RunBuilder& b, ContentFile& shared0)
     GameObject* tileObject = b.Prefab<PrizeTile>("Prize Tile", shared0, "PrizeTile", &tile);
     if (tileObject == nullptr || tile == nullptr)
         return nullptr;
-    tile->icon = AddPicture(b, shared0, shared0, *tileObject, "Icon", Vector3f(0.0f, 20.0f, 0.0f));
-    tile->label = AddLabel(b, shared0, shared0, *tileObject, "Label", 80, Vector3f(0.0f, -60.0f, 0.0f));
+    tile->icon = AddPicture(b, shared0, shared0, *tileObject, "Icon", Vector3f(0.0f, 12.0f, 0.0f));
+    tile->label = AddLabel(b, shared0, shared0, *tileObject, "Label", 80, Vector3f(0.0f, -44.0f, 0.0f));
     GameObject* divider = b.Prefab("Prize Divider", shared0);
     PrizeTierSection* section = nullptr;
     GameObject* sectionObject = b.Prefab<PrizeTierSection>("Prize Section", shared0, "PrizeTierSection", &section);
     if (tile->icon == nullptr || tile->label == nullptr || divider == nullptr || sectionObject == nullptr ||
         section == nullptr)
         return nullptr;
+    tile->icon->width = tile->icon->height = 72;
+    tile->label->height = 30;
+    tile->label->engineFontSize = 20;
+    tile->label->widgetColor = kPrizeTextColour;
     section->tilePrefab = tile;
     section->dividerPrefab = Wrap(divider);
-    section->width = 600.0f;
-    section->titleLabel = AddLabel(b, shared0, shared0, *sectionObject, "Title", 100, Vector3f(50.0f, 60.0f, 0.0f));
-    const auto sprite = [&](const char* name, int32_t width) -> Toolkit::UISpriteWidget*
+    // The section's origin is its left edge (the pop-up centres it by its width): the tier's header on the
+    // left with the tier's name on it, the prizes' card behind the whole width.
+    constexpr float kWidth = 600.0f;
+    constexpr int32_t kHeaderWidth = 120;
+    const auto height = static_cast<int32_t>(kPrizeSectionHeight);
+    section->width = kWidth;
+    section->titleLabel = AddLabel(b, shared0, shared0, *sectionObject, "Title", kHeaderWidth - 12,
+                                   Vector3f(kHeaderWidth / 2.0f, 0.0f, 0.0f));
+    const auto sprite = [&](const char* name, int32_t width, float x) -> Toolkit::UISpriteWidget*
     {
-        GameObject* object = b.NewChild(name, *sectionObject);
+        GameObject* object = b.NewChild(name, *sectionObject, Vector3f(x, 0.0f, 0.0f));
         auto* widget = object != nullptr
                            ? b.AddBehaviour<Toolkit::UISpriteWidget>(*object, "UISpriteWidget", shared0, "Toolkit")
                            : nullptr;
         if (widget == nullptr)
             return nullptr;
         widget->width = width;
+        widget->height = height;
+        widget->spriteName = flowtext::Str(name);
+        widget->mode = Toolkit::SpriteMode::NineSlice;
         b.Finish(*object, shared0);
         return widget;
     };
-    section->background = sprite("Background", 600);
-    section->header = sprite("Header", 100);
+    section->background = sprite("Prize Section Card", static_cast<int32_t>(kWidth), kWidth / 2.0f);
+    section->header = sprite("Prize Tier Card", kHeaderWidth, kHeaderWidth / 2.0f);
+    if (section->titleLabel == nullptr || section->background == nullptr || section->header == nullptr)
+        return nullptr;
+    section->background->drawOrder = -1;
+    section->titleLabel->drawOrder = 1;
+    section->titleLabel->engineFontSize = 24;
+    section->titleLabel->widgetColor = kPrizeTextColour;
     const ZorvaEngine::Color white(1.0f, 1.0f, 1.0f, 1.0f);
     section->tierStyles = ArrayOf<PrizeTierStyle>(
         {PrizeTierStyle::Create(PrizeTierLow, white, ZorvaEngine::Color(0.6f, 0.8f, 1.0f, 1.0f)),
@@ -1317,15 +1368,33 @@ bool AddPrizeContentsParts(RunBuilder& b, ContentFile& level0, ContentFile& shar
 {
     popup.group = &group;
     popup.sectionPrefab = &section;
-    popup.sectionSpacing = -120.0f;
-    GameObject* sections = AddPart(b, level0, contents, "Sections", Vector3f(0.0f, 150.0f, 0.0f));
+    // One tier's section below the other, each as high as its card, on a card that hides what lies behind.
+    popup.sectionSpacing = -(kPrizeSectionHeight + 12.0f);
+    Toolkit::UISpriteWidget* card = AddSizedSprite(b, level0, shared0, contents, "Contents Card", 900, 560,
+                                                   "Contents Card", Vector3f(0.0f, 0.0f, 0.0f), nullptr);
+    GameObject* sections = AddPart(b, level0, contents, "Sections", Vector3f(0.0f, 120.0f, 0.0f));
     popup.featuredName = AddLabel(b, level0, shared0, contents, "Featured Name", 400, Vector3f(0.0f, -200.0f, 0.0f));
     popup.featuredDescription =
         AddLabel(b, level0, shared0, contents, "Featured Description", 600, Vector3f(0.0f, -250.0f, 0.0f));
-    popup.featuredPicture = AddPicture(b, level0, shared0, contents, "Featured Picture", Vector3f(0.0f, -100.0f, 0.0f));
-    if (sections == nullptr || popup.featuredName == nullptr || popup.featuredDescription == nullptr ||
-        popup.featuredPicture == nullptr)
+    // No pack of the game has a featured prize: the picture's object stays off (an empty picture draws a white
+    // box) until the pop-up shows one.
+    GameObject* featured = b.NewChild("Featured Picture", contents, Vector3f(0.0f, -100.0f, 0.0f));
+    popup.featuredPicture =
+        featured != nullptr ? b.AddBehaviour<Toolkit::UITextureWidget>(*featured, "UITextureWidget", shared0, "Toolkit")
+                            : nullptr;
+    if (popup.featuredPicture != nullptr)
+    {
+        b.Finish(*featured, level0);
+        featured->Deactivate();
+    }
+    if (card == nullptr || sections == nullptr || popup.featuredName == nullptr ||
+        popup.featuredDescription == nullptr || popup.featuredPicture == nullptr)
         return false;
+    card->mode = Toolkit::SpriteMode::NineSlice;
+    card->drawOrder = -2;
+
+    for (Toolkit::UITextWidget* text : {popup.featuredName, popup.featuredDescription})
+        text->widgetColor = kPrizeTextColour;
     popup.sectionParent = TransformOf(sections);
     return true;
 }

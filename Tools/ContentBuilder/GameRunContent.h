@@ -16,7 +16,7 @@ class ContentScripts;
 class ContentSession;
 
 // Assets the run adds to level 0's shared assets (its scripts as they are first used and its prefabs).
-constexpr int kLevelZeroRunAssetCount = 372;
+constexpr int kLevelZeroRunAssetCount = 381;
 
 // The farthest the follow camera stands behind its focus in a run (its framing with the avalanche near and the
 // slope ahead rising): the terrain worlds keep that view's width of slope built (TerrainContent).

@@ -692,6 +692,9 @@ std::optional<AtlasImage> InterfaceArtSprite(const std::string& name)
         return Gem(name);
     if (Has(n, {"star"}) && !Has(n, {"button"}))
         return StarSprite(name);
+    // A finished goal's mark: a green disc with a white tick.
+    if (Has(n, {"tick"}))
+        return Disc(name, kGo, Icon::kTick);
     if (Has(n, {"frame"}))
         return Frame(name, kCardBorder);
     if (n == "selected" || Has(n, {"highlight"}))

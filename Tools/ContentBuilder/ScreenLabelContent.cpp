@@ -3,6 +3,7 @@
 #include "Game/Flow/DistanceMarker.h"
 #include "Game/Flow/FlowText.h"
 #include "Game/Flow/GameConstants.h"
+#include "Game/UI/Panels/MenuHelpers.h"
 #include "Game/UI/Screens/NavigationButtons.h"
 #include "Game/UI/Toolkit/Core/UIToolkitMath.h"
 #include "Game/UI/Toolkit/Widgets/UISpriteWidget.h"
@@ -15,6 +16,7 @@
 #include "Tools/ContentBuilder/ContentAssembly.h"
 #include "Tools/ContentBuilder/ContentFile.h"
 #include "Tools/ContentBuilder/FlowContent.h"
+#include "Tools/ContentBuilder/GoalScreenContent.h"
 #include "Tools/ContentBuilder/InterfaceArt.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
 
@@ -54,6 +56,7 @@ constexpr const char* kNewBestKey = "SCREEN_NEW_BEST";
 constexpr const char* kScoreKey = "SCREEN_SCORE";
 constexpr const char* kRunCoinsKey = "SCREEN_RUN_COINS";
 constexpr const char* kTotalKey = "SCREEN_TOTAL";
+constexpr const char* kNameHintKey = "SCREEN_NAME_HINT";
 
 const StringTableTexts kEnglish = {
     {kPausedKey, "Paused"},
@@ -82,6 +85,7 @@ const StringTableTexts kEnglish = {
     {kScoreKey, "Score"},
     {kRunCoinsKey, "Coins this run"},
     {kTotalKey, "Your coins"},
+    {kNameHintKey, "Tap your name to change it"},
 };
 const StringTableTexts kFrench = {
     {kPausedKey, "Pause"},
@@ -110,6 +114,7 @@ const StringTableTexts kFrench = {
     {kScoreKey, "Score"},
     {kRunCoinsKey, "Pièces gagnées"},
     {kTotalKey, "Tes pièces"},
+    {kNameHintKey, "Touche ton nom pour le changer"},
 };
 const StringTableTexts kArabic = {
     {kPausedKey, "إيقاف مؤقت"},
@@ -138,6 +143,7 @@ const StringTableTexts kArabic = {
     {kScoreKey, "النتيجة"},
     {kRunCoinsKey, "عملات الجولة"},
     {kTotalKey, "عملاتك"},
+    {kNameHintKey, "المس اسمك لتغييره"},
 };
 
 // Text sizes in interface units (720 fill the 640 pixels of the 1136x640 window): captions and values, and
@@ -510,6 +516,60 @@ bool DressResultsAndMenus(RunBuilder& b, ContentFile& level0, ContentFile& share
     return true;
 }
 
+// The goals' looks: a finished goal's tick and a new goal's badge beside its words, each slot of the rank bar a
+// star (pale while empty, gold once a goal fills it), and the buttons after a run high enough for their captions.
+bool DressGoals(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
+{
+    GameObject* marker = FindUnder(shared0, goalscreencontent::kRowPrefabName, "Complete Marker");
+    GameObject* badge = FindUnder(shared0, goalscreencontent::kRowPrefabName, "New Badge");
+    GameObject* filled = FindUnder(shared0, goalscreencontent::kSlotPrefabName, "Filled");
+    GameObject* empty = FindUnder(shared0, goalscreencontent::kSlotPrefabName, "Empty");
+    if (marker == nullptr || badge == nullptr || filled == nullptr || empty == nullptr)
+        return false;
+    MoveTo(marker, -262.0f, 0.0f);
+    MoveTo(badge, 296.0f, 12.0f);
+    Toolkit::UISpriteWidget* tick = AddSquareSprite(b, shared0, shared0, *marker, "Goal Tick", 40,
+                                                    Vector3f(0.0f, 0.0f, 0.0f), nullptr, "Goal Tick");
+    Toolkit::UISpriteWidget* dot = AddSquareSprite(b, shared0, shared0, *badge, "New Goal Badge", 20,
+                                                   Vector3f(0.0f, 0.0f, 0.0f), nullptr, "New Goal Badge");
+    Toolkit::UISpriteWidget* gold = AddSquareSprite(b, shared0, shared0, *filled, "Star", 36,
+                                                    Vector3f(0.0f, 0.0f, 0.0f), nullptr, "Goal Star Marker");
+    Toolkit::UISpriteWidget* pale = AddSquareSprite(b, shared0, shared0, *empty, "Star", 36, Vector3f(0.0f, 0.0f, 0.0f),
+                                                    nullptr, "Goal Star Marker");
+    if (tick == nullptr || dot == nullptr || gold == nullptr || pale == nullptr)
+        return false;
+    pale->widgetColor = ZorvaEngine::Color(0.75f, 0.8f, 0.92f, 0.55f);
+    for (const char* group : {"After Run Buttons", "Title Buttons", "Other Buttons"})
+        MoveTo(FindUnder(level0, goalscreencontent::kScreenName, group), 0.0f, -236.0f);
+    return true;
+}
+
+// The record screen's name: a framed field over the record's name that opens the name entry when tapped, and
+// a line under the card that says so.
+bool AddNameField(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
+{
+    GameObject* screen = FindObjectNamed(level0, "Result Screen");
+    auto* entry = screen != nullptr ? BehaviourOn<NameEntryKeyboard>(*screen) : nullptr;
+    GameObject* field = entry != nullptr ? b.NewChild("Name Field", *screen, Vector3f(40.0f, 30.0f, 0.0f)) : nullptr;
+    // The field's frame is the widget its press tints.
+    auto* button = field != nullptr
+                       ? b.AddBehaviour<Toolkit::UIClickButton>(*field, "UIClickButton", shared0, "Toolkit")
+                       : nullptr;
+    auto* frame = button != nullptr && b.AddButtonBox(*field, Vector3f(320.0f, 56.0f, 0.0f)) != nullptr
+                      ? b.AddBehaviour<Toolkit::UISpriteWidget>(*field, "UISpriteWidget", shared0, "Toolkit")
+                      : nullptr;
+    if (frame == nullptr)
+        return false;
+    b.Finish(*field, level0);
+    Toolkit::UICallback::AddCopy(button->GetClickCallbacks(),
+                                 Toolkit::UICallback::Create(entry, flowtext::Str("Open")));
+    frame->width = 320;
+    frame->height = 56;
+    frame->spriteName = flowtext::Str("Name Field Frame");
+    frame->mode = Toolkit::SpriteMode::NineSlice;
+    return AddCaption(b, level0, shared0, *screen, kNameHintKey, Vector3f(20.0f, -118.0f, 0.0f), 560) != nullptr;
+}
+
 // The pause screen over the main menu: one way on, back to the menu.
 bool AddPauseScreenButton(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
 {
@@ -567,7 +627,7 @@ bool LabelScreens(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
            AddCaptions(b, level0, shared0) && AddTitles(b, level0, shared0) &&
            DressResultsAndMenus(b, level0, shared0) && DressMainMenu(b, level0, shared0) &&
            AddToggleLooks(b, level0, shared0) && AddLanguageNames(b, level0, shared0) &&
-           DressRunScreen(b, level0, shared0);
+           DressRunScreen(b, level0, shared0) && DressGoals(b, level0, shared0) && AddNameField(b, level0, shared0);
 }
 } // namespace
 

@@ -24,6 +24,10 @@ inline constexpr const char* kMagnetPicture = "Magnet Pack";
 inline constexpr const char* kMysteryBoxPicture = "Mystery Box";
 inline constexpr const char* kCoinPackPicture = "Coin Pack";
 inline constexpr const char* kGemPackPicture = "Gem Pack";
+// The string-table keys of the mystery box's prizes' names (the shop's tables hold their texts).
+inline constexpr const char* kCoinPrizeKey = "PRIZE_COINS";
+inline constexpr const char* kMagnetPrizeKey = "PRIZE_MAGNET";
+inline constexpr const char* kBoostPrizeKey = "PRIZE_BOOST";
 // The built-in bundle whose resources the asset cache loads pictures from.
 inline constexpr const char* kPictureBundle = "Winter";
 // A picture's side in pixels in the standard variant (the high-resolution one is twice as large): the size a

@@ -39,6 +39,7 @@
 #include "Tools/ContentBuilder/InterfaceAtlasContent.h"
 #include "Tools/ContentBuilder/ItemContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
+#include "Tools/ContentBuilder/ShopArtContent.h"
 
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ constexpr const char* kGearTabKey = "SHOP_TAB_GEAR";
 constexpr const char* kUpgradesTabKey = "SHOP_TAB_UPGRADES";
 constexpr const char* kPacksTabKey = "SHOP_TAB_PACKS";
 constexpr const char* kContentsCaptionKey = "SHOP_PRIZE_CONTENTS";
+constexpr const char* kContentsTitleKey = "SHOP_PRIZE_CONTENTS_TITLE";
 
 // The groups the tabs list, with their section titles.
 struct GroupTitle
@@ -129,6 +131,13 @@ const StringTableTexts kEnglish = {
     {"PACK_MYSTERY_BOX", "Mystery Box"},
     {"PACK_COINS", "Bag of Coins"},
     {"PACK_GEMS", "Handful of Gems"},
+    {PrizeTierSection::kTierTitleKeys[0], "Common"},
+    {PrizeTierSection::kTierTitleKeys[1], "Rare"},
+    {PrizeTierSection::kTierTitleKeys[2], "Epic"},
+    {shopart::kCoinPrizeKey, "250 coins"},
+    {shopart::kMagnetPrizeKey, "Magnet"},
+    {shopart::kBoostPrizeKey, "Speed boost"},
+    {kContentsTitleKey, "The box may hold"},
 };
 const StringTableTexts kFrench = {
     {"SHOP_GROUP_CHARACTERS", "Skieurs"},
@@ -171,6 +180,13 @@ const StringTableTexts kFrench = {
     {"PACK_MYSTERY_BOX", "Boîte mystère"},
     {"PACK_COINS", "Sac de pièces"},
     {"PACK_GEMS", "Poignée de gemmes"},
+    {PrizeTierSection::kTierTitleKeys[0], "Commun"},
+    {PrizeTierSection::kTierTitleKeys[1], "Rare"},
+    {PrizeTierSection::kTierTitleKeys[2], "Épique"},
+    {shopart::kCoinPrizeKey, "250 pièces"},
+    {shopart::kMagnetPrizeKey, "Aimant"},
+    {shopart::kBoostPrizeKey, "Accélération"},
+    {kContentsTitleKey, "La boîte peut contenir"},
 };
 const StringTableTexts kArabic = {
     {"SHOP_GROUP_CHARACTERS", "المتزلجون"},
@@ -213,6 +229,13 @@ const StringTableTexts kArabic = {
     {"PACK_MYSTERY_BOX", "صندوق الغموض"},
     {"PACK_COINS", "كيس عملات"},
     {"PACK_GEMS", "حفنة جواهر"},
+    {PrizeTierSection::kTierTitleKeys[0], "عادي"},
+    {PrizeTierSection::kTierTitleKeys[1], "نادر"},
+    {PrizeTierSection::kTierTitleKeys[2], "ملحمي"},
+    {shopart::kCoinPrizeKey, "250 عملة"},
+    {shopart::kMagnetPrizeKey, "مغناطيس"},
+    {shopart::kBoostPrizeKey, "تسريع"},
+    {kContentsTitleKey, "قد يحوي الصندوق"},
 };
 
 StepClasses& Classes()
@@ -627,20 +650,34 @@ class ShopBuilder
                                      Toolkit::UICallback::Create(&panel, flowtext::Str("ShowPrizeContents")));
         m_Shop->lockColliders = ArrayOf<ZorvaEngine::Collider>({ScriptObjectOf<ZorvaEngine::Collider>(box)});
 
+        // The pop-up stands in the middle of the screen on a panel of its own, over the list's rows, and its
+        // card takes the touches meant for what it covers.
         GameObject* contents = nullptr;
         TransitionGroup* group =
-            AddSwitchedGroup(b, m_Level, m_Shared, parent, "Prize Contents", &contents, Vector3f(0.0f, 200.0f, 0.0f));
+            AddSwitchedGroup(b, m_Level, m_Shared, parent, "Prize Contents", &contents, Vector3f(0.0f, -kPanelY, 0.0f));
         auto* popup = contents != nullptr
                           ? b.AddBehaviour<PrizeContentsPopup>(*contents, "PrizeContentsPopup", m_Shared)
                           : nullptr;
+        auto* popupPanel =
+            popup != nullptr ? b.AddBehaviour<Toolkit::UIPanel>(*contents, "UIPanel", m_Shared, "Toolkit") : nullptr;
         auto* section = FindBehaviourNamed<PrizeTierSection>(m_Shared, "Prize Section");
-        if (group == nullptr || popup == nullptr || section == nullptr)
+        if (group == nullptr || popupPanel == nullptr || section == nullptr ||
+            b.AddButtonBox(*contents, Vector3f(900.0f, 560.0f, 0.0f)) == nullptr)
             return false;
+        popupPanel->drawOrder = kShopDrawOrder + 4;
         b.FinishComponentsOnly(*contents, m_Level);
         if (!AddPrizeContentsParts(b, m_Level, m_Shared, *contents, *popup, *group, *section) ||
-            AddHandlerButton(b, m_Level, m_Shared, *contents, "Close Contents Button", Vector3f(300.0f, -250.0f, 0.0f),
-                             &panel, "HidePrizeContents") == nullptr)
+            AddCaption(*contents, "Title", kContentsTitleKey, 700, Vector3f(0.0f, 230.0f, 0.0f), true, kDarkText) ==
+                nullptr)
             return false;
+        GameObject* closeObject = nullptr;
+        auto* close =
+            AddButton<Toolkit::UIClickButton>(b, m_Level, m_Shared, *contents, "Close Contents Button", "UIClickButton",
+                                              Vector3f(400.0f, 230.0f, 0.0f), "Toolkit", &closeObject);
+        if (close == nullptr || !SizeButton(*closeObject, 72, 72, "Close Contents Button"))
+            return false;
+        Toolkit::UICallback::AddCopy(close->GetClickCallbacks(),
+                                     Toolkit::UICallback::Create(&panel, flowtext::Str("HidePrizeContents")));
         panel.prizeContents = popup;
         return true;
     }

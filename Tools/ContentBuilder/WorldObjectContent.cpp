@@ -36,6 +36,7 @@
 #include "Tools/ContentBuilder/ContentScripts.h"
 #include "Tools/ContentBuilder/ContentSession.h"
 #include "Tools/ContentBuilder/PlayerContent.h"
+#include "Tools/ContentBuilder/ShopArtContent.h"
 #include "Tools/ContentBuilder/SoundContent.h"
 
 #include <cstring>
@@ -647,8 +648,8 @@ class WorldObjectBuilder
         return true;
     }
 
-    // A prize of one unit of the consumable.
-    ConsumablePackItem* PrizePack(const char* name, Consumable* consumable)
+    // A prize of one unit of the consumable, with its name and the shop picture it is shown by.
+    ConsumablePackItem* PrizePack(const char* name, Consumable* consumable, const char* nameKey, const char* picture)
     {
         Prefab prefab = NewPrefab(name);
         auto* pack = Add<ConsumablePackItem>(prefab.object, "ConsumablePackItem");
@@ -656,6 +657,8 @@ class WorldObjectBuilder
             return nullptr;
         pack->consumable = consumable;
         pack->count = 1;
+        pack->NameKey = flowtext::Str(nameKey);
+        pack->IconName = flowtext::Str(picture);
         Finish(prefab);
         return pack;
     }
@@ -678,9 +681,14 @@ class WorldObjectBuilder
             return false;
         coins->currencyKind = 0;
         coins->amount = 250;
+        // The box's list of what it may hold names and pictures every prize (the shop's pictures: a pile of
+        // coins, the magnet, and the speed arrow for the boost).
+        coins->NameKey = flowtext::Str(shopart::kCoinPrizeKey);
+        coins->IconName = flowtext::Str(shopart::kCoinPackPicture);
         Finish(coinsObject);
-        ConsumablePackItem* magnets = PrizePack("Prize Magnet", m_Magnet);
-        ConsumablePackItem* boosts = PrizePack("Prize Boost", m_Boost);
+        ConsumablePackItem* magnets =
+            PrizePack("Prize Magnet", m_Magnet, shopart::kMagnetPrizeKey, shopart::kMagnetPicture);
+        ConsumablePackItem* boosts = PrizePack("Prize Boost", m_Boost, shopart::kBoostPrizeKey, shopart::kSpeedPicture);
         if (magnets == nullptr || boosts == nullptr)
             return false;
         const std::vector<Item*> rewards = {coins, magnets, boosts};

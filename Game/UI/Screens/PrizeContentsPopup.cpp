@@ -92,6 +92,9 @@ void PrizeContentsPopup::Fill(MysteryContainer* prizes)
         {
             Item* featured = entries.front()->reward;
             featuredTexture.Load(featuredPicture, featured->IconName);
+            // The picture's object may wait switched off until a pack with a featured prize shows it.
+            if (Present(featuredPicture))
+                featuredPicture->get_gameObject()->SetActive(true);
             if (Present(featuredName))
                 featuredName->SetText(flowtext::Str(LanguageManager::Text(flowtext::Utf8(featured->NameKey))));
             if (Present(featuredDescription))

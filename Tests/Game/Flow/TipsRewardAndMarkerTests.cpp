@@ -15,6 +15,8 @@
 #include "Tests/Game/Flow/DailyRewardTestSupport.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -365,6 +367,31 @@ TEST_F(GameRunTest, DistanceMarkersShowTheirStepOrTheStoredBestRoundedUp)
         marker->Refresh();
         EXPECT_EQ(c.text, flowtext::Utf8(marker->label->text)) << c.x;
     }
+}
+
+TEST_F(GameRunTest, TheMenusBestDistanceTakesTheUnitOfEachLanguageSwitchedTo)
+{
+    StartToMenu();
+    GameStateStore::SetFloat(GameConstants::kBestDistanceKey, 1512.2f);
+    DistanceMarker* best = nullptr;
+    scripthost::ManagedArray* all = ZorvaEngine::Object::FindObjectsOfType(ZorvaEngine::TypeOf<DistanceMarker>());
+    for (int32_t i = 0; all != nullptr && i < all->GetLength() && best == nullptr; ++i)
+        if (auto* marker = dynamic_cast<DistanceMarker*>(all->At<scripthost::ManagedObject*>(i)); marker->showBest)
+            best = marker;
+    ASSERT_NE(best, nullptr);
+    best->Refresh();
+    // Arabic's unit differs from the others', so a label one language behind shows the wrong one.
+    std::vector<std::string> shown;
+    for (const char* language : {GameConstants::kShapedLanguage, GameConstants::kDefaultLanguage, "French"})
+    {
+        LanguageManager::Instance->SetLanguage(flowtext::Str(language));
+        EXPECT_EQ(flowtext::FormatOne(LanguageManager::Text(GameConstants::kDistanceMarkerTextKey), "1513"),
+                  flowtext::Utf8(best->label->text))
+            << language;
+        shown.push_back(flowtext::Utf8(best->label->text));
+    }
+    EXPECT_NE(shown[0], shown[1]);
+    LanguageManager::Instance->SetLanguage(flowtext::Str(GameConstants::kDefaultLanguage));
 }
 
 TEST_F(GameRunTest, AnExcitedWobbleRocksHarderAndDecaysBackToRest)

@@ -8,13 +8,20 @@
 // The screens that no button of a new player's path reaches (the goals, the collection, the leaderboard, the
 // pause screen) are pushed through the menu manager from the main menu and left with its back operation.
 
+#include "Classes/KeyboardDelegate.h"
 #include "Classes/ZorvaAppController.h"
+#include "Game/Flow/GameConstants.h"
 #include "Game/Flow/SlopeGameManager.h"
 #include "Game/Player/Player.h"
+#include "Game/Progress/Achievements/Achievement.h"
+#include "Game/Progress/Achievements/AchievementTracker.h"
+#include "Game/Progress/Item.h"
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MenuScreen.h"
+#include "Game/UI/Screens/ShopScreen.h"
 #include "Game/UI/Toolkit/Core/UIDrawBatch.h"
 #include "Platform/Clock/ManualClock.h"
+#include "Platform/ScriptHost/ScriptHostValues.h"
 #include "Runtime/ScriptInterface/EngineServicesAPI.h"
 #include "Runtime/ScriptInterface/EngineServicesBindings.h"
 #include "Runtime/Serialize/Player/Screenshot.h"
@@ -27,7 +34,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace screengallery
@@ -42,14 +51,25 @@ using playsession::Utf8;
 const char* const kPushedScreens[] = {"Shop Screen", "Content Screen",     "Theme Screen", "Collection Screen",
                                       "Goal Screen", "Leaderboard Screen", "Pause Screen"};
 
+// The loaded object of the type with that object name (game objects' components by their object's name).
+template <class T> T* FindNamed(const std::string& name)
+{
+    scripthost::ManagedArray* all = api::Resources::FindObjectsOfTypeAll(api::TypeOf<T>());
+    for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
+        if (auto* object = dynamic_cast<T*>(all->At<scripthost::ManagedObject*>(i)))
+        {
+            api::Object* named = object;
+            if constexpr (std::is_base_of_v<api::Component, T>)
+                named = object->get_gameObject();
+            if (Utf8(named->get_name()) == name)
+                return object;
+        }
+    return nullptr;
+}
+
 MenuScreen* FindScreen(const std::string& name)
 {
-    scripthost::ManagedArray* all = api::Resources::FindObjectsOfTypeAll(api::TypeOf<MenuScreen>());
-    for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
-        if (auto* screen = dynamic_cast<MenuScreen*>(all->At<scripthost::ManagedObject*>(i)))
-            if (Utf8(screen->get_gameObject()->get_name()) == name)
-                return screen;
-    return nullptr;
+    return FindNamed<MenuScreen>(name);
 }
 
 // The vertices of text the interface's batches hold now.
@@ -79,6 +99,13 @@ struct Shot
     int textVertices = 0;
 };
 
+// One step of the gallery's walk: what it does, and the ticks the next step waits.
+struct Step
+{
+    std::function<void(long long tick)> act;
+    long long wait = 20;
+};
+
 class ScreenGalleryTest : public PlaySessionTest
 {
 };
@@ -89,145 +116,199 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
     ScopedClockSource clockScope(clock);
     ScopedConsoleCapture console;
     api::SeedRandomGenerator(playsession::kSessionSeed);
-    int step = 0;
-    long long stepTick = 0;
-    size_t pushed = 0;
     std::vector<Shot> shots;
     std::vector<std::string> missing;
+    std::vector<std::string> wrongScreens;
+    bool nameAsked = false;
     Finger finger(640);
+    // A shot of the current screen (its name and what it shows in the file's name); it is taken at the end of
+    // its frame, so what the next step does waits for a later frame.
+    const auto shot = [&](const std::string& what)
+    {
+        return Step{[&, what](long long)
+                    {
+                        const std::string screen = CurrentScreenName() + (what.empty() ? "" : " " + what);
+                        const std::string file = "gallery " + std::to_string(shots.size() + 1) + " " + screen + ".png";
+                        shots.push_back({file, screen, TextVertices()});
+                        RequestScreenshot(file.c_str(), 0);
+                    },
+                    20};
+    };
+    const auto tap = [&](const char* name, long long wait)
+    {
+        return Step{[&, name](long long tick)
+                    {
+                        if (!finger.TapObject(name, tick))
+                            missing.push_back(name);
+                    },
+                    wait};
+    };
+    const auto act = [](std::function<void()> body, long long wait) {
+        return Step{[body](long long) { body(); }, wait};
+    };
+
+    std::vector<Step> steps = {
+        shot(""),
+        tap("Next Button", 60),
+        tap("Next Button", 60),
+        tap("Finish Button", 300),
+        shot(""),
+        tap("Pause Button", 60),
+        shot(""),
+        tap("Resume Button", 120),
+        act(
+            []
+            {
+                if (Player::current != nullptr)
+                    SlopeGameManager::Live()->OnPlayerDied(Player::current);
+            },
+            240),
+        // The record's name is a field: a tap opens the keyboard, and the name typed shows on the record and
+        // becomes the player's.
+        shot(""),
+        tap("Name Field", 30),
+        shot("name entry"),
+        act(
+            [&]
+            {
+                nameAsked = KeyboardDelegate::Instance().active();
+                KeyboardDelegate::Instance().setText("Ada");
+                KeyboardDelegate::Instance().textInputDone();
+            },
+            30),
+        shot("named"),
+        tap("Continue Button", 240),
+        shot(""),
+        act([] { MenuManager::Live()->HandleBack(); }, 240), // the back key
+        shot(""),
+    };
+    // The screen the walk expects to be on (a mismatch is kept with the step's reason).
+    const auto expectScreen = [&](const char* screen, const char* why)
+    {
+        return act(
+            [&, screen, why]
+            {
+                if (CurrentScreenName() != screen)
+                    wrongScreens.push_back(std::string(why) + ": " + CurrentScreenName());
+            },
+            1);
+    };
+    for (const char* name : kPushedScreens)
+    {
+        const std::string screen = name;
+        // The main menu's two sub-screens open from its toggles, which stay over them: the toggle of the
+        // open one closes it, the other one waits until then.
+        const char* toggle = screen == "Content Screen" ? "First Toggle"
+                             : screen == "Theme Screen" ? "Second Toggle"
+                                                        : nullptr;
+        if (screen == "Goal Screen")
+            // A finished goal: the goal screen ticks it, moves it into the rank bar and lists a new one.
+            steps.push_back(act(
+                [&]
+                {
+                    AchievementTracker* tracker = AchievementTracker::Instance;
+                    if (tracker != nullptr && !tracker->ActiveGoals.empty())
+                        tracker->ActiveGoals.front()->Complete();
+                    else
+                        missing.push_back("a goal to finish");
+                },
+                10));
+        if (toggle != nullptr)
+            steps.push_back(tap(toggle, 90));
+        else
+            // Each further screen over the main menu, then back.
+            steps.push_back(act(
+                [&, name]
+                {
+                    if (MenuScreen* pushed = FindScreen(name))
+                        MenuManager::Live()->Push(pushed);
+                    else
+                        missing.push_back(name);
+                },
+                90));
+        steps.push_back(shot(""));
+        if (screen == "Goal Screen")
+        {
+            // The finished goal's tick flies into the bar's first slot; then the list takes a new goal.
+            steps.push_back(Step{[](long long) {}, 60});
+            steps.push_back(shot("goal filled"));
+            steps.push_back(Step{[](long long) {}, 90});
+            steps.push_back(shot("new goal"));
+        }
+        if (screen == "Shop Screen")
+        {
+            // The mystery box: what it may hold, and its purchase with too few coins (a new player has nine).
+            steps.push_back(act(
+                [&]
+                {
+                    auto* shop = dynamic_cast<ShopScreen*>(FindScreen("Shop Screen"));
+                    Item* box = FindNamed<Item>("Mystery Box Pack");
+                    if (shop != nullptr && box != nullptr)
+                        shop->SelectItem(box, true);
+                    else
+                        missing.push_back("Mystery Box Pack");
+                },
+                60));
+            steps.push_back(tap("Contents Button", 60));
+            steps.push_back(shot("contents"));
+            steps.push_back(tap("Close Contents Button", 40));
+            steps.push_back(tap("Action Button", 60));
+            steps.push_back(shot("too few coins"));
+            steps.push_back(tap("First Button", 60));
+            steps.push_back(shot("after the message"));
+        }
+        if (screen == "Content Screen")
+        {
+            steps.push_back(tap("Second Toggle", 60));
+            steps.push_back(expectScreen("Content Screen", "the themes' toggle over the open collection"));
+        }
+        if (screen == "Theme Screen")
+        {
+            // A theme the player does not own asks whether to get it in the shop; "Cancel" stays here.
+            steps.push_back(tap("Theme Tile 1", 60));
+            steps.push_back(shot("locked theme"));
+            steps.push_back(tap("Second Button", 60));
+            steps.push_back(expectScreen("Theme Screen", "the locked theme's cancel"));
+        }
+        if (toggle != nullptr)
+            steps.push_back(tap(toggle, 90));
+        else
+            steps.push_back(act([] { MenuManager::Live()->Back(); }, 90));
+        steps.push_back(expectScreen("Main Screen", name));
+    }
+    // The main menu in the other two languages, then back in English.
+    for (const char* language : {"French Button", "Arabic Button", "English Button"})
+    {
+        steps.push_back(tap(language, 60));
+        steps.push_back(shot(""));
+    }
+
+    // The session plays the frames its steps wait, and a few more for the last shot to be written.
+    const long long firstTick = 100;
+    long long frames = firstTick + 30;
+    for (const Step& step : steps)
+        frames += step.wait;
+    size_t next = 0;
+    long long nextTick = firstTick;
     ZorvaAppController controller;
-    RunFingerTicks(controller, "1136x640", 60 * 60, clock, finger,
+    RunFingerTicks(controller, "1136x640", frames, clock, finger,
                    [&](long long tick)
                    {
-                       SlopeGameManager* manager = SlopeGameManager::Live();
-                       MenuManager* menu = MenuManager::Live();
-                       if (manager == nullptr || menu == nullptr || finger.IsDown() || tick < stepTick)
+                       if (SlopeGameManager::Live() == nullptr || MenuManager::Live() == nullptr || finger.IsDown() ||
+                           tick < nextTick || next == steps.size())
                            return;
-                       const auto next = [&](long long wait)
-                       {
-                           ++step;
-                           stepTick = tick + wait;
-                       };
-                       const auto tap = [&](const char* name, long long wait)
-                       {
-                           if (!finger.TapObject(name, tick))
-                               missing.push_back(name);
-                           next(wait);
-                       };
-                       const auto shot = [&]()
-                       {
-                           const std::string screen = CurrentScreenName();
-                           const std::string file =
-                               "gallery " + std::to_string(shots.size() + 1) + " " + screen + ".png";
-                           shots.push_back({file, screen, TextVertices()});
-                           RequestScreenshot(file.c_str(), 0);
-                       };
-                       // A shot is taken at the end of its frame: what the next step does waits for a later frame.
-                       switch (step)
-                       {
-                       case 0:
-                           if (tick >= 100)
-                           {
-                               shot();
-                               next(20);
-                           }
-                           break;
-                       case 1:
-                           tap("Next Button", 60);
-                           break;
-                       case 2:
-                           tap("Next Button", 60);
-                           break;
-                       case 3:
-                           tap("Finish Button", 300);
-                           break;
-                       case 4:
-                           shot();
-                           next(20);
-                           break;
-                       case 5:
-                           tap("Pause Button", 60);
-                           break;
-                       case 6:
-                           shot();
-                           next(20);
-                           break;
-                       case 7:
-                           tap("Resume Button", 120);
-                           break;
-                       case 8:
-                           if (Player::current != nullptr)
-                               manager->OnPlayerDied(Player::current);
-                           next(240);
-                           break;
-                       case 9:
-                           shot();
-                           next(20);
-                           break;
-                       case 10:
-                           tap("Continue Button", 240);
-                           break;
-                       case 11:
-                           shot();
-                           next(20);
-                           break;
-                       case 12:
-                           menu->HandleBack(); // the back key
-                           next(240);
-                           break;
-                       case 13:
-                           shot();
-                           next(20);
-                           break;
-                       case 14:
-                           // Each further screen over the main menu, then back.
-                           if (pushed == std::size(kPushedScreens))
-                           {
-                               step = 17;
-                               break;
-                           }
-                           if (MenuScreen* screen = FindScreen(kPushedScreens[pushed]))
-                               menu->Push(screen);
-                           else
-                               missing.push_back(kPushedScreens[pushed]);
-                           next(90);
-                           break;
-                       case 15:
-                           shot();
-                           next(20);
-                           break;
-                       case 16:
-                           menu->Back();
-                           ++pushed;
-                           step = 14;
-                           stepTick = tick + 90;
-                           break;
-                       case 17:
-                           // The main menu in the other two languages, then back to English.
-                           tap("French Button", 60);
-                           break;
-                       case 18:
-                           shot();
-                           next(20);
-                           break;
-                       case 19:
-                           tap("Arabic Button", 60);
-                           break;
-                       case 20:
-                           shot();
-                           next(20);
-                           break;
-                       case 21:
-                           tap("English Button", 60);
-                           break;
-                       default:
-                           break;
-                       }
+                       steps[next].act(tick);
+                       nextTick = tick + steps[next].wait;
+                       ++next;
                    });
     WaitForScreenshotWriter();
 
+    EXPECT_EQ(steps.size(), next) << "every step ran";
     EXPECT_EQ(std::vector<std::string>(), missing);
-    EXPECT_EQ(8u + std::size(kPushedScreens), shots.size());
+    EXPECT_EQ(std::vector<std::string>(), wrongScreens);
+    EXPECT_TRUE(nameAsked) << "a tap on the record's name opens the keyboard";
+    EXPECT_EQ("Ada",
+              Utf8(api::PlayerPrefs::GetString(scripthost::NewStringFromUtf8(GameConstants::kPlayerNamePreference))));
     const char* gallery = std::getenv("ZORVA_SCREEN_GALLERY");
     for (const Shot& s : shots)
     {

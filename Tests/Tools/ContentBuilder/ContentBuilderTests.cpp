@@ -384,14 +384,16 @@ TEST_F(ContentBuilderTest, MainDataHoldsTheGlobalManagersInSlotOrderThenLevelZer
     expected.insert(expected.end(), {GO, T, MB, MB, MB, MB, GO, T, GO, T, GO, T, GO, T, MB, GO, T, GO, T, MB});
     expected.insert(expected.end(), {GO, T, MB, GO, T, GO, T, GO, T, MB, MB, GO, T, MB, GO, T, MB});
     // The prize reveal (panel, reveal, idle tween, the group that switches it off, box) with its boxes and prize
-    // views, labels, picture, coin particles, coin counter (label, counter, source) and contents pop-up; the run
+    // views, labels, picture, coin particles, coin counter (label, counter, source) and contents pop-up (with its
+    // card); the run
     // summary with its labels, coin total and rating button; the run's coin label and group, the distance label
     // and the upgrade gauge on the run's screen.
-    expected.insert(expected.end(), {GO, T,  MB, MB, MB, MB, BC, GO, T,  MB, GO, T,  MB, GO, T,  GO, T,  GO, T,  GO, T,
-                                     GO, T,  GO, T,  GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  PS, GO, T,  MB, MB, AS,
-                                     GO, T,  MB, MB, GO, T,  GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB, GO,
-                                     T,  MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MB, AS, GO, T,
-                                     MB, BC, MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MB, GO, T,  MB, MB});
+    expected.insert(expected.end(),
+                    {GO, T,  MB, MB, MB, MB, BC, GO, T,  MB, GO, T,  MB, GO, T,  GO, T,  GO, T,  GO, T,  GO,
+                     T,  GO, T,  GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  PS, GO, T,  MB, MB, AS, GO, T,
+                     MB, MB, GO, T,  MB, GO, T,  GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, BC, MB, GO,
+                     T,  MB, BC, MB, GO, T,  MB, MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MB, AS, GO, T,  MB,
+                     BC, MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, GO, T,  MB, MB, GO, T,  MB, MB});
     expected.insert(expected.end(), {GO, T, MB});
     expected.insert(expected.end(), {GO, T, MB, GO, T, MB, GO, T, MB, MB, MB, MB});
     for (int i = 0; i < 2; ++i)
@@ -540,7 +542,7 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         }
         // The scene's objects, then the tween runner's game object, Transform and behaviour (and in level 0 the
         // game flow's game object, Transform and three behaviours, then the 17 objects of the sound content,
-        // the service bootstrap's three, the ads start-up's three, the 372 of the game run, those of the bundle content
+        // the service bootstrap's three, the ads start-up's three, the 375 of the game run, those of the bundle content
         // and the 9 of the slope's, the language settings', the 9 of the placement content, the object pool's 3, the
         // item store's, the backdrop's 6, the scenery scatterer's 3, the stunt tracker's 3, the achievement tracker's
         // 3, the panels', the statistics tracker's 3, the score displays', the goal screen's, the shop's, the offer
@@ -548,7 +550,7 @@ TEST_F(ContentBuilderTest, ScenesKeepTheirGameObjectsHierarchiesAndTransforms)
         // in level 1 the boot screen's object,
         // Transform, source, two behaviours and animation).
         const size_t flowObjects =
-            level.index == 0 ? 5 + 17 + 3 + 3 + 372 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount +
+            level.index == 0 ? 5 + 17 + 3 + 3 + 375 + kLevelZeroBundleObjectCount + 9 + kLanguageSettingsObjectCount +
                                    9 + 3 + kLevelZeroItemObjectCount + 6 + 3 + 3 + 3 + kLevelZeroPanelObjectCount + 3 +
                                    GetGoalListObjectClasses().size() + GetWorldPlacementObjectClasses().size() +
                                    GetScoreHudObjectClasses().size() + GetGoalScreenObjectClasses().size() +
@@ -853,15 +855,15 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
                       MB = MonoBehaviour::kClassID, BC = BoxCollider::kClassID;
             expected.insert(expected.end(), {MS, GO, T, GO, T, MS, MS, GO, T, MB, MB, GO, T, MS, GO, T, MB});
             // The record screen's, the root scaler's and the manager's scripts; then each dialog: its root
-            // (dialog, panel, group, fade), title, message and picture, and its buttons (button, box, background)
-            // with their captions.
+            // (dialog, panel, group, fade), its card, title, message and picture, and its buttons (button, box,
+            // background) with their captions.
             expected.insert(expected.end(), {MS, MS, MS});
-            expected.insert(expected.end(), {MS, MS, MS, MS, GO, T,  MB, MB, MB, MB, GO, T,  MB, GO, T,
-                                             MB, MS, GO, T,  MB, MS, MS, GO, T,  MB, BC, MB, GO, T,  MB});
-            expected.insert(expected.end(), {GO, T,  MB, MB, MB, MB, GO, T,  MB, GO, T,  MB, GO, T, MB, GO,
-                                             T,  MB, BC, MB, GO, T,  MB, GO, T,  MB, BC, MB, GO, T, MB});
-            expected.insert(expected.end(),
-                            {GO, T, MB, MB, MB, MB, GO, T, MB, GO, T, MB, GO, T, MB, GO, T, MB, BC, MB, GO, T, MB});
+            expected.insert(expected.end(), {MS, MS, MS, MS, GO, T, MB, MB, MB, MB, MS, GO, T,  MB, GO, T, MB,
+                                             GO, T,  MB, MS, GO, T, MB, MS, GO, T,  MB, BC, MB, GO, T,  MB});
+            expected.insert(expected.end(), {GO, T,  MB, MB, MB, MB, GO, T, MB, GO, T, MB, GO, T,  MB, GO, T,
+                                             MB, GO, T,  MB, BC, MB, GO, T, MB, GO, T, MB, BC, MB, GO, T,  MB});
+            expected.insert(expected.end(), {GO, T,  MB, MB, MB, MB, GO, T,  MB, GO, T,  MB, GO,
+                                             T,  MB, GO, T,  MB, GO, T,  MB, BC, MB, GO, T,  MB});
             expected.push_back(MS); // the flash's
             // The main menu's scripts (the screen, the localised text, the two toggles, the five outward buttons
             // and the language button); the tutorial's script, its three page prefabs (the page, then its text
@@ -1025,6 +1027,8 @@ TEST_F(ContentBuilderTest, LevelsHoldNoGlobalManagersAndSharedAssetsStartWithPre
             // The sub-screens' picture material, scripts and tile prefab.
             expected.insert(expected.end(), GetMenuSubScreenAssetClasses().begin(),
                             GetMenuSubScreenAssetClasses().end());
+            // The goals' looks the screens' labelling adds to the row and slot prefabs.
+            expected.insert(expected.end(), GetScreenLabelAssetClasses().begin(), GetScreenLabelAssetClasses().end());
             // Last, the game's interface atlas.
             expected.insert(expected.end(), {Texture2D::kClassID, Material::kClassID, MonoScript::kClassID,
                                              GameObject::kClassID, Transform::kClassID, MonoBehaviour::kClassID});

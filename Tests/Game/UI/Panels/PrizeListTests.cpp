@@ -112,7 +112,7 @@ TEST_F(PrizeListTest, FourPrizesShareTheSlotsRightOfTheHeaderAndEachLabelKeepsWi
     EXPECT_EQ(section->background->GetWidth(), 400);
     EXPECT_TRUE(Same(section->background->GetColor(), m_Blue)) << "the tier's style";
     EXPECT_TRUE(Same(section->header->GetColor(), m_Red));
-    EXPECT_EQ(Text(section->titleLabel), "[PRIZE_TIER_RARE]");
+    EXPECT_EQ(Text(section->titleLabel), "Rare") << "the tier's title from the string table";
 
     // Another tier without a style: white, and the old tiles make way.
     section->Fill({Prize("E", PrizeTierTop, 0)}, PrizeTierTop);
@@ -162,7 +162,7 @@ TEST_F(PrizeListTest, TheSectionsFollowOneAnotherByTierAndASecondToggleHidesTheL
         << "the last section's width and the spacing";
     EXPECT_EQ(m_Panel->sections[0]->get_transform()->get_parent(), m_Panel->content);
     EXPECT_EQ(m_Panel->sections[0]->GetTiles().size(), 2u);
-    EXPECT_EQ(Text(m_Panel->sections[1]->titleLabel), "[PRIZE_TIER_EPIC]");
+    EXPECT_EQ(Text(m_Panel->sections[1]->titleLabel), "Epic");
 
     m_Panel->Toggle(box);
     EXPECT_FALSE(m_Panel->element->IsShown());
