@@ -15,6 +15,7 @@
 #include "Tools/ContentBuilder/AnimationContent.h"
 #include "Tools/ContentBuilder/FlowContent.h"
 #include "Tools/ContentBuilder/RunBuilder.h"
+#include "Tools/ContentBuilder/ShopArtContent.h"
 
 #include <string>
 
@@ -26,7 +27,8 @@ constexpr int32_t kGoalScreenDrawOrder = 32;
 constexpr float kRowSpacing = 60.0f;
 constexpr float kAnchorSpacing = 40.0f;
 constexpr const char* kItemDisplayPrefab = "Item Display";
-constexpr const char* kCoinPicture = "Coins";
+// The rank rewards' coins show the shop's picture of coins.
+constexpr const char* kCoinPicture = shopart::kCoinPackPicture;
 constexpr const char* kRankBadgePicture = "Badges/Rank";
 constexpr const char* kSlotSound = "Goal Complete";
 // The goal counts of level 0's rank steps, each with its bar.

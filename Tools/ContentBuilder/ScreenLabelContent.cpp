@@ -541,6 +541,8 @@ bool DressGoals(RunBuilder& b, ContentFile& level0, ContentFile& shared0)
     pale->widgetColor = ZorvaEngine::Color(0.75f, 0.8f, 0.92f, 0.55f);
     for (const char* group : {"After Run Buttons", "Title Buttons", "Other Buttons"})
         MoveTo(FindUnder(level0, goalscreencontent::kScreenName, group), 0.0f, -236.0f);
+    // The rank-up card's reward, caption and counting coins stand above the rank bar.
+    MoveTo(FindUnder(level0, goalscreencontent::kScreenName, "Rank Up Popup"), 0.0f, 60.0f);
     return true;
 }
 

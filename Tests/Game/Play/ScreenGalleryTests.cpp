@@ -202,15 +202,16 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
                              : screen == "Theme Screen" ? "Second Toggle"
                                                         : nullptr;
         if (screen == "Goal Screen")
-            // A finished goal: the goal screen ticks it, moves it into the rank bar and lists a new one.
+            // Every goal finished: the goal screen ticks them, moves them one by one into the rank bar and, the
+            // bar full, ranks the player up with the rank's reward.
             steps.push_back(act(
                 [&]
                 {
                     AchievementTracker* tracker = AchievementTracker::Instance;
-                    if (tracker != nullptr && !tracker->ActiveGoals.empty())
-                        tracker->ActiveGoals.front()->Complete();
-                    else
+                    if (tracker == nullptr || tracker->ActiveGoals.empty())
                         missing.push_back("a goal to finish");
+                    for (size_t i = 0; tracker != nullptr && i < tracker->ActiveGoals.size(); ++i)
+                        tracker->ActiveGoals[i]->Complete();
                 },
                 10));
         if (toggle != nullptr)
@@ -229,11 +230,16 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
         steps.push_back(shot(""));
         if (screen == "Goal Screen")
         {
-            // The finished goal's tick flies into the bar's first slot; then the list takes a new goal.
+            // The first goal's tick has flown into the bar's first slot; the third fills the bar.
             steps.push_back(Step{[](long long) {}, 60});
             steps.push_back(shot("goal filled"));
-            steps.push_back(Step{[](long long) {}, 90});
-            steps.push_back(shot("new goal"));
+            steps.push_back(Step{[](long long) {}, 170});
+            steps.push_back(shot("rank up"));
+            // The rank's reward on its card, then its coins counting into the balance.
+            steps.push_back(Step{[](long long) {}, 80});
+            steps.push_back(shot("rank reward"));
+            steps.push_back(Step{[](long long) {}, 60});
+            steps.push_back(shot("rank reward counted"));
         }
         if (screen == "Shop Screen")
         {
