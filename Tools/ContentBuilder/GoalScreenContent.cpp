@@ -29,7 +29,7 @@ constexpr float kAnchorSpacing = 40.0f;
 constexpr const char* kItemDisplayPrefab = "Item Display";
 // The rank rewards' coins show the shop's picture of coins.
 constexpr const char* kCoinPicture = shopart::kCoinPackPicture;
-constexpr const char* kRankBadgePicture = "Badges/Rank";
+constexpr const char* kRankBadgePicture = shopart::kRankBadgePicture;
 constexpr const char* kSlotSound = "Goal Complete";
 // The goal counts of level 0's rank steps, each with its bar.
 constexpr int kBarCounts[] = {3, 5, 8, 12, 16};

@@ -351,6 +351,18 @@ std::vector<Shape> Gem()
     };
 }
 
+// A rank's badge: a gold six-pointed star on pale blue.
+std::vector<Shape> RankBadge()
+{
+    const uint32_t gold = 0xFFC83CFFu;
+    return {
+        Backdrop(0xDCE6FFFFu),
+        {Either(Polygon({{0.5f, 0.16f}, {0.8f, 0.68f}, {0.2f, 0.68f}}),
+                Polygon({{0.5f, 0.84f}, {0.2f, 0.32f}, {0.8f, 0.32f}})),
+         gold},
+    };
+}
+
 std::vector<Shape> Unknown()
 {
     std::vector<Shape> shapes = {Backdrop(0xB8C0CCFFu)};
@@ -375,10 +387,11 @@ std::vector<Shape> NightShapes()
 }
 
 const Picture kPictures[] = {
-    {shopart::kClassicSkierPicture, &Skier}, {shopart::kAlpinePicture, &AlpineShapes},
-    {shopart::kNightPicture, &NightShapes},  {shopart::kSpeedPicture, &SpeedUpgrade},
-    {shopart::kMagnetPicture, &Magnet},      {shopart::kMysteryBoxPicture, &MysteryBox},
-    {shopart::kCoinPackPicture, &Coins},     {shopart::kGemPackPicture, &Gem},
+    {shopart::kClassicSkierPicture, &Skier},  {shopart::kAlpinePicture, &AlpineShapes},
+    {shopart::kNightPicture, &NightShapes},   {shopart::kSpeedPicture, &SpeedUpgrade},
+    {shopart::kMagnetPicture, &Magnet},       {shopart::kMysteryBoxPicture, &MysteryBox},
+    {shopart::kCoinPackPicture, &Coins},      {shopart::kGemPackPicture, &Gem},
+    {shopart::kRankBadgePicture, &RankBadge},
 };
 
 std::string TextureNameOf(const char* pictureName)

@@ -24,6 +24,8 @@ inline constexpr const char* kMagnetPicture = "Magnet Pack";
 inline constexpr const char* kMysteryBoxPicture = "Mystery Box";
 inline constexpr const char* kCoinPackPicture = "Coin Pack";
 inline constexpr const char* kGemPackPicture = "Gem Pack";
+// The picture of a rank's badge (the rank-up card shows it).
+inline constexpr const char* kRankBadgePicture = "Rank Badge";
 // The string-table keys of the mystery box's prizes' names (the shop's tables hold their texts).
 inline constexpr const char* kCoinPrizeKey = "PRIZE_COINS";
 inline constexpr const char* kMagnetPrizeKey = "PRIZE_MAGNET";

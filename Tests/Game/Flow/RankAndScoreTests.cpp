@@ -77,9 +77,10 @@ TEST_F(RankAndScoreTest, LevelZerosRankTrackerCarriesItsStoredStepsAndRewards)
     EXPECT_EQ(3, (*rank->rankRewards)[1]->rank);
     EXPECT_EQ(250, (*rank->rankRewards)[1]->amount);
     ASSERT_NE(nullptr, (*rank->rankRewards)[1]->display);
-    EXPECT_EQ("Coins", flowtext::Utf8((*rank->rankRewards)[1]->display->pictureName));
+    // Pictures the build draws: the shop's coins and the rank's badge.
+    EXPECT_EQ("Coin Pack", flowtext::Utf8((*rank->rankRewards)[1]->display->pictureName));
     ASSERT_NE(nullptr, rank->rankBadge);
-    EXPECT_EQ("Badges/Rank", flowtext::Utf8(rank->rankBadge->pictureName));
+    EXPECT_EQ("Rank Badge", flowtext::Utf8(rank->rankBadge->pictureName));
     rank->Recompute();
     EXPECT_EQ(1, rank->Level) << "no achievement tracker: no goals";
 }
