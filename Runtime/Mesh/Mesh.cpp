@@ -22,7 +22,6 @@ constexpr uint32_t kNormalBit = 1u << kVertexChannelNormal;
 constexpr uint32_t kColorBit = 1u << kVertexChannelColor;
 constexpr uint32_t kTexCoord0Bit = 1u << kVertexChannelTexCoord0;
 constexpr uint32_t kTexCoord1Bit = 1u << kVertexChannelTexCoord1;
-constexpr uint32_t kTangentBit = 1u << kVertexChannelTangent;
 
 uint8_t ColorByteFromFloat(float c)
 {

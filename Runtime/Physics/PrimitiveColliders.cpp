@@ -38,7 +38,6 @@ bool RelativePoseWithOffset(const ShapePose& world, const Transform& body, Shape
 namespace
 {
 constexpr float kMinimumDimension = 0.00001f;
-constexpr float kCCDSkeletonScale = 0.5f;
 
 physkit::SkeletonHandle MakeSkeleton(const physkit::Vec3* points, uint32_t pointCount, const uint32_t* triangles,
                                      uint32_t triangleCount)

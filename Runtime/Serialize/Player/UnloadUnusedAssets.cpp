@@ -12,16 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
-// The hash table's own set-up compares the key it is given with a deleted key it has not set yet, behind a flag
-// that says so; GCC 12 in the sanitizer builds cannot see the flag and calls that read uninitialised.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <google/dense_hash_map>
-#pragma GCC diagnostic pop
-#else
-#include <google/dense_hash_map>
-#endif
 
 namespace
 {
