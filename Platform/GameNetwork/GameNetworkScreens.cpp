@@ -1,6 +1,6 @@
 #include "Platform/GameNetwork/GameNetworkScreens.h"
 
-#include "Platform/Image/ScreenCanvas.h"
+#include "Platform/Image/ScreenDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@ namespace gamenet
 namespace
 {
 using screencanvas::Canvas;
+using screencanvas::CentredText;
 using screencanvas::Colour;
 
 constexpr Colour kBackground{237, 239, 243};
@@ -52,19 +53,13 @@ std::string AliasOf(const std::vector<Player>& players, const std::optional<std:
 ScreenImage DrawGameView(const Service& service, const GameViewController& view, int width, int height)
 {
     ScreenImage image;
-    image.width = std::max(width, 64);
-    image.height = std::max(height, 64);
-    image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 255);
+    screencanvas::SizePicture(image, width, height);
     Canvas canvas(image.width, image.height, image.rgba);
-    // Sizes follow the height: 640 pixels is the window's default.
-    const float s = static_cast<float>(image.height) / 640.0f;
-    const auto px = [s](float value) { return static_cast<int>(std::lround(value * s)); };
+    const screencanvas::Scale px(image.height);
     const int W = image.width, H = image.height;
 
-    canvas.Fill(0, 0, W, H, kBackground);
     const int barHeight = px(96);
-    canvas.Fill(0, 0, W, barHeight, kBar);
-    canvas.Fill(0, barHeight, W, std::max(1, px(2)), kRule);
+    screencanvas::DrawBarredPage(canvas, px, W, H, barHeight, kBackground, kBar, kRule);
 
     const bool leaderboard = view.GetKind() == GameViewKind::kLeaderboard;
     std::string title = leaderboard ? "Leaderboard" : "Achievements";
@@ -74,8 +69,7 @@ ScreenImage DrawGameView(const Service& service, const GameViewController& view,
         table = service.GetLeaderboardTable(*view.category);
         title += " \xe2\x80\x94 " + (table && table->title ? *table->title : *view.category);
     }
-    const int titleSize = px(38);
-    canvas.Text(title, (W - canvas.Measure(title, titleSize, true)) / 2, px(62), titleSize, true, kInk, W - px(420));
+    CentredText(canvas, title, 0, W, px(62), px(38), true, kInk, W - px(420));
 
     // The way back.
     image.doneWidth = px(150);
@@ -83,9 +77,8 @@ ScreenImage DrawGameView(const Service& service, const GameViewController& view,
     image.doneLeft = W - image.doneWidth - px(28);
     image.doneTop = (barHeight - image.doneHeight) / 2;
     canvas.Fill(image.doneLeft, image.doneTop, image.doneWidth, image.doneHeight, kAccent, static_cast<float>(px(16)));
-    const int doneSize = px(30);
-    canvas.Text("Done", image.doneLeft + (image.doneWidth - canvas.Measure("Done", doneSize, true)) / 2,
-                image.doneTop + image.doneHeight / 2 + px(11), doneSize, true, kWhite);
+    CentredText(canvas, "Done", image.doneLeft, image.doneWidth, image.doneTop + image.doneHeight / 2 + px(11), px(30),
+                true, kWhite);
 
     // The card with the rows.
     const int cardLeft = W / 8, cardWidth = W - 2 * (W / 8);
@@ -96,10 +89,7 @@ ScreenImage DrawGameView(const Service& service, const GameViewController& view,
     const std::optional<std::string> local = service.GetLocalPlayerID();
 
     auto empty = [&](const std::string& text)
-    {
-        canvas.Text(text, cardLeft + (cardWidth - canvas.Measure(text, textSize, false)) / 2,
-                    cardTop + cardHeight / 2 + px(10), textSize, false, kMuted);
-    };
+    { CentredText(canvas, text, cardLeft, cardWidth, cardTop + cardHeight / 2 + px(10), textSize, false, kMuted); };
     if (leaderboard)
     {
         const std::vector<Player> players = service.GetPlayers();
@@ -156,9 +146,7 @@ ScreenImage DrawGameView(const Service& service, const GameViewController& view,
                         true, achievement.IsCompleted() ? kComplete : kInk);
         }
     }
-    const std::string hint = "Tap Done to go back to the game";
-    const int hintSize = px(24);
-    canvas.Text(hint, (W - canvas.Measure(hint, hintSize, false)) / 2, H - px(26), hintSize, false, kMuted);
+    CentredText(canvas, "Tap Done to go back to the game", 0, W, H - px(26), px(24), false, kMuted);
     return image;
 }
 } // namespace gamenet

@@ -1,6 +1,6 @@
 #include "Platform/Pellucet/PellucetAlertScreen.h"
 
-#include "Platform/Image/ScreenCanvas.h"
+#include "Platform/Image/ScreenDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@ namespace
 {
 using screencanvas::Canvas;
 using screencanvas::Colour;
+using screencanvas::WrapText;
 
 constexpr Colour kAlertCard{250, 250, 252};
 constexpr Colour kAlertRule{200, 204, 210};
@@ -21,33 +22,6 @@ constexpr Colour kAlertMuted{96, 102, 114};
 constexpr Colour kAlertWhite{255, 255, 255};
 // How much of the game shows through around the card.
 constexpr uint8_t kAlertDimAlpha = 128;
-
-// The text broken into lines no wider than `width` (a word wider than that gets a line of its own).
-std::vector<std::string> WrapAlertText(Canvas& canvas, const std::string& text, int size, int width)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    size_t at = 0;
-    while (at < text.size())
-    {
-        const size_t end = std::min(text.find(' ', at), text.size());
-        const std::string word = text.substr(at, end - at);
-        at = end + 1;
-        if (word.empty())
-            continue;
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && canvas.Measure(longer, size, false) > width)
-        {
-            lines.push_back(line);
-            line = word;
-        }
-        else
-            line = longer;
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
 } // namespace
 
 std::vector<std::string> CardButtons(const PendingView& view)
@@ -61,14 +35,12 @@ AlertPicture DrawAlert(const PendingView& alert, int width, int height, const st
                        int focusedField)
 {
     AlertPicture picture;
-    picture.width = std::max(width, 64);
-    picture.height = std::max(height, 64);
-    const int W = picture.width, H = picture.height;
     // Black everywhere, see-through around the card.
-    picture.rgba.assign(static_cast<size_t>(W) * static_cast<size_t>(H) * 4, 0);
+    screencanvas::SizePicture(picture, width, height, 0);
+    const int W = picture.width, H = picture.height;
     Canvas canvas(W, H, picture.rgba);
-    const float s = static_cast<float>(H) / 640.0f;
-    const auto px = [s](float value) { return std::max(1, static_cast<int>(std::lround(value * s))); };
+    const screencanvas::Scale scale(H);
+    const auto px = [&scale](float value) { return std::max(1, scale(value)); };
 
     const bool composer = alert.kind == ViewKind::kMailComposer || alert.kind == ViewKind::kSmsComposer;
     const std::string title = alert.kind == ViewKind::kMailComposer  ? "New Mail"
@@ -101,11 +73,11 @@ AlertPicture DrawAlert(const PendingView& alert, int width, int height, const st
             else if (!inTag)
                 body += c;
         }
-        for (const std::string& line : WrapAlertText(canvas, body, px(24), inner))
+        for (const std::string& line : WrapText(canvas, body, px(24), false, inner))
             message.push_back(line);
     }
     else
-        message = WrapAlertText(canvas, alert.message, px(24), inner);
+        message = WrapText(canvas, alert.message, px(24), false, inner);
     const size_t shownLines = std::min<size_t>(message.size(), composer ? 8 : 6);
     const int fields =
         alert.kind == ViewKind::kPrompt ? static_cast<int>(std::max<size_t>(alert.placeholders.size(), 1)) : 0;

@@ -1,6 +1,6 @@
 #include "Platform/Pellucet/PellucetWebPageScreen.h"
 
-#include "Platform/Image/ScreenCanvas.h"
+#include "Platform/Image/ScreenDrawing.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,7 +14,9 @@ namespace pellucet
 namespace
 {
 using screencanvas::Canvas;
+using screencanvas::CentredText;
 using screencanvas::Colour;
+using screencanvas::WrapText;
 
 constexpr Colour kPage{255, 255, 255};
 constexpr Colour kBar{243, 245, 248};
@@ -71,33 +73,6 @@ std::string PageKey(const std::string& url)
     const size_t slash = std::min(rest.find('/'), rest.size());
     return lower(rest.substr(0, slash)) + rest.substr(slash);
 }
-
-// The text broken into lines no wider than `width` at the size (a word wider than that gets a line of its own).
-std::vector<std::string> WrapText(Canvas& canvas, const std::string& text, int size, bool bold, int width)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    size_t at = 0;
-    while (at < text.size())
-    {
-        const size_t end = std::min(text.find(' ', at), text.size());
-        const std::string word = text.substr(at, end - at);
-        at = end + 1;
-        if (word.empty())
-            continue;
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && canvas.Measure(longer, size, bold) > width)
-        {
-            lines.push_back(line);
-            line = word;
-        }
-        else
-            line = longer;
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
 } // namespace
 
 WebPageContent WebPageFor(const std::string& url)
@@ -116,30 +91,22 @@ WebPageContent WebPageFor(const std::string& url)
 WebPagePicture DrawWebPage(const PendingView& page, int width, int height)
 {
     WebPagePicture picture;
-    picture.width = std::max(width, 64);
-    picture.height = std::max(height, 64);
-    picture.rgba.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4, 255);
+    screencanvas::SizePicture(picture, width, height);
     Canvas canvas(picture.width, picture.height, picture.rgba);
-    // Sizes follow the height: 640 pixels is the window's default.
-    const float s = static_cast<float>(picture.height) / 640.0f;
-    const auto px = [s](float value) { return static_cast<int>(std::lround(value * s)); };
+    const screencanvas::Scale px(picture.height);
     const int W = picture.width, H = picture.height;
-    canvas.Fill(0, 0, W, H, kPage);
 
     // The title bar: "Close", then the address in its field.
     const int barHeight = px(88);
-    canvas.Fill(0, 0, W, barHeight, kBar);
-    canvas.Fill(0, barHeight, W, std::max(1, px(2)), kRule);
+    screencanvas::DrawBarredPage(canvas, px, W, H, barHeight, kPage, kBar, kRule);
     picture.closeLeft = px(16);
     picture.closeWidth = px(150);
     picture.closeHeight = px(60);
     picture.closeTop = (barHeight - picture.closeHeight) / 2;
     canvas.Fill(picture.closeLeft, picture.closeTop, picture.closeWidth, picture.closeHeight, kAccent,
                 static_cast<float>(px(30)));
-    const std::string close = "Close";
-    const int closeSize = px(28);
-    canvas.Text(close, picture.closeLeft + (picture.closeWidth - canvas.Measure(close, closeSize, true)) / 2,
-                picture.closeTop + px(40), closeSize, true, kWhite);
+    CentredText(canvas, "Close", picture.closeLeft, picture.closeWidth, picture.closeTop + px(40), px(28), true,
+                kWhite);
     const int fieldLeft = picture.closeLeft + picture.closeWidth + px(20);
     const int fieldWidth = std::max(W - px(20) - fieldLeft, 1);
     const int fieldHeight = px(52);
@@ -174,9 +141,7 @@ WebPagePicture DrawWebPage(const PendingView& page, int width, int height)
     }
 
     canvas.Fill(0, footerTop, W, std::max(1, px(2)), kRule);
-    const std::string hint = "Tap Close to go back to the game";
-    const int hintSize = px(22);
-    canvas.Text(hint, (W - canvas.Measure(hint, hintSize, false)) / 2, footerTop + px(36), hintSize, false, kMuted,
+    CentredText(canvas, "Tap Close to go back to the game", 0, W, footerTop + px(36), px(22), false, kMuted,
                 W - px(40));
     return picture;
 }
