@@ -13,18 +13,23 @@ std::string OverlayPictureFile(const char* name)
     return (caches.empty() ? std::filesystem::temp_directory_path().string() : caches) + "/" + name;
 }
 
-void ShowPictureOverWindow(shell::ImageView& view, shell::Window& window, int width, int height,
-                           const std::vector<uint8_t>& rgba, const std::string& file)
+void WritePictureFile(int width, int height, const std::vector<uint8_t>& rgba, const std::string& file)
 {
     shell::RGBAImage image;
     image.width = width;
     image.height = height;
     image.pixels = rgba;
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
     const std::vector<uint8_t> png = shell::EncodePNG(image);
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+void ShowPictureOverWindow(shell::ImageView& view, shell::Window& window, int width, int height,
+                           const std::vector<uint8_t>& rgba, const std::string& file)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
+    WritePictureFile(width, height, rgba, file);
     view.ShowImageFile(file);
     view.SetFrame(
         shell::Rect{0.0f, 0.0f, static_cast<float>(window.GetWidth()), static_cast<float>(window.GetHeight())});

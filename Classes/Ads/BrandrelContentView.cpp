@@ -28,50 +28,42 @@ class BrandrelContentPictureView : public PictureButtonView
     void Press() override { brandrel::Service::Get().DismissContent("NativeCloseButtonTriggeredDismiss"); }
 };
 
-std::unique_ptr<BrandrelContentPictureView>& ContentView()
-{
-    static auto* view = new std::unique_ptr<BrandrelContentPictureView>(); // outlives the window's static teardown
-    return *view;
-}
+using ContentView = OverlaySlot<BrandrelContentPictureView>;
 
 void ShowContent(shell::Window& window, const brandrel::ShownContent& content)
 {
     auto view = std::make_unique<BrandrelContentPictureView>();
     view->requestId = content.requestId;
     view->picture = brandrel::DrawContent(content, window.GetWidth(), window.GetHeight());
-    view->file = OverlayPictureFile("BrandrelContent.png");
-    ShowPictureOverWindow(*view, window, view->picture.width, view->picture.height, view->picture.rgba, view->file);
-    ContentView() = std::move(view);
+    ShowOverlayView(std::move(view), window, "BrandrelContent.png");
 }
 } // namespace
 
 void RemoveBrandrelContentView()
 {
-    if (ContentView() != nullptr)
-        ContentView()->RemoveFromWindow();
-    ContentView().reset();
+    ContentView::Remove();
 }
 
 void UpdateBrandrelContentView(shell::Window& window)
 {
     const std::vector<brandrel::ShownContent> shown = brandrel::Service::Get().GetShownContent();
-    if (ContentView() != nullptr && (shown.empty() || ContentView()->requestId != shown.front().requestId))
-        RemoveBrandrelContentView();
-    if (!shown.empty() && ContentView() == nullptr)
+    if (ContentView::IsShown() && (shown.empty() || ContentView::Get()->requestId != shown.front().requestId))
+        ContentView::Remove();
+    if (!shown.empty() && !ContentView::IsShown())
         ShowContent(window, shown.front());
 }
 
 bool IsBrandrelContentShown()
 {
-    return ContentView() != nullptr;
+    return ContentView::IsShown();
 }
 
 const char* GetBrandrelContentFile()
 {
-    return ContentView() != nullptr ? ContentView()->file.c_str() : "";
+    return ContentView::File();
 }
 
 bool TouchBrandrelContent(float x, float y)
 {
-    return ContentView() != nullptr && ContentView()->Touch(x, y);
+    return ContentView::Touch(x, y);
 }

@@ -34,38 +34,30 @@ class GameNetworkScreenView : public PictureButtonView
     void Press() override { gamenet::GetService().SimulateViewDone(); }
 };
 
-std::unique_ptr<GameNetworkScreenView>& View()
-{
-    static auto* view = new std::unique_ptr<GameNetworkScreenView>(); // outlives the window's static teardown
-    return *view;
-}
+using ScreenSlot = OverlaySlot<GameNetworkScreenView>;
 
 void Show(shell::Window& window, const gamenet::GameViewControllerPtr& presented)
 {
     auto view = std::make_unique<GameNetworkScreenView>();
     view->shown = presented;
     view->picture = gamenet::DrawGameView(gamenet::GetService(), *presented, window.GetWidth(), window.GetHeight());
-    view->file = OverlayPictureFile("GameNetworkScreen.png");
-    ShowPictureOverWindow(*view, window, view->picture.width, view->picture.height, view->picture.rgba, view->file);
-    View() = std::move(view);
+    ShowOverlayView(std::move(view), window, "GameNetworkScreen.png");
 }
 } // namespace
 
 void RemoveGameNetworkScreen()
 {
-    if (View() != nullptr)
-        View()->RemoveFromWindow();
-    View().reset();
+    ScreenSlot::Remove();
 }
 
 void UpdateGameNetworkScreen(shell::Window& window, shell::GLContext* context, double seconds)
 {
     const gamenet::GameViewControllerPtr presented = gamenet::GetService().GetPresentedViewController();
-    if (View() != nullptr && View()->shown != presented)
-        RemoveGameNetworkScreen();
+    if (ScreenSlot::IsShown() && ScreenSlot::Get()->shown != presented)
+        ScreenSlot::Remove();
     if (presented == nullptr)
         return;
-    if (View() == nullptr)
+    if (!ScreenSlot::IsShown())
         Show(window, presented);
     // A paused engine drew no frame: the window shows the screen alone.
     if (context != nullptr && GetEnginePause() != kEngineRunning)
@@ -74,15 +66,15 @@ void UpdateGameNetworkScreen(shell::Window& window, shell::GLContext* context, d
 
 bool IsGameNetworkScreenShown()
 {
-    return View() != nullptr;
+    return ScreenSlot::IsShown();
 }
 
 const char* GetGameNetworkScreenFile()
 {
-    return View() != nullptr ? View()->file.c_str() : "";
+    return ScreenSlot::File();
 }
 
 bool TouchGameNetworkScreen(float x, float y)
 {
-    return View() != nullptr && View()->Touch(x, y);
+    return ScreenSlot::Touch(x, y);
 }

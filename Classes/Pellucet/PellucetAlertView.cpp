@@ -4,11 +4,9 @@
 #include "Platform/Pellucet/PellucetAlertScreen.h"
 #include "Platform/Pellucet/PellucetService.h"
 #include "Platform/Shell/OverlayViews.h"
-#include "Platform/Shell/PNGImage.h"
 #include "Platform/Shell/ShellWindow.h"
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,13 +46,7 @@ class CardPictureView : public shell::ImageView
             ShowPictureOverWindow(*this, window, picture.width, picture.height, picture.rgba, file);
             return;
         }
-        shell::RGBAImage image;
-        image.width = picture.width;
-        image.height = picture.height;
-        image.pixels = picture.rgba;
-        const std::vector<uint8_t> png = shell::EncodePNG(image);
-        std::ofstream(file, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        WritePictureFile(picture.width, picture.height, picture.rgba, file);
         ShowImageFile(file);
     }
 
@@ -119,11 +111,7 @@ class CardPictureView : public shell::ImageView
     }
 };
 
-std::unique_ptr<CardPictureView>& CardView()
-{
-    static auto* view = new std::unique_ptr<CardPictureView>(); // outlives the window's static teardown
-    return *view;
-}
+using CardSlot = OverlaySlot<CardPictureView>;
 
 // The oldest pending alert, prompt or composer, or null.
 const pellucet::PendingView* OldestCard(const std::vector<pellucet::PendingView>& views)
@@ -137,37 +125,35 @@ const pellucet::PendingView* OldestCard(const std::vector<pellucet::PendingView>
 
 void RemovePellucetAlertView()
 {
-    if (CardView() != nullptr)
-        CardView()->RemoveFromWindow();
-    CardView().reset();
+    CardSlot::Remove();
 }
 
 void UpdatePellucetAlertView(shell::Window& window)
 {
     const std::vector<pellucet::PendingView> pending = pellucet::Service::Get().GetPendingViews();
     const pellucet::PendingView* card = OldestCard(pending);
-    if (CardView() != nullptr && (card == nullptr || CardView()->shown.id != card->id))
-        RemovePellucetAlertView();
-    if (card == nullptr || CardView() != nullptr)
+    if (CardSlot::IsShown() && (card == nullptr || CardSlot::Get()->shown.id != card->id))
+        CardSlot::Remove();
+    if (card == nullptr || CardSlot::IsShown())
         return;
     auto view = std::make_unique<CardPictureView>();
     view->shown = *card;
     view->file = OverlayPictureFile("PellucetAlert.png");
     view->Draw(window);
-    CardView() = std::move(view);
+    CardSlot::Hold(std::move(view));
 }
 
 bool IsPellucetAlertShown()
 {
-    return CardView() != nullptr;
+    return CardSlot::IsShown();
 }
 
 const char* GetPellucetAlertFile()
 {
-    return CardView() != nullptr ? CardView()->file.c_str() : "";
+    return CardSlot::File();
 }
 
 bool TouchPellucetAlert(float x, float y)
 {
-    return CardView() != nullptr && CardView()->Touch(x, y);
+    return CardSlot::Touch(x, y);
 }

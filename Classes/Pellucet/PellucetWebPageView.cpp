@@ -28,11 +28,7 @@ class WebPagePictureView : public PictureButtonView
     void Press() override { pellucet::Service::Get().CloseViewWithId(viewId); }
 };
 
-std::unique_ptr<WebPagePictureView>& PageView()
-{
-    static auto* view = new std::unique_ptr<WebPagePictureView>(); // outlives the window's static teardown
-    return *view;
-}
+using WebPageSlot = OverlaySlot<WebPagePictureView>;
 
 // The oldest pending web page, or null.
 const pellucet::PendingView* OldestWebPage(const std::vector<pellucet::PendingView>& views)
@@ -46,38 +42,34 @@ const pellucet::PendingView* OldestWebPage(const std::vector<pellucet::PendingVi
 
 void RemovePellucetWebPageView()
 {
-    if (PageView() != nullptr)
-        PageView()->RemoveFromWindow();
-    PageView().reset();
+    WebPageSlot::Remove();
 }
 
 void UpdatePellucetWebPageView(shell::Window& window)
 {
     const std::vector<pellucet::PendingView> pending = pellucet::Service::Get().GetPendingViews();
     const pellucet::PendingView* page = OldestWebPage(pending);
-    if (PageView() != nullptr && (page == nullptr || PageView()->viewId != page->id))
-        RemovePellucetWebPageView();
-    if (page == nullptr || PageView() != nullptr)
+    if (WebPageSlot::IsShown() && (page == nullptr || WebPageSlot::Get()->viewId != page->id))
+        WebPageSlot::Remove();
+    if (page == nullptr || WebPageSlot::IsShown())
         return;
     auto view = std::make_unique<WebPagePictureView>();
     view->viewId = page->id;
     view->picture = pellucet::DrawWebPage(*page, window.GetWidth(), window.GetHeight());
-    view->file = OverlayPictureFile("PellucetWebPage.png");
-    ShowPictureOverWindow(*view, window, view->picture.width, view->picture.height, view->picture.rgba, view->file);
-    PageView() = std::move(view);
+    ShowOverlayView(std::move(view), window, "PellucetWebPage.png");
 }
 
 bool IsPellucetWebPageShown()
 {
-    return PageView() != nullptr;
+    return WebPageSlot::IsShown();
 }
 
 const char* GetPellucetWebPageFile()
 {
-    return PageView() != nullptr ? PageView()->file.c_str() : "";
+    return WebPageSlot::File();
 }
 
 bool TouchPellucetWebPage(float x, float y)
 {
-    return PageView() != nullptr && PageView()->Touch(x, y);
+    return WebPageSlot::Touch(x, y);
 }

@@ -27,46 +27,38 @@ class StoreKitPagePictureView : public PictureButtonView
     void Press() override { storekit::Service::Get().ClosePage(); }
 };
 
-std::unique_ptr<StoreKitPagePictureView>& PageView()
-{
-    static auto* view = new std::unique_ptr<StoreKitPagePictureView>(); // outlives the window's static teardown
-    return *view;
-}
+using PageView = OverlaySlot<StoreKitPagePictureView>;
 } // namespace
 
 void RemoveStoreKitPageView()
 {
-    if (PageView() != nullptr)
-        PageView()->RemoveFromWindow();
-    PageView().reset();
+    PageView::Remove();
 }
 
 void UpdateStoreKitPageView(shell::Window& window)
 {
     const std::optional<storekit::ShownPage> shown = storekit::Service::Get().GetShownPage();
-    if (PageView() != nullptr && (!shown || PageView()->pageId != shown->id))
-        RemoveStoreKitPageView();
-    if (!shown || PageView() != nullptr)
+    if (PageView::IsShown() && (!shown || PageView::Get()->pageId != shown->id))
+        PageView::Remove();
+    if (!shown || PageView::IsShown())
         return;
     auto view = std::make_unique<StoreKitPagePictureView>();
     view->pageId = shown->id;
     view->picture = storekit::DrawStorePage(*shown, window.GetWidth(), window.GetHeight());
-    view->file = OverlayPictureFile("StoreKitPage.png");
-    ShowPictureOverWindow(*view, window, view->picture.width, view->picture.height, view->picture.rgba, view->file);
-    PageView() = std::move(view);
+    ShowOverlayView(std::move(view), window, "StoreKitPage.png");
 }
 
 bool IsStoreKitPageShown()
 {
-    return PageView() != nullptr;
+    return PageView::IsShown();
 }
 
 const char* GetStoreKitPageFile()
 {
-    return PageView() != nullptr ? PageView()->file.c_str() : "";
+    return PageView::File();
 }
 
 bool TouchStoreKitPage(float x, float y)
 {
-    return PageView() != nullptr && PageView()->Touch(x, y);
+    return PageView::Touch(x, y);
 }
