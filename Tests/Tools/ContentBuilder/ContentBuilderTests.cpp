@@ -46,8 +46,8 @@
 #include "Runtime/Serialize/ResourceManager.h"
 #include "Runtime/Text/Font.h"
 #include "Tests/Support/LiveObjects.h"
-#include "Tests/Support/PlayerDataFolderTest.h"
 #include "Tests/Support/RuntimeTestEnvironment.h"
+#include "Tests/Support/SharedTestContent.h"
 #include "Tests/Support/TestDataFolder.h"
 #include "Tools/ContentBuilder/AchievementContent.h"
 #include "Tools/ContentBuilder/AmbientWorldContent.h"
@@ -137,6 +137,28 @@ int TrailingSharedAssetCount()
            static_cast<int>(GetScreenLabelAssetClasses().size()) + kGameInterfaceAtlasAssetCount;
 }
 
+// The Data folder built once in this process, in a folder of its own that goes with the process.
+struct ProcessDataFolder
+{
+    std::string folder;
+    std::string error;
+    ProcessDataFolder()
+    {
+        folder = MakeTestDataFolder("zorva-content-built");
+        ClearCurrentDirectory();
+        core::string reason;
+        if (folder.empty())
+            error = "no folder for the build";
+        else if (!BuildDataFolder((folder + "/Data").c_str(), &reason))
+            error = reason.c_str();
+    }
+    ~ProcessDataFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
 class ContentBuilderTest : public ::testing::Test
 {
   protected:
@@ -156,13 +178,16 @@ class ContentBuilderTest : public ::testing::Test
         RemoveTestDataFolder(m_Folder);
     }
 
-    // Builds the folder (a copy of the build this program made first, see WriteGameDataFolder), then registers
-    // the engine's classes again (the builder leaves the registry empty) and opens the folder through a
-    // persistent manager.
+    // Builds the folder, then registers the engine's classes again (the builder leaves the registry empty) and
+    // opens the folder through a persistent manager. The first test of the process builds it; the others take
+    // a copy of that build, whose object lists (GetShopObjectClasses and the others) the builder recorded in
+    // this process as it wrote them.
     void BuildAndOpen()
     {
-        core::string error;
-        ASSERT_TRUE(WriteGameDataFolder(m_Data, &error)) << error.c_str();
+        static const ProcessDataFolder s_Built;
+        ASSERT_TRUE(s_Built.error.empty()) << s_Built.error;
+        std::string error;
+        ASSERT_TRUE(testcontent::CopyFolderContents(s_Built.folder + "/Data", m_Data, &error)) << error;
         EXPECT_FALSE(Object::IsClassRegistered(GameObject::kClassID));
         m_Classes = std::make_unique<ContentSession>();
         CreatePathNamePersistentManager();
