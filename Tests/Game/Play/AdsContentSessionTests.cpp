@@ -7,12 +7,9 @@
 
 #include "Classes/Ads/BrandrelContentView.h"
 #include "Classes/ZorvaAppController.h"
-#include "Game/Flow/SlopeGameManager.h"
 #include "Game/Player/Player.h"
 #include "Game/Progress/GameStateStore.h"
-#include "Game/UI/Screens/MenuManager.h"
 #include "Platform/Ads/BrandrelService.h"
-#include "Platform/Clock/ManualClock.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Game/Play/PlaySessionSupport.h"
 #include "Tests/Game/Play/PlaySessionTest.h"
@@ -21,14 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
-using playsession::Finger;
-
 class AdsContentSessionTest : public PlaySessionTest
 {
 };
@@ -47,82 +41,57 @@ std::vector<std::string> AskedPlacements()
 std::vector<std::string> PlayToTheMoreGamesCard(bool configured, const char* shotName,
                                                 std::vector<std::string>* missing)
 {
-    ManualClock clock(100.0);
-    ScopedClockSource clockScope(clock);
-    int step = 0;
-    long long stepTick = 0;
+    playsession::StepSession session;
     std::vector<std::string> seen;
     int coinsBefore = 0;
-    Finger finger(640);
     ZorvaAppController controller;
-    const char* gallery = std::getenv("ZORVA_SCREEN_GALLERY");
-    RunFingerTicks(
-        controller, "1136x640", 60 * 30, clock, finger,
-        [&](long long tick)
-        {
-            SlopeGameManager* manager = SlopeGameManager::Live();
-            MenuManager* menu = MenuManager::Live();
-            if (manager == nullptr || menu == nullptr || finger.IsDown() || tick < stepTick)
-                return;
-            const auto next = [&](long long wait)
-            {
-                ++step;
-                stepTick = tick + wait;
-            };
-            const auto tap = [&](const char* name, long long wait)
-            {
-                if (!finger.TapObject(name, tick))
-                    missing->push_back(name);
-                next(wait);
-            };
-            if (playsession::FirstRunToTheMenu(step, *manager, *menu, tap, next))
-                return;
-            switch (step)
-            {
-            case 7:
-                seen.push_back(IsBrandrelContentShown() ? "content before any button" : "menu");
-                brandrel::Service::Get().DismissContent(); // the menu's own placement, if it had content
-                tap("More Games Button", 60);
-                break;
-            case 8:
-                if (IsBrandrelContentShown())
-                {
-                    const std::vector<brandrel::ShownContent> shown = brandrel::Service::Get().GetShownContent();
-                    seen.push_back(!shown.empty() && shown.front().notice ? "notice" : "content");
-                    if (gallery != nullptr && *gallery != '\0')
-                    {
-                        std::filesystem::create_directories(gallery);
-                        std::filesystem::copy_file(GetBrandrelContentFile(), std::filesystem::path(gallery) / shotName,
-                                                   std::filesystem::copy_options::overwrite_existing);
-                    }
-                }
-                else
-                    missing->push_back("content");
-                // "Close" sits at the bottom of the card, in the middle (the finger's origin is bottom
-                // left).
-                finger.Down(568.0f, 640.0f - (320.0f + 260.0f - 40.0f - 38.0f), tick, 4);
-                next(60);
-                break;
-            case 9:
-                seen.push_back(IsBrandrelContentShown() ? "still shown" : "menu");
-                if (!configured)
-                {
-                    step = 99;
-                    break;
-                }
-                coinsBefore = GameStateStore::GetCurrency(0);
-                brandrel::Service::Get().UnlockReward("coins", 25, "session-receipt");
-                next(30);
-                break;
-            case 10:
-                seen.push_back("coins +" + std::to_string(GameStateStore::GetCurrency(0) - coinsBefore));
-                next(1);
-                break;
-            default:
-                playsession::EndSession();
-                break;
-            }
-        });
+    RunFingerTicks(controller, "1136x640", 60 * 30, session.clock, session.finger,
+                   session.Steps(
+                       [&](long long tick)
+                       {
+                           switch (session.step)
+                           {
+                           case 7:
+                               seen.push_back(IsBrandrelContentShown() ? "content before any button" : "menu");
+                               brandrel::Service::Get().DismissContent(); // the menu's own placement, if it had content
+                               session.Tap("More Games Button", 60);
+                               break;
+                           case 8:
+                               if (IsBrandrelContentShown())
+                               {
+                                   const std::vector<brandrel::ShownContent> shown =
+                                       brandrel::Service::Get().GetShownContent();
+                                   seen.push_back(!shown.empty() && shown.front().notice ? "notice" : "content");
+                                   playsession::CopyToGallery(GetBrandrelContentFile(), shotName);
+                               }
+                               else
+                                   session.missing.push_back("content");
+                               // "Close" sits at the bottom of the card, in the middle (the finger's origin is bottom
+                               // left).
+                               session.finger.Down(568.0f, 640.0f - (320.0f + 260.0f - 40.0f - 38.0f), tick, 4);
+                               session.Next(60);
+                               break;
+                           case 9:
+                               seen.push_back(IsBrandrelContentShown() ? "still shown" : "menu");
+                               if (!configured)
+                               {
+                                   session.step = 99;
+                                   break;
+                               }
+                               coinsBefore = GameStateStore::GetCurrency(0);
+                               brandrel::Service::Get().UnlockReward("coins", 25, "session-receipt");
+                               session.Next(30);
+                               break;
+                           case 10:
+                               seen.push_back("coins +" + std::to_string(GameStateStore::GetCurrency(0) - coinsBefore));
+                               session.Next(1);
+                               break;
+                           default:
+                               playsession::EndSession();
+                               break;
+                           }
+                       }));
+    missing->insert(missing->end(), session.missing.begin(), session.missing.end());
     return seen;
 }
 

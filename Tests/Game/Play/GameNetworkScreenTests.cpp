@@ -6,10 +6,7 @@
 
 #include "Classes/GameCenter/GameNetworkScreen.h"
 #include "Classes/ZorvaAppController.h"
-#include "Game/Flow/SlopeGameManager.h"
 #include "Game/Player/Player.h"
-#include "Game/UI/Screens/MenuManager.h"
-#include "Platform/Clock/ManualClock.h"
 #include "Platform/GameNetwork/GameNetwork.h"
 #include "Runtime/Serialize/Player/PlayerInitialization.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
@@ -19,102 +16,73 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace
 {
-using playsession::Finger;
-
 class GameNetworkScreenSessionTest : public PlaySessionTest
 {
 };
 
 TEST_F(GameNetworkScreenSessionTest, TheScoresAndGoalsButtonsOpenThePlatformScreensAndDoneLeadsBackToTheMenu)
 {
-    ManualClock clock(100.0);
-    ScopedClockSource clockScope(clock);
+    playsession::StepSession session;
     ScopedConsoleCapture console;
-    int step = 0;
-    long long stepTick = 0;
-    std::vector<std::string> missing, seen;
-    Finger finger(640);
+    std::vector<std::string> seen;
     ZorvaAppController controller;
-    const char* gallery = std::getenv("ZORVA_SCREEN_GALLERY");
     const auto keep = [&](const char* name)
     {
         seen.push_back(std::string(name) + (GetEnginePause() != kEngineRunning ? " paused" : " running"));
-        if (gallery != nullptr && *gallery != '\0')
-        {
-            std::filesystem::create_directories(gallery);
-            std::filesystem::copy_file(GetGameNetworkScreenFile(), std::filesystem::path(gallery) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        playsession::CopyToGallery(GetGameNetworkScreenFile(), name);
     };
-    RunFingerTicks(controller, "1136x640", 60 * 40, clock, finger,
-                   [&](long long tick)
-                   {
-                       SlopeGameManager* manager = SlopeGameManager::Live();
-                       MenuManager* menu = MenuManager::Live();
-                       if (manager == nullptr || menu == nullptr || finger.IsDown() || tick < stepTick)
-                           return;
-                       const auto next = [&](long long wait)
+    RunFingerTicks(controller, "1136x640", 60 * 40, session.clock, session.finger,
+                   session.Steps(
+                       [&](long long tick)
                        {
-                           ++step;
-                           stepTick = tick + wait;
-                       };
-                       const auto tap = [&](const char* name, long long wait)
-                       {
-                           if (!finger.TapObject(name, tick))
-                               missing.push_back(name);
-                           next(wait);
-                       };
-                       // "Done" sits in the screen's top bar at the right (the finger's origin is bottom left).
-                       const auto done = [&](long long wait)
-                       {
-                           finger.Down(1136.0f - 100.0f, 640.0f - 48.0f, tick, 4);
-                           next(wait);
-                       };
-                       if (playsession::FirstRunToTheMenu(step, *manager, *menu, tap, next))
-                           return;
-                       switch (step)
-                       {
-                       case 7:
-                           seen.push_back(IsGameNetworkScreenShown() ? "a screen before any button" : "menu");
-                           tap("Leaderboard Button", 60);
-                           break;
-                       case 8:
-                           if (IsGameNetworkScreenShown())
-                               keep("game network leaderboard in game.png");
-                           else
-                               missing.push_back("leaderboard screen");
-                           done(60);
-                           break;
-                       case 9:
-                           seen.push_back(IsGameNetworkScreenShown() ? "still shown" : "menu running");
-                           tap("Achievements Button", 60);
-                           break;
-                       case 10:
-                           if (IsGameNetworkScreenShown())
-                               keep("game network achievements in game.png");
-                           else
-                               missing.push_back("achievements screen");
-                           done(60);
-                           break;
-                       case 11:
-                           seen.push_back(IsGameNetworkScreenShown() || GetEnginePause() != kEngineRunning
-                                              ? "still shown"
-                                              : "menu running");
-                           next(1);
-                           break;
-                       default:
-                           break;
-                       }
-                   });
-    EXPECT_EQ(std::vector<std::string>(), missing);
+                           // "Done" sits in the screen's top bar at the right (the finger's origin is bottom left).
+                           const auto done = [&](long long wait)
+                           {
+                               session.finger.Down(1136.0f - 100.0f, 640.0f - 48.0f, tick, 4);
+                               session.Next(wait);
+                           };
+                           switch (session.step)
+                           {
+                           case 7:
+                               seen.push_back(IsGameNetworkScreenShown() ? "a screen before any button" : "menu");
+                               session.Tap("Leaderboard Button", 60);
+                               break;
+                           case 8:
+                               if (IsGameNetworkScreenShown())
+                                   keep("game network leaderboard in game.png");
+                               else
+                                   session.missing.push_back("leaderboard screen");
+                               done(60);
+                               break;
+                           case 9:
+                               seen.push_back(IsGameNetworkScreenShown() ? "still shown" : "menu running");
+                               session.Tap("Achievements Button", 60);
+                               break;
+                           case 10:
+                               if (IsGameNetworkScreenShown())
+                                   keep("game network achievements in game.png");
+                               else
+                                   session.missing.push_back("achievements screen");
+                               done(60);
+                               break;
+                           case 11:
+                               seen.push_back(IsGameNetworkScreenShown() || GetEnginePause() != kEngineRunning
+                                                  ? "still shown"
+                                                  : "menu running");
+                               session.Next(1);
+                               break;
+                           default:
+                               playsession::EndSession();
+                               break;
+                           }
+                       }));
+    EXPECT_EQ(std::vector<std::string>(), session.missing);
     EXPECT_EQ((std::vector<std::string>{"menu", "game network leaderboard in game.png paused", "menu running",
                                         "game network achievements in game.png paused", "menu running"}),
               seen);

@@ -7,9 +7,6 @@
 
 #include "Classes/Pellucet/PellucetWebPageView.h"
 #include "Classes/ZorvaAppController.h"
-#include "Game/Flow/SlopeGameManager.h"
-#include "Game/UI/Screens/MenuManager.h"
-#include "Platform/Clock/ManualClock.h"
 #include "Platform/Pellucet/PellucetService.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 #include "Tests/Game/Play/PlaySessionSupport.h"
@@ -18,15 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
 using playsession::CurrentScreenName;
-using playsession::Finger;
 
 class NewsPageSessionTest : public PlaySessionTest
 {
@@ -55,81 +49,55 @@ std::vector<std::string> PendingWebPages()
 
 TEST_F(NewsPageSessionTest, TheNewsButtonShowsTheNewsPageOverTheGameAndItsCloseButtonLeadsBackToTheMenu)
 {
-    ManualClock clock(100.0);
-    ScopedClockSource clockScope(clock);
+    playsession::StepSession session;
     ScopedConsoleCapture console;
-    int step = 0;
-    long long stepTick = 0;
     std::vector<std::string> seen;
-    std::vector<std::string> missing;
     std::vector<std::string> pages;
     std::string menuScreen;
-    Finger finger(640);
     ZorvaAppController controller;
-    const char* gallery = std::getenv("ZORVA_SCREEN_GALLERY");
     g_ManagerMessages.clear();
-    RunFingerTicks(controller, "1136x640", 60 * 30, clock, finger,
-                   [&](long long tick)
-                   {
-                       SlopeGameManager* manager = SlopeGameManager::Live();
-                       MenuManager* menu = MenuManager::Live();
-                       if (manager == nullptr || menu == nullptr || finger.IsDown() || tick < stepTick)
-                           return;
-                       const auto next = [&](long long wait)
+    RunFingerTicks(controller, "1136x640", 60 * 30, session.clock, session.finger,
+                   session.Steps(
+                       [&](long long tick)
                        {
-                           ++step;
-                           stepTick = tick + wait;
-                       };
-                       const auto tap = [&](const char* name, long long wait)
-                       {
-                           if (!finger.TapObject(name, tick))
-                               missing.push_back(name);
-                           next(wait);
-                       };
-                       if (playsession::FirstRunToTheMenu(step, *manager, *menu, tap, next))
-                           return;
-                       switch (step)
-                       {
-                       case 7:
-                           menuScreen = CurrentScreenName();
-                           seen.push_back(IsPellucetWebPageShown() ? "page before any button" : "menu");
-                           tap("Web Page Button", 60);
-                           break;
-                       case 8:
-                           seen.push_back(IsPellucetWebPageShown() ? "page" : "no page");
-                           pages = PendingWebPages();
-                           if (IsPellucetWebPageShown() && gallery != nullptr && *gallery != '\0')
+                           switch (session.step)
                            {
-                               std::filesystem::create_directories(gallery);
-                               std::filesystem::copy_file(GetPellucetWebPageFile(),
-                                                          std::filesystem::path(gallery) / "news page.png",
-                                                          std::filesystem::copy_options::overwrite_existing);
+                           case 7:
+                               menuScreen = CurrentScreenName();
+                               seen.push_back(IsPellucetWebPageShown() ? "page before any button" : "menu");
+                               session.Tap("Web Page Button", 60);
+                               break;
+                           case 8:
+                               seen.push_back(IsPellucetWebPageShown() ? "page" : "no page");
+                               pages = PendingWebPages();
+                               if (IsPellucetWebPageShown())
+                                   playsession::CopyToGallery(GetPellucetWebPageFile(), "news page.png");
+                               // A touch on the page's text is the page's, not the game's.
+                               session.finger.Down(568.0f, 640.0f - 300.0f, tick, 4);
+                               session.Next(30);
+                               break;
+                           case 9:
+                               seen.push_back(IsPellucetWebPageShown() ? "page" : "no page");
+                               g_PassOn = pellucet::GetMessageSink();
+                               pellucet::SetMessageSink(&RecordAndPassOn);
+                               // "Close" is at the left of the title bar (the finger's origin is bottom left).
+                               session.finger.Down(16.0f + 75.0f, 640.0f - (14.0f + 30.0f), tick, 4);
+                               session.Next(60);
+                               break;
+                           case 10:
+                               pellucet::SetMessageSink(g_PassOn);
+                               seen.push_back(IsPellucetWebPageShown() ? "still shown" : "menu");
+                               seen.push_back(CurrentScreenName() == menuScreen ? "same screen" : CurrentScreenName());
+                               session.Next(1);
+                               break;
+                           default:
+                               playsession::EndSession();
+                               break;
                            }
-                           // A touch on the page's text is the page's, not the game's.
-                           finger.Down(568.0f, 640.0f - 300.0f, tick, 4);
-                           next(30);
-                           break;
-                       case 9:
-                           seen.push_back(IsPellucetWebPageShown() ? "page" : "no page");
-                           g_PassOn = pellucet::GetMessageSink();
-                           pellucet::SetMessageSink(&RecordAndPassOn);
-                           // "Close" is at the left of the title bar (the finger's origin is bottom left).
-                           finger.Down(16.0f + 75.0f, 640.0f - (14.0f + 30.0f), tick, 4);
-                           next(60);
-                           break;
-                       case 10:
-                           pellucet::SetMessageSink(g_PassOn);
-                           seen.push_back(IsPellucetWebPageShown() ? "still shown" : "menu");
-                           seen.push_back(CurrentScreenName() == menuScreen ? "same screen" : CurrentScreenName());
-                           next(1);
-                           break;
-                       default:
-                           break;
-                       }
-                   });
+                       }));
     if (pellucet::GetMessageSink() == &RecordAndPassOn)
         pellucet::SetMessageSink(g_PassOn);
-    EXPECT_EQ(std::vector<std::string>(), missing);
+    EXPECT_EQ(std::vector<std::string>(), session.missing);
     EXPECT_EQ((std::vector<std::string>{"menu", "page", "page", "menu", "same screen"}), seen);
     EXPECT_EQ((std::vector<std::string>{"https://www.tumblecrest.example/news no controls"}), pages);
     EXPECT_TRUE(PendingWebPages().empty());

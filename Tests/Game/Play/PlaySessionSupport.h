@@ -1,7 +1,7 @@
 #pragma once
 // What the sessions of the whole game in the test's process share: the current screen's name, a finger that
 // taps widgets by name through the interface camera (or open slope) via the main window's touch delivery,
-// and the console lines that tell of a failure.
+// the console lines that tell of a failure, and a session on a new profile played step by step.
 
 #include "Classes/ZorvaAppController.h"
 #include "Game/Flow/SlopeGameManager.h"
@@ -9,6 +9,7 @@
 #include "Game/UI/Screens/MenuManager.h"
 #include "Game/UI/Screens/MenuScreen.h"
 #include "Game/UI/Toolkit/Input/UICamera.h"
+#include "Platform/Clock/Clock.h"
 #include "Platform/Clock/ManualClock.h"
 #include "Platform/Shell/ShellApplication.h"
 #include "Platform/Shell/ShellWindow.h"
@@ -17,8 +18,11 @@
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace playsession
@@ -192,6 +196,68 @@ bool FirstRunToTheMenu(int step, SlopeGameManager& manager, MenuManager& menu, c
     default:
         return false;
     }
+}
+
+// A session on a new profile played step by step on the manual clock (it stands for the clock while the
+// session lasts): the finger on the 640-pixel-high window, the step the session is at, and the widgets it found
+// no way to tap.
+class StepSession
+{
+  public:
+    ManualClock clock{100.0};
+    Finger finger{640};
+    int step = 0;
+    std::vector<std::string> missing;
+
+    // The tick body that plays the session (for RunFingerTicks or another run). At a tick where the game's
+    // managers are live, the finger is up and the step's wait is over, it takes the steps from the start to the
+    // running menu (FirstRunToTheMenu), then hands the tick to `body` for the session's own steps (7 on). A body
+    // ends the session (EndSession()) once its steps are done.
+    std::function<void(long long)> Steps(std::function<void(long long)> body)
+    {
+        return [this, body = std::move(body)](long long tick)
+        {
+            SlopeGameManager* manager = SlopeGameManager::Live();
+            MenuManager* menu = MenuManager::Live();
+            if (manager == nullptr || menu == nullptr || finger.IsDown() || tick < m_StepTick)
+                return;
+            m_Tick = tick;
+            const auto next = [this](long long wait) { Next(wait); };
+            const auto tap = [this](const char* name, long long wait) { Tap(name, wait); };
+            if (!FirstRunToTheMenu(step, *manager, *menu, tap, next))
+                body(tick);
+        };
+    }
+    // Within a step: moves on to the next step, `wait` ticks from this one.
+    void Next(long long wait)
+    {
+        ++step;
+        m_StepTick = m_Tick + wait;
+    }
+    // Within a step: taps the active widget of that name (it goes to the missing ones when there is none), then
+    // moves on as Next does.
+    void Tap(const char* name, long long wait)
+    {
+        if (!finger.TapObject(name, m_Tick))
+            missing.push_back(name);
+        Next(wait);
+    }
+
+  private:
+    ScopedClockSource m_ClockScope{clock};
+    long long m_StepTick = 0; // the tick the step waits for
+    long long m_Tick = 0;     // the tick being played
+};
+
+// With ZORVA_SCREEN_GALLERY set to a folder, copies the picture file there under the name, to be looked at.
+inline void CopyToGallery(const std::string& file, const std::string& name)
+{
+    const char* gallery = std::getenv("ZORVA_SCREEN_GALLERY");
+    if (gallery == nullptr || *gallery == '\0')
+        return;
+    std::filesystem::create_directories(gallery);
+    std::filesystem::copy_file(file, std::filesystem::path(gallery) / name,
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace playsession

@@ -6,9 +6,6 @@
 
 #include "Classes/StoreKit/StoreKitPageView.h"
 #include "Classes/ZorvaAppController.h"
-#include "Game/Flow/SlopeGameManager.h"
-#include "Game/UI/Screens/MenuManager.h"
-#include "Platform/Clock/ManualClock.h"
 #include "Platform/StoreKit/StoreKitPageScreen.h"
 #include "Platform/StoreKit/StoreKitService.h"
 #include "Tests/Classes/Lifecycle/HeadlessShellRun.h"
@@ -17,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +21,6 @@
 namespace
 {
 using playsession::CurrentScreenName;
-using playsession::Finger;
 
 class StorePageSessionTest : public PlaySessionTest
 {
@@ -46,83 +40,57 @@ class StorePageSessionTest : public PlaySessionTest
 
 TEST_F(StorePageSessionTest, TheStoreButtonShowsTheProductsPageOverTheGameAndItsCloseButtonLeadsBackToTheMenu)
 {
-    ManualClock clock(100.0);
-    ScopedClockSource clockScope(clock);
+    playsession::StepSession session;
     ScopedConsoleCapture console;
-    int step = 0;
-    long long stepTick = 0;
     std::vector<std::string> seen;
-    std::vector<std::string> missing;
     std::string product;
     std::string menuScreen;
-    Finger finger(640);
     ZorvaAppController controller;
-    const char* gallery = std::getenv("ZORVA_SCREEN_GALLERY");
-    RunFingerTicks(
-        controller, "1136x640", 60 * 30, clock, finger,
-        [&](long long tick)
-        {
-            SlopeGameManager* manager = SlopeGameManager::Live();
-            MenuManager* menu = MenuManager::Live();
-            if (manager == nullptr || menu == nullptr || finger.IsDown() || tick < stepTick)
-                return;
-            const auto next = [&](long long wait)
-            {
-                ++step;
-                stepTick = tick + wait;
-            };
-            const auto tap = [&](const char* name, long long wait)
-            {
-                if (!finger.TapObject(name, tick))
-                    missing.push_back(name);
-                next(wait);
-            };
-            if (playsession::FirstRunToTheMenu(step, *manager, *menu, tap, next))
-                return;
-            const std::optional<storekit::ShownPage> shown = storekit::Service::Get().GetShownPage();
-            switch (step)
-            {
-            case 7:
-                menuScreen = CurrentScreenName();
-                seen.push_back(IsStoreKitPageShown() ? "page before any button" : "menu");
-                tap("Store Page Button", 60);
-                break;
-            case 8:
-                seen.push_back(IsStoreKitPageShown() ? "page" : "no page");
-                product = shown ? shown->productId : "";
-                if (IsStoreKitPageShown() && gallery != nullptr && *gallery != '\0')
-                {
-                    std::filesystem::create_directories(gallery);
-                    std::filesystem::copy_file(GetStoreKitPageFile(), std::filesystem::path(gallery) / "store page.png",
-                                               std::filesystem::copy_options::overwrite_existing);
-                }
-                // A touch on the card's text is the page's, not the game's.
-                finger.Down(568.0f, 640.0f - 260.0f, tick, 4);
-                next(30);
-                break;
-            case 9:
-            {
-                seen.push_back(IsStoreKitPageShown() ? "page" : "no page");
-                // "Close" where the page's picture has it (the finger's origin is bottom left).
-                const storekit::PagePicture picture =
-                    storekit::DrawStorePage(shown.value_or(storekit::ShownPage{}), 1136, 640);
-                finger.Down(static_cast<float>(picture.closeLeft + picture.closeWidth / 2),
-                            640.0f - static_cast<float>(picture.closeTop + picture.closeHeight / 2), tick, 4);
-                next(60);
-                break;
-            }
-            case 10:
-                seen.push_back(IsStoreKitPageShown() ? "still shown" : "menu");
-                seen.push_back(shown ? "still open" : "closed");
-                seen.push_back(CurrentScreenName() == menuScreen ? "same screen" : CurrentScreenName());
-                next(1);
-                break;
-            default:
-                playsession::EndSession();
-                break;
-            }
-        });
-    EXPECT_EQ(std::vector<std::string>(), missing);
+    RunFingerTicks(controller, "1136x640", 60 * 30, session.clock, session.finger,
+                   session.Steps(
+                       [&](long long tick)
+                       {
+                           const std::optional<storekit::ShownPage> shown = storekit::Service::Get().GetShownPage();
+                           switch (session.step)
+                           {
+                           case 7:
+                               menuScreen = CurrentScreenName();
+                               seen.push_back(IsStoreKitPageShown() ? "page before any button" : "menu");
+                               session.Tap("Store Page Button", 60);
+                               break;
+                           case 8:
+                               seen.push_back(IsStoreKitPageShown() ? "page" : "no page");
+                               product = shown ? shown->productId : "";
+                               if (IsStoreKitPageShown())
+                                   playsession::CopyToGallery(GetStoreKitPageFile(), "store page.png");
+                               // A touch on the card's text is the page's, not the game's.
+                               session.finger.Down(568.0f, 640.0f - 260.0f, tick, 4);
+                               session.Next(30);
+                               break;
+                           case 9:
+                           {
+                               seen.push_back(IsStoreKitPageShown() ? "page" : "no page");
+                               // "Close" where the page's picture has it (the finger's origin is bottom left).
+                               const storekit::PagePicture picture =
+                                   storekit::DrawStorePage(shown.value_or(storekit::ShownPage{}), 1136, 640);
+                               session.finger.Down(
+                                   static_cast<float>(picture.closeLeft + picture.closeWidth / 2),
+                                   640.0f - static_cast<float>(picture.closeTop + picture.closeHeight / 2), tick, 4);
+                               session.Next(60);
+                               break;
+                           }
+                           case 10:
+                               seen.push_back(IsStoreKitPageShown() ? "still shown" : "menu");
+                               seen.push_back(shown ? "still open" : "closed");
+                               seen.push_back(CurrentScreenName() == menuScreen ? "same screen" : CurrentScreenName());
+                               session.Next(1);
+                               break;
+                           default:
+                               playsession::EndSession();
+                               break;
+                           }
+                       }));
+    EXPECT_EQ(std::vector<std::string>(), session.missing);
     EXPECT_EQ((std::vector<std::string>{"menu", "page", "page", "menu", "closed", "same screen"}), seen);
     EXPECT_EQ("1000000001", product);
     EXPECT_EQ(std::vector<std::string>(), playsession::FailureLines(console.GetText()));

@@ -252,15 +252,12 @@ TEST_F(WindowMouseSessionTest, TheGoalsScreenAndTheNewsPageCloseWithTheMouseAndW
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
 
-    ManualClock clock(100.0);
-    ScopedClockSource clockScope(clock);
+    playsession::StepSession session;
     ScopedConsoleCapture console;
     const XInput input;
-    Finger finger(kHeight);
     ZorvaAppController controller;
-    int step = 0;
-    long long stepTick = 0;
-    std::vector<std::string> seen, missing;
+    std::vector<std::string>& missing = session.missing;
+    std::vector<std::string> seen;
     std::string menuScreen;
 
     // The actions after the tutorial, one after the other; each answers true once it is done.
@@ -387,34 +384,18 @@ TEST_F(WindowMouseSessionTest, TheGoalsScreenAndTheNewsPageCloseWithTheMouseAndW
     await(menuRunning, "menu after Escape");
 
     size_t action = 0;
-    RunWindowTicks(controller, 60 * 60, clock, finger,
-                   [&](long long tick)
-                   {
-                       SlopeGameManager* manager = SlopeGameManager::Live();
-                       MenuManager* menu = MenuManager::Live();
-                       if (manager == nullptr || menu == nullptr || finger.IsDown() || tick < stepTick)
-                           return;
-                       const auto next = [&](long long wait)
+    RunWindowTicks(controller, 60 * 60, session.clock, session.finger,
+                   session.Steps(
+                       [&](long long tick)
                        {
-                           ++step;
-                           stepTick = tick + wait;
-                       };
-                       const auto tap = [&](const char* name, long long wait)
-                       {
-                           if (!finger.TapObject(name, tick))
-                               missing.push_back(name);
-                           next(wait);
-                       };
-                       if (playsession::FirstRunToTheMenu(step, *manager, *menu, tap, next))
-                           return;
-                       if (action < actions.size() && actions[action](tick))
-                           ++action;
-                       if (action == actions.size())
-                       {
-                           ++action;
-                           shell::Application::Shared()->Terminate();
-                       }
-                   });
+                           if (action < actions.size() && actions[action](tick))
+                               ++action;
+                           if (action == actions.size())
+                           {
+                               ++action;
+                               playsession::EndSession();
+                           }
+                       }));
     EXPECT_EQ(std::vector<std::string>(), missing);
     EXPECT_EQ((std::vector<std::string>{"goals", "goals in the window", "menu after Done", "scores",
                                         "menu after Escape", "news", "news in the window", "not nothing", "news",
