@@ -3,7 +3,7 @@
 // the text shader, showing the font texture. The sprites' default material ("Sprites-Default.mat", 10754)
 // joins once its shader is among the built-in shaders.
 
-class ColorRGBAf;
+struct ColorRGBAf;
 class ContentFile;
 class ContentSession;
 class Font;

@@ -75,7 +75,7 @@ class OfferBuilder
 {
   public:
     OfferBuilder(RunBuilder& b, ContentSession& session, ContentFile& level0, ContentFile& shared0)
-        : b(b), m_Session(session), m_Level(level0), m_Shared(shared0)
+        : b(b), m_Level(level0), m_Shared(shared0)
     {
     }
 
@@ -310,7 +310,6 @@ class OfferBuilder
     }
 
     RunBuilder& b;
-    ContentSession& m_Session;
     ContentFile& m_Level;
     ContentFile& m_Shared;
     GameObject* m_UiRoot = nullptr;

@@ -55,7 +55,6 @@
 
 namespace
 {
-constexpr uint16_t kMainCameraTag = 5;
 constexpr float kPi = 3.14159265f;
 constexpr float kCircleRadius = 0.5f;
 constexpr float kTurnRate = 1.2f;   // radians of heading per second while striding

@@ -62,9 +62,9 @@ std::vector<unsigned char> BakeGround()
     tile.tileDepth = 2.0f * kGroundHalfDepth;
     tile.cellsX = static_cast<int>(tile.tileWidth);
     tile.cellsZ = static_cast<int>(tile.tileDepth);
-    const int gapFirst = static_cast<int>(kGroundHalfWidth - kGapHalfWidth);
-    const int gapEnd = static_cast<int>(kGroundHalfWidth + kGapHalfWidth);
-    tile.cellPresent = [gapFirst, gapEnd](int i, int) { return i < gapFirst || i >= gapEnd; };
+    constexpr int gapFirst = static_cast<int>(kGroundHalfWidth - kGapHalfWidth);
+    constexpr int gapEnd = static_cast<int>(kGroundHalfWidth + kGapHalfWidth);
+    tile.cellPresent = [](int i, int) { return i < gapFirst || i >= gapEnd; };
     tile.bvTree = true;
     dtNavMeshSetup setup{};
     setup.origin[0] = tile.origin[0];

@@ -25,7 +25,6 @@
 
 namespace
 {
-constexpr uint16_t kMainCameraTag = 5;
 constexpr float kHalfWidth = 0.3f;
 constexpr float kHeight = 2.4f;
 constexpr int kRows = 12;

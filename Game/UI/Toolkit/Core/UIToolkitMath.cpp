@@ -16,8 +16,6 @@ using ZorvaEngine::Vector3;
 
 namespace
 {
-constexpr float kLargestFloat = 3.4028235e38f;
-
 // Platforms whose pixel centres sit half a pixel off (the engine's numbers).
 bool NeedsHalfPixelShift()
 {

@@ -5,6 +5,7 @@
 #include "Tests/Game/Progress/Store/StoreTestSupport.h"
 
 #include <csignal>
+#include <cstddef>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,7 +190,10 @@ TEST_F(ProfileCopiesTest, TheNewerOfTwoWholeCopiesWinsAndACopyEndingEarlyLosesTo
     Tumblecrest::BinaryStreamWriter writer;
     plain.WriteTo(writer);
     std::vector<uint8_t> image = writer.GetBytes();
-    image.resize(image.size() - 4 * 3 - 4 - 8 - 4);
+    // Cut from the end: a resize would, to the compiler, also grow the image.
+    constexpr size_t kLaterFields = 4 * 3 + 4 + 8 + 4;
+    ASSERT_GT(image.size(), kLaterFields);
+    image.erase(image.end() - static_cast<std::ptrdiff_t>(kLaterFields), image.end());
     Profile::Scramble(kName, image);
     EXPECT_EQ(Tumblecrest::DocumentQuality::Partial, Profile::CheckDocument(kName, image));
     WriteFile(Caches(), std::string(image.begin(), image.end()));
