@@ -6,14 +6,11 @@
 #include "Platform/StoreKit/StoreKitEntryPoints.h"
 #include "Platform/StoreKit/StoreKitPageScreen.h"
 #include "Platform/StoreKit/StoreKitService.h"
+#include "Tests/Platform/Image/NoticeCardChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <utility>
 
 namespace
@@ -55,12 +52,6 @@ TEST_F(StoreKitServiceTest, TheEntryPointShowsTheProductsPageUntilItIsClosedOneP
     EXPECT_EQ(service.GetShownPage()->productId, "");
 }
 
-std::array<int, 3> PixelAt(const storekit::PagePicture& picture, int x, int y)
-{
-    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 4;
-    return {picture.rgba[at], picture.rgba[at + 1], picture.rgba[at + 2]};
-}
-
 TEST(StoreKitPageScreenTest, TheCardNamesTheProductAndShowsItsCloseButtonInsideThePicture)
 {
     EXPECT_EQ(storekit::ProductLine(storekit::ShownPage{1, "1000000001"}), "Product 1000000001");
@@ -70,31 +61,10 @@ TEST(StoreKitPageScreenTest, TheCardNamesTheProductAndShowsItsCloseButtonInsideT
         SCOPED_TRACE(width);
         const storekit::PagePicture picture =
             storekit::DrawStorePage(storekit::ShownPage{1, "1000000001"}, width, height);
-        ASSERT_EQ(picture.width, std::max(width, 64));
-        ASSERT_EQ(picture.height, std::max(height, 64));
-        ASSERT_EQ(picture.rgba.size(), static_cast<size_t>(picture.width * picture.height * 4));
-        EXPECT_GT(picture.closeWidth, 0);
-        EXPECT_GE(picture.closeLeft, 0);
-        EXPECT_LE(picture.closeLeft + picture.closeWidth, picture.width);
-        EXPECT_LE(picture.closeTop + picture.closeHeight, picture.height);
-        EXPECT_TRUE(picture.IsCloseAt(picture.closeLeft + 1, picture.closeTop + picture.closeHeight / 2));
-        EXPECT_FALSE(picture.IsCloseAt(picture.closeLeft - 1, picture.closeTop));
-        EXPECT_FALSE(picture.IsCloseAt(0, 0));
-        // The backdrop at the corner, the button's colour just inside its rounded left end.
-        EXPECT_EQ(PixelAt(picture, 0, 0), (std::array<int, 3>{24, 28, 36}));
-        if (width >= 568)
-        {
-            EXPECT_EQ(PixelAt(picture, picture.closeLeft + picture.closeHeight / 2, picture.closeTop + 2),
-                      (std::array<int, 3>{30, 136, 229}));
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            noticecardchecks::ExpectNoticeCard(picture, width, height, {24, 28, 36}, {30, 136, 229}));
     }
-    if (const char* gallery = std::getenv("ZORVA_SCREEN_GALLERY"); gallery != nullptr && *gallery != '\0')
-    {
-        const storekit::PagePicture picture = storekit::DrawStorePage(storekit::ShownPage{1, "1000000001"}, 1136, 640);
-        std::filesystem::create_directories(gallery);
-        std::ofstream(std::filesystem::path(gallery) / "storekit-page.rgba", std::ios::binary)
-            .write(reinterpret_cast<const char*>(picture.rgba.data()),
-                   static_cast<std::streamsize>(picture.rgba.size()));
-    }
+    noticecardchecks::KeepRawPicture(storekit::DrawStorePage(storekit::ShownPage{1, "1000000001"}, 1136, 640),
+                                     "storekit-page.rgba");
 }
 } // namespace
