@@ -56,12 +56,12 @@ Applying the bundle Winter from the resources
 (Filename: artifacts/iPhonePlayer-armv7Generated/ZorvaEngineDebug Line: 49)
 
 
-Unloading 223 unused Assets to reduce memory usage. Loaded Objects now: 3828.
+Unloading 227 unused Assets to reduce memory usage. Loaded Objects now: 3870.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 UnloadTime: <t> ms
 
-Unloading 2003 unused Assets to reduce memory usage. Loaded Objects now: 219.
+Unloading 2024 unused Assets to reduce memory usage. Loaded Objects now: 219.
 Total: <t> ms (FindLiveObjects: <t> ms CreateObjectMapping: <t> ms MarkObjects: <t> ms  DeleteObjects: <t> ms)
 
 )transcript";
