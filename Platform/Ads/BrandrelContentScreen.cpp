@@ -14,10 +14,10 @@ using screencanvas::Canvas;
 using screencanvas::CardFrame;
 using screencanvas::Colour;
 using screencanvas::Scale;
+using screencanvas::palette::kInk;
 
 constexpr Colour kBackdrop{26, 34, 52};
 constexpr Colour kBand{47, 123, 246};
-constexpr Colour kInk{28, 31, 38};
 constexpr Colour kMuted{110, 116, 128};
 constexpr Colour kSnow{226, 236, 250};
 constexpr Colour kSlope{160, 190, 230};

@@ -14,15 +14,12 @@ namespace
 using screencanvas::Canvas;
 using screencanvas::CentredText;
 using screencanvas::Colour;
+using namespace screencanvas::palette;
 
 constexpr Colour kBackground{237, 239, 243};
 constexpr Colour kBar{255, 255, 255};
-constexpr Colour kRule{200, 204, 210};
 constexpr Colour kCard{255, 255, 255};
-constexpr Colour kInk{28, 31, 38};
 constexpr Colour kMuted{110, 116, 128};
-constexpr Colour kAccent{47, 123, 246};
-constexpr Colour kWhite{255, 255, 255};
 constexpr Colour kMine{227, 240, 255};
 constexpr Colour kTrack{222, 226, 232};
 constexpr Colour kComplete{52, 168, 83};

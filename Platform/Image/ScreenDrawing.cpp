@@ -2,12 +2,6 @@
 
 namespace screencanvas
 {
-namespace
-{
-// The card, and the title and caption on its band.
-constexpr Colour kNoticeWhite{255, 255, 255};
-} // namespace
-
 void CentredText(Canvas& canvas, const std::string& text, int left, int width, int baseline, int size, bool bold,
                  Colour colour, int maxWidth)
 {
@@ -62,14 +56,14 @@ ClosablePicture DrawNoticeCard(const NoticeCard& notice, int width, int height)
     card.height = px(notice.height);
     card.left = (W - card.width) / 2;
     card.top = (H - card.height) / 2;
-    canvas.Fill(card.left, card.top, card.width, card.height, kNoticeWhite, static_cast<float>(px(28)));
+    canvas.Fill(card.left, card.top, card.width, card.height, palette::kWhite, static_cast<float>(px(28)));
     // The title band, its lower corners square.
     card.bandHeight = px(notice.bandHeight);
     canvas.Fill(card.left, card.top, card.width, card.bandHeight, notice.band, static_cast<float>(px(28)));
     canvas.Fill(card.left, card.top + card.bandHeight - px(28), card.width, px(28), notice.band);
     if (notice.decorateBand)
         notice.decorateBand(canvas, px, card);
-    CentredText(canvas, notice.title, 0, W, card.top + px(78), px(46), true, kNoticeWhite, card.width - px(40));
+    CentredText(canvas, notice.title, 0, W, card.top + px(78), px(46), true, palette::kWhite, card.width - px(40));
 
     const int textLeft = card.left + px(48), textWidth = card.width - px(96);
     for (const NoticeLine& line : notice.lines)
@@ -82,7 +76,7 @@ ClosablePicture DrawNoticeCard(const NoticeCard& notice, int width, int height)
     picture.closeTop = card.top + card.height - px(40) - picture.closeHeight;
     canvas.Fill(picture.closeLeft, picture.closeTop, picture.closeWidth, picture.closeHeight, notice.band,
                 static_cast<float>(px(38)));
-    CentredText(canvas, "Close", 0, W, picture.closeTop + px(50), px(32), true, kNoticeWhite);
+    CentredText(canvas, "Close", 0, W, picture.closeTop + px(50), px(32), true, palette::kWhite);
     return picture;
 }
 } // namespace screencanvas

@@ -17,6 +17,16 @@
 
 namespace screencanvas
 {
+// The colours the platform's screens share: their text, the white of cards and captions, the rules between
+// their parts and the accent of their buttons.
+namespace palette
+{
+constexpr Colour kInk{28, 31, 38};
+constexpr Colour kWhite{255, 255, 255};
+constexpr Colour kRule{200, 204, 210};
+constexpr Colour kAccent{47, 123, 246};
+} // namespace palette
+
 // Sizes on a screen follow its height: a size is given for the window's default height of 640 pixels.
 class Scale
 {

@@ -12,14 +12,11 @@ namespace
 {
 using screencanvas::Canvas;
 using screencanvas::Colour;
+using namespace screencanvas::palette;
 using screencanvas::WrapText;
 
 constexpr Colour kAlertCard{250, 250, 252};
-constexpr Colour kAlertRule{200, 204, 210};
-constexpr Colour kAlertAccent{47, 123, 246};
-constexpr Colour kAlertInk{28, 31, 38};
 constexpr Colour kAlertMuted{96, 102, 114};
-constexpr Colour kAlertWhite{255, 255, 255};
 // How much of the game shows through around the card.
 constexpr uint8_t kAlertDimAlpha = 128;
 } // namespace
@@ -93,7 +90,7 @@ AlertPicture DrawAlert(const PendingView& alert, int width, int height, const st
     int baseline = cardTop + px(56);
     const int titleSize = px(30);
     canvas.Text(title, cardLeft + (cardWidth - std::min(canvas.Measure(title, titleSize, true), inner)) / 2, baseline,
-                titleSize, true, kAlertInk, inner);
+                titleSize, true, kInk, inner);
     for (size_t i = 0; i < shownLines; ++i)
     {
         baseline += px(34);
@@ -108,9 +105,9 @@ AlertPicture DrawAlert(const PendingView& alert, int width, int height, const st
     {
         const bool focused = i == focusedField;
         if (focused)
-            canvas.Fill(cardLeft + px(30), fieldTop - px(2), inner + px(4), fieldHeight + px(4), kAlertAccent,
+            canvas.Fill(cardLeft + px(30), fieldTop - px(2), inner + px(4), fieldHeight + px(4), kAccent,
                         static_cast<float>(px(12)));
-        canvas.Fill(cardLeft + px(32), fieldTop, inner, fieldHeight, kAlertWhite, static_cast<float>(px(10)));
+        canvas.Fill(cardLeft + px(32), fieldTop, inner, fieldHeight, kWhite, static_cast<float>(px(10)));
         std::string text = static_cast<size_t>(i) < typed.size() ? typed[static_cast<size_t>(i)] : std::string();
         // The second of two fields is the password's (a name and a password): a dot stands for each character.
         if (i == 1)
@@ -124,13 +121,13 @@ AlertPicture DrawAlert(const PendingView& alert, int width, int height, const st
         const std::string placeholder =
             static_cast<size_t>(i) < alert.placeholders.size() ? alert.placeholders[static_cast<size_t>(i)] : "";
         canvas.Text(text.empty() ? placeholder : text, cardLeft + px(48), fieldTop + px(35), px(24), false,
-                    text.empty() ? kAlertRule : kAlertInk, inner - px(32));
+                    text.empty() ? kRule : kInk, inner - px(32));
         fieldTop += fieldHeight + px(12);
     }
 
     // The buttons share the row below the text, in index order from the left.
     const int rowTop = cardTop + cardHeight - px(28) - buttonHeight;
-    canvas.Fill(cardLeft, rowTop - px(16), cardWidth, px(2), kAlertRule);
+    canvas.Fill(cardLeft, rowTop - px(16), cardWidth, px(2), kRule);
     const std::vector<std::string> titles = CardButtons(alert);
     const int count = static_cast<int>(titles.size());
     const int gap = px(16);
@@ -143,11 +140,11 @@ AlertPicture DrawAlert(const PendingView& alert, int width, int height, const st
         button.top = rowTop;
         button.width = buttonWidth;
         button.height = buttonHeight;
-        canvas.Fill(button.left, button.top, button.width, button.height, kAlertAccent, static_cast<float>(px(30)));
+        canvas.Fill(button.left, button.top, button.width, button.height, kAccent, static_cast<float>(px(30)));
         const std::string& caption = titles[static_cast<size_t>(i)];
         const int size = px(26);
         const int textWidth = std::min(canvas.Measure(caption, size, true), buttonWidth - px(16));
-        canvas.Text(caption, button.left + (buttonWidth - textWidth) / 2, button.top + px(40), size, true, kAlertWhite,
+        canvas.Text(caption, button.left + (buttonWidth - textWidth) / 2, button.top + px(40), size, true, kWhite,
                     buttonWidth - px(16));
         picture.buttons.push_back(button);
     }

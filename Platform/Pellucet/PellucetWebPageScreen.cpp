@@ -16,16 +16,13 @@ namespace
 using screencanvas::Canvas;
 using screencanvas::CentredText;
 using screencanvas::Colour;
+using namespace screencanvas::palette;
 using screencanvas::WrapText;
 
 constexpr Colour kPage{255, 255, 255};
 constexpr Colour kBar{243, 245, 248};
-constexpr Colour kRule{200, 204, 210};
 constexpr Colour kField{226, 230, 236};
-constexpr Colour kAccent{47, 123, 246};
-constexpr Colour kInk{28, 31, 38};
 constexpr Colour kMuted{96, 102, 114};
-constexpr Colour kWhite{255, 255, 255};
 
 // The pages of the in-process set, by address without its scheme and trailing slashes.
 struct KnownPage

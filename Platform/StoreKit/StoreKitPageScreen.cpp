@@ -7,10 +7,10 @@ namespace storekit
 namespace
 {
 using screencanvas::Colour;
+using screencanvas::palette::kInk;
 
 constexpr Colour kBackdrop{24, 28, 36};
 constexpr Colour kBand{30, 136, 229};
-constexpr Colour kInk{28, 31, 38};
 constexpr Colour kMuted{110, 116, 128};
 } // namespace
 
