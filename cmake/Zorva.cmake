@@ -35,16 +35,12 @@ function(zorva_build_options target)
       target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
     endif()
   endif()
-  if(NOT ARG_TEST AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
-    # The engine's, the game's and the tools' libraries at -O2 with line tables: backtraces and profiles keep
-    # their functions and lines, and the build spends a fifth less on each batch, and its links less on the
-    # debug information they copy into every test program.
-    target_compile_options(${target} PRIVATE -g1)
-  endif()
-  if(ARG_TEST AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
-    # The test programs' own sources (GoogleTest's macros expand to much code) at -O1 with line tables: about
-    # half the compile time of -O2 -g, with backtraces and failure lines intact. The engine they test keeps
-    # -O2.
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    # The optimised build of ./run and ./test compiles the engine, the game, the tools and the test programs at
+    # -O1 with line tables: backtraces, failure lines and profiles keep their functions and lines, and a batch
+    # compiles in about 60% of the time of -O2 -g (GoogleTest's macros in the tests expand to much code), with
+    # less debug information for the links to copy into every test program. The numbers are the same at either
+    # level (no contraction, no fast-math); the benchmarks' Release build keeps the full optimisation.
     target_compile_options(${target} PRIVATE -O1 -g1)
   endif()
   if(ARG_TEST)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace ZorvaEngine
 {
@@ -101,12 +102,16 @@ void AppendInteger(core::string& out, int64_t value, core::string_view format)
         if ((letter == 'D' || letter == 'd') && precision > 0)
             minimumDigits = precision;
     }
-    char buffer[160];
     const bool negative = value < 0;
     const unsigned long long magnitude =
         negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    std::snprintf(buffer, sizeof(buffer), "%s%0*llu", negative ? "-" : "", minimumDigits, magnitude);
-    out += buffer;
+    // The digits padded with zeros to the precision asked for (at most kMaxPrecision of them).
+    const std::string digits = std::to_string(magnitude);
+    if (negative)
+        out += '-';
+    if (static_cast<size_t>(minimumDigits) > digits.size())
+        out.append(static_cast<size_t>(minimumDigits) - digits.size(), '0');
+    out += digits.c_str();
 }
 
 void AppendArgument(core::string& out, const FormatArgument& arg, core::string_view format)

@@ -2,7 +2,7 @@
 // drawn by the shipped program's player loop on Mesa's OpenGL ES 2.0: the tutorial, a run, the in-run menu,
 // the record and the summary of the run, the main menu, then each screen the menu leads to, and the main menu in
 // French and in Arabic. Each screen is
-// shot into the documents folder ("gallery <n> <screen>.png"); with ZORVA_SCREEN_GALLERY set to a folder the
+// shot into the documents folder ("gallery <walk>.<n> <screen>.png"); with ZORVA_SCREEN_GALLERY set to a folder the
 // shots are copied there too, to be looked at:
 //   ZORVA_SCREEN_GALLERY=/tmp/gallery build/Tests/Game/Play/GamePlayTests --gtest_filter='ScreenGallery*'
 // The screens that no button of a new player's path reaches (the goals, the collection, the leaderboard, the
@@ -106,11 +106,24 @@ struct Step
     long long wait = 20;
 };
 
+enum class Walk;
+
 class ScreenGalleryTest : public PlaySessionTest
 {
+  protected:
+    void WalkTheGallery(Walk walk);
 };
 
-TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
+// The gallery's three walks, each a session of its own: a walk of all of them played minutes of frames at the
+// full window in one process, which a loaded machine could not finish in a test's time.
+enum class Walk
+{
+    NewPlayersPath, // the tutorial, a run, its menu, the record with the name entry, the summary, the main menu
+    MenusScreens,   // from the main menu (the tutorial counts as seen): every screen it leads to, and back
+    Languages,      // the main menu in French and in Arabic, then in English again
+};
+
+void ScreenGalleryTest::WalkTheGallery(Walk walk)
 {
     ManualClock clock(100.0);
     ScopedClockSource clockScope(clock);
@@ -128,7 +141,8 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
         return Step{[&, what](long long)
                     {
                         const std::string screen = CurrentScreenName() + (what.empty() ? "" : " " + what);
-                        const std::string file = "gallery " + std::to_string(shots.size() + 1) + " " + screen + ".png";
+                        const std::string file = "gallery " + std::to_string(static_cast<int>(walk) + 1) + "." +
+                                                 std::to_string(shots.size() + 1) + " " + screen + ".png";
                         shots.push_back({file, screen, TextVertices()});
                         RequestScreenshot(file.c_str(), 0);
                     },
@@ -147,7 +161,7 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
         return Step{[body](long long) { body(); }, wait};
     };
 
-    std::vector<Step> steps = {
+    std::vector<Step> path = {
         shot(""),
         tap("Next Button", 60),
         tap("Next Button", 60),
@@ -182,6 +196,9 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
         act([] { MenuManager::Live()->HandleBack(); }, 240), // the back key
         shot(""),
     };
+    std::vector<Step> steps;
+    if (walk == Walk::NewPlayersPath)
+        steps = path;
     // The screen the walk expects to be on (a mismatch is kept with the step's reason).
     const auto expectScreen = [&](const char* screen, const char* why)
     {
@@ -195,6 +212,8 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
     };
     for (const char* name : kPushedScreens)
     {
+        if (walk != Walk::MenusScreens)
+            break;
         const std::string screen = name;
         // The main menu's two sub-screens open from its toggles, which stay over them: the toggle of the
         // open one closes it, the other one waits until then.
@@ -285,6 +304,10 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
     // The main menu in the other two languages, then back in English.
     for (const char* language : {"French Button", "Arabic Button", "English Button"})
     {
+        if (walk != Walk::Languages)
+            break;
+        if (steps.empty())
+            steps.push_back(shot(""));
         steps.push_back(tap(language, 60));
         steps.push_back(shot(""));
     }
@@ -300,6 +323,13 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
     RunFingerTicks(controller, "1136x640", frames, clock, finger,
                    [&](long long tick)
                    {
+                       // The walks from the main menu start where a player who has seen the tutorial does: the
+                       // preferences say so before the menu manager shows its first screen.
+                       if (walk != Walk::NewPlayersPath && tick == 0)
+                       {
+                           api::PlayerPrefs::SetInt(scripthost::NewStringFromUtf8(GameConstants::kFirstRunSeenKey), 1);
+                           api::PlayerPrefs::SetInt(scripthost::NewStringFromUtf8(GameConstants::kFirstRunDoneKey), 1);
+                       }
                        if (SlopeGameManager::Live() == nullptr || MenuManager::Live() == nullptr || finger.IsDown() ||
                            tick < nextTick || next == steps.size())
                            return;
@@ -312,9 +342,12 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
     EXPECT_EQ(steps.size(), next) << "every step ran";
     EXPECT_EQ(std::vector<std::string>(), missing);
     EXPECT_EQ(std::vector<std::string>(), wrongScreens);
-    EXPECT_TRUE(nameAsked) << "a tap on the record's name opens the keyboard";
-    EXPECT_EQ("Ada",
-              Utf8(api::PlayerPrefs::GetString(scripthost::NewStringFromUtf8(GameConstants::kPlayerNamePreference))));
+    if (walk == Walk::NewPlayersPath)
+    {
+        EXPECT_TRUE(nameAsked) << "a tap on the record's name opens the keyboard";
+        EXPECT_EQ("Ada", Utf8(api::PlayerPrefs::GetString(
+                             scripthost::NewStringFromUtf8(GameConstants::kPlayerNamePreference))));
+    }
     const char* gallery = std::getenv("ZORVA_SCREEN_GALLERY");
     for (const Shot& s : shots)
     {
@@ -329,5 +362,20 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnWithWordsAt1136x640)
         }
     }
     EXPECT_EQ(std::vector<std::string>(), FailureLines(console.GetText()));
+}
+
+TEST_F(ScreenGalleryTest, TheNewPlayersPathIsDrawnWithWordsAt1136x640)
+{
+    WalkTheGallery(Walk::NewPlayersPath);
+}
+
+TEST_F(ScreenGalleryTest, EveryScreenOverTheMainMenuIsDrawnWithWordsAt1136x640)
+{
+    WalkTheGallery(Walk::MenusScreens);
+}
+
+TEST_F(ScreenGalleryTest, TheMainMenuIsDrawnWithWordsInEveryLanguageAt1136x640)
+{
+    WalkTheGallery(Walk::Languages);
 }
 } // namespace screengallery

@@ -334,50 +334,57 @@ TEST_F(ShopSessionTest, EveryTabNamesItsItemsShowsTheirPicturesAndTheCoinsAndThe
 // goals, ranks, tips and hints) has a text, the three tables hold the same keys, and no text shown on the
 // main menu or on any tab of the shop is a missing key in brackets. The Arabic texts are drawn in Arabic
 // letters (the screenshots show them).
-TEST_F(ShopSessionTest, EveryTextOfLevelZeroHasItsTextInEveryLanguage)
+// One language a session (the three together played minutes of frames at the full window): the English table
+// is read first, then the language is switched to and the main menu and each of the shop's tabs are looked at;
+// the language's table holds the English keys and no others.
+class ShopLanguageTest : public ShopSessionTest, public ::testing::WithParamInterface<const char*>
 {
+};
+
+TEST_P(ShopLanguageTest, EveryTextOfLevelZeroHasItsTextInTheLanguage)
+{
+    const char* language = GetParam();
     std::vector<std::string>& failures = m_Failures;
-    std::map<std::string, std::set<std::string>> tableKeys;
-    const auto look = [&](const std::string& language, const std::string& where)
+    std::set<std::string> english;
+    std::set<std::string> keys;
+    const auto look = [&](const std::string& where)
     {
         for (const std::string& failure : MissingKeysOfLevelZero(language))
             failures.push_back(failure + " on " + where);
-        Shot(language + " " + where);
+        Shot(std::string(language) + " " + where);
     };
 
     std::vector<SessionStep> steps;
     const char* tabs[] = {"Gear Tab", "Upgrades Tab", "Packs Tab"};
-    for (const char* language : kLanguages)
+    steps.push_back(
+        {1, [](long long) { LanguageManager::Instance->SetLanguage(flowtext::Str(GameConstants::kDefaultLanguage)); }});
+    steps.push_back({30, [&](long long) { english = KeysOf(LanguageManager::Instance->table); }});
+    steps.push_back({1, [language](long long) { LanguageManager::Instance->SetLanguage(flowtext::Str(language)); }});
+    steps.push_back({30, [&](long long)
+                     {
+                         keys = KeysOf(LanguageManager::Instance->table);
+                         look("Main Menu");
+                     }});
+    steps.push_back({1, [&](long long tick) { Tap("Shop Button", tick); }});
+    for (const char* tab : tabs)
     {
-        steps.push_back(
-            {1, [language](long long) { LanguageManager::Instance->SetLanguage(flowtext::Str(language)); }});
-        steps.push_back({30, [&, language](long long)
-                         {
-                             tableKeys[language] = KeysOf(LanguageManager::Instance->table);
-                             look(language, "Main Menu");
-                         }});
-        steps.push_back({1, [&](long long tick) { Tap("Shop Button", tick); }});
-        for (const char* tab : tabs)
-        {
-            steps.push_back({90, [&, tab](long long tick) { Tap(tab, tick); }});
-            steps.push_back({60, [&, tab, language](long long) { look(language, tab); }});
-        }
-        steps.push_back({1, [&](long long tick) { Tap("Back Button", tick); }});
-        steps.push_back({60, [](long long) {}});
+        steps.push_back({90, [&, tab](long long tick) { Tap(tab, tick); }});
+        steps.push_back({60, [&, tab](long long) { look(tab); }});
     }
+    steps.push_back({1, [&](long long tick) { Tap("Back Button", tick); }});
+    steps.push_back({60, [](long long) {}});
     PlayAndReport(steps);
 
-    const std::set<std::string>& english = tableKeys[GameConstants::kDefaultLanguage];
     EXPECT_FALSE(english.empty());
-    for (const char* language : kLanguages)
-    {
-        for (const std::string& key : english)
-            if (tableKeys[language].count(key) == 0)
-                failures.push_back(std::string(language) + "'s table lacks " + key);
-        for (const std::string& key : tableKeys[language])
-            if (english.count(key) == 0)
-                failures.push_back(std::string("the English table lacks ") + language + "'s " + key);
-    }
+    for (const std::string& key : english)
+        if (keys.count(key) == 0)
+            failures.push_back(std::string(language) + "'s table lacks " + key);
+    for (const std::string& key : keys)
+        if (english.count(key) == 0)
+            failures.push_back(std::string("the English table lacks ") + language + "'s " + key);
     EXPECT_EQ("", Failures());
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelZero, ShopLanguageTest, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 } // namespace shoplanguage
