@@ -114,12 +114,13 @@ class ScreenGalleryTest : public PlaySessionTest
     void WalkTheGallery(Walk walk);
 };
 
-// The gallery's three walks, each a session of its own: a walk of all of them played minutes of frames at the
+// The gallery's four walks, each a session of its own: a walk of all of them played minutes of frames at the
 // full window in one process, which a loaded machine could not finish in a test's time.
 enum class Walk
 {
     NewPlayersPath, // the tutorial, a run, its menu, the record with the name entry, the summary, the main menu
-    MenusScreens,   // from the main menu (the tutorial counts as seen): every screen it leads to, and back
+    ShopScreens,    // from the main menu (the tutorial counts as seen): the shop, the collection and the themes
+    OtherScreens,   // from the main menu: the collection screen, the goals, the leaderboard and the pause screen
     Languages,      // the main menu in French and in Arabic, then in English again
 };
 
@@ -212,9 +213,10 @@ void ScreenGalleryTest::WalkTheGallery(Walk walk)
     };
     for (const char* name : kPushedScreens)
     {
-        if (walk != Walk::MenusScreens)
-            break;
         const std::string screen = name;
+        const bool shopSide = screen == "Shop Screen" || screen == "Content Screen" || screen == "Theme Screen";
+        if (walk != (shopSide ? Walk::ShopScreens : Walk::OtherScreens))
+            continue;
         // The main menu's two sub-screens open from its toggles, which stay over them: the toggle of the
         // open one closes it, the other one waits until then.
         const char* toggle = screen == "Content Screen" ? "First Toggle"
@@ -369,9 +371,14 @@ TEST_F(ScreenGalleryTest, TheNewPlayersPathIsDrawnWithWordsAt1136x640)
     WalkTheGallery(Walk::NewPlayersPath);
 }
 
-TEST_F(ScreenGalleryTest, EveryScreenOverTheMainMenuIsDrawnWithWordsAt1136x640)
+TEST_F(ScreenGalleryTest, TheShopAndTheMenusSubScreensAreDrawnWithWordsAt1136x640)
 {
-    WalkTheGallery(Walk::MenusScreens);
+    WalkTheGallery(Walk::ShopScreens);
+}
+
+TEST_F(ScreenGalleryTest, TheGoalsAndTheOtherScreensOverTheMainMenuAreDrawnWithWordsAt1136x640)
+{
+    WalkTheGallery(Walk::OtherScreens);
 }
 
 TEST_F(ScreenGalleryTest, TheMainMenuIsDrawnWithWordsInEveryLanguageAt1136x640)
